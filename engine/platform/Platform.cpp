@@ -1,0 +1,92 @@
+#include "engine/platform/Platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Game.h"
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string FindRoot() {
+    if (const char* env = std::getenv("RUNCHASE_ROOT"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+            if (fs::exists(p / "data", ec) && fs::exists(p / "assets", ec)) return p.string();
+    }
+    return RUNCHASE_SOURCE_DIR;
+}
+}  // namespace
+
+Platform::Platform() : root_(FindRoot()) {}
+
+std::optional<std::string> Platform::ReadAllText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Warning("Cannot read " + path);
+        return std::nullopt;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::unique_ptr<pugi::xml_document> Platform::ParseXml(const std::string& text) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    pugi::xml_parse_result r = doc->load_string(text.c_str());
+    if (!r) {
+        Log::Warning(std::string("XML is not well-formed: ") + r.description());
+        return nullptr;
+    }
+    return doc;
+}
+
+std::string Platform::ResolveResource(const std::string& resourcePath) const {
+    if (resourcePath.empty() || resourcePath.find("..") != std::string::npos || resourcePath.front() == '/') {
+        Log::Warning("Refused resource path \"" + resourcePath + "\"");
+        return {};
+    }
+    fs::path base = fs::path(root_) / (resourcePath.rfind("Sounds/", 0) == 0 ? "assets" : "data");
+    std::error_code ec;
+    fs::path p = base / resourcePath;
+    if (fs::is_regular_file(p, ec)) return p.string();
+    for (const char* ext : {".wav", ".ogg", ".json", ".mat"}) {
+        fs::path q = p;
+        q += ext;
+        if (fs::is_regular_file(q, ec)) return q.string();
+    }
+    Log::Warning("Missing resource \"" + resourcePath + "\"");
+    return {};
+}
+
+bool Platform::OpenURL(const std::string& address) {
+    lastUrl_ = address;
+    if (!openEnabled_) return true;
+    const char* argv[] = {"xdg-open", address.c_str(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        Log::Warning("Cannot open " + address);
+        return false;
+    }
+    return true;
+}
+
+void Platform::Quit() {
+    if (Game* g = Game::CurrentOrNull()) g->RequestQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// What the game asks of the device: whole files, XML documents, resource paths, the application
+// identifier, opening an address, and quitting.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace engine {
+
+class Platform {
+public:
+    Platform();
+
+    // The whole text of a file, or nothing (with a log line) when it cannot be read.
+    static std::optional<std::string> ReadAllText(const std::string& path);
+    // Parses XML text; nothing (with a log line) when it is not well-formed.
+    static std::unique_ptr<pugi::xml_document> ParseXml(const std::string& text);
+
+    // Resolves a resource path: "Sounds/..." under assets/, "ShaderAndMaterials/..." under data/,
+    // anything else under data/. Empty when nothing exists there (logged).
+    std::string ResolveResource(const std::string& resourcePath) const;
+    // Where the game's assets/ and data/ folders are (next to the binary, the source tree, or
+    // $RUNCHASE_ROOT).
+    const std::string& Root() const { return root_; }
+    void SetRoot(std::string root) { root_ = std::move(root); }
+
+    // The installed game's identifier, from the setting "application_identifier".
+    const std::string& ApplicationIdentifier() const { return applicationId_; }
+    void SetApplicationIdentifier(std::string id) { applicationId_ = std::move(id); }
+
+    // Opens an address in the browser or store; the address is passed as one argument, never through
+    // a shell. Returns false when it could not be started. Tests see the last address asked for.
+    bool OpenURL(const std::string& address);
+    const std::string& LastOpenedURL() const { return lastUrl_; }
+    void SetOpenURLEnabled(bool enabled) { openEnabled_ = enabled; }
+
+    // Asks the game to end after the current frame.
+    void Quit();
+
+private:
+    std::string root_;
+    std::string applicationId_ = "com.runchase.cricket";
+    std::string lastUrl_;
+    bool openEnabled_ = true;
+};
+
+}  // namespace engine

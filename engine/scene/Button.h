@@ -1,0 +1,38 @@
+#pragma once
+// A button: fires when a touch that began on it ends on it. Its hit area is `size` around the node's
+// position, or the node's image when no size is set. While pressed it is drawn slightly smaller.
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Button : public ComponentOf<Button> {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+    Vec2 size;  // canvas units before scale; zero: the node's image size
+    float pressedScale = 0.94f;
+
+    // The hit rectangle on the canvas (axis-aligned).
+    Rect CanvasRect() const;
+    bool pressed() const { return pressed_; }
+    void Click() { if (onClick) onClick(); }
+
+private:
+    friend class UiInput;
+    bool pressed_ = false;
+};
+
+// Receives drags that begin on its area (size, or the node's image).
+class DragHandle : public ComponentOf<DragHandle> {
+public:
+    std::function<void(Vec2 canvasPos, Vec2 canvasDelta)> onDrag;
+    std::function<void(Vec2 canvasPos)> onDragEnd;
+    std::function<void(Vec2 canvasPos)> onDragBegin;
+    Vec2 size;
+    Rect CanvasRect() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// A behaviour or element attached to a node. Hooks: Awake at creation, Start before the first tick or
+// frame it sees, OnEnable/OnDisable when its node is shown or hidden, FixedUpdate every simulation
+// tick, Update every rendered frame, OnDestroy when its node is destroyed. Hiding or destroying the
+// node stops the component's step sequences.
+#include <functional>
+#include <memory>
+
+#include "engine/sched/Scheduler.h"
+
+namespace engine {
+
+class Node;
+class Game;
+
+class Component {
+public:
+    Component() = default;
+    // Copies made for clones carry the data of a component, never its place in the scene.
+    Component(const Component&) : alive_(std::make_shared<bool>(true)) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    Node* node() const { return node_; }
+    // Shown: its node and every parent are active, and the component is not destroyed.
+    bool IsActive() const;
+    bool IsDestroyed() const { return !*alive_; }
+    // A token that turns false when the component is destroyed (see Weak).
+    const std::shared_ptr<bool>& AliveToken() const { return alive_; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+
+    // A copy of this component for a cloned node; nullptr means it is left out of clones.
+    virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+
+    SequenceHandle StartSequence(Sequence seq);
+    void StopSequence(SequenceHandle& handle);
+    void StopAllSequences();
+    bool IsSequenceRunning(SequenceHandle handle) const;
+    uint64_t Invoke(std::function<void()> fn, double seconds);
+    void CancelInvoke(uint64_t id);
+    void CancelInvokes();
+
+    Game& game() const;
+
+private:
+    friend class Node;
+    friend class World;
+    Node* node_ = nullptr;
+    bool started_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Gives a component type the copy used for clones.
+template <class T>
+class ComponentOf : public Component {
+public:
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+// A reference to a component that knows when the component is gone.
+template <class T>
+class Weak {
+public:
+    Weak() = default;
+    Weak(T* p) : ptr_(p), alive_(p ? std::weak_ptr<bool>(static_cast<const Component*>(p)->AliveToken()) : std::weak_ptr<bool>()) {}
+    T* get() const {
+        if (!ptr_) return nullptr;
+        auto a = alive_.lock();
+        return (a && *a) ? ptr_ : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<bool> alive_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Everything that exists: the active scene's tree, the tree of objects that survive scene changes,
+// and the flat list of components that the frame loop walks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Game;
+
+class World {
+public:
+    explicit World(Game& game);
+    ~World();
+
+    Game& game() const { return game_; }
+    // The root of the active scene (replaced when a scene loads).
+    Node* SceneRoot() const { return sceneRoot_.get(); }
+    // Objects under this root survive scene changes.
+    Node* PersistentRoot() const { return persistentRoot_.get(); }
+    // Moves a node out of the scene so that scene changes keep it.
+    void KeepAcrossScenes(Node* node) { node->SetParent(persistentRoot_.get()); }
+    // Destroys the active scene tree at once and starts an empty one.
+    void ReplaceSceneRoot(std::string sceneName);
+
+    void Tick();          // Start where due, then FixedUpdate of every shown component
+    void UpdateAll();     // Start where due, then Update of every shown component
+    void FlushDestroys(); // destroys nodes whose Destroy was requested
+
+    size_t ComponentCount() const { return components_.size() - removed_; }
+
+    // Called by nodes.
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void RequestDestroy(Node* node);
+    void DestroyNow(Node* node);
+
+private:
+    void RunStarts();
+    void Compact();
+
+    Game& game_;
+    std::unique_ptr<Node> sceneRoot_;
+    std::unique_ptr<Node> persistentRoot_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Node*> pendingDestroy_;
+    size_t removed_ = 0;
+    int iterating_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "engine/sched/Scheduler.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace engine {
+
+// ---- coroutine frame pool ---------------------------------------------------------------------
+namespace {
+constexpr std::size_t kBucketBytes = 64;
+constexpr std::size_t kBuckets = 64;  // frames up to 4 KiB are pooled
+struct FreeNode { FreeNode* next; };
+FreeNode* g_free[kBuckets] = {};
+}  // namespace
+
+void* SequencePromise::operator new(std::size_t size) {
+    std::size_t bucket = (size + kBucketBytes - 1) / kBucketBytes;
+    if (bucket < kBuckets && g_free[bucket]) {
+        FreeNode* n = g_free[bucket];
+        g_free[bucket] = n->next;
+        return n;
+    }
+    if (bucket < kBuckets) return ::operator new(bucket * kBucketBytes);
+    return ::operator new(size);
+}
+
+void SequencePromise::operator delete(void* p, std::size_t size) noexcept {
+    std::size_t bucket = (size + kBucketBytes - 1) / kBucketBytes;
+    if (bucket < kBuckets) {
+        auto* n = static_cast<FreeNode*>(p);
+        n->next = g_free[bucket];
+        g_free[bucket] = n;
+        return;
+    }
+    ::operator delete(p);
+}
+
+// ---- scheduler ------------------------------------------------------------------------------------
+Scheduler::~Scheduler() {
+    for (auto& e : entries_)
+        if (e.live && e.handle) e.handle.destroy();
+}
+
+uint32_t Scheduler::Allocate() {
+    if (!free_.empty()) {
+        uint32_t slot = free_.back();
+        free_.pop_back();
+        return slot;
+    }
+    entries_.emplace_back();
+    return uint32_t(entries_.size() - 1);
+}
+
+int32_t Scheduler::SlotOf(SequenceHandle h) const {
+    if (!h.Valid()) return -1;
+    uint32_t slot = uint32_t(h.id & 0xffffffffu) - 1;
+    uint32_t gen = uint32_t(h.id >> 32);
+    if (slot >= entries_.size()) return -1;
+    const Entry& e = entries_[slot];
+    return (e.live && e.generation == gen) ? int32_t(slot) : -1;
+}
+
+SequenceHandle Scheduler::Start(Component* owner, Sequence seq) {
+    if (!seq.Valid()) return {};
+    uint32_t slot = Allocate();
+    Entry& e = entries_[slot];
+    e.handle = seq.Release();
+    e.owner = owner;
+    e.live = true;
+    e.running = false;
+    e.stopped = false;
+    e.wait = WaitKind::None;
+    e.parent = e.child = -1;
+    e.lastPass = pass_;
+    e.handle.promise().scheduler = this;
+    e.handle.promise().slot = slot;
+    ++live_;
+    SequenceHandle handle{MakeId(slot, e.generation)};
+    Resume(slot);
+    return handle;
+}
+
+bool Scheduler::StartChild(Sequence::Handle parent, Sequence::Handle child) {
+    uint32_t pslot = parent.promise().slot;
+    if (entries_[pslot].stopped) {
+        child.destroy();
+        parent.promise().wait = WaitKind::None;
+        return true;  // suspend; the parent is destroyed when its resume returns
+    }
+    uint32_t slot = Allocate();
+    Entry& e = entries_[slot];
+    e.handle = child;
+    e.owner = entries_[pslot].owner;
+    e.live = true;
+    e.running = false;
+    e.stopped = false;
+    e.wait = WaitKind::None;
+    e.parent = int32_t(pslot);
+    e.child = -1;
+    e.lastPass = pass_;
+    child.promise().scheduler = this;
+    child.promise().slot = slot;
+    ++live_;
+    entries_[pslot].child = int32_t(slot);
+    parent.promise().wait = WaitKind::Child;
+    uint32_t gen = e.generation;
+    Resume(slot);
+    // The child may have ended at once: then the parent goes straight on.
+    bool childAlive = entries_[slot].live && entries_[slot].generation == gen;
+    if (!childAlive) {
+        parent.promise().wait = WaitKind::None;
+        entries_[pslot].child = -1;
+        return false;
+    }
+    return true;
+}
+
+void Scheduler::Resume(uint32_t slot) {
+    entries_[slot].running = true;
+    entries_[slot].lastPass = pass_;
+    WaitKind previous = entries_[slot].wait;
+    double previousDeadline = entries_[slot].deadline;
+    entries_[slot].handle.resume();
+    Entry& e = entries_[slot];
+    e.running = false;
+    if (e.stopped) {
+        Kill(slot);
+        return;
+    }
+    if (e.handle.done()) {
+        Finish(slot);
+        return;
+    }
+    SequencePromise& p = e.handle.promise();
+    e.wait = p.wait;
+    switch (p.wait) {
+        case WaitKind::Seconds: {
+            double base = clock_.time;
+            if (previous == WaitKind::Seconds && !clock_.inTick)
+                base = std::max(previousDeadline, clock_.frameTime - clock_.deltaTime);
+            e.deadline = base + p.seconds;
+            break;
+        }
+        case WaitKind::Frame: e.readyFrame = clock_.frameCount + 1; break;
+        case WaitKind::Tick: e.readyTick = clock_.tickCount + 1; break;
+        default: break;
+    }
+}
+
+void Scheduler::Finish(uint32_t slot) {
+    int32_t parent = entries_[slot].parent;
+    Kill(slot);
+    if (parent >= 0) {
+        Entry& p = entries_[parent];
+        if (p.live && !p.stopped && p.child == int32_t(slot)) {
+            p.child = -1;
+            p.wait = WaitKind::None;
+            if (!p.running) Resume(uint32_t(parent));
+        }
+    }
+}
+
+void Scheduler::Kill(uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (!e.live) return;
+    if (e.running) {  // ends at its next wait
+        e.stopped = true;
+        return;
+    }
+    int32_t child = e.child;
+    Sequence::Handle h = e.handle;
+    e.live = false;
+    e.stopped = false;
+    e.handle = {};
+    e.owner = nullptr;
+    e.child = e.parent = -1;
+    ++e.generation;
+    --live_;
+    free_.push_back(slot);
+    if (child >= 0) Kill(uint32_t(child));
+    if (h) h.destroy();
+}
+
+void Scheduler::Stop(SequenceHandle handle) {
+    int32_t slot = SlotOf(handle);
+    if (slot >= 0) Kill(uint32_t(slot));
+}
+
+void Scheduler::StopAll(Component* owner) {
+    for (uint32_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].live && entries_[i].owner == owner) Kill(i);
+}
+
+bool Scheduler::IsRunning(SequenceHandle handle) const {
+    int32_t slot = SlotOf(handle);
+    return slot >= 0 && !entries_[slot].stopped;
+}
+
+uint64_t Scheduler::Invoke(Component* owner, std::function<void()> fn, double seconds) {
+    uint64_t id = nextInvokeId_++;
+    delayed_.push_back(Delayed{owner, std::move(fn), clock_.time + seconds, id});
+    return id;
+}
+
+void Scheduler::CancelInvoke(uint64_t id) {
+    for (auto& d : delayed_)
+        if (d.id == id) d.fn = nullptr;
+}
+
+void Scheduler::CancelInvokes(Component* owner) {
+    for (auto& d : delayed_)
+        if (d.owner == owner) d.fn = nullptr;
+}
+
+bool Scheduler::IsInvoking(const Component* owner) const {
+    for (const auto& d : delayed_)
+        if (d.owner == owner && d.fn) return true;
+    return false;
+}
+
+void Scheduler::RunTickPass() {
+    ++pass_;
+    size_t n = entries_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        Entry& e = entries_[i];
+        if (e.live && !e.running && !e.stopped && e.wait == WaitKind::Tick && e.lastPass != pass_ &&
+            clock_.tickCount >= e.readyTick)
+            Resume(i);
+    }
+}
+
+void Scheduler::RunFramePass() {
+    ++pass_;
+    const double now = clock_.time + 1e-9;
+    size_t n = entries_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        Entry& e = entries_[i];
+        if (!e.live || e.running || e.stopped || e.lastPass == pass_) continue;
+        bool ready = (e.wait == WaitKind::Seconds && now >= e.deadline) ||
+                     (e.wait == WaitKind::Frame && clock_.frameCount >= e.readyFrame);
+        if (ready) Resume(i);
+    }
+    // Delayed calls: those due now fire in the order they were made; calls made by them wait.
+    size_t count = delayed_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!delayed_[i].fn || now < delayed_[i].deadline) continue;
+        std::function<void()> fn = std::move(delayed_[i].fn);
+        delayed_[i].fn = nullptr;
+        fn();
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.fn; }),
+                   delayed_.end());
+}
+
+}  // namespace engine
