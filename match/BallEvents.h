@@ -1,0 +1,63 @@
+#pragma once
+// What the ball flight and the bat contact ask of the rest of the match scene: the stumps, the
+// wicket-keeper, the running batsmen, the HUD, the power-up list, sound, the pitch marker's
+// indicator and the celebration effect. The match controller owns one; until a scene wires the real
+// actors in, every call behaves neutrally (nothing active, nobody running, nothing played, results
+// only logged), so the ball can fly on its own in tests and tools.
+#include "actors/BowlerAttribute.h"
+#include "engine/core/Math.h"
+#include "match/GamePlayController.h"
+
+// The calls the ball makes into the scene around it; each default is the neutral behaviour.
+class BallEvents {
+public:
+    // Power-up kinds, by their saved numeric value.
+    enum class PW_ID : int {
+        NONE = -1,
+        GOLD_STRENGTH = 0,
+        GOLD_ACCURACY = 1,
+        GOLD_TIMING = 2,
+        SILVER_STRENGTH = 3,
+        SILVER_ACCURACY = 4,
+        SILVER_TIMING = 5,
+        IRON_STRENGTH = 6,
+        IRON_ACCURACY = 7,
+        IRON_TIMING = 8,
+        SUPER_SHOT = 9,
+        REVERSE_BALL = 10,
+    };
+    // The sound effects the ball plays, by their clip table index.
+    enum class SOUND_FILE_ID : int { SFX_BALL_HIT = 1, SFX_BOWLED = 2 };
+    // The commentary kinds the ball asks for.
+    enum class COMMENTRY_ID : int { SOUND_SIX = 0, SOUND_FOUR = 1, SOUND_OUT = 2 };
+
+    virtual ~BallEvents() = default;
+
+    // Power-up list of the HUD: whether a kind is active for this ball.
+    virtual bool CheckActive(PW_ID pwid) { return false; }
+    // HUD: one outcome of the ball (score -1 = a wicket), booked and shown.
+    virtual void ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist);
+    // Sound player and commentary.
+    virtual void PlaySFX(SOUND_FILE_ID id) {}
+    virtual void PlayCommentry(COMMENTRY_ID id) {}
+    // Pitch marker: the swing or spin indicator of the coming delivery.
+    virtual void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) {}
+    // Stumps: where a delivery hits the striker's stumps, and breaking them.
+    virtual engine::Rect WicketRect() { return wicketRect; }
+    virtual void StrikerWicketBreak() {}
+    // Wicket-keeper: the predicted take of a delivery, and where his gloves are for a throw.
+    virtual void SetKeepBall(engine::Vec3 pos, float reachTime) {}
+    virtual float GetKeeperOffset() { return 0; }
+    // Running between the wickets.
+    virtual bool isRunning() { return false; }
+    virtual int Runs() { return 0; }
+    virtual void StopRBTW() {}
+    // Batsman: local position of the current batsman figure.
+    virtual engine::Vec3 GetBatsmanPosition() { return batsmanPosition; }
+    // Boundary celebration.
+    virtual void StartEfect(bool isDouble) {}
+
+    // Values the neutral stand-ins answer with (set from the scene data).
+    engine::Rect wicketRect{5, -75, 40, 105};
+    engine::Vec3 batsmanPosition{0, 0, 0};
+};
