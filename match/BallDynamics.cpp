@@ -487,8 +487,9 @@ void BallDynamics::PrewarmTrail() {
     if (!pf_trail || !ctrl || !ctrl->FieldGround) return;
     const TrailNode* tmpl = pf_trail->GetComponent<TrailNode>();
     const float stay = tmpl ? tmpl->StayTime : trailStayTime_;
-    // A node lives about 1.25 stay times; keep a few spare.
-    const size_t wanted = size_t(std::ceil(1.25f * stay / kDt)) + 4;
+    // A node is shown for about 1.6 stay times (rise, fade, the tick that notices it is gone);
+    // keep a few spare.
+    const size_t wanted = size_t(std::ceil(1.6f * stay / kDt)) + 4;
     if (ctrl->FieldGround != trailParent_) {
         trailPool_.clear();
         trailNext_ = 0;
