@@ -1,9 +1,10 @@
 #pragma once
 // What the ball flight and the bat contact ask of the rest of the match scene: the stumps, the
 // wicket-keeper, the running batsmen, the HUD, the power-up list, sound, the pitch marker's
-// indicator and the celebration effect. The match controller owns one; until a scene wires the real
+// indicator, the celebration effect, the batting controls and the fielders. The match controller owns one; until a scene wires the real
 // actors in, every call behaves neutrally (nothing active, nobody running, nothing played, results
 // only logged), so the ball can fly on its own in tests and tools.
+#include "actors/BallResult.h"
 #include "actors/BowlerAttribute.h"
 #include "engine/core/Math.h"
 #include "match/GamePlayController.h"
@@ -56,6 +57,17 @@ public:
     virtual engine::Vec3 GetBatsmanPosition() { return batsmanPosition; }
     // Boundary celebration.
     virtual void StartEfect(bool isDouble) {}
+
+    // Batting controls: the batsman's sideways move (field units) and the batting swipe's length
+    // (screen pixels); the shot-type button; the running control, shown once the ball is struck.
+    virtual float MoveOffset() { return 0; }
+    virtual float SwipeDistance() { return 0; }
+    virtual void SetUIControlState(bool state) {}
+    virtual void ShowRunningControl() {}
+    // Ball result display: the timing of a contact.
+    virtual void ShowTiming(BallResult::HIT_TIMING t) {}
+    // Fielders: send one to chase the struck ball.
+    virtual void SelectProperFielder() {}
 
     // Values the neutral stand-ins answer with (set from the scene data).
     engine::Rect wicketRect{5, -75, 40, 105};
