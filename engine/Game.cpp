@@ -81,11 +81,7 @@ void Game::Step(double dt) {
     clock_.inTick = true;
     while (accumulator_ + 1e-9 >= Clock::kFixedDelta) {
         accumulator_ -= Clock::kFixedDelta;
-        ++clock_.tickCount;
-        clock_.fixedTime = double(clock_.tickCount) * Clock::kFixedDelta;
-        clock_.time = clock_.fixedTime;
-        world_->Tick();
-        scheduler_.RunTickPass();
+        Tick();
     }
     clock_.inTick = false;
     clock_.frameTime = frameTime;
@@ -97,6 +93,14 @@ void Game::Step(double dt) {
     scheduler_.RunFramePass();
     world_->FlushDestroys();
     scenes_->Advance();
+}
+
+void Game::Tick() {
+    ++clock_.tickCount;
+    clock_.fixedTime = double(clock_.tickCount) * Clock::kFixedDelta;
+    clock_.time = clock_.fixedTime;
+    world_->Tick();
+    scheduler_.RunTickPass();
 }
 
 void Game::Frame(double dt) {

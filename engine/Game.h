@@ -68,6 +68,8 @@ public:
     // Creates the offscreen or window renderer if there is none yet.
     Renderer& EnsureRenderer();
 
+    // One simulation tick: FixedUpdate of every shown component, then sequences waiting for a tick.
+    void Tick();
     // One rendered frame of `dt` seconds of game time, without drawing.
     void Step(double dt);
     // Steps by the headless frame delta until `seconds` more game time have passed.
