@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
     auto maybeScreenshot = [&] {
         if (cl->screenshot.empty() || shotTaken) return;
         if (cl->at && game.clock().frameTime + 1e-9 < *cl->at) return;
-        engine::Renderer& r = game.EnsureRenderer();
-        r.Draw(game.world());
-        if (!r.SavePNG(cl->screenshot)) {
+        engine::Renderer* r = game.EnsureRenderer();
+        if (r) r->Draw(game.world());
+        if (!r || !r->SavePNG(cl->screenshot)) {
             engine::Log::Error("Cannot write the screenshot " + cl->screenshot);
             exitCode = 1;
         }

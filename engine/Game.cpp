@@ -65,9 +65,10 @@ Game* Game::CurrentOrNull() { return current_; }
 
 void Game::SetAdService(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
 
-Renderer& Game::EnsureRenderer() {
+Renderer* Game::EnsureRenderer() {
     if (!renderer_) renderer_ = Renderer::CreateOffscreen(options_.renderWidth, options_.renderHeight);
-    return *renderer_;
+    if (!renderer_) Log::Error("Cannot create an offscreen renderer");
+    return renderer_.get();
 }
 
 void Game::Step(double dt) {
