@@ -70,7 +70,7 @@ loopify() {
 # --- effects -----------------------------------------------------------------------------------
 # Bat on ball: a hard woody knock with a short crack on top.
 gen "$work/hit_body.wav" synth 0.22 pluck 820 synth 0.22 sine mix 410 fade q 0.001 -0 0.2 lowpass 3000
-gen "$work/hit_crack.wav" synth 0.04 whitenoise highpass 1800 fade q 0.0005 -0 0.035
+gen "$work/hit_crack.wav" synth 0.04 whitenoise vol 0.5 highpass 1800 fade q 0.0005 -0 0.035
 S -m -v 1 "$work/hit_body.wav" -v 0.6 "$work/hit_crack.wav" "$out/sfx/ball_hit.wav"
 level "$out/sfx/ball_hit.wav" -16
 
@@ -79,7 +79,7 @@ gen "$work/st1.wav" synth 0.3 pluck 620 fade q 0.001 -0 0.25
 gen "$work/st2.wav" synth 0.3 pluck 930 fade q 0.001 -0 0.25 pad 0.06
 gen "$work/st3.wav" synth 0.3 pluck 480 fade q 0.001 -0 0.25 pad 0.13
 gen "$work/rattle.wav" synth 0.35 whitenoise bandpass 3200 1200h tremolo 28 90 fade q 0.002 -0 0.3 pad 0.1
-S -m "$work/st1.wav" "$work/st2.wav" "$work/st3.wav" -v 0.5 "$work/rattle.wav" "$out/sfx/bowled.wav"
+S -m -v 0.5 "$work/st1.wav" -v 0.5 "$work/st2.wav" -v 0.5 "$work/st3.wav" -v 0.25 "$work/rattle.wav" "$out/sfx/bowled.wav"
 level "$out/sfx/bowled.wav" -16
 
 # Crowd cheer on a boundary: a swelling roar with chatter and two whistles.
@@ -99,7 +99,7 @@ level "$out/sfx/crowd_cheer_bg.wav" -26
 
 # Button and tab clicks: a crisp tick, and a softer, lower one.
 gen "$work/bc1.wav" synth 0.05 sine 1900 fade q 0.0005 -0 0.045
-gen "$work/bc2.wav" synth 0.012 whitenoise highpass 3000 fade q 0.0005 -0 0.011
+gen "$work/bc2.wav" synth 0.012 whitenoise vol 0.5 highpass 3000 fade q 0.0005 -0 0.011
 S -m -v 1 "$work/bc1.wav" -v 0.5 "$work/bc2.wav" "$out/button_click.wav"
 level "$out/button_click.wav" -20
 gen "$work/tc1.wav" synth 0.07 sine 1100 fade q 0.001 -0 0.065
@@ -128,7 +128,7 @@ voice_note() {
         else
             case "$v" in
                 lead) gen "$f" synth "$len" pluck "%$n" synth "$len" sine mix "%$((n + 12))" fade q 0.004 -0 0.05 ;;
-                bass) gen "$f" synth "$len" triangle "%$n" lowpass 900 fade q 0.005 -0 0.06 ;;
+                bass) gen "$f" synth "$len" triangle "%$n" vol 0.7 lowpass 900 fade q 0.005 -0 0.06 ;;
                 *) echo "unknown voice $v" >&2; exit 1 ;;
             esac
         fi
@@ -167,7 +167,7 @@ S "${files[@]}" "$work/bass.wav"
 stab() {
     local name="$1"; shift
     local f="$notecache/stab_$name.wav"
-    [[ -f $f ]] || chord "$f" "$(slot 1)" square "$@" -- lowpass 1800 vol 0.5 fade q 0.003 -0 0.12
+    [[ -f $f ]] || chord "$f" "$(slot 1)" square "$@" -- vol 0.4 lowpass 1800 fade q 0.003 -0 0.12
     echo "$f"
 }
 rest1="$(voice_note lead R 1)"
@@ -180,8 +180,7 @@ S "${files[@]}" "$work/chords.wav"
 
 # Drums: kick on beats one and three, clap on two and four, a hi-hat on every eighth.
 gen "$work/kick.wav" synth "$(slot 1)" sine 130-45 fade q 0.002 -0 0.2
-gen "$work/hat.wav" synth "$(slot 1)" whitenoise highpass 6000 fade q 0.001 -0 0.23 vol 0.25
-gen "$work/hatonly.wav" synth "$(slot 1)" whitenoise highpass 6000 fade q 0.001 0.04 0.035 vol 0.35
+gen "$work/hatonly.wav" synth "$(slot 1)" whitenoise vol 0.35 highpass 6000 fade q 0.001 0.04 0.035
 gen "$work/clapn.wav" synth "$(slot 1)" pinknoise bandpass 1500 1200h fade q 0.001 0.12 0.1
 S -m -v 1 "$work/kick.wav" -v 0.6 "$work/hatonly.wav" "$work/d_kick.wav"
 S -m -v 0.8 "$work/clapn.wav" -v 0.6 "$work/hatonly.wav" "$work/d_clap.wav"
@@ -192,12 +191,12 @@ for _ in $(seq 1 12); do
 done
 S "${files[@]}" "$work/drums.wav"
 
-S -m -v 0.9 "$work/lead.wav" -v 0.8 "$work/bass.wav" -v 0.45 "$work/chords.wav" -v 0.5 "$work/drums.wav" "$work/tune.wav"
+S -m -v 0.45 "$work/lead.wav" -v 0.4 "$work/bass.wav" -v 0.22 "$work/chords.wav" -v 0.25 "$work/drums.wav" "$work/tune.wav"
 # Two copies through a light reverb; the second copy carries the tail of the first at its start,
 # which is what the end of the loop leaves when it runs on, so the loop has no seam.
 total=$((12 * 8 * E8))
 S "$work/tune.wav" "$work/tune.wav" "$work/tune2.wav"
-S "$work/tune2.wav" "$work/tune2r.wav" reverb 25 50 60
+S "$work/tune2.wav" "$work/tune2r.wav" gain -8 reverb 25 50 60
 S "$work/tune2r.wav" "$out/BG_Final.wav" trim "${total}s" "${total}s"
 level "$out/BG_Final.wav" -20
 
@@ -205,9 +204,9 @@ level "$out/BG_Final.wav" -20
 # say FILE-NAME PHRASE: one spoken line, trimmed of leading and trailing silence.
 say() {
     local name="$1" text="$2"
-    espeak-ng -v en-gb -s 160 -p 48 -a 150 -w "$work/say.wav" "$text"
+    espeak-ng -v en-gb -s 160 -p 48 -a 100 -w "$work/say.wav" "$text"
     S "$work/say.wav" -r $RATE -c 1 -b 16 "$out/sfx/commentry/$name.wav" \
-        highpass 90 compand 0.005,0.12 -60,-60,-30,-16,0,-6 -4 -60 0.005 \
+        gain -6 highpass 90 compand 0.005,0.12 -60,-60,-30,-16,0,-6 -4 -60 0.005 \
         silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse pad 0.05 0.15
     level "$out/sfx/commentry/$name.wav" -17
 }
