@@ -297,6 +297,19 @@ TEST_F(SoundHelperTest, SwitchesOnlyMuteAndKeepSoundsRunning) {
     EXPECT_FALSE(Music(0)->mute());
 }
 
+TEST_F(SoundHelperTest, UnmutingGoesOnFromWhereTheSoundHasGotTo) {
+    SoundHelper* s = Sound();
+    const double cheer = game_.audio().LoadClip(ClipName(Id::SFX_CROWD_CHEER))->length;
+    ASSERT_GT(cheer, 1.0);
+    s->PlaySFX(Id::SFX_CROWD_CHEER);
+    s->SetEnableSFX(false);
+    game_.RunFor(cheer - 0.5);
+    s->SetEnableSFX(true);
+    EXPECT_TRUE(Sfx(0)->isPlaying());
+    game_.RunFor(0.6);  // a restart would still be playing now
+    EXPECT_FALSE(Sfx(0)->isPlaying());
+}
+
 // Stored switch values as read at creation: any non-zero value is on, absent is on, and the value
 // is written back as 1 or 0.
 TEST(SoundHelperKeys, StoredSwitchesAreReadAtCreation) {
