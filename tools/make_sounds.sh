@@ -38,10 +38,10 @@ gen() { local f="$1"; shift; S -r $SYNTH_RATE -c 1 -n -r $RATE -c 1 -b 16 "$f" "
 # Several tones at once, mixed to mono: chord FILE LENGTH WAVE NOTE... -- EFFECTS...
 chord() {
     local f="$1" len="$2" wave="$3"; shift 3
-    local spec=() n=0
-    while (($#)) && [[ $1 != -- ]]; do spec+=("$wave" "$1"); n=$((n + 1)); shift; done
+    local tones=() n=0
+    while (($#)) && [[ $1 != -- ]]; do tones+=("$wave" "$1"); n=$((n + 1)); shift; done
     [[ ${1:-} == -- ]] && shift
-    S -r $SYNTH_RATE -c $n -n -r $RATE -c 1 -b 16 "$f" synth "$len" "${spec[@]}" remix - "$@"
+    S -r $SYNTH_RATE -c $n -n -r $RATE -c 1 -b 16 "$f" synth "$len" "${tones[@]}" remix - "$@"
 }
 
 # Levels a clip: RMS to TARGET dBFS, but never lets the peak above CEIL dBFS (default -1).

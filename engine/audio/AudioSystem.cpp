@@ -23,12 +23,12 @@ namespace {
 
 // Length of a WAV file in seconds, read without an audio device; nothing when it is not a sound.
 std::optional<double> WavLength(const std::string& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec info;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return std::nullopt;
-    int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    double seconds = bytesPerFrame > 0 && spec.freq > 0 ? double(len) / double(bytesPerFrame * spec.freq) : 0;
+    if (!SDL_LoadWAV(file.c_str(), &info, &buf, &len)) return std::nullopt;
+    int bytesPerFrame = SDL_AUDIO_BITSIZE(info.format) / 8 * info.channels;
+    double seconds = bytesPerFrame > 0 && info.freq > 0 ? double(len) / double(bytesPerFrame * info.freq) : 0;
     SDL_FreeWAV(buf);
     return seconds;
 }
