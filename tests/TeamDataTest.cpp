@@ -16,10 +16,6 @@
 
 namespace fs = std::filesystem;
 
-// Fontconfig, which cairo's text uses, keeps caches that the leak checker reports at exit. Weak, so a
-// project-wide list elsewhere takes precedence.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 TEAM_IDS Team(int i) { return static_cast<TEAM_IDS>(i); }
 }  // namespace
