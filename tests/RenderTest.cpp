@@ -516,3 +516,33 @@ TEST(RenderOffscreen, GameMakesItsOffscreenRendererAtTheAskedSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, WindowDrawsPortraitAndReadsItsFrameBack) {
+    renderer = engine::Renderer::CreateWindow("Run Chase test");
+    if (!renderer) GTEST_SKIP() << "no video device";
+    renderer->clearColor = kBackground;
+    EXPECT_GT(renderer->Height(), renderer->Width());
+    EXPECT_NEAR(float(renderer->Width()) / float(renderer->Height()), 9.0f / 16.0f, 0.01f);
+    Sprites().Register(Solid("red", {100, 100}, kRed));
+    AddImage("red", {100, 200});
+    Draw();
+    EXPECT_COLOR(At({100, 200}), kRed);
+    EXPECT_COLOR(At({-100, 200}), kBackground);
+    const std::string path = (std::filesystem::temp_directory_path() / "runchase_window_test.png").string();
+    EXPECT_TRUE(renderer->SavePNG(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, renderer->Width());
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+
+    EXPECT_TRUE(renderer->PumpEvents(game.input()));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(renderer->PumpEvents(game.input()));
+}
+
+}  // namespace
