@@ -145,25 +145,29 @@ TEST_F(RenderTest, LetterboxBarsHidePicturesThatSpillOffTheCanvas) {
 TEST_F(RenderTest, TintAndAlphaMultiply) {
     Open(540, 960);
     Sprites().Register(Solid("white", {40, 40}, kWhite));
+    Sprites().Register(Solid("glass", {40, 40}, {1, 1, 0, 0.5f}));  // half-transparent yellow
     struct Case {
+        const char* picture;
         Color color;
         float alpha;
         Color expected;  // over the black background
     };
     const Case cases[] = {
-        {kRed, 1, kRed},
-        {{1, 1, 1, 0.5f}, 1, {0.5f, 0.5f, 0.5f}},
-        {kGreen, 0.5f, {0, 0.5f, 0}},
-        {{1, 1, 1, 0.5f}, 0.5f, {0.25f, 0.25f, 0.25f}},
-        {kBlue, 0, kBackground},
+        {"white", kRed, 1, kRed},
+        {"white", {1, 1, 1, 0.5f}, 1, {0.5f, 0.5f, 0.5f}},
+        {"white", kGreen, 0.5f, {0, 0.5f, 0}},
+        {"white", {1, 1, 1, 0.5f}, 0.5f, {0.25f, 0.25f, 0.25f}},
+        {"white", kBlue, 0, kBackground},
+        {"glass", kWhite, 1, {0.5f, 0.5f, 0}},
+        {"glass", kRed, 0.5f, {0.25f, 0, 0}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        auto* img = AddImage("white", {-200 + 80.0f * i, 0})->GetComponent<engine::Image>();
+        auto* img = AddImage(cases[i].picture, {-240 + 70.0f * i, 0})->GetComponent<engine::Image>();
         img->color = cases[i].color;
         img->alpha = cases[i].alpha;
     }
     Draw();
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_COLOR(At({-200 + 80.0f * i, 0}), cases[i].expected) << "case " << i;
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_COLOR(At({-240 + 70.0f * i, 0}), cases[i].expected) << "case " << i;
 }
 
 // Red on the left half, blue on the right.

@@ -15,8 +15,11 @@ constexpr float kLogStep = 0.34657359027997264f;  // ln(sqrt(2))
 constexpr int kMinBucket = -16;
 constexpr int kMaxBucket = 24;
 
-// Cairo draws premultiplied alpha; the renderer blends straight alpha, which every SDL backend
-// (the software one included) supports.
+SDL_BlendMode PremultipliedBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
 void Unpremultiply(uint32_t* px, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         uint32_t p = px[i];
@@ -71,9 +74,17 @@ SDL_Texture* PictureTextures::Make(const Picture& picture, int bucket) {
     const int h = std::clamp(int(std::ceil(picture.size.y * scale - 1e-3f)), 1, kMaxTextureSize);
     scratch_.assign(size_t(w) * size_t(h), 0u);
     picture.draw(reinterpret_cast<uint8_t*>(scratch_.data()), w, h, w * 4, scale);
-    Unpremultiply(scratch_.data(), scratch_.size());
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (tex) SDL_UpdateTexture(tex, nullptr, scratch_.data(), w * 4);
+    if (tex) {
+        // The first texture finds out whether this renderer can blend premultiplied pixels.
+        if (mode_ != Mode::Straight)
+            mode_ = SDL_SetTextureBlendMode(tex, PremultipliedBlend()) == 0 ? Mode::Premultiplied : Mode::Straight;
+        if (mode_ == Mode::Straight) {
+            Unpremultiply(scratch_.data(), scratch_.size());
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+        SDL_UpdateTexture(tex, nullptr, scratch_.data(), w * 4);
+    }
     if (scratch_.size() > (size_t(1) << 22)) {  // do not keep a large picture's pixels around
         scratch_.clear();
         scratch_.shrink_to_fit();
@@ -82,7 +93,6 @@ SDL_Texture* PictureTextures::Make(const Picture& picture, int bucket) {
         Log::Error("Cannot make a texture for picture \"" + picture.name + "\": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     return tex;
 }

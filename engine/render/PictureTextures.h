@@ -31,6 +31,10 @@ public:
     SDL_Texture* Get(const Picture& picture, float pixelsPerUnit);
     void Clear();
     size_t Count() const { return textures_.size(); }
+    // True when textures keep cairo's premultiplied pixels and blend as such (GPU renderers); then
+    // the colour they are drawn with must be premultiplied too. SDL's software renderer only blends
+    // straight alpha, so there the pixels are converted.
+    bool Premultiplied() const { return mode_ == Mode::Premultiplied; }
 
     // The bucket index for a density: the smallest k with sqrt(2)^k >= pixelsPerUnit, lowered so that
     // the picture's larger side stays within kMaxTextureSize pixels.
@@ -54,6 +58,7 @@ private:
     std::unordered_map<Key, SDL_Texture*, KeyHash> textures_;
     std::vector<uint32_t> scratch_;
     uint64_t version_ = ~uint64_t(0);
+    enum class Mode { Unknown, Premultiplied, Straight } mode_ = Mode::Unknown;
 };
 
 }  // namespace engine

@@ -250,7 +250,8 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Placement& at, Vec2 
     SDL_Texture* tex = pictures_->Get(picture, density);
     if (!tex) return;
     const float x0 = -picture.pivot.x * size.x, y0 = -picture.pivot.y * size.y;
-    const SDL_Color color{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(alpha)};
+    const float k = pictures_->Premultiplied() ? alpha : 1;
+    const SDL_Color color{Byte(tint.r * k), Byte(tint.g * k), Byte(tint.b * k), Byte(alpha)};
     DrawQuad(tex, at, x0, y0, x0 + size.x * fill, y0 + size.y, fill, color);
 }
 
