@@ -524,7 +524,10 @@ TEST(RenderOffscreen, GameMakesItsOffscreenRendererAtTheAskedSize) {
 namespace {
 
 TEST_F(RenderTest, WindowDrawsPortraitAndReadsItsFrameBack) {
+    // The dummy video driver: no window shows up on a desktop, and no GPU driver runs in the test.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     renderer = engine::Renderer::CreateWindow("Run Chase test");
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!renderer) GTEST_SKIP() << "no video device";
     renderer->clearColor = kBackground;
     EXPECT_GT(renderer->Height(), renderer->Width());
