@@ -458,14 +458,13 @@ TEST_F(RenderTest, TextDrawsInItsColourAndAlignment) {
     EXPECT_GT(white, 50);
 }
 
-TEST_F(RenderTest, TextIsSharpOnLargeOutputsAndTheCacheStaysBounded) {
+TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
     if (!HasFont()) GTEST_SKIP() << "no DejaVu Sans on this system";
     Open(1080, 1920);
     Node* n = Root()->CreateChild("score");
     auto* t = n->AddComponent<engine::Text>("0", 30);
     Draw();
-    const int inkAt2x = Inked(*renderer, {-40, -40}, {40, 40});
-    EXPECT_GT(inkAt2x, 0);
+    EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);
     auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
     ASSERT_NE(sdl, nullptr);
     // A label that changes every frame: older renderings make way for new ones.
