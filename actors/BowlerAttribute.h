@@ -2,7 +2,7 @@
 // The kinds of computer bowler and the profile of one bowler: the numbers the bowler hands to the
 // ball flight when a delivery is chosen. (The bowler figure itself lives in BowlerManager.)
 
-// Bowler kinds and the bowler profile record.
+// Bowler kinds, the bowler profile record and the profile each kind bowls with.
 class BowlerAttribute {
 public:
     // Saved and compared by value.
@@ -16,4 +16,11 @@ public:
         float spin = 0;
         float accuracy = 0;
     };
+
+    // The profile a bowler of `type` takes: the fast bowler swings, the off-spinner spins, both at
+    // full speed and accuracy.
+    static constexpr BowlerProfile Profile(BOWLER_TYPE type) {
+        return type == BOWLER_TYPE::OFF_SPIN ? BowlerProfile{BOWLER_TYPE::OFF_SPIN, 100, 0, 100, 100}
+                                             : BowlerProfile{BOWLER_TYPE::FAST, 100, 100, 0, 100};
+    }
 };

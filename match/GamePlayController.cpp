@@ -10,6 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "actors/NextBallInfo.h"
+#include "app/screens/PauseScreen.h"
+#include "engine/core/EventLog.h"
+#include "engine/scenes/SceneManager.h"
 #include "match/BallDynamics.h"
 #include "match/BallEvents.h"
 #include "match/MatchSceneData.h"
@@ -80,6 +84,30 @@ void GamePlayController::OnDestroy() {
 void GamePlayController::SetPauseState(bool state) {
     paused = state;
     if (PauseButton) PauseButton->SetActive(!state);
+}
+
+void GamePlayController::OnGamePause() {
+    if (PauseMenu && PauseMenu->Showing()) return;
+    SetPauseState(true);
+    const bool nextballPause = NextBallPause && NextBallPause->Showing();
+    if (nextballPause) NextBallPause->node()->SetActive(false);
+    game().events().Emit("pause", {{"nextBall", nextballPause}});
+    if (!PauseMenu) return;
+    PauseMenu->UpdatePauseDta(nextballPause);
+    PauseMenu->node()->SetActive(true);
+}
+
+void GamePlayController::LoadMenu() {
+    // No advertising yet: the interstitial request is only logged.
+    engine::Log::Info("Interstitial requested before leaving the match");
+    StartSequence(LoadMenuScene());
+}
+
+engine::Sequence GamePlayController::LoadMenuScene() {
+    co_await engine::WaitSeconds(0.5);
+    // The game state change to the menu; until it exists the "Menu" scene is loaded directly.
+    engine::Log::Info("Leaving the match for the menu");
+    if (game().scenes().Has("Menu")) game().scenes().LoadSceneAsync("Menu");
 }
 
 bool GamePlayController::CheckPositionOutOfBoundary(engine::Vec2 pos) const {

@@ -19,6 +19,10 @@ class Node;
 }
 class BallDynamics;
 class BallEvents;
+class BowlerManager;
+class HUDManager;
+class NextBallInfo;
+class PauseScreen;
 
 // The match controller: scene values, pause, boundary and contact rules.
 class GamePlayController : public engine::Component {
@@ -60,6 +64,10 @@ public:
     BallDynamics* Ball = nullptr;
     engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
     engine::Node* PauseButton = nullptr;
+    BowlerManager* Bowler = nullptr;
+    HUDManager* HudElements = nullptr;
+    NextBallInfo* NextBallPause = nullptr;
+    PauseScreen* PauseMenu = nullptr;
 
     float batHitRegionRange = 80;  // half height of the bat contact window
 
@@ -73,6 +81,13 @@ public:
     void SetPauseState(bool state);
     // True when a field point lies outside the boundary ellipse (a point on it is inside).
     bool CheckPositionOutOfBoundary(engine::Vec2 pos) const;
+    // The pause button: pauses the match, closes the next-ball panel if it was open (the pause menu
+    // brings it back on resume) and opens the pause menu. Nothing happens while the menu is up.
+    void OnGamePause();
+    // Leaves the match for the menu: the interstitial request, then LoadMenuScene.
+    void LoadMenu();
+    // Waits 0.5 s, then asks for the menu ("Menu" is loaded when the game has it).
+    engine::Sequence LoadMenuScene();
     // Pseudo-3D scale of an object standing at field depth `y`.
     float DepthScale(float y) const { return 1 - (y / 100) * ScaleFactor100p; }
 

@@ -1,0 +1,88 @@
+#include "app/screens/HUDManager.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "app/screens/HUDFooter.h"
+#include "engine/Game.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "progression/ChallengeManager.h"
+
+const char* HUDManager::OutTypeName(OUT_TYPE t) {
+    switch (t) {
+        case OUT_TYPE::BOWLED: return "BOWLED";
+        case OUT_TYPE::CAUGHT: return "CAUGHT";
+        case OUT_TYPE::RUNOUT: return "RUNOUT";
+        case OUT_TYPE::NOT_OUT: return "NOT_OUT";
+    }
+    return "NOT_OUT";
+}
+
+PowerUpStandIn& HUDManager::PowerUps() { return PowerUpUI ? *PowerUpUI : neutralPowerUps_; }
+
+void HUDManager::Start() {
+    // The confirmation starts closed (the scene wires the popup after the HUD is created).
+    if (ReverseBallPopup) ReverseBallPopup->SetActive(false);
+}
+
+void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, float dist) {
+    const int runs = std::max(score, 0) + addedRun;
+    ChallengeManager& challenges = *ChallengeManager::GetInstance();
+    challenges.UpdateScore(runs, score == -1);
+    if (FooterManager) FooterManager->UpdateResult();
+
+    const ChallengeDataBundle c = challenges.CurrentChallenge();
+    game().events().Emit("ball_result", {{"score", score},
+                                         {"outState", OutTypeName(outState)},
+                                         {"addedRun", addedRun},
+                                         {"dist", dist},
+                                         {"currentRun", c.currentRun},
+                                         {"currentWicket", c.currentWicket},
+                                         {"currentBall", c.currentBall},
+                                         {"runsToMake", c.runsToMake},
+                                         {"ballToFace", c.ballToFace}});
+    if (ShowResult) ShowResult(score, outState, dist);
+    else engine::Log::Info("Ball result display missing: score " + std::to_string(score));
+}
+
+void HUDManager::ShowPowerUpButtons(bool isFirstBall) {
+    PowerUpStandIn& powerUps = PowerUps();
+    if (PwBtn_SuperShot && PwBtn_SuperShot->Selected()) {
+        powerUps.HudShowDisableLast();
+        PwBtn_SuperShot->ToggleSelecton();
+    }
+    const int superShots = powerUps.GetPowerUpCount(PW_ID::SUPER_SHOT);
+    const int reverseBalls = powerUps.GetPowerUpCount(PW_ID::REVERSE_BALL);
+    if (PwBtn_SuperShot) PwBtn_SuperShot->node()->SetActive(superShots > 0);
+    if (PwBtn_ReverseBall) PwBtn_ReverseBall->node()->SetActive(reverseBalls >= 1 && !isFirstBall);
+    if (PwBtn_SuperShot) PwBtn_SuperShot->SetElementData(superShots);
+    if (PwBtn_ReverseBall) PwBtn_ReverseBall->SetElementData(reverseBalls);
+}
+
+void HUDManager::OnSuperShot() {
+    if (!PwBtn_SuperShot) return;
+    PwBtn_SuperShot->ToggleSelecton();
+    if (PwBtn_SuperShot->Selected()) PowerUps().EnableHudShow(PW_ID::SUPER_SHOT);
+    else PowerUps().HudShowDisableLast();
+}
+
+void HUDManager::OnReverseBall() {
+    if (PowerUps().GetPowerUpCount(PW_ID::REVERSE_BALL) >= 1 && ReverseBallPopup) ReverseBallPopup->SetActive(true);
+}
+
+void HUDManager::ReverseBallConfirm() {
+    ChallengeManager& challenges = *ChallengeManager::GetInstance();
+    // A second confirmation of the same ball would spend a reverse ball and undo nothing.
+    if (!challenges.CanReverseLastBall()) {
+        engine::Log::Info("Reverse ball: no ball left to undo");
+        return;
+    }
+    challenges.ReverseLastBall();
+    if (FooterManager) FooterManager->UpdateResult();
+    PowerUpStandIn& powerUps = PowerUps();
+    powerUps.UsedPowerUp(PW_ID::REVERSE_BALL);
+    if (PwBtn_ReverseBall) PwBtn_ReverseBall->SetElementData(powerUps.GetPowerUpCount(PW_ID::REVERSE_BALL));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The match HUD: the hub through which every ball's outcome is booked in the active challenge and
+// then shown (footer and result display), and the two power-up buttons of a ball, super shot and
+// reverse ball, with the reverse-ball confirmation.
+#include <functional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "match/GamePlayController.h"
+#include "progression/PowerUpStandIn.h"
+
+namespace engine {
+class Node;
+}
+class HUDFooter;
+class MiniGround;
+class BallResult;
+
+// Match HUD: books ball outcomes and runs the power-up buttons.
+class HUDManager : public engine::Component {
+public:
+    using OUT_TYPE = GamePlayController::OUT_TYPE;
+    using PW_ID = PowerUpStandIn::PW_ID;
+    // Starts the result display of a ball (score, out state, six distance).
+    using ShowResultFn = std::function<void(int score, OUT_TYPE outState, float dist)>;
+
+    HUDFooter* FooterManager = nullptr;
+    MiniGround* MiniGroundManager = nullptr;
+    BallResult* BallCycleFeedBack = nullptr;
+    // The power-ups as the match sees them; nullptr answers neutrally (none in stock, none active).
+    PowerUpStandIn* PowerUpUI = nullptr;
+    PowerUpStandIn::Button* PwBtn_ReverseBall = nullptr;
+    PowerUpStandIn::Button* PwBtn_SuperShot = nullptr;
+    engine::Node* ReverseBallPopup = nullptr;  // asks to confirm the reverse ball
+    // How the result display is started; unset, the result is only logged.
+    ShowResultFn ShowResult;
+
+    // The single entry for a ball's outcome: books max(score, 0) + addedRun runs, and a wicket when
+    // score is -1; refreshes the footer; starts the result display.
+    void ShowBallResult(int score, OUT_TYPE outState, int addedRun, float dist);
+    // Before a ball: disarms a still armed super shot without cost, shows the super-shot button while
+    // super shots are left and the reverse-ball button from the second ball on while reverse balls
+    // are left, and refreshes both counts.
+    void ShowPowerUpButtons(bool isFirstBall);
+    // The super-shot button: arms or disarms the super shot (spent only when the ball is faced).
+    void OnSuperShot();
+    // The reverse-ball button: asks for confirmation while reverse balls are left.
+    void OnReverseBall();
+    // The confirmation: undoes the last ball's booking and spends one reverse ball.
+    void ReverseBallConfirm();
+
+    PowerUpStandIn& PowerUps();
+    static const char* OutTypeName(OUT_TYPE t);
+
+    void Start() override;
+
+private:
+    PowerUpStandIn neutralPowerUps_;
+};

@@ -1,0 +1,106 @@
+#include "app/screens/PauseScreen.h"
+
+#include "actors/NextBallInfo.h"
+#include "app/audio/Commentry.h"
+#include "app/audio/SoundHelper.h"
+#include "engine/Game.h"
+#include "engine/core/EventLog.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+#include "match/GamePlayController.h"
+#include "progression/ChallengeManager.h"
+
+namespace {
+void Show(engine::Button* b, bool shown) {
+    if (b) b->node()->SetActive(shown);
+}
+void BindIfFree(engine::Button* b, std::function<void()> fn) {
+    if (b && !b->onClick) b->onClick = std::move(fn);
+}
+}  // namespace
+
+std::string PauseScreen::ChallengeText(const ChallengeDataBundle& c) {
+    return "Only " + std::to_string(c.runsToMake) + " runs remaining from " + std::to_string(c.ballToFace) +
+           " balls to complete this challenge";
+}
+
+void PauseScreen::Start() {
+    BindIfFree(BtnResume, [this] { OnResume(); });
+    BindIfFree(BtnHome, [this] { OnHome(); });
+    BindIfFree(BtnSound, [this] { OnSound(1); });
+    BindIfFree(BtnNoSound, [this] { OnSound(0); });
+    BindIfFree(BtnCommentry, [this] { OnCommentry(1); });
+    BindIfFree(BtnNoCommentry, [this] { OnCommentry(0); });
+
+    showNextBall = false;
+    ShowSoundButtons();
+    ShowCommentryButtons();
+    if (QuitPopup) QuitPopup->SetActive(false);
+    node()->SetActive(false);
+}
+
+void PauseScreen::ShowSoundButtons() {
+    const bool on = SoundHelper::GetInstance()->MusicEnabled();
+    Show(BtnSound, on);
+    Show(BtnNoSound, !on);
+}
+
+void PauseScreen::ShowCommentryButtons() {
+    const bool on = Commentry::GetInstance()->CommentryEnable();
+    Show(BtnCommentry, on);
+    Show(BtnNoCommentry, !on);
+}
+
+void PauseScreen::UpdatePauseDta(bool nextballPause) {
+    showNextBall = nextballPause;
+    if (ChallengeString) ChallengeString->text = ChallengeText(ChallengeManager::GetInstance()->CurrentChallenge());
+}
+
+void PauseScreen::OnResume() { Invoke([this] { OnResumeDelay(); }, ACTION_DELAY); }
+void PauseScreen::OnHome() { Invoke([this] { OnHomeDelay(); }, ACTION_DELAY); }
+void PauseScreen::OnQuitPopClose() { Invoke([this] { OnQuitPopCloseDelay(); }, ACTION_DELAY); }
+void PauseScreen::OnQuitContinue() { Invoke([this] { OnQuitContinueDelay(); }, ACTION_DELAY); }
+void PauseScreen::OnCommentry(int state) { Invoke([this, state] { OnCommentryDelay(state); }, ACTION_DELAY); }
+
+void PauseScreen::OnResumeDelay() {
+    node()->SetActive(false);
+    GamePlayController* ctrl = GamePlayController::GetInstance();
+    game().events().Emit("resume", {{"nextBall", showNextBall}});
+    if (!ctrl) return;
+    if (!showNextBall) {
+        ctrl->SetPauseState(false);
+        return;
+    }
+    // Back to the next-ball panel; the match stays paused until the player faces the ball.
+    if (ctrl->NextBallPause) ctrl->NextBallPause->node()->SetActive(true);
+    if (ctrl->PauseButton) ctrl->PauseButton->SetActive(true);
+}
+
+bool PauseScreen::Showing() const { return node()->ActiveSelf() || (QuitPopup && QuitPopup->ActiveSelf()); }
+
+void PauseScreen::OnHomeDelay() {
+    node()->SetActive(false);
+    if (QuitPopup) QuitPopup->SetActive(true);
+}
+
+void PauseScreen::OnQuitPopCloseDelay() {
+    node()->SetActive(true);
+    if (QuitPopup) QuitPopup->SetActive(false);
+}
+
+void PauseScreen::OnQuitContinueDelay() {
+    if (GamePlayController* ctrl = GamePlayController::GetInstance()) ctrl->LoadMenu();
+}
+
+void PauseScreen::OnSound(int state) {
+    SoundHelper* sound = SoundHelper::GetInstance();
+    sound->SetEnableBgMusic(state == 0);
+    sound->SetEnableSFX(state == 0);
+    ShowSoundButtons();
+}
+
+void PauseScreen::OnCommentryDelay(int state) {
+    Commentry::GetInstance()->SetEnableCommentry(state == 0);
+    ShowCommentryButtons();
+}
