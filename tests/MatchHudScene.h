@@ -1,0 +1,182 @@
+#pragma once
+// The ball scene with the bowler (standing figure and four run-ups as plain flip-books), the
+// next-ball panel with the batting move control, the HUD with its footer and power-up buttons, the
+// pause button and the pause menu with its quit popup, all wired to the controller as a match scene
+// wires them. Power-ups come from a stocked stand-in that records what the match asks of it.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actors/AnimationManager.h"
+#include "actors/BowlerManager.h"
+#include "actors/FlipBook.h"
+#include "actors/NextBallInfo.h"
+#include "app/screens/HUDFooter.h"
+#include "app/screens/HUDManager.h"
+#include "app/screens/PauseScreen.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Text.h"
+#include "progression/ChallengeManager.h"
+#include "progression/PowerUpStandIn.h"
+#include "tests/BallTestScene.h"
+
+// Power-ups with counts set by the test; every call is recorded.
+struct StockedPowerUps : PowerUpStandIn {
+    std::map<PW_ID, int> counts;
+    std::vector<std::string> calls;
+
+    int GetPowerUpCount(PW_ID id) const override {
+        auto it = counts.find(id);
+        return it == counts.end() ? 0 : it->second;
+    }
+    void UsedPowerUp(PW_ID id) override {
+        calls.push_back("used " + std::to_string(int(id)));
+        if (counts[id] > 0) --counts[id];
+    }
+    void EnableHudShow(PW_ID id) override { calls.push_back("show " + std::to_string(int(id))); }
+    void HudShowDisableLast() override { calls.push_back("hide last"); }
+};
+
+struct MatchHudScene : BallScene {
+    static constexpr double kFrame = 1.0 / 64;
+    static constexpr float kStay = 0.05f;  // every run-up frame
+
+    StockedPowerUps powerUps;
+    BowlerManager* bowler = nullptr;
+    NextBallInfo* panel = nullptr;
+    HUDManager* hud = nullptr;
+    HUDFooter* footer = nullptr;
+    PauseScreen* pause = nullptr;
+    engine::Node* pauseButton = nullptr;
+    engine::Node* moveControl = nullptr;
+    engine::Node* reversePopup = nullptr;
+    engine::Node* quitPopup = nullptr;
+    engine::Image* logo = nullptr;
+    engine::Text *bowlInfo = nullptr, *bowlSide = nullptr, *score = nullptr, *over = nullptr, *info = nullptr,
+                 *challengeLine = nullptr;
+    engine::Button *btnResume = nullptr, *btnSound = nullptr, *btnNoSound = nullptr, *btnCommentry = nullptr,
+                   *btnNoCommentry = nullptr, *btnHome = nullptr;
+    struct Shown {
+        int score;
+        GamePlayController::OUT_TYPE outState;
+        float dist;
+    };
+    std::vector<Shown> shown;  // what reached the result display
+
+    static std::vector<FlipBookFrame> Frames(int n) { return std::vector<FlipBookFrame>(size_t(n), {"", kStay, ""}); }
+
+    static ChallengeDataBundle Challenge(int ballToFace = 30, int runsToMake = 40, int currentBall = 0) {
+        ChallengeDataBundle c;
+        c.ballToFace = ballToFace;
+        c.runsToMake = runsToMake;
+        c.currentBall = currentBall;
+        c.currentRun = 50;
+        c.currentWicket = 3;
+        c.battingTeamId = TEAM_IDS::KKR;
+        c.bowlingTeamId = TEAM_IDS::CSK;
+        c.challengeID = MATCH_TYPE::QUICK_CHALLENGE;
+        return c;
+    }
+
+    explicit MatchHudScene(int fastFrames = 20, int spinFrames = 14) {
+        ChallengeManager::GetInstance()->SetCurActiveChallenge(Challenge());
+        engine::Node* root = game.world().SceneRoot();
+
+        engine::Node* bowlerNode = root->CreateChild("Bowler");
+        bowler = bowlerNode->AddComponent<BowlerManager>();
+        bowler->BowlerStand = BuildFlipBook(bowlerNode, "BowlerStand", Frames(4));
+        bowler->FastBowler_RO = BuildFlipBook(bowlerNode, "FastBowler_RO", Frames(fastFrames));
+        bowler->FastBowler_RR = BuildFlipBook(bowlerNode, "FastBowler_RR", Frames(fastFrames));
+        bowler->OffSpinBowler_RO = BuildFlipBook(bowlerNode, "OffSpinBowler_RO", Frames(spinFrames));
+        bowler->OffSpinBowler_RR = BuildFlipBook(bowlerNode, "OffSpinBowler_RR", Frames(spinFrames));
+        ctrl->Bowler = bowler;
+
+        moveControl = root->CreateChild("MoveControl");
+        moveControl->SetActive(false);
+        engine::Node* panelNode = root->CreateChild("NextBallPanel");
+        panel = panelNode->AddComponent<NextBallInfo>();
+        bowlInfo = panelNode->CreateChild("BowlInfo")->AddComponent<engine::Text>();
+        bowlSide = panelNode->CreateChild("BowlSide")->AddComponent<engine::Text>();
+        panel->BowlInfo = bowlInfo;
+        panel->BowlSide = bowlSide;
+        panel->MoveBatsman = moveControl;
+        panelNode->SetActive(false);
+        ctrl->NextBallPause = panel;
+
+        engine::Node* hudNode = root->CreateChild("HUD");
+        hud = hudNode->AddComponent<HUDManager>();
+        engine::Node* footerNode = hudNode->CreateChild("Footer");
+        footer = footerNode->AddComponent<HUDFooter>();
+        logo = footerNode->CreateChild("Logo")->AddComponent<engine::Image>();
+        score = footerNode->CreateChild("Score")->AddComponent<engine::Text>();
+        over = footerNode->CreateChild("Over")->AddComponent<engine::Text>();
+        info = footerNode->CreateChild("Info")->AddComponent<engine::Text>();
+        footer->Logo = logo;
+        footer->Score = score;
+        footer->Over = over;
+        footer->InfoString = info;
+        hud->FooterManager = footer;
+        hud->PowerUpUI = &powerUps;
+        hud->PwBtn_SuperShot = MakePowerUpButton(hudNode, "PwBtn_SuperShot", PowerUpStandIn::PW_ID::SUPER_SHOT);
+        hud->PwBtn_ReverseBall = MakePowerUpButton(hudNode, "PwBtn_ReverseBall", PowerUpStandIn::PW_ID::REVERSE_BALL);
+        reversePopup = hudNode->CreateChild("ReverseBallPopup");
+        hud->ReverseBallPopup = reversePopup;
+        hud->ShowResult = [this](int s, GamePlayController::OUT_TYPE o, float d) { shown.push_back({s, o, d}); };
+        ctrl->HudElements = hud;
+
+        pauseButton = root->CreateChild("PauseButton");
+        ctrl->PauseButton = pauseButton;
+        engine::Node* pauseNode = root->CreateChild("PauseScreen");
+        pause = pauseNode->AddComponent<PauseScreen>();
+        btnResume = MakeButton(pauseNode, "BtnResume");
+        btnSound = MakeButton(pauseNode, "BtnSound");
+        btnNoSound = MakeButton(pauseNode, "BtnNoSound");
+        btnCommentry = MakeButton(pauseNode, "BtnCommentry");
+        btnNoCommentry = MakeButton(pauseNode, "BtnNoCommentry");
+        btnHome = MakeButton(pauseNode, "BtnHome");
+        challengeLine = pauseNode->CreateChild("ChallengeString")->AddComponent<engine::Text>();
+        quitPopup = root->CreateChild("QuitPopup");
+        pause->BtnResume = btnResume;
+        pause->BtnSound = btnSound;
+        pause->BtnNoSound = btnNoSound;
+        pause->BtnCommentry = btnCommentry;
+        pause->BtnNoCommentry = btnNoCommentry;
+        pause->BtnHome = btnHome;
+        pause->QuitPopup = quitPopup;
+        pause->ChallengeString = challengeLine;
+        ctrl->PauseMenu = pause;
+
+        // A match starts paused, its panel waiting for the player.
+        ctrl->SetPauseState(true);
+        Step();  // Start of the new components
+    }
+
+    static PowerUpStandIn::Button* MakePowerUpButton(engine::Node* parent, const std::string& name,
+                                                    PowerUpStandIn::PW_ID id) {
+        engine::Node* n = parent->CreateChild(name);
+        auto* b = n->AddComponent<PowerUpStandIn::Button>();
+        b->PowerUpID = id;
+        b->CountText = n->CreateChild("Count")->AddComponent<engine::Text>();
+        b->Tick = n->CreateChild("Tick");
+        b->Tick->SetActive(false);
+        return b;
+    }
+    static engine::Button* MakeButton(engine::Node* parent, const std::string& name) {
+        return parent->CreateChild(name)->AddComponent<engine::Button>();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) game.Step(kFrame);
+    }
+    double Now() const { return const_cast<engine::Game&>(game).clock().time; }
+    ChallengeDataBundle Current() const { return ChallengeManager::GetInstance()->CurrentChallenge(); }
+
+    // The end of a ball as the controller runs it: booked through the HUD, the panel opened with the
+    // bowler that has just bowled, then the bowler reset for the next ball.
+    void EndBall(int runs) {
+        hud->ShowBallResult(runs, GamePlayController::OUT_TYPE::NOT_OUT, 0, 0);
+        ctrl->SetPauseState(true);
+        panel->ShowNextBallInfo(*bowler, false);
+        bowler->Reset();
+    }
+};
