@@ -1,0 +1,215 @@
+// The match HUD: booking of every kind of ball outcome, the footer's score line, the super-shot and
+// reverse-ball buttons, and the neutral power-up answers.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/EventLog.h"
+#include "tests/MatchHudScene.h"
+
+using OUT = GamePlayController::OUT_TYPE;
+using PW = PowerUpStandIn::PW_ID;
+
+namespace {
+
+class HUDManagerTest : public ::testing::Test, public MatchHudScene {};
+
+}  // namespace
+
+TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
+    struct Case {
+        const char* what;
+        int score;
+        OUT out;
+        int addedRun;
+        float dist;
+        int runs;
+        int wickets;
+    };
+    const Case cases[] = {
+        {"bowled", -1, OUT::BOWLED, 0, 0, 0, 1},
+        {"keeper takes a missed ball", 0, OUT::NOT_OUT, 0, 0, 0, 0},
+        {"four", 4, OUT::NOT_OUT, 0, 0, 4, 0},
+        {"six", 6, OUT::NOT_OUT, 0, 87.5f, 6, 0},
+        {"two completed", 2, OUT::NOT_OUT, 0, 0, 2, 0},
+        {"run out after two", -1, OUT::RUNOUT, 2, 0, 2, 1},
+        {"caught", -1, OUT::CAUGHT, 0, 0, 0, 1},
+    };
+    std::vector<nlohmann::json> events;
+    game.events().SetListener([&](const nlohmann::json& e) {
+        if (e["event"] == "ball_result") events.push_back(e);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChallengeManager::GetInstance()->SetCurActiveChallenge(Challenge(30, 40, 12));
+        shown.clear();
+        events.clear();
+        hud->ShowBallResult(c.score, c.out, c.addedRun, c.dist);
+
+        const ChallengeDataBundle now = Current();
+        EXPECT_EQ(now.currentRun, 50 + c.runs);
+        EXPECT_EQ(now.currentWicket, 3 + c.wickets);
+        EXPECT_EQ(now.currentBall, 13);
+        EXPECT_EQ(now.ballToFace, 29);
+        EXPECT_EQ(now.runsToMake, 40 - c.runs);
+        EXPECT_EQ(score->text, std::to_string(50 + c.runs) + "/" + std::to_string(3 + c.wickets));
+        EXPECT_EQ(over->text, "2.1");
+        EXPECT_EQ(info->text, "Score " + std::to_string(40 - c.runs) + " runs from 29 balls");
+
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].score, c.score);
+        EXPECT_EQ(shown[0].outState, c.out);
+        EXPECT_EQ(shown[0].dist, c.dist);
+
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["score"], c.score);
+        EXPECT_EQ(events[0]["outState"], HUDManager::OutTypeName(c.out));
+        EXPECT_EQ(events[0]["addedRun"], c.addedRun);
+        EXPECT_EQ(events[0]["currentRun"], 50 + c.runs);
+        EXPECT_EQ(events[0]["currentWicket"], 3 + c.wickets);
+        EXPECT_EQ(events[0]["currentBall"], 13);
+        EXPECT_EQ(events[0]["runsToMake"], 40 - c.runs);
+        EXPECT_EQ(events[0]["ballToFace"], 29);
+    }
+}
+
+TEST_F(HUDManagerTest, ResultWithoutADisplayIsStillBooked) {
+    hud->ShowResult = nullptr;
+    hud->ShowBallResult(4, OUT::NOT_OUT, 0, 0);
+    EXPECT_EQ(Current().currentRun, 54);
+}
+
+TEST_F(HUDManagerTest, FooterScoreAndOverLabels) {
+    struct Case {
+        int balls, runs, wickets;
+        const char* score;
+        const char* over;
+    };
+    for (const Case& c : {Case{0, 0, 0, "0/0", "0.0"}, Case{5, 7, 0, "7/0", "0.5"}, Case{6, 45, 2, "45/2", "1.0"},
+                          Case{22, 131, 9, "131/9", "3.4"}, Case{24, 100, 10, "100/10", "4.0"},
+                          Case{119, 200, 4, "200/4", "19.5"}}) {
+        ChallengeDataBundle b = Challenge(10, 20, c.balls);
+        b.currentRun = c.runs;
+        b.currentWicket = c.wickets;
+        ChallengeManager::GetInstance()->SetCurActiveChallenge(b);
+        footer->UpdateResult();
+        EXPECT_EQ(score->text, c.score);
+        EXPECT_EQ(over->text, c.over);
+        EXPECT_EQ(info->text, "Score 20 runs from 10 balls");
+    }
+}
+
+TEST(HUDFooterStart, ShowsTheBattingTeamsLogoAndTheScore) {
+    engine::Game game;
+    TeamData::SetLogoRef(TEAM_IDS::CSK, "logo_csk");
+    ChallengeDataBundle b = MatchHudScene::Challenge(18, 25, 22);
+    b.battingTeamId = TEAM_IDS::CSK;
+    ChallengeManager::GetInstance()->SetCurActiveChallenge(b);
+    engine::Node* n = game.world().SceneRoot()->CreateChild("Footer");
+    auto* footer = n->AddComponent<HUDFooter>();
+    footer->Logo = n->AddComponent<engine::Image>();
+    footer->Over = n->CreateChild("Over")->AddComponent<engine::Text>();
+    game.Step(0.02);
+    EXPECT_EQ(footer->Logo->picture(), "logo_csk");
+    EXPECT_EQ(footer->Over->text, "3.4");
+}
+
+TEST_F(HUDManagerTest, PowerUpButtonsFollowTheStockAndTheBall) {
+    struct Case {
+        int superShots, reverseBalls;
+        bool firstBall;
+        bool superShown, reverseShown;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, false}, {1, 0, true, true, false},  {0, 3, true, false, false},
+        {0, 1, false, false, true},  {2, 6, false, true, true},  {6, 6, true, true, false},
+    };
+    for (const Case& c : cases) {
+        powerUps.counts[PW::SUPER_SHOT] = c.superShots;
+        powerUps.counts[PW::REVERSE_BALL] = c.reverseBalls;
+        panel->ShowNextBallInfo(*bowler, c.firstBall);
+        EXPECT_EQ(hud->PwBtn_SuperShot->node()->ActiveSelf(), c.superShown);
+        EXPECT_EQ(hud->PwBtn_ReverseBall->node()->ActiveSelf(), c.reverseShown);
+        EXPECT_EQ(hud->PwBtn_SuperShot->CountText->text, "x" + std::to_string(c.superShots));
+        EXPECT_EQ(hud->PwBtn_ReverseBall->CountText->text, "x" + std::to_string(c.reverseBalls));
+    }
+    EXPECT_TRUE(powerUps.calls.empty());
+}
+
+TEST_F(HUDManagerTest, NeutralPowerUpsOfferNothing) {
+    hud->PowerUpUI = nullptr;
+    panel->ShowNextBallInfo(*bowler, false);
+    EXPECT_FALSE(hud->PwBtn_SuperShot->node()->ActiveSelf());
+    EXPECT_FALSE(hud->PwBtn_ReverseBall->node()->ActiveSelf());
+    EXPECT_EQ(hud->PwBtn_ReverseBall->CountText->text, "x0");
+    EXPECT_FALSE(hud->PowerUps().CheckActive(PW::SUPER_SHOT));
+    hud->OnReverseBall();
+    EXPECT_FALSE(reversePopup->ActiveSelf());
+}
+
+TEST_F(HUDManagerTest, SuperShotIsArmedFreeAndSpentOnlyWhenTheBallIsFaced) {
+    powerUps.counts[PW::SUPER_SHOT] = 3;
+    panel->ShowNextBallInfo(*bowler, true);
+    PowerUpStandIn::Button* btn = hud->PwBtn_SuperShot;
+
+    hud->OnSuperShot();
+    EXPECT_TRUE(btn->Selected());
+    EXPECT_TRUE(btn->Tick->ActiveSelf());
+    hud->OnSuperShot();
+    EXPECT_FALSE(btn->Selected());
+    EXPECT_FALSE(btn->Tick->ActiveSelf());
+    EXPECT_EQ(powerUps.calls, (std::vector<std::string>{"show 9", "hide last"}));
+
+    // Armed and faced: one spent, the count refreshed.
+    powerUps.calls.clear();
+    hud->OnSuperShot();
+    panel->OnFaceBowler();
+    EXPECT_EQ(powerUps.calls, (std::vector<std::string>{"show 9", "used 9"}));
+    EXPECT_EQ(powerUps.counts[PW::SUPER_SHOT], 2);
+    EXPECT_EQ(btn->CountText->text, "x2");
+
+    // Still armed when the next panel opens: disarmed without cost.
+    powerUps.calls.clear();
+    EndBall(6);
+    EXPECT_FALSE(btn->Selected());
+    EXPECT_EQ(powerUps.calls, (std::vector<std::string>{"hide last"}));
+    EXPECT_EQ(powerUps.counts[PW::SUPER_SHOT], 2);
+
+    // Faced unarmed: nothing spent.
+    panel->OnFaceBowler();
+    EXPECT_EQ(powerUps.calls, (std::vector<std::string>{"hide last"}));
+}
+
+TEST_F(HUDManagerTest, ReverseBallUndoesTheLastBallOnce) {
+    powerUps.counts[PW::REVERSE_BALL] = 1;
+    EXPECT_FALSE(reversePopup->ActiveSelf());  // closed at the start
+
+    EndBall(4);
+    EXPECT_EQ(score->text, "54/3");
+    hud->OnReverseBall();
+    EXPECT_TRUE(reversePopup->ActiveSelf());
+
+    hud->ReverseBallConfirm();
+    EXPECT_EQ(Current().currentRun, 50);
+    EXPECT_EQ(Current().currentBall, 0);
+    EXPECT_EQ(Current().runsToMake, 40);
+    EXPECT_EQ(score->text, "50/3");
+    EXPECT_EQ(over->text, "0.0");
+    EXPECT_EQ(powerUps.counts[PW::REVERSE_BALL], 0);
+    EXPECT_EQ(hud->PwBtn_ReverseBall->CountText->text, "x0");
+
+    // A second confirmation of the same ball spends nothing and undoes nothing.
+    powerUps.counts[PW::REVERSE_BALL] = 2;
+    powerUps.calls.clear();
+    hud->ReverseBallConfirm();
+    EXPECT_TRUE(powerUps.calls.empty());
+    EXPECT_EQ(Current().currentRun, 50);
+    EXPECT_EQ(powerUps.counts[PW::REVERSE_BALL], 2);
+}
+
+TEST_F(HUDManagerTest, ReverseBallButtonWithNoneLeftDoesNothing) {
+    EndBall(2);
+    hud->OnReverseBall();
+    EXPECT_FALSE(reversePopup->ActiveSelf());
+    EXPECT_EQ(Current().currentRun, 52);
+}
