@@ -3,6 +3,7 @@
 // next-ball panel with the batting move control, the HUD with its footer and power-up buttons, the
 // pause button and the pause menu with its quit popup, all wired to the controller as a match scene
 // wires them. Power-ups come from a stocked stand-in that records what the match asks of it.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,7 +79,8 @@ struct MatchHudScene : BallScene {
         return c;
     }
 
-    explicit MatchHudScene(int fastFrames = 20, int spinFrames = 14) {
+    // `beforeStart` runs once everything is wired, before the components' Start.
+    explicit MatchHudScene(int fastFrames = 20, int spinFrames = 14, const std::function<void()>& beforeStart = {}) {
         ChallengeManager::GetInstance()->SetCurActiveChallenge(Challenge());
         engine::Node* root = game.world().SceneRoot();
 
@@ -148,6 +150,7 @@ struct MatchHudScene : BallScene {
 
         // A match starts paused, its panel waiting for the player.
         ctrl->SetPauseState(true);
+        if (beforeStart) beforeStart();
         Step();  // Start of the new components
     }
 
