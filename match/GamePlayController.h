@@ -18,6 +18,9 @@ class Node;
 }
 class BallDynamics;
 class BallEvents;
+class BattingControl;
+class WicketManager;
+class UmpireManager;
 
 // The match controller: scene values, pause, boundary and contact rules.
 class GamePlayController : public engine::Component {
@@ -56,6 +59,9 @@ public:
 
     // Scene references.
     BallDynamics* Ball = nullptr;
+    BattingControl* BattingUI = nullptr;  // batting controls: shot type, swipe, move, running control
+    WicketManager* Wickets = nullptr;     // stumps
+    UmpireManager* Umpire = nullptr;      // umpire
     engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
     engine::Node* PauseButton = nullptr;
 
