@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -651,5 +652,276 @@ TEST(IPLTournamentPersistence, RestartBeforeTheFinalResumesAtTheFinal) {
         EXPECT_FALSE(Tour().UpdateResult(dd, false));
         EXPECT_EQ(Tour().GetUserFinishState(), FS::RUNNER_UP);
         EXPECT_EQ(Tour().GetWinnerTeam(), finalOpponent);
+    }
+}
+
+TEST(IPLTournamentPersistence, FreshInstallReadsEverySeasonAsNew) {
+    TempDir dir;
+    auto game = MakeGame(51, dir.path.string());
+    IPLTournament& t = Tour();
+    for (int team = 0; team < 16; ++team) {
+        SCOPED_TRACE(team);
+        for (const auto& [key, isFloat] : SeasonKeys(team)) EXPECT_FALSE(Prefs().HasKey(key)) << key;
+        t.InitTournament(team);
+        EXPECT_FALSE(t.TournamentComplete());
+        EXPECT_EQ(t.LastLeagueMatchIndex, -1);
+        for (const auto& pair : {t.Q1Teams, t.E1Teams, t.Q2Teams, t.FinalTeams}) {
+            EXPECT_EQ(pair, (IPLTournament::Pair{N, N}));
+        }
+        EXPECT_EQ(t.GetWinnerTeam(), Team(team));
+        EXPECT_EQ(t.GetUserFinishState(), FS::CHAMPION);
+        // Only the rows before the team's first match were counted.
+        int first = 0;
+        while (!InPair(t.LeagueMatches[first], Team(team))) ++first;
+        int played = 0;
+        for (int s = 0; s < 8; ++s) played += t.MatchPlayed[s];
+        EXPECT_EQ(played, 2 * first);
+        EXPECT_EQ(Prefs().GetInt("updatedIndex" + std::to_string(team)), first - 1);
+    }
+}
+
+TEST(IPLTournamentPersistence, StartedMarkersAreSetAtCreation) {
+    TempDir dir;
+    {
+        auto game = MakeGame(52, dir.path.string());
+        Prefs().SetInt("TournamentTeamStarted5", 3);
+        Prefs().SetInt("TournamentStarted", 12);
+        IPLTournament& t = Tour();
+        for (int n = 0; n < 16; ++n) {
+            EXPECT_EQ(Prefs().GetInt("TournamentTeamStarted" + std::to_string(n)), n == 5 ? 3 : 1) << n;
+            EXPECT_EQ(t.TournamentTeamStarted[n], n == 5 ? 3 : 0) << n;  // the value read
+        }
+        EXPECT_EQ(t.TournamentLastTeamSel, 12);
+        Prefs().DeleteKey("TournamentStarted");
+    }
+    {
+        auto game = MakeGame(53, dir.path.string());
+        IPLTournament& t = Tour();
+        for (int n = 0; n < 16; ++n) EXPECT_EQ(t.TournamentTeamStarted[n], n == 5 ? 3 : 1) << n;
+        EXPECT_EQ(t.TournamentLastTeamSel, -1);
+        EXPECT_FALSE(Prefs().HasKey("TournamentStarted"));  // read, never written
+        t.InitTournament(9);
+        EXPECT_EQ(t.TournamentTeamStarted[9], 1);
+        EXPECT_EQ(t.TournamentLastTeamSel, 9);
+    }
+}
+
+// Every key a season writes is one of its own, composed as listed, with its type.
+TEST(IPLTournamentPersistence, SeasonKeysAsComposed) {
+    struct Case { int team; Plan plan; const char* example; };
+    const Case cases[] = {
+        {Id(TEAM_IDS::KKR), {AllWins, {true, true}}, "RCBMatchWon0"},
+        {Id(TEAM_IDS::SRH), {AllWins, {false, true, false}}, "FinalTeams17"},
+        {Id(TEAM_IDS::INDIA), {AllLosses, {}}, "SAAvgRR8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.team);
+        auto game = MakeGame(61);
+        Tour();
+        const auto baseline = Prefs().Values();
+        PlaySeason(c.team, c.plan);
+        const auto expected = SeasonKeys(c.team);
+        ASSERT_TRUE(expected.count(c.example));
+        EXPECT_TRUE(Prefs().HasKey(c.example));
+        for (const auto& [key, value] : Prefs().Values()) {
+            if (baseline.count(key)) continue;
+            ASSERT_TRUE(expected.count(key)) << "unexpected key " << key;
+            EXPECT_EQ(std::holds_alternative<float>(value), expected.at(key)) << key;
+            EXPECT_TRUE(expected.at(key) || std::holds_alternative<int>(value)) << key;
+        }
+        for (const auto& [key, isFloat] : expected) EXPECT_TRUE(Prefs().HasKey(key)) << key;
+        // The saved standings and pairs are the ones in memory.
+        const IPLTournament& t = Tour();
+        const std::string tag = std::to_string(c.team);
+        const int base = c.team < 8 ? 0 : 8;
+        for (int s = 0; s < 8; ++s) {
+            const std::string S = kShort[base + s];
+            EXPECT_EQ(Prefs().GetInt(S + "MatchPlayed" + tag, -1), t.MatchPlayed[s]);
+            EXPECT_EQ(Prefs().GetInt(S + "MatchWon" + tag, -1), t.MatchWon[s]);
+            EXPECT_EQ(Prefs().GetInt(S + "MatchLost" + tag, -1), t.MatchLost[s]);
+            EXPECT_EQ(Prefs().GetInt(S + "TotalPoint" + tag, -1), t.TotalPoint[s]);
+            EXPECT_EQ(Prefs().GetFloat(S + "AvgRR" + tag, -9), t.AvgRR[s]);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const std::string it = std::to_string(i) + tag;
+            EXPECT_EQ(Prefs().GetInt("Q1Teams" + it), Id(t.Q1Teams[i]));
+            EXPECT_EQ(Prefs().GetInt("E1Teams" + it), Id(t.E1Teams[i]));
+            EXPECT_EQ(Prefs().GetInt("Q2Teams" + it), Id(t.Q2Teams[i]));
+            EXPECT_EQ(Prefs().GetInt("FinalTeams" + it), Id(t.FinalTeams[i]));
+        }
+        EXPECT_EQ(Prefs().GetInt("LastLeagueMatchIndex" + tag), t.LastLeagueMatchIndex);
+        EXPECT_EQ(Prefs().GetInt("plTournamentWonTeam" + tag), Id(t.GetWinnerTeam()));
+    }
+}
+
+TEST(IPLTournamentPersistence, ResetClearsOneSeasonAndKeepsItsWinner) {
+    TempDir dir;
+    auto game = MakeGame(71, dir.path.string());
+    IPLTournament& t = Tour();
+    const int kkr = Id(TEAM_IDS::KKR), mi = Id(TEAM_IDS::MI), india = Id(TEAM_IDS::INDIA);
+    PlaySeason(kkr, {AllWins, {true, false}});  // runner-up
+    const TEAM_IDS oldWinner = t.GetWinnerTeam();
+    ASSERT_NE(oldWinner, TEAM_IDS::KKR);
+    t.InitTournament(mi);
+    for (int i = 0; i < 4; ++i) t.UpdateResult(mi, true);
+    t.InitTournament(india);
+    t.UpdateResult(india, false);
+    auto keysOf = [](int tag) {
+        std::map<std::string, engine::PrefStore::Value> values;
+        for (const auto& [key, isFloat] : SeasonKeys(tag)) {
+            auto it = Prefs().Values().find(key);
+            if (it != Prefs().Values().end()) values[key] = it->second;
+        }
+        return values;
+    };
+    const auto miBefore = keysOf(mi);
+    const auto indiaBefore = keysOf(india);
+    const auto fileBefore = engine::PrefStore(dir.prefsFile()).Values();
+
+    // Reset KKR while the national season of INDIA is the one loaded.
+    t.InitTournament(kkr);
+    ASSERT_TRUE(t.TournamentComplete());
+    t.ResetTournamentForTeam(kkr);
+    EXPECT_FALSE(t.TournamentComplete());
+    EXPECT_EQ(keysOf(mi), miBefore);
+    EXPECT_EQ(keysOf(india), indiaBefore);
+    for (const auto& [key, isFloat] : SeasonKeys(kkr)) {
+        if (key == "plTournamentWonTeam0") {
+            EXPECT_EQ(Prefs().GetInt(key), Id(oldWinner));
+        } else if (key == "plTournamentFinishState0") {
+            EXPECT_EQ(Prefs().GetInt(key), static_cast<int>(FS::RUNNER_UP));
+        } else if (isFloat) {
+            EXPECT_EQ(Prefs().GetFloat(key, -9), 0.0f) << key;
+        } else {
+            const bool minusOne = key.find("Teams") != std::string::npos || key.rfind("updatedIndex", 0) == 0 ||
+                                  key.rfind("LastLeagueMatchIndex", 0) == 0;
+            EXPECT_EQ(Prefs().GetInt(key, -9), minusOne ? -1 : 0) << key;
+        }
+    }
+    EXPECT_EQ(engine::PrefStore(dir.prefsFile()).Values(), fileBefore);  // not flushed
+
+    // The season starts again as new; the old winner shows until it ends again.
+    t.InitTournament(kkr);
+    EXPECT_FALSE(t.TournamentComplete());
+    EXPECT_EQ(t.LastLeagueMatchIndex, -1);
+    EXPECT_EQ(t.MatchPlayed, (std::array<int32_t, 8>{0, 1, 1, 0, 1, 1, 0, 0}));
+    EXPECT_EQ(t.GetWinnerTeam(), oldWinner);
+    PlaySeason(kkr, {AllWins, {true, true}});
+    EXPECT_EQ(t.GetWinnerTeam(), TEAM_IDS::KKR);
+    EXPECT_EQ(t.GetUserFinishState(), FS::CHAMPION);
+}
+
+// Which writes reach the file at once: a second store opened on the file sees the flushed state only.
+TEST(IPLTournamentPersistence, UnflushedWritesAreExactlyTheListedOnes) {
+    const std::set<std::string> markers = StartedMarkers();
+    // The forty standings keys: the season's keys less its five single keys and eight pair keys.
+    std::set<std::string> standings;
+    for (const auto& [key, isFloat] : SeasonKeys(0)) {
+        if (!std::isupper(static_cast<unsigned char>(key[0])) || key.find("Teams") != std::string::npos) continue;
+        if (key.rfind("LastLeague", 0) != 0) standings.insert(key);
+    }
+    ASSERT_EQ(standings.size(), 40u);
+    auto join = [](std::set<std::string> a, const std::set<std::string>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    const std::set<std::string> none;
+    const std::set<std::string> updated = {"updatedIndex0"};
+    const std::set<std::string> finalResult = {"LastLeagueMatchIndex0", "plTournamentWon0", "plTournamentWonTeam0",
+                                               "plTournamentFinishState0"};
+    {
+        SCOPED_TRACE("league, Q1 won, final");
+        TempDir dir;
+        auto game = MakeGame(81, dir.path.string());
+        IPLTournament& t = Tour();
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), markers);
+        t.InitTournament(0);
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), join(join(markers, standings), updated));
+        for (int i = 0; i < 14; ++i) {
+            ASSERT_TRUE(t.UpdateResult(0, true));
+            EXPECT_EQ(UnflushedKeys(dir.prefsFile()), updated) << i;
+        }
+        t.InitTournament(0);  // resuming writes the same values
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), updated);
+        ASSERT_TRUE(t.UpdateResult(0, true));  // Q1
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), updated);
+        EXPECT_FALSE(t.UpdateResult(0, true));  // final
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), join(updated, finalResult));
+        t.ResetTournamentForTeam(0);
+        std::set<std::string> reset;
+        for (const auto& [key, isFloat] : SeasonKeys(0)) {
+            if (key != "plTournamentWonTeam0" && key != "plTournamentFinishState0") reset.insert(key);
+        }
+        // Keys that already held their new-season value on disk do not show as changed.
+        std::set<std::string> changed = UnflushedKeys(dir.prefsFile());
+        for (const std::string& key : changed) EXPECT_TRUE(reset.count(key) || finalResult.count(key)) << key;
+        EXPECT_TRUE(changed.count("updatedIndex0") && changed.count("KKRMatchPlayed0") && changed.count("Q1Teams00"));
+    }
+    struct Case { const char* name; int team; Plan plan; std::set<std::string> afterLast; };
+    // The last call of each season: an eliminator or second-qualifier loss flushes everything, the
+    // end in the league leaves only the counted index.
+    for (const Case& c : {Case{"Q2 lost", 0, {AllWins, {false, false}}, none},
+                          Case{"out in the league", 0, {AllLosses, {}}, updated}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto game = MakeGame(82, dir.path.string());
+        PlaySeason(c.team, c.plan);
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), c.afterLast);
+    }
+    {
+        SCOPED_TRACE("E1 lost");
+        TempDir dir;
+        auto game = MakeGame(83, dir.path.string());
+        WriteSeason({53, 56, {TEAM_IDS::MI, TEAM_IDS::CSK}, {TEAM_IDS::KKR, TEAM_IDS::RCB}, {N, N}, {N, N}, {}});
+        Tour().InitTournament(0);
+        EXPECT_FALSE(Tour().UpdateResult(0, false));
+        EXPECT_EQ(Tour().GetUserFinishState(), FS::E1_LOST);
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), none);
+    }
+}
+
+// A team that has no season, or a result for a season other than the one loaded, changes nothing in
+// memory or in the store and leaves one log line.
+TEST(IPLTournamentSeason, BadTeamChangesNothing) {
+    struct Op { const char* name; std::function<void(int)> call; };
+    const Op ops[] = {
+        {"InitTournament", [](int team) { Tour().InitTournament(team); }},
+        {"UpdateResult won", [](int team) { EXPECT_FALSE(Tour().UpdateResult(team, true)); }},
+        {"UpdateResult lost", [](int team) { EXPECT_FALSE(Tour().UpdateResult(team, false)); }},
+        {"ResetTournamentForTeam", [](int team) { Tour().ResetTournamentForTeam(team); }},
+    };
+    struct Case { int team; bool seasonLoaded; bool onlyUpdate; };
+    const Case cases[] = {
+        {-1, true, false}, {16, true, false}, {17, true, false}, {1000, true, false}, {INT_MIN, true, false},
+        {-1, false, false}, {16, false, false},
+        {1, true, true},   // a valid team whose season is not the one loaded
+        {0, false, true},  // a result before any season was loaded
+    };
+    for (const Case& c : cases) {
+        for (const Op& op : ops) {
+            if (c.onlyUpdate && std::string(op.name).rfind("UpdateResult", 0) != 0) continue;
+            SCOPED_TRACE(std::string(op.name) + " team " + std::to_string(c.team) +
+                         (c.seasonLoaded ? " loaded" : " fresh"));
+            auto game = MakeGame(91);
+            Tour();
+            if (c.seasonLoaded) {
+                Tour().InitTournament(0);
+                Tour().UpdateResult(0, true);
+            }
+            const Snapshot before = Take();
+            const auto stored = Prefs().Values();
+            const ChallengeDataBundle offered = Challenges().tournamentChallenge;
+            const ChallengeDataBundle active = Challenges().CurrentChallenge();
+            engine::Random drawsBefore = game->random();
+            engine::Log::BeginCapture();
+            op.call(c.team);
+            const std::vector<std::string> lines = engine::Log::EndCapture();
+            EXPECT_EQ(lines.size(), 1u);
+            EXPECT_EQ(Take(), before);
+            EXPECT_EQ(Prefs().Values(), stored);
+            EXPECT_EQ(Challenges().tournamentChallenge, offered);
+            EXPECT_EQ(Challenges().CurrentChallenge(), active);
+            EXPECT_EQ(game->random().NextU64(), drawsBefore.NextU64());  // no draw taken
+        }
     }
 }
