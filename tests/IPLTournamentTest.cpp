@@ -925,3 +925,34 @@ TEST(IPLTournamentSeason, BadTeamChangesNothing) {
         }
     }
 }
+
+// The offered match of stage q is made with completion q / 59 and the pair of that stage in order;
+// resuming from these saved states takes no draw before the match is made.
+TEST(IPLTournamentSeason, PreparedMatchUsesTheStageCompletion) {
+    using P = IPLTournament::Pair;
+    const TEAM_IDS K = TEAM_IDS::KKR, M = TEAM_IDS::MI, C = TEAM_IDS::CSK, R = TEAM_IDS::RCB;
+    struct Case { const char* name; KoState state; int stage; TEAM_IDS t1, t2; };
+    const Case cases[] = {
+        {"league row 25", {17, 24, {N, N}, {N, N}, {N, N}, {N, N}, {}}, 25, TEAM_IDS::DD, K},
+        {"league row 53", {48, 52, {N, N}, {N, N}, {N, N}, {N, N}, {}}, 53, TEAM_IDS::SRH, K},
+        {"Q1", {53, 55, P{M, K}, P{C, R}, {N, N}, {N, N}, {}}, 56, M, K},
+        {"E1", {53, 56, P{M, C}, P{K, R}, {N, N}, {N, N}, {}}, 57, K, R},
+        {"Q2", {56, 57, P{M, K}, P{C, R}, P{K, C}, P{M, N}, {}}, 58, K, C},
+        {"final", {58, 58, P{K, M}, P{C, R}, P{M, R}, P{K, R}, {}}, 59, K, R},
+    };
+    for (const Case& c : cases) {
+        for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            auto game = MakeGame(seed);
+            WriteSeason(c.state);
+            const engine::Random start = game->random();
+            Tour().InitTournament(0);
+            const ChallengeDataBundle offered = Challenges().tournamentChallenge;
+            EXPECT_EQ(offered.bowlingTeamId, c.t1 == K ? c.t2 : c.t1);
+            game->random() = start;
+            EXPECT_EQ(Challenges().CreateNewChallenge(static_cast<float>(c.stage) / 59.0f, c.t1, c.t2,
+                                                      MATCH_TYPE::IPL, K),
+                      offered);
+        }
+    }
+}
