@@ -57,7 +57,8 @@ std::string IPLTournament::KoKey(const char* stage, int i, int32_t team) {
 std::string IPLTournament::SeasonKey(const char* name, int32_t team) { return name + std::to_string(team); }
 
 int IPLTournament::NextLeagueMatch(int p) const {
-    for (int row = std::max(p + 1, 0); row < LEAGUE_MATCH_COUNT; ++row) {
+    const int from = p < 0 ? 0 : std::min(p, LEAGUE_MATCH_COUNT - 1) + 1;
+    for (int row = from; row < LEAGUE_MATCH_COUNT; ++row) {
         if (InPair(LeagueMatches[row], teamId)) return row;
     }
     return STAGE_Q1;
@@ -210,7 +211,8 @@ void IPLTournament::InitTournament(int32_t team) {
     LoadSeason();
 
     int q = NextLeagueMatch(LastLeagueMatchIndex);
-    if (updated + 1 < q && updated + 1 < STAGE_Q1) SimulateRange(updated + 1, q - 1);
+    // Compared as `updated + 1 < q` would be, without overflow on a damaged saved value.
+    if (updated < q - 1 && updated < STAGE_Q1 - 1) SimulateRange(updated + 1, q - 1);
     if (updated < STAGE_Q1) prefs.SetInt(updatedKey, q - 1);
     if (q > 55) q = std::max(LatestKnockOutStage(), static_cast<int>(STAGE_Q1));
 

@@ -956,3 +956,19 @@ TEST(IPLTournamentSeason, PreparedMatchUsesTheStageCompletion) {
         }
     }
 }
+
+// Saved indexes far outside the stages (a damaged file) load without fault.
+TEST(IPLTournamentPersistence, ExtremeSavedIndexesLoad) {
+    for (int updated : {INT_MIN, -5, INT_MAX}) {
+        for (int last : {INT_MIN, -5, INT_MAX}) {
+            SCOPED_TRACE(std::to_string(updated) + " " + std::to_string(last));
+            auto game = MakeGame(95);
+            Prefs().SetInt("updatedIndex3", updated);
+            Prefs().SetInt("LastLeagueMatchIndex3", last);
+            Tour().InitTournament(3);
+            EXPECT_EQ(Tour().TournamentComplete(), updated > 58);
+            Tour().UpdateResult(3, true);
+            Tour().InitTournament(3);
+        }
+    }
+}
