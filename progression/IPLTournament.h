@@ -115,9 +115,14 @@ private:
     // One integer draw in [0, 100) from the game's random source.
     static int Draw();
 
+    // Reads the standings, the pairs and the last played stage of the loaded season.
     void LoadSeason();
+    // Writes the standings under the keys of `team` (no flush).
     void WriteStandings(int32_t team);
+    // Makes the match of `stage` the tournament challenge (60: keeps the previous one) and makes
+    // it active.
     void PrepareMatch(int stage);
+    // Ends the season: saves its winner, the player's finish and the won flag (no flush).
     void SaveWinner(TEAM_IDS winner, FINISH_STATE finish);
 
     bool isCompletePlaying = false;

@@ -913,9 +913,11 @@ TEST(IPLTournamentSeason, BadTeamChangesNothing) {
             const ChallengeDataBundle offered = Challenges().tournamentChallenge;
             const ChallengeDataBundle active = Challenges().CurrentChallenge();
             engine::Random drawsBefore = game->random();
+            engine::Log::SetStderrLevel(engine::LogLevel::Error);  // the expected lines stay off stderr
             engine::Log::BeginCapture();
             op.call(c.team);
             const std::vector<std::string> lines = engine::Log::EndCapture();
+            engine::Log::SetStderrLevel(engine::LogLevel::Info);
             EXPECT_EQ(lines.size(), 1u);
             EXPECT_EQ(Take(), before);
             EXPECT_EQ(Prefs().Values(), stored);
