@@ -13,6 +13,7 @@ namespace engine {
 class Text;
 }
 
+// Reads the older edition's preferences file once and copies its entries into the preference store.
 class LegacySaveImport {
 public:
     static constexpr const char* kCheckedKey = "OldPrefChecked";
