@@ -31,6 +31,13 @@ void GamePlayController::Awake() {
     neutralEvents_->batsmanPosition = {0, StrikerBatPos, 0};
 }
 
+void GamePlayController::Start() {
+    if (FieldGround) {
+        FieldGround->localPosition = InitialGroundPos;
+        FieldGround->localScale = InitialGroundScale;
+    }
+}
+
 void GamePlayController::FixedUpdate() {
     if (!paused) CheckBatHit();
 }

@@ -99,6 +99,8 @@ public:
     void LoadSceneData();
 
     void Awake() override;
+    // Puts the field picture at its start view.
+    void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 

@@ -129,6 +129,12 @@ TEST(GamePlayController, StartsPausedAndPauseTogglesThePauseButton) {
     ctrl->SetPauseState(true);
     EXPECT_TRUE(ctrl->GamePaused());
     EXPECT_FALSE(button->ActiveSelf());
+    // Before the first tick the field picture takes its start view.
+    engine::Node* field = game.world().SceneRoot()->CreateChild("Field");
+    ctrl->FieldGround = field;
+    game.Step(engine::Clock::kFixedDelta);
+    EXPECT_EQ(field->localPosition, ctrl->InitialGroundPos);
+    EXPECT_EQ(field->localScale, ctrl->InitialGroundScale);
     EXPECT_NEAR(ctrl->DepthScale(1000), 1 - 10 * 0.0227f, 1e-6);
     EXPECT_FLOAT_EQ(ctrl->DepthScale(0), 1);
     ctrl->node()->Destroy();
