@@ -39,6 +39,31 @@ TEST_F(BallDynamicsTest, DeliverySetUpGivesPerTickSpeeds) {
     EXPECT_NEAR(marker->localScale.x, 1 - 2 * 0.0227f, 1e-6);
 }
 
+TEST_F(BallDynamicsTest, ReleasePointByBowlerTypeAndSide) {
+    ball->BowlingPosFast[1] = {-30, 465, 64};
+    ball->BowlingPosOffSpin[1] = {-25, 455, 52};
+    struct Case {
+        BT type;
+        bool fromLeft;
+        Vec3 point;
+    };
+    const Case cases[] = {
+        {BT::FAST, true, {30, 460, 60}},      {BT::FAST, false, {-30, 465, 64}},
+        {BT::OFF_SPIN, true, {25, 450, 50}},  {BT::OFF_SPIN, false, {-25, 455, 52}},
+        {static_cast<BT>(5), true, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type) * 10 + c.fromLeft);
+        ball->SetBowlerParameters({c.type, 80, 40, 60, 100}, c.fromLeft);
+        EXPECT_EQ(BallPos(), (Vec3{c.point.x, c.point.y, 0}));
+        EXPECT_EQ(ball->Ball->localPosition, (Vec3{0, c.point.z, 0}));
+        EXPECT_FLOAT_EQ(ball->whiteBallHeight, c.point.z);
+        EXPECT_FLOAT_EQ(ball->curBallSpeed.y, 0.8f);
+        EXPECT_FLOAT_EQ(ball->curBallSwingAmount, 0.4f);
+        EXPECT_FLOAT_EQ(ball->curBallSpinAmount, 0.6f);
+    }
+}
+
 TEST_F(BallDynamicsTest, StraightDeliveryTicksPitchStumpsLineAndKeeper) {
     Bowl({40, 200, 0}, 0.5f, 0, 0, 50);
     Tick();
