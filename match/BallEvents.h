@@ -1,9 +1,10 @@
 #pragma once
 // What the ball flight and the bat contact ask of the rest of the match scene: the stumps, the
 // wicket-keeper, the running batsmen, the HUD, the power-up list, sound, the pitch marker's
-// indicator, the celebration effect, the batting controls and the fielders. The match controller owns one; until a scene wires the real
-// actors in, every call behaves neutrally (nothing active, nobody running, nothing played, results
-// only logged), so the ball can fly on its own in tests and tools.
+// indicator, the celebration effect, the batting controls and the fielders. The match controller
+// owns one; until a scene wires the real actors in, every call behaves neutrally (nothing active,
+// nobody running, nothing played, results only logged), so the ball can fly on its own in tests
+// and tools.
 #include "actors/BallResult.h"
 #include "actors/BowlerAttribute.h"
 #include "engine/core/Math.h"

@@ -396,7 +396,7 @@ TEST_F(BallDynamicsTest, ThrowSpeedGrowsWithDistance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         ev.keeperOffset = 0;
-        // Thrown straight down the field: no sideways part, so the tick's step is s + accr * t.
+        // Thrown straight down the field: no sideways component, so the tick's step is s + accr * t.
         ball->SetBallReturnToKeeper({0, -160 + c.distance}, 170, false);
         EXPECT_EQ(ball->BallState, State::BALL_RETURN_KEEPER);
         EXPECT_NEAR(ball->curBallSpeed.y, c.perTick, 1e-4);
