@@ -200,8 +200,8 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
             const engine::Rect r = ev.WicketRect();
             const Vec2 p{x, L.y + h};
             if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) {
-                ev.PlaySFX(BallEvents::SOUND_FILE_ID::SFX_BOWLED);
-                ev.PlayCommentry(BallEvents::COMMENTRY_ID::SOUND_OUT);
+                ev.PlaySFX(SOUND_FILE_ID::SFX_BOWLED);
+                ev.PlayCommentry(Commentry::COMMENTRY_ID::SOUND_OUT);
                 isBowled = true;
                 ev.StrikerWicketBreak();
                 ev.ShowBallResult(-1, OUT::BOWLED, 0, 0);

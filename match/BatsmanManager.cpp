@@ -87,7 +87,8 @@ void BatsmanManager::PlayShotAnim(ShotType curShotType, float degree) {
 BatsmanManager::ShotHitData BatsmanManager::GetHitData(float dirOffset, float rangeExtention) {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     const bool superShot = ctrl && ctrl->events().CheckActive(BallEvents::PW_ID::SUPER_SHOT);
-    return ComputeHitData(curAnim, dirOffset, rangeExtention, standInFrameIndex, superShot);
+    const int frame = curBatsmanAnim ? curBatsmanAnim->GetActiveFrameIndex() : standInFrameIndex;
+    return ComputeHitData(curAnim, dirOffset, rangeExtention, frame, superShot);
 }
 
 BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float E, int connectFrame,

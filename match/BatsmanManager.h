@@ -1,8 +1,9 @@
 #pragma once
 // The striker. This is the start of the class: the shot choice from a swipe angle, the fixed tables
 // that make each shot what it is, and the hit data the bat contact asks for. The flip-book
-// animations (stand, getting ready, stance and the shots) join when the animation player exists;
-// until then the frame of the shot being played is given by `standInFrameIndex`.
+// animations (stand, getting ready, stance and the shots) are still to come; the frame of the shot
+// being played is read from `curBatsmanAnim` when one is set, else from `standInFrameIndex`.
+#include "actors/AnimationManager.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "match/BattingControl.h"
@@ -69,7 +70,9 @@ public:
     float DefenceElevation[3];
     int PerfectConnectFrame[19];
 
-    // Stand-in for the active frame index of the shot animation, until the animation player exists.
+    // The animation shown now (its active frame is the connect frame of a shot).
+    AnimationManager* curBatsmanAnim = nullptr;
+    // The connect frame while no animation is set.
     int standInFrameIndex = 0;
 
     bool isPlayingShot() const { return playingShot; }

@@ -164,8 +164,8 @@ TEST_F(BallDynamicsTest, BowledBallBreaksTheStumpsOnceAndFliesOnToTheKeeper) {
     EXPECT_EQ(ev.results[0].score, -1);
     EXPECT_EQ(ev.results[0].outState, OUT::BOWLED);
     EXPECT_EQ(ev.wicketBreaks, 1);
-    EXPECT_EQ(ev.sounds, std::vector<BallEvents::SOUND_FILE_ID>{BallEvents::SOUND_FILE_ID::SFX_BOWLED});
-    EXPECT_EQ(ev.commentary, std::vector<BallEvents::COMMENTRY_ID>{BallEvents::COMMENTRY_ID::SOUND_OUT});
+    EXPECT_EQ(ev.sounds, std::vector<SOUND_FILE_ID>{SOUND_FILE_ID::SFX_BOWLED});
+    EXPECT_EQ(ev.commentary, std::vector<Commentry::COMMENTRY_ID>{Commentry::COMMENTRY_ID::SOUND_OUT});
     EXPECT_TRUE(ball->isBowled);
     EXPECT_EQ(ball->BallState, State::BOWLER_BALL);
     Tick(8);  // the keeper takes it and reports nothing further

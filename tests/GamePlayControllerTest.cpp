@@ -5,6 +5,7 @@
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/scenes/SceneManager.h"
 #include "match/BallDynamics.h"
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
@@ -119,12 +120,14 @@ TEST(GamePlayController, StartsPausedAndPauseTogglesThePauseButton) {
     GamePlayController* ctrl = MakeController(game);
     EXPECT_EQ(GamePlayController::GetInstance(), ctrl);
     EXPECT_TRUE(ctrl->GamePaused());
+    EXPECT_TRUE(game.scenes().IsPaused());  // figures hold with the match
     EXPECT_FALSE(ctrl->CheckBallHit());
     EXPECT_FLOAT_EQ(ctrl->batHitRegionRange, 80);
     engine::Node* button = game.world().SceneRoot()->CreateChild("PauseButton");
     ctrl->PauseButton = button;
     ctrl->SetPauseState(false);
     EXPECT_FALSE(ctrl->GamePaused());
+    EXPECT_FALSE(game.scenes().IsPaused());
     EXPECT_TRUE(button->ActiveSelf());
     ctrl->SetPauseState(true);
     EXPECT_TRUE(ctrl->GamePaused());
@@ -140,6 +143,7 @@ TEST(GamePlayController, StartsPausedAndPauseTogglesThePauseButton) {
     ctrl->node()->Destroy();
     game.Step(engine::Clock::kFixedDelta);
     EXPECT_EQ(GamePlayController::GetInstance(), nullptr);
+    EXPECT_FALSE(game.scenes().IsPaused());
 }
 
 TEST(GamePlayController, SceneValuesComeFromTheMatchDataFiles) {
