@@ -3,7 +3,6 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
-#include "match/BallEvents.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 #include "match/MovementControl.h"
@@ -51,8 +50,15 @@ void BattingControl::SetUIControlState(bool visible) {
     if (ShotTypeButton) ShotTypeButton->node()->SetActive(visible);
 }
 
+namespace {
+BatsmanManager* Striker() {
+    GamePlayController* ctrl = GamePlayController::GetInstance();
+    return ctrl ? ctrl->Batsman : nullptr;
+}
+}  // namespace
+
 void BattingControl::PlayShot(float degree) {
-    if (Batsman) Batsman->PlayShotAnim(curShotType, degree);
+    if (BatsmanManager* b = Striker()) b->PlayShotAnim(curShotType, degree);
 }
 
 void BattingControl::Reset() {
@@ -61,14 +67,16 @@ void BattingControl::Reset() {
     if (MoveBatsman) MoveBatsman->Reset();
 }
 
-bool BattingControl::BatsmanPlayingShot() const { return Batsman && Batsman->isPlayingShot(); }
+bool BattingControl::BatsmanPlayingShot() const {
+    const BatsmanManager* b = Striker();
+    return b && b->isPlayingShot();
+}
 
 engine::Vec3 BattingControl::BatsmanPosition() const {
-    if (figure.GetBatsmanPosition) return figure.GetBatsmanPosition();
-    if (GamePlayController* ctrl = GamePlayController::GetInstance()) return ctrl->events().GetBatsmanPosition();
-    return {};
+    const BatsmanManager* b = Striker();
+    return b ? b->GetBatsmanPosition() : engine::Vec3{};
 }
 
 void BattingControl::MoveBatsmanTo(float x) {
-    if (figure.MoveBatsman) figure.MoveBatsman(x);
+    if (BatsmanManager* b = Striker()) b->MoveBatsman(x);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The batting controls: the shot-type button (lofted, defensive, grounded in turn), the swipe that
 // plays the shot (SwipeControl) and the drag handle that moves the batsman sideways before the ball
-// (MovementControl). The swipe and the move control reach these controls, and through them the
-// batsman, by way of the match controller's BattingUI.
+// (MovementControl). The swipe and the move control reach these controls by way of the match
+// controller's BattingUI, and the batsman through these controls (the controller's Batsman).
 #include <functional>
 #include <string>
 
@@ -13,7 +13,6 @@ namespace engine {
 class Button;
 class Node;
 }  // namespace engine
-class BatsmanManager;
 class SwipeControl;
 class MovementControl;
 
@@ -22,13 +21,6 @@ class BattingControl : public engine::ComponentOf<BattingControl> {
 public:
     // Shot type selected with the shot-type button.
     enum class SHOT_TYPE : int { LOFTED = 0, GROUNDED = 1, DEFENSIVE = 2 };
-
-    // The batsman's figure as the controls move and read it. Until the batsman offers these itself,
-    // moving does nothing and the position is the match controller's stand-in.
-    struct BatsmanFigure {
-        std::function<void(float x)> MoveBatsman;
-        std::function<engine::Vec3()> GetBatsmanPosition;
-    };
 
     // Scene references.
     engine::Button* ShotTypeButton = nullptr;  // its node's image shows the selected type
@@ -39,8 +31,6 @@ public:
     MovementControl* MoveBatsman = nullptr;
     engine::Node* Rbtw = nullptr;        // the running control's object, shown only after contact
     std::function<void()> ResetRbtw;     // the running control's Reset; nothing while unset
-    BatsmanManager* Batsman = nullptr;   // the striker: plays the shots
-    BatsmanFigure figure;
 
     SHOT_TYPE ShotTypeSelection() const { return curShotType; }
 
@@ -53,7 +43,7 @@ public:
     // Start of every ball: button shown, running control and move control reset.
     void Reset();
 
-    // The batsman as the controls see him (neutral when the scene has none).
+    // The batsman (the match controller's) as the controls see him; neutral when there is none.
     bool BatsmanPlayingShot() const;
     engine::Vec3 BatsmanPosition() const;
     void MoveBatsmanTo(float x);

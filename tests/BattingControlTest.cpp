@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "actors/AnimationManager.h"
+#include "actors/FlipBook.h"
 #include "engine/Game.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Button.h"
@@ -47,10 +49,16 @@ protected:
     engine::Image* handle = nullptr;
     engine::Node* button = nullptr;
     engine::Node* rbtw = nullptr;
-    std::vector<float> moves;  // every position the batsman figure was moved to
     int rbtwResets = 0;
-    Vec3 batsmanPos{12, 3, 0};
+    static constexpr Vec3 batsmanPos{0, 3, 0};  // where the batsman's flip-books stand
 
+    // A flip-book of three 0.1 s frames at the batsman's place.
+    static AnimationManager* Book(engine::Node* parent, const std::string& name) {
+        std::vector<FlipBookFrame> frames;
+        for (int i = 0; i < 3; ++i) frames.push_back({name + "_" + std::to_string(i), 0.1f, ""});
+        return BuildFlipBook(parent, name, frames, {batsmanPos.x, batsmanPos.y});
+    }
+    float BatsmanX() const { return batsman->GetBatsmanPosition().x; }
     static engine::Image* MakeImage(engine::Node* parent, const std::string& name, Vec2 size) {
         auto* image = parent->CreateChild(name)->AddComponent<engine::Image>(name);
         image->setSize(size);
@@ -61,8 +69,15 @@ protected:
     void SetUp() override {
         engine::Node* root = game.world().SceneRoot();
         ctrl = root->CreateChild("Controller")->AddComponent<GamePlayController>();
-        batsman = root->CreateChild("Batsman")->AddComponent<BatsmanManager>();
         engine::Node* field = root->CreateChild("Field");
+        batsman = field->CreateChild("Batsman")->AddComponent<BatsmanManager>();
+        batsman->PlayerStand = Book(field, "stand");
+        batsman->GettingReady = Book(field, "getting_ready");
+        batsman->Stance = Book(field, "stance");
+        for (int i = 0; i < 8; ++i) batsman->NormalShots[i] = Book(field, "normal_" + std::to_string(i));
+        for (int i = 0; i < 8; ++i) batsman->LoftedShots[i] = Book(field, "lofted_" + std::to_string(i));
+        for (int i = 0; i < 3; ++i) batsman->DefenseShots[i] = Book(field, "defence_" + std::to_string(i));
+        ctrl->Batsman = batsman;
         normal = MakeImage(field, "normal_arrow", {50, 20});
         shadow = MakeImage(field, "lofted_arrow_shadow", {40, 20});
         d0 = MakeImage(field, "arrow_d0", {100, 30});
@@ -93,9 +108,6 @@ protected:
         ui->MoveBatsman = move;
         ui->Rbtw = rbtw;
         ui->ResetRbtw = [this] { ++rbtwResets; };
-        ui->Batsman = batsman;
-        ui->figure.MoveBatsman = [this](float x) { moves.push_back(x); };
-        ui->figure.GetBatsmanPosition = [this] { return batsmanPos; };
         ctrl->BattingUI = ui;
         ctrl->SetPauseState(false);
         Frame();  // Start of every component
@@ -269,12 +281,12 @@ TEST_F(BattingControlTest, LoftedSwipeSwitchesArrowPicturesAlongTheDrag) {
     TapButton();
     TapButton();
     ASSERT_EQ(ui->ShotTypeSelection(), ShotType::GROUNDED);
-    batsmanPos = {-20, 5, 0};
+    batsman->MoveBatsman(-20);
     Down(kSwipeStart);
     Move(kSwipeStart + Vec2{30, 40});
     EXPECT_EQ(swipe->directionIndicator, normal);
     EXPECT_TRUE(Shown(normal));
-    EXPECT_EQ(normal->node()->localPosition, batsmanPos);
+    EXPECT_EQ(normal->node()->localPosition, Vec3(-20, 3, 0));  // drawn from where the batsman stands
     EXPECT_FLOAT_EQ(normal->node()->localScale.x, 50.0f / 50);
     EXPECT_NEAR(normal->node()->localRotation, std::atan2(40.0f, 30.0f) * 57.29578f, 1e-3);
     EXPECT_FALSE(Shown(shadow));
@@ -299,15 +311,17 @@ TEST_F(BattingControlTest, TouchesAreIgnoredWhileAShotPlaysOrTheMatchIsPaused) {
     EXPECT_EQ(batsman->CurrentAnimId(), Anim::LOFTED_STRAIGHT_DRIVE);
     EXPECT_FLOAT_EQ(swipe->SwipeDistance(), 200);
 
-    // Once the shot is over a new swipe is read again; released while paused it plays nothing.
-    batsman->Reset();
+    // Once the missed shot's animation is over a new swipe is read again; released while paused it
+    // plays nothing.
+    Frame(20);
+    ASSERT_FALSE(batsman->isPlayingShot());
     Down(kSwipeStart);
     Move(kSwipeStart + Vec2{0, 100});
     ASSERT_TRUE(swipe->isPressed);
     ctrl->SetPauseState(true);
     Up(kSwipeStart + Vec2{0, 100});
     EXPECT_FALSE(batsman->isPlayingShot());
-    EXPECT_EQ(batsman->CurrentAnimId(), Anim::STAND_IDLE);
+    EXPECT_EQ(batsman->CurrentAnimId(), Anim::LOFTED_STRAIGHT_DRIVE);
 
     // After the pause the next swipe measures from its own start.
     ctrl->SetPauseState(false);
@@ -325,14 +339,10 @@ TEST_F(BattingControlTest, DragMovesTheBatsmanOnlyInsideTheOpenRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.drag);
         ui->Reset();
-        moves.clear();
         DragHandle(c.drag);
         EXPECT_FLOAT_EQ(move->MoveOffset(), c.offset);
         EXPECT_FLOAT_EQ(handle->node()->localPosition.y, 0);
-        if (c.offset != 0) {
-            ASSERT_FALSE(moves.empty());
-            EXPECT_FLOAT_EQ(moves.back(), c.offset);
-        }
+        EXPECT_FLOAT_EQ(BatsmanX(), c.offset);
         EXPECT_FALSE(move->started);
     }
 
@@ -348,26 +358,25 @@ TEST_F(BattingControlTest, DragMovesTheBatsmanOnlyInsideTheOpenRange) {
     Up(p + Vec2{200, 0});
     DragHandle(50);
     EXPECT_FLOAT_EQ(move->MoveOffset(), 50);
-    EXPECT_FLOAT_EQ(moves.back(), 50);
+    EXPECT_FLOAT_EQ(BatsmanX(), 50);
 }
 
 TEST_F(BattingControlTest, ResetShowsTheButtonAndCentresTheBatsman) {
     ctrl->SetPauseState(true);
     DragHandle(-80);
     ASSERT_FLOAT_EQ(move->MoveOffset(), -80);
+    ASSERT_FLOAT_EQ(BatsmanX(), -80);
     ctrl->SetPauseState(false);
     Down(kSwipeStart);
     Move(kSwipeStart + Vec2{0, 100});
     ASSERT_FALSE(button->ActiveSelf());
-    EXPECT_EQ(shadow->node()->localPosition, batsmanPos);  // arrows start at the batsman
+    EXPECT_EQ(shadow->node()->localPosition, Vec3(-80, 3, 0));  // arrows start at the moved batsman
 
-    moves.clear();
     ui->Reset();
     EXPECT_TRUE(button->ActiveSelf());
     EXPECT_EQ(rbtwResets, 1);
     EXPECT_FLOAT_EQ(move->MoveOffset(), 0);
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_FLOAT_EQ(moves[0], 0);
+    EXPECT_FLOAT_EQ(BatsmanX(), 0);
     EXPECT_EQ(ui->ShotTypeSelection(), ShotType::LOFTED);  // kept from ball to ball
 }
 
