@@ -207,9 +207,9 @@ TEST_F(SchedulerTest, DestroyingTheOwnerStopsItsSequencesAndDelayedCalls) {
     below->Invoke([&] { ++calls; }, 0.5);
     node->Destroy();
     EXPECT_EQ(game.scheduler().RunningCount(), 2u) << "destroy waits for the end of the frame";
+    EXPECT_TRUE(game.scheduler().IsInvoking(below));
     game.Step(1.0 / 60);
     EXPECT_EQ(game.scheduler().RunningCount(), 0u);
-    EXPECT_FALSE(game.scheduler().IsInvoking(below));
     Frames(60, 1.0 / 60);
     EXPECT_EQ(calls, 0);
 }

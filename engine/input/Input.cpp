@@ -25,7 +25,8 @@ void Input::BeginFrame() {
     back_ = false;
     // A finger that goes down and up within one frame is still seen as Began this frame; its Up is
     // kept for the next frame, so every touch shows Began and Ended.
-    std::vector<RawTouchEvent> later;
+    std::vector<RawTouchEvent>& later = deferred_;
+    later.clear();
     for (const RawTouchEvent& e : queue_) {
         if (!later.empty() && e.kind != RawTouchEvent::Back) { later.push_back(e); continue; }
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });

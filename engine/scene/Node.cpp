@@ -46,9 +46,13 @@ Node* Node::CreateChild(std::string childName) {
 
 void Node::SetParent(Node* parent, int index) {
     if (!parent || parent == parent_) {
-        if (parent == parent_ && index >= 0) SetSiblingIndex(index);
+        if (parent && parent == parent_ && index >= 0) SetSiblingIndex(index);
         return;
     }
+    // A root cannot move, and a node cannot go below itself.
+    if (!parent_) return;
+    for (const Node* p = parent; p; p = p->parent_)
+        if (p == this) return;
     std::unique_ptr<Node> self;
     if (parent_) {
         auto& list = parent_->children_;
@@ -100,6 +104,7 @@ void Node::RefreshActive(bool parentActive) {
             if (c->IsDestroyed()) continue;
             if (now) {
                 c->OnEnable();
+                if (world_ && !c->started_ && !c->IsDestroyed()) world_->QueueStart(c);
             } else {
                 c->OnDisable();
                 c->StopAllSequences();
@@ -183,7 +188,8 @@ WorldTransform Node::GetWorldTransform() const {
     WorldTransform w;
     w.position = {p.position.x + c * lx - s * ly, p.position.y + s * lx + c * ly};
     w.scale = {p.scale.x * localScale.x, p.scale.y * localScale.y};
-    w.rotation = p.rotation + localRotation;
+    // A mirrored parent (one axis flipped) turns its children the other way.
+    w.rotation = p.rotation + (p.scale.x * p.scale.y < 0 ? -localRotation : localRotation);
     return w;
 }
 

@@ -17,49 +17,58 @@ World::~World() {
 void World::ReplaceSceneRoot(std::string sceneName) {
     DestroyNow(sceneRoot_.get());
     sceneRoot_.reset();
-    Compact();
+    // A scene may be replaced from inside a component's hook while the frame loop walks the list.
+    if (iterating_ == 0) Compact();
     sceneRoot_ = std::make_unique<Node>(this, std::move(sceneName));
 }
 
 void World::Register(Component* c) {
+    c->worldIndex_ = components_.size();
     components_.push_back(c);
+    if (c->IsActive()) QueueStart(c);
+}
+
+void World::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_) return;
+    c->startQueued_ = true;
     pendingStart_.push_back(c);
 }
 
 void World::Unregister(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
+    // Each component knows its place, so removing many (a whole scene) stays linear. The list is
+    // compacted once, after the frame loop's walk.
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
+        components_[c->worldIndex_] = nullptr;
         ++removed_;
     }
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-    if (iterating_ == 0) Compact();
+    if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void World::Compact() {
     if (removed_ == 0) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->worldIndex_ = kept;
+        components_[kept++] = c;
+    }
+    components_.resize(kept);
     removed_ = 0;
 }
 
 void World::RunStarts() {
-    // Components that are hidden wait for their Start until they are first shown.
-    size_t kept = 0;
+    // Only shown components are in line; a hidden one joins when it is first shown. Start may add
+    // or show components: they join the end of the line and start in this same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c) continue;
-        if (c->IsActive()) {
+        c->startQueued_ = false;
+        if (!c->started_ && c->IsActive()) {
             c->started_ = true;
             c->Start();
-        } else {
-            pendingStart_[kept++] = c;
         }
     }
-    // Start may have added components; keep those too.
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return !c || c->started_; }),
-                        pendingStart_.end());
-    (void)kept;
+    pendingStart_.clear();
 }
 
 void World::Tick() {
@@ -93,7 +102,8 @@ void World::RequestDestroy(Node* node) {
 
 void World::FlushDestroys() {
     while (!pendingDestroy_.empty()) {
-        std::vector<Node*> batch;
+        std::vector<Node*> batch = std::move(destroyBatch_);
+        batch.clear();
         batch.swap(pendingDestroy_);
         for (Node* n : batch) {
             // A node whose ancestor is also going is destroyed with it.
@@ -102,6 +112,7 @@ void World::FlushDestroys() {
                 if (p->destroyRequested_) { ancestorGoing = true; break; }
             if (!ancestorGoing) DestroyNow(n);
         }
+        destroyBatch_ = std::move(batch);
     }
 }
 

@@ -35,6 +35,8 @@ public:
     // Called by nodes.
     void Register(Component* c);
     void Unregister(Component* c);
+    // Puts a shown component that has not started yet in line for its Start.
+    void QueueStart(Component* c);
     void RequestDestroy(Node* node);
     void DestroyNow(Node* node);
 
@@ -48,6 +50,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
+    std::vector<Node*> destroyBatch_;  // kept to reuse its storage
     size_t removed_ = 0;
     int iterating_ = 0;
 };
