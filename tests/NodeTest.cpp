@@ -210,6 +210,54 @@ TEST(NodeTree, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(game.world().ComponentCount(), 2u);
 }
 
+// Asks for more destroys from its OnDestroy.
+class Chain : public Component {
+public:
+    Chain(std::vector<std::string>* log, std::string name, Node* next) : log_(log), name_(std::move(name)), next_(next) {}
+    void OnDestroy() override {
+        log_->push_back(name_);
+        if (next_) next_->Destroy();
+    }
+
+private:
+    std::vector<std::string>* log_;
+    std::string name_;
+    Node* next_;
+};
+
+TEST(NodeTree, DestroysOfNodesAndTheirAncestorsInOneFrame) {
+    // Orders of asking that mix a node, its descendants and nodes destroyed from OnDestroy.
+    struct Case { const char* what; std::vector<std::string> order; };
+    const std::vector<Case> cases = {
+        {"parent first", {"a", "a/b", "a/b/c"}},
+        {"child first", {"a/b/c", "a/b", "a"}},
+        {"mixed", {"a/b", "d", "a", "a/b/c"}},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        Log log;
+        Node* scene = game.world().SceneRoot();
+        Node* a = scene->CreateChild("a");
+        Node* b = a->CreateChild("b");
+        Node* cc = b->CreateChild("c");
+        Node* d = scene->CreateChild("d");
+        Node* e = scene->CreateChild("e");
+        Node* f = scene->CreateChild("f");
+        a->AddComponent<Chain>(&log, "a", nullptr);
+        b->AddComponent<Chain>(&log, "b", nullptr);
+        cc->AddComponent<Chain>(&log, "c", nullptr);
+        d->AddComponent<Chain>(&log, "d", e);  // d's end takes e, and e's takes f
+        e->AddComponent<Chain>(&log, "e", f);
+        f->AddComponent<Chain>(&log, "f", nullptr);
+        for (const std::string& path : c.order) scene->Find(path)->Destroy();
+        game.Step(0.02);
+        std::sort(log.begin(), log.end());
+        bool withD = std::find(c.order.begin(), c.order.end(), "d") != c.order.end();
+        EXPECT_EQ(log, withD ? (Log{"a", "b", "c", "d", "e", "f"}) : (Log{"a", "b", "c"})) << c.what;
+        EXPECT_EQ(scene->ChildCount(), withD ? 0u : 3u) << c.what;
+    }
+}
+
 // Affine map of the plane, for checking transforms against plain matrix products.
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + b y + tx, y' = c x + d y + ty

@@ -101,19 +101,19 @@ void World::RequestDestroy(Node* node) {
 }
 
 void World::FlushDestroys() {
-    while (!pendingDestroy_.empty()) {
-        std::vector<Node*> batch = std::move(destroyBatch_);
-        batch.clear();
-        batch.swap(pendingDestroy_);
-        for (Node* n : batch) {
-            // A node whose ancestor is also going is destroyed with it.
-            bool ancestorGoing = false;
-            for (Node* p = n->parent_; p; p = p->parent_)
-                if (p->destroyRequested_) { ancestorGoing = true; break; }
-            if (!ancestorGoing) DestroyNow(n);
-        }
-        destroyBatch_ = std::move(batch);
+    // Walked by index: OnDestroy hooks may ask for more destroys (they join the end and go in this
+    // same flush), and a node deleted with an ancestor has its entry cleared by DestroyNow.
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Node* n = pendingDestroy_[i];
+        if (!n) continue;
+        pendingDestroy_[i] = nullptr;
+        // A node whose ancestor is also going (later in the list) is destroyed with it.
+        bool ancestorGoing = false;
+        for (Node* p = n->parent_; p; p = p->parent_)
+            if (p->destroyRequested_) { ancestorGoing = true; break; }
+        if (!ancestorGoing) DestroyNow(n);
     }
+    pendingDestroy_.clear();
 }
 
 void World::DestroyNow(Node* node) {
@@ -130,7 +130,20 @@ void World::DestroyNow(Node* node) {
             *c->alive_ = false;
         }
     }
-    for (Node* n : all) n->activeInHierarchy_ = false;
+    bool anyRequested = false;
+    for (Node* n : all) {
+        n->activeInHierarchy_ = false;
+        anyRequested |= n->destroyRequested_;
+    }
+    // Pending destroys that point into the subtree go with it. Only nodes that asked to be destroyed
+    // are in that list, and every entry still set is a living node, so its parents can be walked.
+    if (anyRequested) {
+        for (Node*& pending : pendingDestroy_) {
+            if (!pending) continue;
+            for (const Node* p = pending; p; p = p->parent_)
+                if (p == node) { pending = nullptr; break; }
+        }
+    }
     if (Node* p = node->parent_) {
         auto& list = p->children_;
         auto it = std::find_if(list.begin(), list.end(), [node](const auto& q) { return q.get() == node; });
@@ -140,10 +153,6 @@ void World::DestroyNow(Node* node) {
             --iterating_;
         }
     }
-    // Pending destroys that pointed into the deleted subtree are gone.
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [&](Node* n) { return std::find(all.begin(), all.end(), n) != all.end(); }),
-                          pendingDestroy_.end());
     if (iterating_ == 0) Compact();
 }
 

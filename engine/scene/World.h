@@ -50,7 +50,6 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
-    std::vector<Node*> destroyBatch_;  // kept to reuse its storage
     size_t removed_ = 0;
     int iterating_ = 0;
 };
