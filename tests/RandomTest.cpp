@@ -69,6 +69,16 @@ TEST(Random, FloatRangeStaysWithinBothEnds) {
         EXPECT_LT(seenLo, lo + (hi - lo) * 0.01f + 1e-6f);
         EXPECT_GT(seenHi, hi - (hi - lo) * 0.01f - 1e-6f);
     }
+    // Ends whose difference rounds: with this seed a draw near 1 used to land one step past b.
+    {
+        Random r(1);
+        const float a = -82.9911575f, b = 65.9206696f;
+        for (int i = 0; i < 400000; ++i) {
+            float v = r.Range(a, b);
+            ASSERT_GE(v, a) << "draw " << i;
+            ASSERT_LE(v, b) << "draw " << i;
+        }
+    }
     Random r(5);
     for (int i = 0; i < 5000; ++i) {
         float v = r.Value();
