@@ -167,6 +167,56 @@ TEST(NodeTree, CloneCopiesTheSubtreeAndItsComponents) {
     Node* again = copy->Clone();
     EXPECT_EQ(again->Parent(), target);
     EXPECT_EQ(target->ChildCount(), 2u);
+
+    // A copy placed inside its own template copies the template as it was.
+    Node* inside = again->Clone(again);
+    EXPECT_EQ(inside->Parent(), again);
+    EXPECT_EQ(again->ChildCount(), 3u);
+    EXPECT_EQ(inside->ChildCount(), 2u);
+    Node* deeper = again->Clone(again->Child(0));
+    EXPECT_EQ(deeper->Parent(), again->Child(0));
+    EXPECT_EQ(deeper->ChildCount(), 3u);
+}
+
+// Adds a helper component the first time it is enabled, and can hide its node from OnEnable.
+class Adder : public Component {
+public:
+    Adder(std::vector<std::string>* log, bool hideAgain) : log_(log), hideAgain_(hideAgain) {}
+    void OnEnable() override {
+        log_->push_back("adder OnEnable");
+        if (!added_) {
+            added_ = true;
+            node()->AddComponent<Hooks>(log_, "added");
+        }
+        if (hideAgain_) node()->SetActive(false);
+    }
+    void OnDisable() override { log_->push_back("adder OnDisable"); }
+
+private:
+    std::vector<std::string>* log_;
+    bool hideAgain_;
+    bool added_ = false;
+};
+
+TEST(NodeHooks, HooksThatChangeTheNodeWhileItIsShown) {
+    Game game;
+    Log log;
+    Node* n = game.world().SceneRoot()->CreateChild("n");
+    n->SetActive(false);
+    n->AddComponent<Adder>(&log, false);
+    n->SetActive(true);
+    EXPECT_EQ(log, (Log{"adder OnEnable", "added Awake", "added OnEnable"})) << "the added one is enabled once";
+
+    log.clear();
+    Node* m = game.world().SceneRoot()->CreateChild("m");
+    m->SetActive(false);
+    m->AddComponent<Adder>(&log, true);
+    m->AddComponent<Hooks>(&log, "second");
+    log.clear();
+    m->SetActive(true);
+    EXPECT_FALSE(m->ActiveInHierarchy());
+    // The second component never hears of a show that was undone before its turn.
+    EXPECT_EQ(log, (Log{"adder OnEnable", "added Awake", "added OnEnable", "adder OnDisable", "added OnDisable"}));
 }
 
 // Destroys a node from its Update and checks that it still stands until the frame ends.

@@ -57,6 +57,7 @@ private:
     friend class Scheduler;
     Node* node_ = nullptr;
     bool started_ = false;
+    bool enabled_ = false;             // has had OnEnable and not yet the OnDisable that answers it
     bool startQueued_ = false;         // waiting in the world's list of Starts to run
     size_t worldIndex_ = 0;            // place in the world's component list
     uint32_t sequenceCount_ = 0;       // live step sequences owned (so hiding is cheap when none)

@@ -107,7 +107,7 @@ private:
     friend class World;
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
-    Node* CloneInto(Node* parent) const;
+    std::unique_ptr<Node> CopyTree(bool parentShown) const;
     void CollectSubtree(std::vector<Node*>& out);
 
     World* world_;

@@ -123,7 +123,10 @@ void World::DestroyNow(Node* node) {
     for (Node* n : all) {
         for (auto& c : n->components_) {
             if (c->IsDestroyed()) continue;
-            if (n->activeInHierarchy_) c->OnDisable();
+            if (c->enabled_) {
+                c->enabled_ = false;
+                c->OnDisable();
+            }
             c->StopAllSequences();
             c->CancelInvokes();
             c->OnDestroy();
