@@ -58,6 +58,11 @@ public:
         if (seconds > 0) co_await WaitSeconds(seconds);
         log.push_back("child ends");
     }
+    Sequence Grandparent() {
+        log.push_back("grandparent begins");
+        co_await Parent(0.1);
+        log.push_back("grandparent ends");
+    }
     Sequence Parent(double childSeconds) {
         log.push_back("parent begins");
         co_await Child(childSeconds);
@@ -149,6 +154,14 @@ TEST_F(SchedulerTest, StopOneOrAllOfAnOwner) {
     EXPECT_EQ(rec->times.size(), 2u);
     EXPECT_EQ(other->times.size(), 12u);
     EXPECT_EQ(game.scheduler().RunningCount(), 1u);
+
+    // A handle of an ended sequence stops nothing, even when its slot has been reused.
+    SequenceHandle ended = rec->StartSequence(rec->WaitOnce(0.01));
+    Frames(2, 1.0 / 60);
+    EXPECT_FALSE(rec->IsSequenceRunning(ended));
+    SequenceHandle fresh = rec->StartSequence(rec->EveryFrame());
+    rec->StopSequence(ended);
+    EXPECT_TRUE(rec->IsSequenceRunning(fresh));
 }
 
 TEST_F(SchedulerTest, ASequenceStoppedFromInsideEndsAtItsNextWait) {
@@ -181,6 +194,23 @@ TEST_F(SchedulerTest, StoppingTheParentStopsTheNestedSequence) {
     EXPECT_EQ(game.scheduler().RunningCount(), 0u);
     Frames(20, 1.0 / 60);
     EXPECT_EQ(rec->log, (std::vector<std::string>{"parent begins", "child begins"}));
+
+    // Three deep: the outermost takes both nested ones with it.
+    rec->log.clear();
+    h = rec->StartSequence(rec->Grandparent());
+    EXPECT_EQ(game.scheduler().RunningCount(), 3u);
+    Frames(3, 1.0 / 60);
+    rec->StopSequence(h);
+    EXPECT_EQ(game.scheduler().RunningCount(), 0u);
+    Frames(20, 1.0 / 60);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"grandparent begins", "parent begins", "child begins"}));
+
+    // Unstopped, the three finish from the inside out.
+    rec->log.clear();
+    rec->StartSequence(rec->Grandparent());
+    Frames(20, 1.0 / 60);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"grandparent begins", "parent begins", "child begins", "child ends",
+                                                  "parent goes on", "parent ends", "grandparent ends"}));
 }
 
 TEST_F(SchedulerTest, HidingTheOwnerStopsItsSequencesAndAHiddenOwnerStartsNone) {
@@ -288,6 +318,7 @@ TEST(FrameOrder, TicksThenInputThenUpdateThenSequencesThenDestroys) {
     a->StartSequence(a->Ticks());
     b->StartSequence(b->Frames());
     b->StartSequence(b->Timed(0.06));
+    b->Invoke([&] { log.push_back("delayed call"); }, 0.05);
     game.input().PushDown(Input::CanvasToScreen({0, 0}));
     game.Step(0.02);  // the touch begins
     game.input().PushUp(Input::CanvasToScreen({0, 0}));
@@ -300,7 +331,7 @@ TEST(FrameOrder, TicksThenInputThenUpdateThenSequencesThenDestroys) {
                        "FixedUpdate a", "FixedUpdate b", "tick sequence a",
                        "input",
                        "Update a", "Update b",
-                       "frame sequence b", "time sequence b",
+                       "frame sequence b", "time sequence b", "delayed call",
                        "OnDestroy victim"}));
 }
 
