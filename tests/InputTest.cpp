@@ -70,6 +70,21 @@ TEST(InputTouches, ATouchWithinOneFrameIsStillSeenToBeginAndEnd) {
     }
 }
 
+TEST(InputTouches, AQuickSwipeBeginsWhereItWentDown) {
+    Input in;
+    in.PushDown({100, 100});
+    in.PushMove({100, 300});
+    in.PushMove({100, 500});
+    in.PushUp({100, 520});
+    in.BeginFrame();
+    EXPECT_EQ(Phase(in), "Began");
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{100, 100}));
+    in.BeginFrame();
+    EXPECT_EQ(Phase(in), "Ended");
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{100, 520}));
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, (Vec2{0, 420}));
+}
+
 TEST(InputTouches, BackKeyAndSecondFinger) {
     Input in;
     in.PushBack();
