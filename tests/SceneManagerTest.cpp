@@ -146,4 +146,23 @@ TEST_F(SceneManagerTest, ASceneReplacedFromAnUpdateLeavesTheFrameLoopSound) {
     EXPECT_EQ(game.world().ComponentCount(), 3u);
 }
 
+// Replaces the scene it belongs to from one of its own sequences.
+class Switcher : public Component {
+public:
+    void Start() override { StartSequence(SwitchSoon()); }
+    Sequence SwitchSoon() {
+        co_await WaitFrame();
+        Game::Current().scenes().LoadSceneNow("Game");  // deletes this component
+        co_await WaitFrame();  // the sequence ends here without touching its owner
+    }
+};
+
+TEST_F(SceneManagerTest, ASequenceMayReplaceTheSceneOfItsOwnOwner) {
+    game.scenes().Register("Switch", [](Node* root) { root->CreateChild("switcher")->AddComponent<Switcher>(); });
+    game.scenes().LoadSceneNow("Switch");
+    for (int i = 0; i < 5; ++i) game.Step(1.0 / 60);
+    EXPECT_EQ(game.scenes().ActiveScene(), "Game");
+    EXPECT_EQ(game.scheduler().RunningCount(), 0u);
+}
+
 }  // namespace

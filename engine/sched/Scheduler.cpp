@@ -168,8 +168,10 @@ void Scheduler::Finish(uint32_t slot) {
 void Scheduler::Kill(uint32_t slot) {
     Entry& e = entries_[slot];
     if (!e.live) return;
-    if (e.running) {  // ends at its next wait
+    if (e.running) {  // ends at its next wait, and belongs to no one from now on (the owner may go)
         e.stopped = true;
+        if (e.owner) --e.owner->sequenceCount_;
+        e.owner = nullptr;
         return;
     }
     int32_t child = e.child;
