@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
@@ -249,6 +250,17 @@ TEST_F(UiFixture, HiddenOrDisabledButtonsDoNotFireAndTheTopmostTakesTheTouch) {
     EXPECT_EQ(game.input().touchCount(), 1);
     At(RawTouchEvent::Up, {45, 0});
     EXPECT_EQ(clicks, 1);
+
+    // An image that catches touches shields what lies below it; one that does not lets them through.
+    auto* cover = game.world().PersistentRoot()->CreateChild("cover")->AddComponent<Image>();
+    cover->setSize({540, 960});
+    At(RawTouchEvent::Down, {45, 0});
+    At(RawTouchEvent::Up, {45, 0});
+    EXPECT_EQ(clicks, 2);
+    cover->raycastTarget = true;
+    At(RawTouchEvent::Down, {45, 0});
+    At(RawTouchEvent::Up, {45, 0});
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(UiFixture, ADragHandleGetsDragAndDragEnd) {
