@@ -119,6 +119,17 @@ TEST_F(SceneManagerTest, ANewerLoadReplacesOneStillRunning) {
     EXPECT_EQ(game.scenes().ActiveScene(), "Game");
 }
 
+TEST_F(SceneManagerTest, NodesWaitingToBeDestroyedGoWithTheirScene) {
+    game.scenes().LoadSceneNow("Menu");
+    game.world().SceneRoot()->Find("panel/button")->Destroy();
+    game.world().SceneRoot()->Find("title")->Destroy();
+    game.scenes().LoadSceneNow("Game");
+    game.Step(1.0 / 60);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"destroyed button", "destroyed title"})) << "each destroyed once";
+    EXPECT_NE(game.world().SceneRoot()->Find("pitch"), nullptr);
+}
+
 TEST_F(SceneManagerTest, ThePauseSourceResetsOnSceneChange) {
     EXPECT_FALSE(game.scenes().IsPaused()) << "no scene, no pause";
     game.scenes().LoadSceneNow("Menu");

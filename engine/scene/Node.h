@@ -117,6 +117,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    size_t pendingDestroyIndex_ = 0;  // place in the world's list of destroys to run
 };
 
 }  // namespace engine

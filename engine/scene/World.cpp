@@ -97,6 +97,7 @@ void World::UpdateAll() {
 
 void World::RequestDestroy(Node* node) {
     node->destroyRequested_ = true;
+    node->pendingDestroyIndex_ = pendingDestroy_.size();
     pendingDestroy_.push_back(node);
 }
 
@@ -133,19 +134,12 @@ void World::DestroyNow(Node* node) {
             *c->alive_ = false;
         }
     }
-    bool anyRequested = false;
+    // Pending destroys of nodes in the subtree go with it.
     for (Node* n : all) {
         n->activeInHierarchy_ = false;
-        anyRequested |= n->destroyRequested_;
-    }
-    // Pending destroys that point into the subtree go with it. Only nodes that asked to be destroyed
-    // are in that list, and every entry still set is a living node, so its parents can be walked.
-    if (anyRequested) {
-        for (Node*& pending : pendingDestroy_) {
-            if (!pending) continue;
-            for (const Node* p = pending; p; p = p->parent_)
-                if (p == node) { pending = nullptr; break; }
-        }
+        if (n->destroyRequested_ && n->pendingDestroyIndex_ < pendingDestroy_.size() &&
+            pendingDestroy_[n->pendingDestroyIndex_] == n)
+            pendingDestroy_[n->pendingDestroyIndex_] = nullptr;
     }
     if (Node* p = node->parent_) {
         auto& list = p->children_;
