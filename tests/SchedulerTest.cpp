@@ -345,4 +345,27 @@ TEST(FrameOrder, ElapsedTimePerFrameIsClamped) {
     EXPECT_EQ(game.clock().tickCount, 5u);
 }
 
+TEST(FrameOrder, HeadlessRunsStepByTheFixedFrameDeltaAndTimeScaleFreezesGameTime) {
+    Game game;
+    game.RunFor(1.0);
+    EXPECT_NEAR(game.clock().frameTime, 1.0, 1e-9);
+    EXPECT_EQ(game.clock().frameCount, 60u);
+    EXPECT_EQ(game.clock().tickCount, 50u);
+    game.RunUntil(1.5);
+    EXPECT_NEAR(game.clock().frameTime, 1.5, 1e-9);
+    EXPECT_EQ(game.clock().tickCount, 75u);
+
+    auto* r = game.world().SceneRoot()->CreateChild("n")->AddComponent<Recorder>();
+    r->StartSequence(r->WaitOnce(0.1));
+    r->StartSequence(r->EveryFrame());
+    game.clock().timeScale = 0;
+    for (int i = 0; i < 30; ++i) game.Step(1.0 / 60);
+    EXPECT_EQ(game.clock().tickCount, 75u);
+    EXPECT_NEAR(game.clock().frameTime, 1.5, 1e-9);
+    EXPECT_EQ(r->times.size(), 30u) << "frames still pass; the time wait does not end";
+    game.clock().timeScale = 1;
+    for (int i = 0; i < 6; ++i) game.Step(1.0 / 60);
+    EXPECT_EQ(r->times.size(), 37u);
+}
+
 }  // namespace
