@@ -103,7 +103,10 @@ void World::RequestDestroy(Node* node) {
 
 void World::FlushDestroys() {
     // Walked by index: OnDestroy hooks may ask for more destroys (they join the end and go in this
-    // same flush), and a node deleted with an ancestor has its entry cleared by DestroyNow.
+    // same flush), and a node deleted with an ancestor has its entry cleared by DestroyNow. The
+    // component list is compacted once at the end.
+    if (pendingDestroy_.empty()) return;
+    ++iterating_;
     for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
         Node* n = pendingDestroy_[i];
         if (!n) continue;
@@ -115,6 +118,8 @@ void World::FlushDestroys() {
         if (!ancestorGoing) DestroyNow(n);
     }
     pendingDestroy_.clear();
+    --iterating_;
+    if (iterating_ == 0) Compact();
 }
 
 void World::DestroyNow(Node* node) {
