@@ -1,10 +1,10 @@
 #include "engine/sched/Scheduler.h"
 
-#include "engine/scene/Component.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+
+#include "engine/scene/Component.h"
 
 namespace engine {
 
