@@ -1,11 +1,8 @@
 // The ball in flight: cost per simulation tick of a struck ball with its trail, and the heap
 // allocations made per tick once the trail pool is warm (the goal is none).
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Game.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -13,26 +10,6 @@
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 #include "match/TrailNode.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counts every allocation of the benchmark process.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -74,14 +51,14 @@ void BM_StruckBallTick(benchmark::State& state) {
     FlightScene scene;
     scene.Strike();
     for (int i = 0; i < 40; ++i) scene.game.Step(engine::Clock::kFixedDelta);  // warm the trail pool
-    long long ticks = 0, allocations = 0;
+    uint64_t ticks = 0, allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         scene.Strike();
         state.ResumeTiming();
-        const long long before = g_allocations.load();
+        const uint64_t before = bench::AllocationCount();
         for (int i = 0; i < 100; ++i) scene.game.Step(engine::Clock::kFixedDelta);
-        allocations += g_allocations.load() - before;
+        allocations += bench::AllocationCount() - before;
         ticks += 100;
     }
     state.counters["allocs_per_tick"] = double(allocations) / double(ticks ? ticks : 1);
@@ -90,5 +67,3 @@ void BM_StruckBallTick(benchmark::State& state) {
 BENCHMARK(BM_StruckBallTick);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/NextBallInfo.h"
+#include "app/screens/PauseScreen.h"
 #include "engine/Game.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
-#include "actors/NextBallInfo.h"
-#include "app/screens/PauseScreen.h"
-#include "engine/core/EventLog.h"
 #include "engine/scenes/SceneManager.h"
 #include "match/BallDynamics.h"
 #include "match/BallEvents.h"
@@ -33,6 +33,18 @@ void GamePlayController::Awake() {
     paused = true;
     instance = this;
     neutralEvents_->batsmanPosition = {0, StrikerBatPos, 0};
+    // The scene's figures (flip-books) hold while the match is paused.
+    game().scenes().SetPauseSource([] {
+        const GamePlayController* c = GetInstance();
+        return c && c->GamePaused();
+    });
+}
+
+void GamePlayController::Start() {
+    if (FieldGround) {
+        FieldGround->localPosition = InitialGroundPos;
+        FieldGround->localScale = InitialGroundScale;
+    }
 }
 
 void GamePlayController::FixedUpdate() {
@@ -66,7 +78,7 @@ void GamePlayController::CheckBatHit() {
     if (!H.shouldConnect && !ev.CheckActive(PW::SUPER_SHOT)) return;
 
     // Contact.
-    ev.PlaySFX(BallEvents::SOUND_FILE_ID::SFX_BALL_HIT);
+    ev.PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
     const float width = game().input().screenWidth();
     const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, ev.CheckActive(PW::SUPER_SHOT));
     ev.ShowTiming(hit.timing);

@@ -23,6 +23,9 @@ class BowlerManager;
 class HUDManager;
 class NextBallInfo;
 class PauseScreen;
+class BattingControl;
+class WicketManager;
+class UmpireManager;
 
 // The match controller: scene values, pause, boundary and contact rules.
 class GamePlayController : public engine::Component {
@@ -62,6 +65,9 @@ public:
     // Scene references.
     BatsmanManager* Batsman = nullptr;
     BallDynamics* Ball = nullptr;
+    BattingControl* BattingUI = nullptr;  // batting controls: shot type, swipe, move, running control
+    WicketManager* Wickets = nullptr;     // stumps
+    UmpireManager* Umpire = nullptr;      // umpire
     engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
     engine::Node* PauseButton = nullptr;
     BowlerManager* Bowler = nullptr;
@@ -114,6 +120,8 @@ public:
     void LoadSceneData();
 
     void Awake() override;
+    // Puts the field picture at its start view.
+    void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 

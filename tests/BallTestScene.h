@@ -28,7 +28,7 @@ struct RecordingEvents : BallEvents {
     };
     std::vector<Result> results;
     std::vector<SOUND_FILE_ID> sounds;
-    std::vector<COMMENTRY_ID> commentary;
+    std::vector<Commentry::COMMENTRY_ID> commentary;
     std::vector<std::tuple<float, float, BowlerAttribute::BOWLER_TYPE>> indicators;
     std::vector<std::pair<engine::Vec3, float>> keeps;
     std::vector<bool> effects;
@@ -54,7 +54,7 @@ struct RecordingEvents : BallEvents {
         results.push_back({score, outState, addedRun, dist});
     }
     void PlaySFX(SOUND_FILE_ID id) override { sounds.push_back(id); }
-    void PlayCommentry(COMMENTRY_ID id) override { commentary.push_back(id); }
+    void PlayCommentry(Commentry::COMMENTRY_ID id) override { commentary.push_back(id); }
     void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) override {
         indicators.emplace_back(movement, speed, type);
     }

@@ -109,7 +109,7 @@ TEST_F(BallTestScene, ContactStrikesTheBallWithTimingAndPower) {
     EXPECT_NEAR(ball->curBallSpeed.x, speed * std::cos(rad), 1e-4);
     EXPECT_NEAR(ball->curBallSpeed.y, -speed * std::sin(rad), 1e-4);
     EXPECT_EQ(ev.timings, std::vector<T>{T::JUST_EARLY});
-    EXPECT_EQ(ev.sounds, std::vector<BallEvents::SOUND_FILE_ID>{BallEvents::SOUND_FILE_ID::SFX_BALL_HIT});
+    EXPECT_EQ(ev.sounds, std::vector<SOUND_FILE_ID>{SOUND_FILE_ID::SFX_BALL_HIT});
     EXPECT_EQ(ev.uiStates, std::vector<bool>{false});
     EXPECT_EQ(ev.runningShown, 1);
     EXPECT_EQ(ev.fieldersSent, 1);

@@ -94,6 +94,7 @@ TEST_F(BowlerManagerTest, EachTypeAndSideHasItsRunUpAndMark) {
 }
 
 TEST_F(BowlerManagerTest, BallLeavesTheHandWhenTheReleaseFrameShows) {
+    ctrl->SetPauseState(false);  // the player has faced the ball
     for (BT type : {BT::FAST, BT::OFF_SPIN}) {
         bowler->SetBowler(type, true);
         ball->ResetBall();
@@ -118,6 +119,7 @@ TEST_F(BowlerManagerTest, BallLeavesTheHandWhenTheReleaseFrameShows) {
 
 TEST(BowlerManagerShortRunUp, RunUpWithoutTheReleaseFrameNeverReleases) {
     MatchHudScene s(/*fastFrames=*/15, /*spinFrames=*/11);  // frames 0..14 and 0..10
+    s.ctrl->SetPauseState(false);
     for (BT type : {BT::FAST, BT::OFF_SPIN}) {
         s.bowler->SetBowler(type, false);
         s.bowler->StartBowlerRun();

@@ -25,15 +25,16 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
         float dist;
         int runs;
         int wickets;
+        const char* icon;  // what the result display shows
     };
     const Case cases[] = {
-        {"bowled", -1, OUT::BOWLED, 0, 0, 0, 1},
-        {"keeper takes a missed ball", 0, OUT::NOT_OUT, 0, 0, 0, 0},
-        {"four", 4, OUT::NOT_OUT, 0, 0, 4, 0},
-        {"six", 6, OUT::NOT_OUT, 0, 87.5f, 6, 0},
-        {"two completed", 2, OUT::NOT_OUT, 0, 0, 2, 0},
-        {"run out after two", -1, OUT::RUNOUT, 2, 0, 2, 1},
-        {"caught", -1, OUT::CAUGHT, 0, 0, 0, 1},
+        {"bowled", -1, OUT::BOWLED, 0, 0, 0, 1, "out_bowled"},
+        {"keeper takes a missed ball", 0, OUT::NOT_OUT, 0, 0, 0, 0, "result_0"},
+        {"four", 4, OUT::NOT_OUT, 0, 0, 4, 0, "result_4"},
+        {"six", 6, OUT::NOT_OUT, 0, 87.5f, 6, 0, "result_6"},
+        {"two completed", 2, OUT::NOT_OUT, 0, 0, 2, 0, "result_2"},
+        {"run out after two", -1, OUT::RUNOUT, 2, 0, 2, 1, "out_runout"},
+        {"caught", -1, OUT::CAUGHT, 0, 0, 0, 1, "out_caught"},
     };
     std::vector<nlohmann::json> events;
     game.events().SetListener([&](const nlohmann::json& e) {
@@ -42,7 +43,8 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChallengeManager::GetInstance()->SetCurActiveChallenge(Challenge(30, 40, 12));
-        shown.clear();
+        result->Reset();
+        resultIcon->setPicture("");
         events.clear();
         hud->ShowBallResult(c.score, c.out, c.addedRun, c.dist);
 
@@ -56,10 +58,11 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
         EXPECT_EQ(over->text, "2.1");
         EXPECT_EQ(info->text, "Score " + std::to_string(40 - c.runs) + " runs from 29 balls");
 
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].score, c.score);
-        EXPECT_EQ(shown[0].outState, c.out);
-        EXPECT_EQ(shown[0].dist, c.dist);
+        EXPECT_TRUE(result->isResultShowing);
+        EXPECT_EQ(resultIcon->picture(), c.icon);
+        if (c.score == 6) {
+            EXPECT_EQ(sixDist->text, "87.50 m");
+        }
 
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0]["score"], c.score);
@@ -74,7 +77,7 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
 }
 
 TEST_F(HUDManagerTest, ResultWithoutADisplayIsStillBooked) {
-    hud->ShowResult = nullptr;
+    hud->BallCycleFeedBack = nullptr;
     hud->ShowBallResult(4, OUT::NOT_OUT, 0, 0);
     EXPECT_EQ(Current().currentRun, 54);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actors/AnimationManager.h"
+#include "actors/BallResult.h"
 #include "actors/BowlerManager.h"
 #include "actors/FlipBook.h"
 #include "actors/NextBallInfo.h"
@@ -57,12 +58,10 @@ struct MatchHudScene : BallScene {
                  *challengeLine = nullptr;
     engine::Button *btnResume = nullptr, *btnSound = nullptr, *btnNoSound = nullptr, *btnCommentry = nullptr,
                    *btnNoCommentry = nullptr, *btnHome = nullptr;
-    struct Shown {
-        int score;
-        GamePlayController::OUT_TYPE outState;
-        float dist;
-    };
-    std::vector<Shown> shown;  // what reached the result display
+    BallResult* result = nullptr;
+    engine::Image* resultIcon = nullptr;
+    engine::Text* sixDist = nullptr;
+    int ballsEnded = 0;  // the result display ended a ball
 
     static std::vector<FlipBookFrame> Frames(int n) { return std::vector<FlipBookFrame>(size_t(n), {"", kStay, ""}); }
 
@@ -123,7 +122,14 @@ struct MatchHudScene : BallScene {
         hud->PwBtn_ReverseBall = MakePowerUpButton(hudNode, "PwBtn_ReverseBall", PowerUpStandIn::PW_ID::REVERSE_BALL);
         reversePopup = hudNode->CreateChild("ReverseBallPopup");
         hud->ReverseBallPopup = reversePopup;
-        hud->ShowResult = [this](int s, GamePlayController::OUT_TYPE o, float d) { shown.push_back({s, o, d}); };
+        engine::Node* resultNode = hudNode->CreateChild("BallResult");
+        result = resultNode->AddComponent<BallResult>();
+        resultIcon = resultNode->CreateChild("ResIcon")->AddComponent<engine::Image>();
+        sixDist = resultNode->CreateChild("SixPanel")->CreateChild("SixDist")->AddComponent<engine::Text>();
+        result->ResIcon = resultIcon;
+        result->SixDist = sixDist;
+        result->endBallCycle = [this] { ++ballsEnded; };
+        hud->BallCycleFeedBack = result;
         ctrl->HudElements = hud;
 
         pauseButton = root->CreateChild("PauseButton");

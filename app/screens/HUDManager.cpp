@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/BallResult.h"
 #include "app/screens/HUDFooter.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
@@ -44,7 +45,7 @@ void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, floa
                                          {"currentBall", c.currentBall},
                                          {"runsToMake", c.runsToMake},
                                          {"ballToFace", c.ballToFace}});
-    if (ShowResult) ShowResult(score, outState, dist);
+    if (BallCycleFeedBack) BallCycleFeedBack->ShowResult(score, int(outState), dist);
     else engine::Log::Info("Ball result display missing: score " + std::to_string(score));
 }
 

@@ -2,7 +2,6 @@
 // The match HUD: the hub through which every ball's outcome is booked in the active challenge and
 // then shown (footer and result display), and the two power-up buttons of a ball, super shot and
 // reverse ball, with the reverse-ball confirmation.
-#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -21,8 +20,6 @@ class HUDManager : public engine::Component {
 public:
     using OUT_TYPE = GamePlayController::OUT_TYPE;
     using PW_ID = PowerUpStandIn::PW_ID;
-    // Starts the result display of a ball (score, out state, six distance).
-    using ShowResultFn = std::function<void(int score, OUT_TYPE outState, float dist)>;
 
     HUDFooter* FooterManager = nullptr;
     MiniGround* MiniGroundManager = nullptr;
@@ -32,11 +29,9 @@ public:
     PowerUpStandIn::Button* PwBtn_ReverseBall = nullptr;
     PowerUpStandIn::Button* PwBtn_SuperShot = nullptr;
     engine::Node* ReverseBallPopup = nullptr;  // asks to confirm the reverse ball
-    // How the result display is started; unset, the result is only logged.
-    ShowResultFn ShowResult;
 
     // The single entry for a ball's outcome: books max(score, 0) + addedRun runs, and a wicket when
-    // score is -1; refreshes the footer; starts the result display.
+    // score is -1; refreshes the footer; starts the result display (without one, only logged).
     void ShowBallResult(int score, OUT_TYPE outState, int addedRun, float dist);
     // Before a ball: disarms a still armed super shot without cost, shows the super-shot button while
     // super shots are left and the reverse-ball button from the second ball on while reverse balls
