@@ -4,8 +4,17 @@
 #include "app/screens/HUDManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
+#include "match/BattingControl.h"
 #include "match/GamePlayController.h"
+#include "match/MovementControl.h"
 #include "progression/PowerUpStandIn.h"
+
+namespace {
+// The move control of the match's batting controls, shown only while the panel waits.
+void ShowMoveControl(GamePlayController* ctrl, bool shown) {
+    if (ctrl && ctrl->BattingUI && ctrl->BattingUI->MoveBatsman) ctrl->BattingUI->MoveBatsman->node()->SetActive(shown);
+}
+}  // namespace
 
 std::string NextBallInfo::BowlerInfoText(BowlerAttribute::BOWLER_TYPE type) {
     return type == BowlerAttribute::BOWLER_TYPE::OFF_SPIN ? "Off Spin" : "Right Arm Fast";
@@ -19,8 +28,8 @@ void NextBallInfo::ShowNextBallInfo(const std::string& info, const std::string& 
     if (BowlInfo) BowlInfo->text = info;
     if (BowlSide) BowlSide->text = side;
     node()->SetActive(true);
-    if (MoveBatsman) MoveBatsman->SetActive(true);
     GamePlayController* ctrl = GamePlayController::GetInstance();
+    ShowMoveControl(ctrl, true);
     if (ctrl && ctrl->HudElements) ctrl->HudElements->ShowPowerUpButtons(isFirstBall);
 }
 
@@ -32,7 +41,7 @@ void NextBallInfo::OnFaceBowler() {
     node()->SetActive(false);
     GamePlayController* ctrl = GamePlayController::GetInstance();
     if (ctrl) ctrl->SetPauseState(false);
-    if (MoveBatsman) MoveBatsman->SetActive(false);
+    ShowMoveControl(ctrl, false);
     HUDManager* hud = ctrl ? ctrl->HudElements : nullptr;
     if (hud && hud->PwBtn_SuperShot && hud->PwBtn_SuperShot->Selected()) {
         PowerUpStandIn& powerUps = hud->PowerUps();

@@ -18,15 +18,13 @@ class NextBallInfo : public engine::Component {
 public:
     engine::Text* BowlInfo = nullptr;  // bowler description
     engine::Text* BowlSide = nullptr;  // side of the wicket
-    // The batting controls' move control, shown while the panel waits.
-    engine::Node* MoveBatsman = nullptr;
 
     // "Off Spin" or "Right Arm Fast".
     static std::string BowlerInfoText(BowlerAttribute::BOWLER_TYPE type);
     // "Over the Wicket" or "Round the Wicket".
     static std::string BowlerSideText(bool overTheWicket);
 
-    // Fills and opens the panel, shows the move control and lets the HUD refresh its power-up
+    // Fills and opens the panel, shows the batting move control and lets the HUD refresh its power-up
     // buttons (the reverse ball is never offered for the first ball).
     void ShowNextBallInfo(const std::string& info, const std::string& side, bool isFirstBall);
     // The same with the texts of `bowler` as it stands now.

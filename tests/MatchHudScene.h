@@ -1,8 +1,8 @@
 #pragma once
 // The ball scene with the bowler (standing figure and four run-ups as plain flip-books), the
-// next-ball panel with the batting move control, the HUD with its footer and power-up buttons, the
-// pause button and the pause menu with its quit popup, all wired to the controller as a match scene
-// wires them. Power-ups come from a stocked stand-in that records what the match asks of it.
+// batting controls with their move control, the next-ball panel, the HUD with its footer, result
+// display and power-up buttons, the pause button and the pause menu with its quit popup, all wired
+// to the controller as a match scene wires them. Power-ups come from a stocked stand-in that records what the match asks of it.
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +17,8 @@
 #include "app/screens/HUDManager.h"
 #include "app/screens/PauseScreen.h"
 #include "engine/scene/Button.h"
+#include "match/BattingControl.h"
+#include "match/MovementControl.h"
 #include "engine/scene/Text.h"
 #include "progression/ChallengeManager.h"
 #include "progression/PowerUpStandIn.h"
@@ -50,7 +52,8 @@ struct MatchHudScene : BallScene {
     HUDFooter* footer = nullptr;
     PauseScreen* pause = nullptr;
     engine::Node* pauseButton = nullptr;
-    engine::Node* moveControl = nullptr;
+    BattingControl* batting = nullptr;
+    engine::Node* moveControl = nullptr;  // the batting move control's object
     engine::Node* reversePopup = nullptr;
     engine::Node* quitPopup = nullptr;
     engine::Image* logo = nullptr;
@@ -92,15 +95,18 @@ struct MatchHudScene : BallScene {
         bowler->OffSpinBowler_RR = BuildFlipBook(bowlerNode, "OffSpinBowler_RR", Frames(spinFrames));
         ctrl->Bowler = bowler;
 
-        moveControl = root->CreateChild("MoveControl");
+        engine::Node* battingNode = root->CreateChild("BattingControls");
+        batting = battingNode->AddComponent<BattingControl>();
+        moveControl = battingNode->CreateChild("MoveControl");
+        batting->MoveBatsman = moveControl->AddComponent<MovementControl>();
         moveControl->SetActive(false);
+        ctrl->BattingUI = batting;
         engine::Node* panelNode = root->CreateChild("NextBallPanel");
         panel = panelNode->AddComponent<NextBallInfo>();
         bowlInfo = panelNode->CreateChild("BowlInfo")->AddComponent<engine::Text>();
         bowlSide = panelNode->CreateChild("BowlSide")->AddComponent<engine::Text>();
         panel->BowlInfo = bowlInfo;
         panel->BowlSide = bowlSide;
-        panel->MoveBatsman = moveControl;
         panelNode->SetActive(false);
         ctrl->NextBallPause = panel;
 
