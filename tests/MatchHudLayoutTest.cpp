@@ -1,0 +1,114 @@
+// The laid-out match HUD, next-ball panel and pause menu played through real touches: every button
+// reaches its handler, targets are finger-sized, and the popups close as their buttons say.
+#include <gtest/gtest.h>
+
+#include "app/screens/MatchHudLayout.h"
+#include "engine/input/Input.h"
+#include "tests/MatchHudScene.h"
+
+using PW = PowerUpStandIn::PW_ID;
+
+namespace {
+
+class MatchHudLayoutTest : public ::testing::Test {
+protected:
+    MatchHudLayoutTest() {
+        ChallengeManager::GetInstance()->SetCurActiveChallenge(MatchHudScene::Challenge());
+        ctrl = game.world().SceneRoot()->CreateChild("Controller")->AddComponent<GamePlayController>();
+        ui = MatchHudLayout::Build(game.world().SceneRoot(), ctrl);
+        ui.hud->PowerUpUI = &powerUps;
+        Step(2);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) game.Step(1.0 / 64);
+    }
+    // A finger down and up on the middle of `node`.
+    void Tap(const engine::Node* node) {
+        const engine::Vec2 c = node->WorldPosition();
+        const engine::Vec2 screen{c.x + engine::Input::kScreenWidth / 2, c.y + engine::Input::kScreenHeight / 2};
+        game.input().PushDown(screen);
+        Step();
+        game.input().PushUp(screen);
+        Step();
+    }
+    void Wait(double seconds) { Step(int(seconds * 64) + 1); }
+
+    StockedPowerUps powerUps;
+    engine::Game game;
+    GamePlayController* ctrl = nullptr;
+    MatchHudLayout::Parts ui;
+};
+
+}  // namespace
+
+TEST_F(MatchHudLayoutTest, BuildsClosedAndHandsEveryPieceToTheController) {
+    EXPECT_EQ(ctrl->HudElements, ui.hud);
+    EXPECT_EQ(ctrl->NextBallPause, ui.panel);
+    EXPECT_EQ(ctrl->PauseMenu, ui.pause);
+    EXPECT_EQ(ctrl->PauseButton, ui.pauseButton);
+    EXPECT_FALSE(ui.panel->Showing());
+    EXPECT_FALSE(ui.reversePopup->ActiveSelf());
+    EXPECT_FALSE(ui.pause->Showing());
+    EXPECT_FALSE(ui.hud->PwBtn_SuperShot->node()->ActiveSelf());
+
+    std::vector<engine::Button*> buttons = game.world().SceneRoot()->GetComponentsInChildren<engine::Button>(true);
+    EXPECT_GE(buttons.size(), 14u);
+    for (engine::Button* b : buttons) {
+        EXPECT_TRUE(b->onClick) << b->node()->name;
+        EXPECT_GE(b->size.x, MatchHudLayout::MIN_TARGET) << b->node()->name;
+        EXPECT_GE(b->size.y, MatchHudLayout::MIN_TARGET) << b->node()->name;
+    }
+}
+
+TEST_F(MatchHudLayoutTest, TouchesPauseResumeFaceAndQuitThroughTheMenus) {
+    ui.panel->ShowNextBallInfo("Right Arm Fast", "Round the Wicket", true);
+    Tap(ui.pauseButton);
+    EXPECT_TRUE(ui.pause->node()->ActiveSelf());
+    EXPECT_FALSE(ui.panel->Showing());
+
+    Tap(ui.pause->BtnResume->node());
+    Wait(1);
+    EXPECT_TRUE(ui.panel->Showing());
+    EXPECT_TRUE(ctrl->GamePaused());
+    Tap(ui.faceButton->node());
+    EXPECT_FALSE(ctrl->GamePaused());
+    EXPECT_FALSE(ui.panel->Showing());
+
+    Tap(ui.pauseButton);
+    Tap(ui.pause->BtnHome->node());
+    Wait(1);
+    EXPECT_TRUE(ui.quitPopup->ActiveSelf());
+    Tap(ui.quitClose->node());
+    Wait(1);
+    EXPECT_TRUE(ui.pause->node()->ActiveSelf());
+    EXPECT_FALSE(ui.quitPopup->ActiveSelf());
+
+    // Music switch in place: the off button sits where the on button was.
+    Tap(ui.pause->BtnSound->node());
+    EXPECT_TRUE(ui.pause->BtnNoSound->node()->ActiveSelf());
+    Tap(ui.pause->BtnNoSound->node());
+    EXPECT_TRUE(ui.pause->BtnSound->node()->ActiveSelf());
+}
+
+TEST_F(MatchHudLayoutTest, PowerUpButtonsAndTheReverseBallConfirmation) {
+    powerUps.counts[PW::SUPER_SHOT] = 1;
+    powerUps.counts[PW::REVERSE_BALL] = 1;
+    ui.hud->ShowBallResult(4, GamePlayController::OUT_TYPE::NOT_OUT, 0, 0);
+    ui.panel->ShowNextBallInfo("Right Arm Fast", "Round the Wicket", false);
+
+    Tap(ui.hud->PwBtn_SuperShot->node());
+    EXPECT_TRUE(ui.hud->PwBtn_SuperShot->Selected());
+
+    Tap(ui.hud->PwBtn_ReverseBall->node());
+    EXPECT_TRUE(ui.reversePopup->ActiveSelf());
+    Tap(ui.reverseClose->node());
+    EXPECT_FALSE(ui.reversePopup->ActiveSelf());
+    EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge().currentBall, 1);
+
+    Tap(ui.hud->PwBtn_ReverseBall->node());
+    Tap(ui.reverseConfirm->node());
+    EXPECT_FALSE(ui.reversePopup->ActiveSelf());
+    EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge().currentBall, 0);
+    EXPECT_EQ(powerUps.counts[PW::REVERSE_BALL], 0);
+    EXPECT_EQ(ui.footer->Score->text, "50/3");
+}
