@@ -70,13 +70,13 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     // HUD: the footer along the bottom, the pause button top left, power-ups on the right.
     engine::Node* hudNode = Place(root, "HUD", {0, 0});
     p.hud = hudNode->AddComponent<HUDManager>();
-    engine::Node* footerNode = Place(hudNode, "Footer", {0, -440});
-    Picture(footerNode, "hud_footer", {540, 80});
+    engine::Node* footerNode = Place(hudNode, "Footer", {0, -435});
+    Picture(footerNode, "hud_footer", {540, 90});
     p.footer = footerNode->AddComponent<HUDFooter>();
     p.footer->Logo = Picture(Place(footerNode, "Logo", {-225, 0}), "", {64, 64});
-    p.footer->Score = Label(footerNode, "Score", {-185, 0}, 36, true, engine::TextAlign::Left);
-    p.footer->Over = Label(footerNode, "Over", {-60, 0}, 28, false, engine::TextAlign::Left);
-    p.footer->InfoString = Label(footerNode, "InfoString", {255, 0}, 20, false, engine::TextAlign::Right);
+    p.footer->Score = Label(footerNode, "Score", {-185, 14}, 34, true, engine::TextAlign::Left);
+    p.footer->Over = Label(footerNode, "Over", {-40, 14}, 28, false, engine::TextAlign::Left);
+    p.footer->InfoString = Label(footerNode, "InfoString", {-185, -22}, 20, false, engine::TextAlign::Left);
     p.hud->FooterManager = p.footer;
 
     engine::Button* pauseButton = MakeButton(hudNode, "PauseButton", "hud_pause", {-210, 410}, {88, 88});
@@ -118,9 +118,9 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
 
     // Pause menu: the challenge line, resume, the two switches, home.
     engine::Node* pauseNode = Place(root, "PauseScreen", {0, 0});
-    Picture(pauseNode, "panel_pause", {460, 640}, true);
+    Picture(pauseNode, "panel_pause", {520, 640}, true);
     p.pause = pauseNode->AddComponent<PauseScreen>();
-    p.pause->ChallengeString = Label(pauseNode, "ChallengeString", {0, 220}, 24, true);
+    p.pause->ChallengeString = Label(pauseNode, "ChallengeString", {0, 220}, 15);
     p.pause->BtnResume = MakeButton(pauseNode, "BtnResume", "btn_resume", {0, 90}, {280, 88});
     p.pause->BtnSound = MakeButton(pauseNode, "BtnSound", "btn_sound_on", {-80, -40}, {100, 100});
     p.pause->BtnNoSound = MakeButton(pauseNode, "BtnNoSound", "btn_sound_off", {-80, -40}, {100, 100});
