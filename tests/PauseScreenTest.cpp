@@ -107,6 +107,17 @@ TEST_F(PauseScreenTest, PausingDuringPlayAndResumingEndsThePause) {
     EXPECT_TRUE(pauseButton->ActiveSelf());
 }
 
+TEST_F(PauseScreenTest, BallEndingBehindTheMenuLeavesTheNextBallWaitingAfterResume) {
+    panel->ShowNextBallInfo(*bowler, true);
+    panel->OnFaceBowler();
+    ctrl->OnGamePause();  // while the result of the ball is on show
+    EndBall(1);           // the display ends behind the menu and opens the panel
+    ExpectOneSecond(ActsAfter([&] { btnResume->Click(); }, [&] { return !ScreenShown(); }));
+    EXPECT_TRUE(ctrl->GamePaused());
+    EXPECT_TRUE(panel->node()->ActiveSelf());
+    EXPECT_TRUE(pauseButton->ActiveSelf());
+}
+
 TEST_F(PauseScreenTest, SecondPauseWhileTheMenuIsUpChangesNothing) {
     panel->ShowNextBallInfo(*bowler, false);
     ctrl->OnGamePause();

@@ -68,7 +68,10 @@ void PauseScreen::OnResumeDelay() {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     game().events().Emit("resume", {{"nextBall", showNextBall}});
     if (!ctrl) return;
-    if (!showNextBall) {
+    // A ball that ended behind the menu has opened the panel for the next one: that ball waits for
+    // the player to face it, as one interrupted at the panel does.
+    const bool panelWaiting = showNextBall || (ctrl->NextBallPause && ctrl->NextBallPause->Showing());
+    if (!panelWaiting) {
         ctrl->SetPauseState(false);
         return;
     }
