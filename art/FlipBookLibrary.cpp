@@ -1,0 +1,323 @@
+#include "art/FlipBookLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace art {
+
+using nlohmann::json;
+
+namespace {
+
+// A reason a definition cannot be used.
+struct BadData : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+float Number(const json& j, const std::string& what) {
+    if (!j.is_number()) throw BadData(what + " must be a number");
+    float v = j.get<float>();
+    if (!std::isfinite(v)) throw BadData(what + " must be finite");
+    return v;
+}
+
+engine::Vec2 Point(const json& j, const std::string& what) {
+    if (!j.is_array() || j.size() != 2) throw BadData(what + " must be [x, y]");
+    return {Number(j[0], what), Number(j[1], what)};
+}
+
+float Sign(const json& j, const std::string& what) {
+    float v = Number(j, what);
+    if (v != 1 && v != -1) throw BadData(what + " must be 1 or -1");
+    return v;
+}
+
+std::string Text(const json& j, const std::string& what) {
+    if (!j.is_string()) throw BadData(what + " must be a string");
+    return j.get<std::string>();
+}
+
+bool Flag(const json& j, const std::string& what) {
+    if (!j.is_boolean()) throw BadData(what + " must be true or false");
+    return j.get<bool>();
+}
+
+float StayTime(const json& j, const std::string& what) {
+    float v = Number(j, what);
+    if (v < 0) throw BadData(what + " must not be negative");
+    return v;
+}
+
+// Applies the fields of a pose object (all but "from") over `pose`.
+void ApplyPoseFields(const json& j, FigurePose& pose, const std::string& where) {
+    for (const auto& [key, value] : j.items()) {
+        const std::string what = where + " \"" + key + "\"";
+        if (key == "from") continue;
+        else if (key == "pelvis") pose.pelvis = Point(value, what);
+        else if (key == "lean") pose.lean = Number(value, what);
+        else if (key == "head") pose.head = Number(value, what);
+        else if (key == "handL") pose.hand[0] = Point(value, what);
+        else if (key == "handR") pose.hand[1] = Point(value, what);
+        else if (key == "footL") pose.foot[0] = Point(value, what);
+        else if (key == "footR") pose.foot[1] = Point(value, what);
+        else if (key == "toeL") pose.toe[0] = Number(value, what);
+        else if (key == "toeR") pose.toe[1] = Number(value, what);
+        else if (key == "elbowL") pose.elbow[0] = Sign(value, what);
+        else if (key == "elbowR") pose.elbow[1] = Sign(value, what);
+        else if (key == "kneeL") pose.knee[0] = Sign(value, what);
+        else if (key == "kneeR") pose.knee[1] = Sign(value, what);
+        else if (key == "grip") pose.grip = Point(value, what);
+        else if (key == "prop") pose.prop = Number(value, what);
+        else if (key == "hold") {
+            std::string h = Text(value, what);
+            if (h == "both") pose.hold = Hold::Both;
+            else if (h == "L") pose.hold = Hold::L;
+            else if (h == "R") pose.hold = Hold::R;
+            else if (h == "none") pose.hold = Hold::None;
+            else throw BadData(what + " must be \"both\", \"L\", \"R\" or \"none\"");
+        } else {
+            throw BadData(where + " has an unknown field \"" + key + "\"");
+        }
+    }
+}
+
+// Resolves the named key poses of a figure book, following "from" chains.
+class PoseTable {
+public:
+    PoseTable(const json& poses, FigurePose start) : poses_(poses), start_(start) {
+        if (!poses_.is_object()) throw BadData("\"poses\" must be an object");
+    }
+
+    const FigurePose& Get(const std::string& name) {
+        if (auto it = done_.find(name); it != done_.end()) return it->second;
+        if (!poses_.contains(name)) throw BadData("no pose named \"" + name + "\"");
+        if (!visiting_.insert(name).second) throw BadData("pose \"" + name + "\" starts from itself");
+        const json& j = poses_[name];
+        const std::string where = "pose \"" + name + "\"";
+        if (!j.is_object()) throw BadData(where + " must be an object");
+        FigurePose pose = start_;
+        if (j.contains("from")) pose = Get(Text(j["from"], where + " \"from\""));
+        ApplyPoseFields(j, pose, where);
+        visiting_.erase(name);
+        return done_.emplace(name, pose).first->second;
+    }
+
+private:
+    const json& poses_;
+    FigurePose start_;
+    std::map<std::string, FigurePose> done_;
+    std::set<std::string> visiting_;
+};
+
+FigureOutfit ParseOutfit(const json& j, FigureRig::FrameBox& box) {
+    if (j.is_string()) {
+        auto preset = FigureOutfit::Preset(j.get<std::string>());
+        if (!preset) throw BadData("unknown figure \"" + j.get<std::string>() + "\"");
+        return *preset;
+    }
+    if (!j.is_object() || !j.contains("outfit")) throw BadData("\"figure\" must be a role name or an object with \"outfit\"");
+    std::string role = Text(j["outfit"], "\"outfit\"");
+    auto preset = FigureOutfit::Preset(role);
+    if (!preset) throw BadData("unknown figure \"" + role + "\"");
+    FigureOutfit o = *preset;
+    for (const auto& [key, value] : j.items()) {
+        const std::string what = "figure \"" + key + "\"";
+        auto colour = [&](engine::Color& c) {
+            auto parsed = engine::Color::Parse(Text(value, what));
+            if (!parsed) throw BadData(what + " must be a colour \"#RRGGBB\"");
+            c = *parsed;
+        };
+        if (key == "outfit") continue;
+        else if (key == "headgear") {
+            std::string h = Text(value, what);
+            if (h == "none") o.headgear = Headgear::None;
+            else if (h == "cap") o.headgear = Headgear::Cap;
+            else if (h == "helmet") o.headgear = Headgear::Helmet;
+            else if (h == "sunhat") o.headgear = Headgear::SunHat;
+            else throw BadData(what + " must be \"none\", \"cap\", \"helmet\" or \"sunhat\"");
+        } else if (key == "prop") {
+            std::string p = Text(value, what);
+            if (p == "none") o.prop = PropKind::None;
+            else if (p == "bat") o.prop = PropKind::Bat;
+            else if (p == "ball") o.prop = PropKind::Ball;
+            else throw BadData(what + " must be \"none\", \"bat\" or \"ball\"");
+        } else if (key == "pads") o.pads = Flag(value, what);
+        else if (key == "battingGloves") o.battingGloves = Flag(value, what);
+        else if (key == "keeperGloves") o.keeperGloves = Flag(value, what);
+        else if (key == "longSleeves") o.longSleeves = Flag(value, what);
+        else if (key == "kit") o.kit = Flag(value, what);
+        else if (key == "skin") colour(o.skin);
+        else if (key == "hair") colour(o.hair);
+        else if (key == "shoes") colour(o.shoes);
+        else if (key == "shirt") colour(o.shirt);
+        else if (key == "trousers") colour(o.trousers);
+        else if (key == "box") {
+            box.size = Point(value, what);
+            if (box.size.x <= 0 || box.size.y <= 0) throw BadData(what + " must be positive");
+        } else if (key == "pivot") box.pivot = Point(value, what);
+        else throw BadData("figure has an unknown field \"" + key + "\"");
+    }
+    return o;
+}
+
+std::string FramePictureName(const std::string& book, size_t index) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "_%02zu", index);
+    return book + buf;
+}
+
+// Parses one definition; figure frames go to `figure` when the book has a figure.
+FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
+    if (!j.is_object()) throw BadData("a definition must be an object");
+    if (!j.contains("name")) throw BadData("a definition has no \"name\"");
+    FlipBookDef def;
+    def.name = Text(j["name"], "\"name\"");
+    if (def.name.empty()) throw BadData("\"name\" is empty");
+    const std::string where = "\"" + def.name + "\"";
+    if (j.contains("loop")) def.loop = Flag(j["loop"], where + " \"loop\"");
+    float defaultStay = FlipBookFrame{}.stayTime;
+    if (j.contains("StayTime")) defaultStay = StayTime(j["StayTime"], where + " \"StayTime\"");
+    if (!j.contains("frames") || !j["frames"].is_array() || j["frames"].empty())
+        throw BadData(where + " needs a non-empty \"frames\" list");
+
+    bool isFigure = j.contains("figure");
+    FigureFrames figure;
+    std::unique_ptr<PoseTable> poses;
+    if (isFigure) {
+        figure.flipBook = def.name;
+        figure.outfit = ParseOutfit(j["figure"], figure.box);
+        FigurePose start;
+        start.onHandle = figure.outfit.prop == PropKind::Bat;
+        if (figure.outfit.prop == PropKind::Ball) start.hold = Hold::R;
+        static const json kNoPoses = json::object();
+        poses = std::make_unique<PoseTable>(j.contains("poses") ? j["poses"] : kNoPoses, start);
+    } else if (j.contains("poses")) {
+        throw BadData(where + " has \"poses\" but no \"figure\"");
+    }
+
+    const json& frames = j["frames"];
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const json& f = frames[i];
+        const std::string fw = where + " frame " + std::to_string(i);
+        if (!f.is_object()) throw BadData(fw + " must be an object");
+        FlipBookFrame frame;
+        frame.stayTime = defaultStay;
+        for (const auto& [key, value] : f.items()) {
+            if (key == "picture") frame.picture = Text(value, fw + " \"picture\"");
+            else if (key == "StayTime") frame.stayTime = StayTime(value, fw + " \"StayTime\"");
+            else if (key == "EventKey") frame.eventKey = value.is_null() ? std::string() : Text(value, fw + " \"EventKey\"");
+            else if (key == "pose") {
+                if (!isFigure) throw BadData(fw + " has a \"pose\" but the book has no \"figure\"");
+            } else {
+                throw BadData(fw + " has an unknown field \"" + key + "\"");
+            }
+        }
+        if (f.contains("pose")) {
+            const json& p = f["pose"];
+            FigurePose pose;
+            if (p.is_string()) {
+                pose = poses->Get(p.get<std::string>());
+            } else if (p.is_array() && p.size() == 3 && p[0].is_string() && p[1].is_string()) {
+                float t = Number(p[2], fw + " blend");
+                pose = FigurePose::Blend(poses->Get(p[0].get<std::string>()), poses->Get(p[1].get<std::string>()), t);
+            } else {
+                throw BadData(fw + " \"pose\" must be a pose name or [from, to, t]");
+            }
+            if (frame.picture.empty()) frame.picture = FramePictureName(def.name, i);
+            figure.frames.emplace_back(frame.picture, pose);
+        }
+        if (frame.picture.empty()) throw BadData(fw + " names no picture");
+        def.frames.push_back(std::move(frame));
+    }
+    if (isFigure) figures.push_back(std::move(figure));
+    return def;
+}
+
+}  // namespace
+
+FlipBookLibrary* FlipBookLibrary::GetInstance() { return &engine::Game::Current().services().Get<FlipBookLibrary>(); }
+
+std::string FlipBookLibrary::DefaultDirectory() { return engine::Game::Current().platform().Root() + "/data/flipbooks"; }
+
+bool FlipBookLibrary::LoadText(const std::string& text, const std::string& source) {
+    std::vector<FlipBookDef> defs;
+    std::vector<FigureFrames> figures;
+    try {
+        json doc = json::parse(text, nullptr, true, true);
+        const json* list = &doc;
+        if (doc.is_object() && doc.contains("flipbooks")) list = &doc["flipbooks"];
+        if (list->is_array()) {
+            for (const json& j : *list) defs.push_back(ParseDef(j, figures));
+        } else {
+            defs.push_back(ParseDef(*list, figures));
+        }
+        std::set<std::string> names;
+        for (const FlipBookDef& d : defs) {
+            if (defs_.count(d.name) || !names.insert(d.name).second)
+                throw BadData("flip-book \"" + d.name + "\" is defined twice");
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Warning("Flip-book file " + source + " skipped: " + e.what());
+        return false;
+    }
+    for (FlipBookDef& d : defs) {
+        d.source = source;
+        std::string name = d.name;
+        defs_.emplace(std::move(name), std::move(d));
+    }
+    for (FigureFrames& f : figures) figures_.push_back(std::move(f));
+    return true;
+}
+
+int FlipBookLibrary::LoadDirectory(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(directory, ec)) {
+        engine::Log::Warning("No flip-book directory " + directory);
+        return 0;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(directory, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    size_t before = defs_.size();
+    for (const fs::path& file : files) {
+        auto text = engine::Platform::ReadAllText(file.string());
+        if (!text) continue;  // logged by the platform
+        LoadText(*text, file.string());
+    }
+    return int(defs_.size() - before);
+}
+
+void FlipBookLibrary::EnsureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    LoadDirectory(DefaultDirectory());
+}
+
+const FlipBookDef* FlipBookLibrary::Find(const std::string& name) const {
+    auto it = defs_.find(name);
+    return it == defs_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> FlipBookLibrary::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, def] : defs_) names.push_back(name);
+    return names;
+}
+
+void FlipBookLibrary::RegisterFigurePictures(const FigureRig& rig) const {
+    for (const FigureFrames& f : figures_) f.Register(rig);
+}
+
+}  // namespace art
