@@ -31,10 +31,12 @@ void Outfield(cairo_t* cr) {
     // Mowing bands, taller towards the bottom for depth.
     const int bands = 14;
     auto edge = [&](int k) { return kH * std::pow(float(k) / bands, 1.25f); };
-    for (int k = 0; k < bands; ++k) {
+    Painter::SetColor(cr, palette::Grass);
+    cairo_paint(cr);
+    for (int k = 0; k < bands; k += 2) {
         float y0 = edge(k), y1 = edge(k + 1);
-        cairo_rectangle(cr, 0, y0, kW, y1 - y0 + 0.5f);
-        Painter::SetColor(cr, k % 2 ? palette::Grass : palette::GrassLight);
+        cairo_rectangle(cr, 0, y0, kW, y1 - y0);
+        Painter::SetColor(cr, palette::GrassLight);
         cairo_fill(cr);
     }
     // A soft light over the middle of the ground.

@@ -28,7 +28,7 @@ public:
     // Bone lengths and thicknesses, in figure units (a figure stands about 100 tall).
     struct Proportions {
         float spine = 30, neck = 2.5f, headRadius = 10, shoulderDrop = 5;
-        float upperArm = 16.5f, forearm = 15.5f, thigh = 24, shin = 23, ankle = 3.5f;
+        float upperArm = 18, forearm = 17, thigh = 24, shin = 23, ankle = 3.5f;
         float waistRadius = 8, chestRadius = 10, neckRadius = 3.4f;
         float thighRadius = 6, kneeRadius = 4.4f, ankleRadius = 3.2f;
         float upperArmRadius = 3.9f, elbowRadius = 3.2f, wristRadius = 2.6f;
