@@ -170,6 +170,28 @@ FigureOutfit ParseOutfit(const json& j, FigureRig::FrameBox& box) {
     return o;
 }
 
+// How in-between frames of a tween are spaced.
+enum class Ease { Linear, In, Out, InOut };
+
+Ease ParseEase(const json& j, const std::string& what) {
+    std::string e = Text(j, what);
+    if (e == "linear") return Ease::Linear;
+    if (e == "in") return Ease::In;
+    if (e == "out") return Ease::Out;
+    if (e == "inout") return Ease::InOut;
+    throw BadData(what + " must be \"linear\", \"in\", \"out\" or \"inout\"");
+}
+
+float Eased(Ease ease, float t) {
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::In: return t * t;
+        case Ease::Out: return 1 - (1 - t) * (1 - t);
+        case Ease::InOut: return t * t * (3 - 2 * t);
+    }
+    return t;
+}
+
 std::string FramePictureName(const std::string& book, size_t index) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "_%02zu", index);
@@ -212,17 +234,35 @@ FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
         if (!f.is_object()) throw BadData(fw + " must be an object");
         FlipBookFrame frame;
         frame.stayTime = defaultStay;
+        bool tween = f.contains("tween");
         for (const auto& [key, value] : f.items()) {
-            if (key == "picture") frame.picture = Text(value, fw + " \"picture\"");
+            if (key == "picture" && !tween) frame.picture = Text(value, fw + " \"picture\"");
             else if (key == "StayTime") frame.stayTime = StayTime(value, fw + " \"StayTime\"");
-            else if (key == "EventKey") frame.eventKey = value.is_null() ? std::string() : Text(value, fw + " \"EventKey\"");
-            else if (key == "pose") {
-                if (!isFigure) throw BadData(fw + " has a \"pose\" but the book has no \"figure\"");
+            else if (key == "EventKey" && !tween) frame.eventKey = value.is_null() ? std::string() : Text(value, fw + " \"EventKey\"");
+            else if ((key == "pose" && !tween) || (tween && (key == "tween" || key == "steps" || key == "ease"))) {
+                if (!isFigure) throw BadData(fw + " has a \"" + key + "\" but the book has no \"figure\"");
             } else {
                 throw BadData(fw + " has an unknown field \"" + key + "\"");
             }
         }
-        if (f.contains("pose")) {
+        auto addPosed = [&](const FigurePose& pose, FlipBookFrame posed) {
+            if (posed.picture.empty()) posed.picture = FramePictureName(def.name, def.frames.size());
+            figure.frames.emplace_back(posed.picture, pose);
+            def.frames.push_back(std::move(posed));
+        };
+        if (tween) {
+            const json& t = f["tween"];
+            if (!t.is_array() || t.size() != 2 || !t[0].is_string() || !t[1].is_string())
+                throw BadData(fw + " \"tween\" must be [from, to]");
+            if (!f.contains("steps")) throw BadData(fw + " \"tween\" needs \"steps\"");
+            float steps = Number(f["steps"], fw + " \"steps\"");
+            if (steps < 1 || steps > 60 || steps != std::floor(steps)) throw BadData(fw + " \"steps\" must be a whole number 1 to 60");
+            Ease ease = f.contains("ease") ? ParseEase(f["ease"], fw + " \"ease\"") : Ease::Linear;
+            const FigurePose& a = poses->Get(t[0].get<std::string>());
+            const FigurePose& b = poses->Get(t[1].get<std::string>());
+            int n = int(steps);
+            for (int k = 1; k <= n; ++k) addPosed(FigurePose::Blend(a, b, Eased(ease, float(k) / float(n + 1))), frame);
+        } else if (f.contains("pose")) {
             const json& p = f["pose"];
             FigurePose pose;
             if (p.is_string()) {
@@ -233,11 +273,11 @@ FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
             } else {
                 throw BadData(fw + " \"pose\" must be a pose name or [from, to, t]");
             }
-            if (frame.picture.empty()) frame.picture = FramePictureName(def.name, i);
-            figure.frames.emplace_back(frame.picture, pose);
+            addPosed(pose, frame);
+        } else {
+            if (frame.picture.empty()) throw BadData(fw + " names no picture");
+            def.frames.push_back(std::move(frame));
         }
-        if (frame.picture.empty()) throw BadData(fw + " names no picture");
-        def.frames.push_back(std::move(frame));
     }
     if (isFigure) figures.push_back(std::move(figure));
     return def;

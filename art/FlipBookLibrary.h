@@ -15,8 +15,11 @@
 // A figure flip-book adds "figure" (a role preset name, or {"outfit": role, ...overrides}) and
 // "poses" (named key poses; a pose may start "from" another one and change some of its fields).
 // Its frames name a pose instead of a picture: {"pose": "stance"} or a blend of two key poses,
-// {"pose": ["stance", "backlift", 0.5]}. Their pictures are drawn by the figure rig and named
-// "<book>_00", "<book>_01", ... unless the frame gives "picture". Pose fields (figure units, y up,
+// {"pose": ["stance", "backlift", 0.5]}; {"tween": ["stance", "backlift"], "steps": 3} expands into
+// that many in-between frames (the two key poses themselves excluded), spaced by "ease" ("linear",
+// the default, "in", "out" or "inout"), all with the frame's StayTime. Their pictures are drawn by
+// the figure rig and named "<book>_00", "<book>_01", ... by their place in the book, unless the
+// frame gives "picture". Pose fields (figure units, y up,
 // facing +x; see FigurePose): "pelvis" [x, y], "lean", "head", "handL"/"handR" [x, y],
 // "footL"/"footR" [x, y], "toeL"/"toeR", "elbowL"/"elbowR"/"kneeL"/"kneeR" (+1 or -1),
 // "grip" [x, y], "prop" (degrees), "hold" ("both", "L", "R", "none").

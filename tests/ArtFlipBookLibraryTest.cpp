@@ -44,7 +44,9 @@ const char* kFigureBook = R"({
     {"pose": "down"},
     {"pose": ["down", "up", 0.5], "EventKey": "half"},
     {"pose": "upper", "StayTime": 0.3, "picture": "wave_top"},
-    {"picture": "ui_circle", "EventKey": null}
+    {"picture": "ui_circle", "EventKey": null},
+    {"tween": ["down", "up"], "steps": 3, "ease": "in", "StayTime": 0.05},
+    {"pose": "up"}
   ]
 })";
 
@@ -79,7 +81,7 @@ TEST_F(ArtFlipBookLibraryTest, FigureBooksPoseTheirFramesAndNameThePictures) {
     ASSERT_TRUE(library().LoadText(kFigureBook, "wave.json"));
     const art::FlipBookDef* wave = library().Find("wave");
     ASSERT_NE(wave, nullptr);
-    ASSERT_EQ(wave->frames.size(), 4u);
+    ASSERT_EQ(wave->frames.size(), 8u);
     EXPECT_EQ(wave->frames[0].picture, "wave_00");
     EXPECT_EQ(wave->frames[1].picture, "wave_01");
     EXPECT_EQ(wave->frames[1].eventKey, "half");
@@ -87,11 +89,16 @@ TEST_F(ArtFlipBookLibraryTest, FigureBooksPoseTheirFramesAndNameThePictures) {
     EXPECT_FLOAT_EQ(wave->frames[2].stayTime, 0.3f);
     EXPECT_EQ(wave->frames[3].picture, "ui_circle");
     EXPECT_EQ(wave->frames[3].eventKey, "");
+    for (size_t i = 4; i < 7; ++i) {  // the tween's in-betweens, named by their place
+        EXPECT_EQ(wave->frames[i].picture, "wave_0" + std::to_string(i));
+        EXPECT_FLOAT_EQ(wave->frames[i].stayTime, 0.05f);
+    }
+    EXPECT_EQ(wave->frames[7].picture, "wave_07");
 
     ASSERT_EQ(library().Figures().size(), 1u);
     const art::FigureFrames& f = library().Figures()[0];
     EXPECT_EQ(f.outfit.headgear, art::Headgear::Cap);
-    ASSERT_EQ(f.frames.size(), 3u);  // the plain picture frame is not drawn by the rig
+    ASSERT_EQ(f.frames.size(), 7u);  // the plain picture frame is not drawn by the rig
     const art::FigurePose& down = f.frames[0].second;
     const art::FigurePose& half = f.frames[1].second;
     const art::FigurePose& top = f.frames[2].second;
@@ -100,6 +107,9 @@ TEST_F(ArtFlipBookLibraryTest, FigureBooksPoseTheirFramesAndNameThePictures) {
     EXPECT_FLOAT_EQ(top.hand[1].x, 10);  // "upper" starts from "up", which starts from "down"
     EXPECT_FLOAT_EQ(top.head, -10);
     EXPECT_EQ(down.hold, art::Hold::None);
+    // Eased in: in-betweens at (1/4)^2, (2/4)^2, (3/4)^2 of the way from "down" to "up".
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_NEAR(f.frames[2 + k].second.hand[1].y, 40 + 55 * (k / 4.0f) * (k / 4.0f), 1e-3f) << k;
 
     library().RegisterFigurePictures();
     for (const char* name : {"wave_00", "wave_00_kit", "wave_00_kit_trim", "wave_01", "wave_top"})
@@ -134,6 +144,10 @@ TEST_F(ArtFlipBookLibraryTest, BrokenFilesAreSkippedWholeWithALogLine) {
         {"bad bend", R"({"name": "a", "figure": "bowler", "poses": {"p": {"kneeL": 0}}, "frames": [{"pose": "p"}]})"},
         {"pose loop", R"({"name": "a", "figure": "bowler", "poses": {"p": {"from": "q"}, "q": {"from": "p"}}, "frames": [{"pose": "p"}]})"},
         {"bad blend", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"pose": ["p", "p"]}]})"},
+        {"tween without steps", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"]}]})"},
+        {"tween of no steps", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 0}]})"},
+        {"tween with a picture", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 1, "picture": "x"}]})"},
+        {"unknown ease", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 1, "ease": "wobble"}]})"},
         {"taken name", R"({"name": "taken", "frames": [{"picture": "x"}]})"},
         {"twice in one file", R"([{"name": "a", "frames": [{"picture": "x"}]}, {"name": "a", "frames": [{"picture": "y"}]}])"},
         {"one bad of two", R"([{"name": "a", "frames": [{"picture": "x"}]}, {"name": "b", "frames": []}])"},
