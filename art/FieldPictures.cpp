@@ -50,7 +50,8 @@ void BeyondRope(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, kW, kH);
     Painter::Ellipse(cr, kRopeCentre, kRopeRx, kRopeRy);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    Painter::LinearGradient(cr, {0, 0}, {0, 200}, {{0, Color{0.13f, 0.36f, 0.15f, 1}}, {1, Color{0.19f, 0.46f, 0.18f, 1}}});
+    Painter::LinearGradient(cr, {0, 0}, {0, 200},
+                            {{0, Color{0.13f, 0.36f, 0.15f, 1}}, {1, Color{0.19f, 0.46f, 0.18f, 1}}});
     cairo_fill(cr);
     cairo_restore(cr);
     // The rope: a shadow, then a white-and-blue rope.
@@ -98,7 +99,9 @@ void PitchStrip(cairo_t* cr) {
     cairo_restore(cr);
     Painter::Polygon(cr, strip);
     Painter::LinearGradient(cr, {0, kPitchTop}, {0, kPitchBottom},
-                            {{0, Painter::Shade(palette::Pitch, 0.92f)}, {0.5f, palette::Pitch}, {1, Painter::Shade(palette::Pitch, 1.04f)}});
+                            {{0, Painter::Shade(palette::Pitch, 0.92f)},
+                             {0.5f, palette::Pitch},
+                             {1, Painter::Shade(palette::Pitch, 1.04f)}});
     cairo_fill(cr);
     // Worn patches where the bowlers land the ball and where the batsmen stand.
     for (auto [y, ry] : {std::pair{430.0f, 60.0f}, std::pair{820.0f, 40.0f}, std::pair{300.0f, 30.0f}}) {
@@ -141,6 +144,8 @@ void DrawField(cairo_t* cr) {
 
 }  // namespace
 
-void RegisterFieldPictures() { Painter::Register("demo_field", {kW, kH}, DrawField); }
+void RegisterFieldPictures() {
+    Painter::Register("demo_field", {kW, kH}, DrawField);
+}
 
 }  // namespace art

@@ -19,7 +19,7 @@ enum class PropKind { None = 0, Bat = 1, Ball = 2 };
 struct FigureOutfit {
     Headgear headgear = Headgear::Cap;
     PropKind prop = PropKind::None;
-    bool pads = false;          // batting or keeping pads over the shins
+    bool pads = false;  // batting or keeping pads over the shins
     bool battingGloves = false;
     bool keeperGloves = false;
     bool longSleeves = false;

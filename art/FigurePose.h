@@ -26,7 +26,7 @@ struct FigurePose {
     float head = 0;  // head nod relative to the spine, positive looks forward and down
     engine::Vec2 hand[2] = {{6, 45}, {4, 44}};
     engine::Vec2 foot[2] = {{6, 1}, {-6, 0}};  // where each ankle meets the ground (y: lift above it)
-    float toe[2] = {0, 0};                       // sole angle, positive lifts the toes
+    float toe[2] = {0, 0};                     // sole angle, positive lifts the toes
     // Which way elbows and knees bend: +1 turns the joint counter-clockwise off the line from root to
     // end, -1 clockwise. Facing +x, knees bend forward with +1 and elbows hang back with -1.
     float elbow[2] = {-1, -1};

@@ -13,9 +13,10 @@ using engine::Vec2;
 namespace {
 
 constexpr float kFarTone = 0.80f;
-constexpr float kStrokeOutline = 0.6f;   // outline each side of thin stroked parts            // far limbs are a little darker
-const Vec2 kLight{-0.9f, 1.3f};              // shift of the lit copy of a shape: light from the upper left
-const Color kShirtTone{1, 1, 1, 1};          // mask greys: shirt full colour,
+constexpr float kStrokeOutline =
+    0.6f;                        // outline each side of thin stroked parts            // far limbs are a little darker
+const Vec2 kLight{-0.9f, 1.3f};  // shift of the lit copy of a shape: light from the upper left
+const Color kShirtTone{1, 1, 1, 1};                // mask greys: shirt full colour,
 const Color kTrouserTone{0.62f, 0.62f, 0.62f, 1};  // trousers a darker shade of it,
 const Color kHeadgearTone{0.92f, 0.92f, 0.92f, 1};
 const Color kGrille{0.45f, 0.47f, 0.50f, 1};
@@ -26,8 +27,12 @@ const Color kBatGrip{0.55f, 0.12f, 0.14f, 1};
 const Color kBatSticker{0.85f, 0.20f, 0.16f, 1};
 const Color kBall{0.78f, 0.12f, 0.15f, 1};
 
-Vec2 Dir(float radians) { return {std::cos(radians), std::sin(radians)}; }
-Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
+Vec2 Dir(float radians) {
+    return {std::cos(radians), std::sin(radians)};
+}
+Vec2 Perp(Vec2 v) {
+    return {-v.y, v.x};
+}
 
 // The middle joint of a two-bone limb from `root` towards `target`.
 Vec2 Bend(Vec2 root, Vec2 target, float l1, float l2, float sign) {
@@ -135,9 +140,12 @@ public:
 private:
     bool Shows(Kind kind) const {
         switch (layer_) {
-            case FigureRig::Layer::Base: return true;
-            case FigureRig::Layer::Kit: return kind != Kind::Other;
-            case FigureRig::Layer::Trim: return kind == Kind::Trim;
+            case FigureRig::Layer::Base:
+                return true;
+            case FigureRig::Layer::Kit:
+                return kind != Kind::Other;
+            case FigureRig::Layer::Trim:
+                return kind == Kind::Trim;
         }
         return true;
     }
@@ -216,24 +224,31 @@ private:
         int i = int(side);
         Vec2 sh = s_.shoulder[i], el = s_.elbow[i], ha = s_.hand[i];
         Color skin = o_.skin;
-        pp_.Fill(Kind::Other, skin, tone, [&](cairo_t* cr) { Painter::Capsule(cr, el, p_.elbowRadius, ha, p_.wristRadius); });
-        pp_.Fill(Kind::Other, skin, tone, [&](cairo_t* cr) { Painter::Capsule(cr, sh, p_.upperArmRadius, el, p_.elbowRadius); });
+        pp_.Fill(Kind::Other, skin, tone,
+                 [&](cairo_t* cr) { Painter::Capsule(cr, el, p_.elbowRadius, ha, p_.wristRadius); });
+        pp_.Fill(Kind::Other, skin, tone,
+                 [&](cairo_t* cr) { Painter::Capsule(cr, sh, p_.upperArmRadius, el, p_.elbowRadius); });
         // The sleeve over the arm; a short sleeve ends in a trim cuff that shows past its end.
         float sleeveR = p_.upperArmRadius + 0.9f;
         if (o_.longSleeves) {
             Vec2 wrist = ha + (el - ha).Normalized() * 1.5f;
-            pp_.Fill(Kind::Kit, kShirtTone, tone,
-                     [&](cairo_t* cr) { Painter::Capsule(cr, el, p_.elbowRadius + 0.8f, wrist, p_.wristRadius + 0.8f); },
-                     o_.shirt);
-            pp_.Fill(Kind::Kit, kShirtTone, tone,
-                     [&](cairo_t* cr) { Painter::Capsule(cr, sh, sleeveR, el, p_.elbowRadius + 0.8f); }, o_.shirt);
+            pp_.Fill(
+                Kind::Kit, kShirtTone, tone,
+                [&](cairo_t* cr) { Painter::Capsule(cr, el, p_.elbowRadius + 0.8f, wrist, p_.wristRadius + 0.8f); },
+                o_.shirt);
+            pp_.Fill(
+                Kind::Kit, kShirtTone, tone,
+                [&](cairo_t* cr) { Painter::Capsule(cr, sh, sleeveR, el, p_.elbowRadius + 0.8f); }, o_.shirt);
         } else {
             Vec2 end = sh + (el - sh) * 0.62f;
             Vec2 inner = end - (el - sh).Normalized() * 1.3f;
-            pp_.Fill(Kind::Trim, kShirtTone, tone, [&](cairo_t* cr) { Painter::Capsule(cr, sh, sleeveR - 0.2f, end, sleeveR - 0.5f); },
-                     Painter::Shade(o_.shirt, 0.85f));
-            pp_.Fill(Kind::Kit, kShirtTone, tone, [&](cairo_t* cr) { Painter::Capsule(cr, sh, sleeveR, inner, sleeveR - 0.4f); },
-                     o_.shirt);
+            pp_.Fill(
+                Kind::Trim, kShirtTone, tone,
+                [&](cairo_t* cr) { Painter::Capsule(cr, sh, sleeveR - 0.2f, end, sleeveR - 0.5f); },
+                Painter::Shade(o_.shirt, 0.85f));
+            pp_.Fill(
+                Kind::Kit, kShirtTone, tone,
+                [&](cairo_t* cr) { Painter::Capsule(cr, sh, sleeveR, inner, sleeveR - 0.4f); }, o_.shirt);
         }
         if (withHand) Hand(side, tone);
     }
@@ -243,13 +258,15 @@ private:
         Vec2 h = s_.hand[i];
         Vec2 fore = (s_.hand[i] - s_.elbow[i]).Normalized();
         if (o_.keeperGloves) {
-            pp_.Fill(Kind::Other, kGloveWhite, tone, [&](cairo_t* cr) { Painter::Capsule(cr, h - fore * 1.5f, 3.6f, h + fore * 2.5f, 5.0f); });
+            pp_.Fill(Kind::Other, kGloveWhite, tone,
+                     [&](cairo_t* cr) { Painter::Capsule(cr, h - fore * 1.5f, 3.6f, h + fore * 2.5f, 5.0f); });
             pp_.Detail(kGloveDetail, 0.8f, [&](cairo_t* cr) {
                 Vec2 c = h + fore * 2.5f;
                 cairo_arc(cr, c.x, c.y, 3.0f, 0, 2 * engine::kPi);
             });
         } else if (o_.battingGloves) {
-            pp_.Fill(Kind::Other, kGloveWhite, tone, [&](cairo_t* cr) { Painter::Capsule(cr, h - fore * 2.6f, 3.0f, h, 3.9f); });
+            pp_.Fill(Kind::Other, kGloveWhite, tone,
+                     [&](cairo_t* cr) { Painter::Capsule(cr, h - fore * 2.6f, 3.0f, h, 3.9f); });
             pp_.Detail(kGloveDetail, 0.8f, [&](cairo_t* cr) {
                 Vec2 n = Perp(fore);
                 for (float k : {-1.6f, 0.0f, 1.6f}) {
@@ -266,10 +283,12 @@ private:
     void Leg(Side side, float tone) {
         int i = int(side);
         Vec2 hip = s_.hip[i], knee = s_.knee[i], ankle = s_.ankle[i];
-        pp_.Fill(Kind::Kit, kTrouserTone, tone, [&](cairo_t* cr) { Painter::Capsule(cr, hip, p_.thighRadius, knee, p_.kneeRadius); },
-                 o_.trousers);
-        pp_.Fill(Kind::Kit, kTrouserTone, tone, [&](cairo_t* cr) { Painter::Capsule(cr, knee, p_.kneeRadius, ankle, p_.ankleRadius); },
-                 o_.trousers);
+        pp_.Fill(
+            Kind::Kit, kTrouserTone, tone,
+            [&](cairo_t* cr) { Painter::Capsule(cr, hip, p_.thighRadius, knee, p_.kneeRadius); }, o_.trousers);
+        pp_.Fill(
+            Kind::Kit, kTrouserTone, tone,
+            [&](cairo_t* cr) { Painter::Capsule(cr, knee, p_.kneeRadius, ankle, p_.ankleRadius); }, o_.trousers);
         // A stripe down the side of the trousers.
         if (!o_.pads) {
             Vec2 a = hip + (knee - hip) * 0.15f, b = ankle + (knee - ankle) * 0.15f;
@@ -286,8 +305,12 @@ private:
     void Shoe(Side side, float tone) {
         int i = int(side);
         InFrame(cr_, s_.ankle[i], s_.toe[i] * engine::kDeg2Rad, [&] {
-            pp_.Fill(Kind::Other, o_.shoes, tone, [](cairo_t* cr) { Painter::Capsule(cr, {-0.8f, -1.2f}, 2.6f, {6.8f, -1.9f}, 1.8f); });
-            pp_.Fill(Kind::Other, kSole, tone, [](cairo_t* cr) { Painter::Capsule(cr, {-1.6f, -3.4f}, 0.9f, {7.6f, -3.4f}, 0.8f); });
+            pp_.Fill(Kind::Other, o_.shoes, tone, [](cairo_t* cr) {
+                Painter::Capsule(cr, {-0.8f, -1.2f}, 2.6f, {6.8f, -1.9f}, 1.8f);
+            });
+            pp_.Fill(Kind::Other, kSole, tone, [](cairo_t* cr) {
+                Painter::Capsule(cr, {-1.6f, -3.4f}, 0.9f, {7.6f, -3.4f}, 0.8f);
+            });
         });
     }
 
@@ -297,7 +320,8 @@ private:
         Vec2 thighDir = (s_.hip[i] - knee).Normalized();
         Vec2 top = knee + thighDir * 4.0f;
         Vec2 bottom = ankle + (knee - ankle).Normalized() * 1.0f;
-        pp_.Fill(Kind::Other, palette::PadWhite, tone, [&](cairo_t* cr) { Painter::Capsule(cr, top, 5.0f, bottom, 4.6f); });
+        pp_.Fill(Kind::Other, palette::PadWhite, tone,
+                 [&](cairo_t* cr) { Painter::Capsule(cr, top, 5.0f, bottom, 4.6f); });
         // Ridges down the pad and the knee roll.
         Vec2 along = (bottom - knee).Normalized(), n = Perp(along);
         pp_.Detail(kGloveDetail, 0.7f, [&](cairo_t* cr) {
@@ -307,32 +331,41 @@ private:
                 cairo_line_to(cr, b.x, b.y);
             }
         });
-        pp_.Fill(Kind::Other, palette::PadWhite, tone, [&](cairo_t* cr) { Painter::Circle(cr, knee + along * 0.3f, 4.8f); });
+        pp_.Fill(Kind::Other, palette::PadWhite, tone,
+                 [&](cairo_t* cr) { Painter::Circle(cr, knee + along * 0.3f, 4.8f); });
     }
 
     void Torso() {
         Vec2 u = Dir(s_.spineAngle);
         Vec2 f = Perp(u) * -1.0f;  // forward: +x when upright
         Vec2 pelvis = s_.pelvis;
-        pp_.Fill(Kind::Kit, kTrouserTone, 1, [&](cairo_t* cr) { Painter::Circle(cr, pelvis - u * 0.5f, p_.waistRadius + 0.4f); },
-                 o_.trousers);
+        pp_.Fill(
+            Kind::Kit, kTrouserTone, 1,
+            [&](cairo_t* cr) { Painter::Circle(cr, pelvis - u * 0.5f, p_.waistRadius + 0.4f); }, o_.trousers);
         Vec2 chest = s_.chest + f * 0.8f;
-        pp_.Fill(Kind::Kit, kShirtTone, 1,
-                 [&](cairo_t* cr) { Painter::Capsule(cr, pelvis + u * 3.5f, p_.waistRadius, chest, p_.chestRadius); }, o_.shirt);
+        pp_.Fill(
+            Kind::Kit, kShirtTone, 1,
+            [&](cairo_t* cr) { Painter::Capsule(cr, pelvis + u * 3.5f, p_.waistRadius, chest, p_.chestRadius); },
+            o_.shirt);
         // The collar.
         Vec2 a = s_.neckBase - f * 3.0f - u * 1.2f, b = s_.neckBase + f * 2.4f - u * 2.2f;
-        pp_.Fill(Kind::Trim, kShirtTone, 1, [&](cairo_t* cr) { Painter::Capsule(cr, a, 1.7f, b, 1.5f); },
-                 Painter::Shade(o_.shirt, 0.85f));
+        pp_.Fill(
+            Kind::Trim, kShirtTone, 1, [&](cairo_t* cr) { Painter::Capsule(cr, a, 1.7f, b, 1.5f); },
+            Painter::Shade(o_.shirt, 0.85f));
     }
 
     void Head() {
         Vec2 u = Dir(s_.spineAngle);
         const float r = p_.headRadius;
-        pp_.Fill(Kind::Other, o_.skin, 0.92f, [&](cairo_t* cr) { Painter::Capsule(cr, s_.neckBase - u * 2.0f, p_.neckRadius, s_.head, p_.neckRadius); });
+        pp_.Fill(Kind::Other, o_.skin, 0.92f, [&](cairo_t* cr) {
+            Painter::Capsule(cr, s_.neckBase - u * 2.0f, p_.neckRadius, s_.head, p_.neckRadius);
+        });
         InFrame(cr_, s_.head, s_.headAngle - engine::kPi / 2, [&] {
             // Local frame: +x forward, +y up.
             pp_.Fill(Kind::Other, o_.skin, 1, [&](cairo_t* cr) { Painter::Circle(cr, {0, 0}, r); });
-            pp_.Fill(Kind::Other, o_.skin, 1, [&](cairo_t* cr) { Painter::Circle(cr, {r * 0.95f, -r * 0.12f}, r * 0.2f); });
+            pp_.Fill(Kind::Other, o_.skin, 1, [&](cairo_t* cr) {
+                Painter::Circle(cr, {r * 0.95f, -r * 0.12f}, r * 0.2f);
+            });
             if (o_.headgear != Headgear::Helmet) {
                 pp_.Fill(Kind::Other, o_.hair, 1, [&](cairo_t* cr) {
                     cairo_new_sub_path(cr);
@@ -341,8 +374,15 @@ private:
                     cairo_close_path(cr);
                 });
             }
-            pp_.Fill(Kind::Other, Painter::Shade(o_.skin, 0.9f), 1, [&](cairo_t* cr) { Painter::Ellipse(cr, {-r * 0.12f, -r * 0.1f}, r * 0.17f, r * 0.24f); });
-            pp_.Detail(palette::Outline, 0, [&](cairo_t* cr) { Painter::Ellipse(cr, {r * 0.52f, r * 0.12f}, r * 0.1f, r * 0.15f); }, true);
+            pp_.Fill(Kind::Other, Painter::Shade(o_.skin, 0.9f), 1, [&](cairo_t* cr) {
+                Painter::Ellipse(cr, {-r * 0.12f, -r * 0.1f}, r * 0.17f, r * 0.24f);
+            });
+            pp_.Detail(
+                palette::Outline, 0,
+                [&](cairo_t* cr) {
+                    Painter::Ellipse(cr, {r * 0.52f, r * 0.12f}, r * 0.1f, r * 0.15f);
+                },
+                true);
             pp_.Detail(palette::Outline, 0.8f, [&](cairo_t* cr) {
                 cairo_move_to(cr, r * 0.38f, r * 0.36f);
                 cairo_line_to(cr, r * 0.68f, r * 0.40f);
@@ -350,37 +390,59 @@ private:
                 cairo_line_to(cr, r * 0.80f, -r * 0.45f);
             });
             switch (o_.headgear) {
-                case Headgear::None: break;
-                case Headgear::Cap: Cap(r); break;
-                case Headgear::Helmet: Helmet(r); break;
-                case Headgear::SunHat: SunHat(r); break;
+                case Headgear::None:
+                    break;
+                case Headgear::Cap:
+                    Cap(r);
+                    break;
+                case Headgear::Helmet:
+                    Helmet(r);
+                    break;
+                case Headgear::SunHat:
+                    SunHat(r);
+                    break;
             }
         });
     }
 
     void Cap(float r) {
-        pp_.Fill(Kind::Kit, kHeadgearTone, 0.85f, [&](cairo_t* cr) { Painter::Capsule(cr, {r * 0.5f, r * 0.2f}, r * 0.16f, {r * 1.45f, r * 0.12f}, r * 0.12f); },
-                 o_.shirt);
-        pp_.Fill(Kind::Kit, kHeadgearTone, 1, [&](cairo_t* cr) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 0, r * 0.05f, r * 1.05f, engine::kPi * -0.02f, engine::kPi * 1.08f);
-            cairo_close_path(cr);
-        }, o_.shirt);
-        pp_.Fill(Kind::Trim, kShirtTone, 1, [&](cairo_t* cr) { Painter::Circle(cr, {-r * 0.05f, r * 1.08f}, r * 0.14f); }, o_.shirt);
+        pp_.Fill(
+            Kind::Kit, kHeadgearTone, 0.85f,
+            [&](cairo_t* cr) {
+                Painter::Capsule(cr, {r * 0.5f, r * 0.2f}, r * 0.16f, {r * 1.45f, r * 0.12f}, r * 0.12f);
+            },
+            o_.shirt);
+        pp_.Fill(
+            Kind::Kit, kHeadgearTone, 1,
+            [&](cairo_t* cr) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 0, r * 0.05f, r * 1.05f, engine::kPi * -0.02f, engine::kPi * 1.08f);
+                cairo_close_path(cr);
+            },
+            o_.shirt);
+        pp_.Fill(
+            Kind::Trim, kShirtTone, 1,
+            [&](cairo_t* cr) {
+                Painter::Circle(cr, {-r * 0.05f, r * 1.08f}, r * 0.14f);
+            },
+            o_.shirt);
     }
 
     void Helmet(float r) {
         float R = r * 1.15f;
-        pp_.Fill(Kind::Kit, kHeadgearTone, 1, [&](cairo_t* cr) {
-            cairo_new_sub_path(cr);
-            cairo_move_to(cr, -R * 0.55f, -R * 0.82f);  // neck guard
-            cairo_arc_negative(cr, 0, R * 0.02f, R, engine::kPi * 1.2f, engine::kPi * 0.02f);
-            cairo_line_to(cr, R * 1.32f, R * 0.02f);    // peak
-            cairo_line_to(cr, R * 1.28f, -R * 0.12f);
-            cairo_line_to(cr, R * 0.5f, -R * 0.06f);
-            cairo_curve_to(cr, R * 0.1f, -R * 0.1f, -R * 0.05f, -R * 0.5f, -R * 0.15f, -R * 0.85f);
-            cairo_close_path(cr);
-        }, o_.shirt);
+        pp_.Fill(
+            Kind::Kit, kHeadgearTone, 1,
+            [&](cairo_t* cr) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, -R * 0.55f, -R * 0.82f);  // neck guard
+                cairo_arc_negative(cr, 0, R * 0.02f, R, engine::kPi * 1.2f, engine::kPi * 0.02f);
+                cairo_line_to(cr, R * 1.32f, R * 0.02f);  // peak
+                cairo_line_to(cr, R * 1.28f, -R * 0.12f);
+                cairo_line_to(cr, R * 0.5f, -R * 0.06f);
+                cairo_curve_to(cr, R * 0.1f, -R * 0.1f, -R * 0.05f, -R * 0.5f, -R * 0.15f, -R * 0.85f);
+                cairo_close_path(cr);
+            },
+            o_.shirt);
         // A trim stripe over the crown.
         pp_.Stroke(Kind::Trim, kShirtTone, 1.6f, [&](cairo_t* cr) {
             cairo_new_sub_path(cr);
@@ -400,7 +462,9 @@ private:
 
     void SunHat(float r) {
         Color hat = o_.kit ? o_.shirt : Color{0.95f, 0.93f, 0.86f, 1};
-        pp_.Fill(Kind::Other, hat, 0.9f, [&](cairo_t* cr) { Painter::Capsule(cr, {-r * 1.5f, r * 0.35f}, r * 0.14f, {r * 1.55f, r * 0.35f}, r * 0.14f); });
+        pp_.Fill(Kind::Other, hat, 0.9f, [&](cairo_t* cr) {
+            Painter::Capsule(cr, {-r * 1.5f, r * 0.35f}, r * 0.14f, {r * 1.55f, r * 0.35f}, r * 0.14f);
+        });
         pp_.Fill(Kind::Other, hat, 1, [&](cairo_t* cr) {
             cairo_new_sub_path(cr);
             cairo_arc(cr, 0, r * 0.3f, r * 0.95f, 0, engine::kPi);
@@ -415,7 +479,9 @@ private:
     void Bat() {
         Vec2 base = s_.grip - Dir(s_.propAngle) * 2.5f;
         InFrame(cr_, base, s_.propAngle, [&] {
-            pp_.Fill(Kind::Other, kBatGrip, 1, [](cairo_t* cr) { Painter::Capsule(cr, {0, 0}, 1.5f, {13.0f, 0}, 1.5f); });
+            pp_.Fill(Kind::Other, kBatGrip, 1, [](cairo_t* cr) {
+                Painter::Capsule(cr, {0, 0}, 1.5f, {13.0f, 0}, 1.5f);
+            });
             pp_.Fill(Kind::Other, palette::Willow, 1, [](cairo_t* cr) {
                 cairo_new_sub_path(cr);
                 cairo_move_to(cr, 12.0f, -1.7f);
@@ -430,7 +496,8 @@ private:
                 cairo_move_to(cr, 20.0f, -1.2f);
                 cairo_line_to(cr, 38.0f, -1.2f);
             });
-            pp_.Detail(kBatSticker, 0, [](cairo_t* cr) { cairo_rectangle(cr, 18.0f, -3.4f, 4.0f, 6.8f); }, true);
+            pp_.Detail(
+                kBatSticker, 0, [](cairo_t* cr) { cairo_rectangle(cr, 18.0f, -3.4f, 4.0f, 6.8f); }, true);
             pp_.Detail(palette::Outline, 0.7f, [](cairo_t* cr) {
                 for (float x : {3.0f, 6.0f, 9.0f}) {
                     cairo_move_to(cr, x, -1.4f);
@@ -446,9 +513,8 @@ private:
         Vec2 fore = (s_.hand[holder] - s_.elbow[holder]).Normalized();
         Vec2 c = s_.hand[holder] + fore * 2.0f;
         pp_.Fill(Kind::Other, kBall, 1, [&](cairo_t* cr) { Painter::Circle(cr, c, 2.5f); });
-        pp_.Detail(Color{0.98f, 0.92f, 0.85f, 1}, 0.5f, [&](cairo_t* cr) {
-            cairo_arc(cr, c.x - 3.0f, c.y, 3.2f, -0.6f, 0.6f);
-        });
+        pp_.Detail(Color{0.98f, 0.92f, 0.85f, 1}, 0.5f,
+                   [&](cairo_t* cr) { cairo_arc(cr, c.x - 3.0f, c.y, 3.2f, -0.6f, 0.6f); });
     }
 
     cairo_t* cr_;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
@@ -58,36 +60,53 @@ float StayTime(const json& j, const std::string& what) {
     return v;
 }
 
+// One of a few names, mapped to its value.
+template <class T>
+T Choice(const json& j, const std::string& what, std::initializer_list<std::pair<const char*, T>> choices) {
+    std::string text = Text(j, what);
+    std::string names;
+    for (const auto& [name, value] : choices) {
+        if (text == name) return value;
+        names += std::string(names.empty() ? "" : ", ") + "\"" + name + "\"";
+    }
+    throw BadData(what + " must be one of " + names);
+}
+
+using PoseField = std::function<void(const json&, FigurePose&, const std::string&)>;
+
+// The fields a pose object may set.
+const std::map<std::string, PoseField>& PoseFields() {
+    static const std::map<std::string, PoseField> fields = {
+        {"pelvis", [](const json& v, FigurePose& p, const std::string& w) { p.pelvis = Point(v, w); }},
+        {"lean", [](const json& v, FigurePose& p, const std::string& w) { p.lean = Number(v, w); }},
+        {"head", [](const json& v, FigurePose& p, const std::string& w) { p.head = Number(v, w); }},
+        {"handL", [](const json& v, FigurePose& p, const std::string& w) { p.hand[0] = Point(v, w); }},
+        {"handR", [](const json& v, FigurePose& p, const std::string& w) { p.hand[1] = Point(v, w); }},
+        {"footL", [](const json& v, FigurePose& p, const std::string& w) { p.foot[0] = Point(v, w); }},
+        {"footR", [](const json& v, FigurePose& p, const std::string& w) { p.foot[1] = Point(v, w); }},
+        {"toeL", [](const json& v, FigurePose& p, const std::string& w) { p.toe[0] = Number(v, w); }},
+        {"toeR", [](const json& v, FigurePose& p, const std::string& w) { p.toe[1] = Number(v, w); }},
+        {"elbowL", [](const json& v, FigurePose& p, const std::string& w) { p.elbow[0] = Sign(v, w); }},
+        {"elbowR", [](const json& v, FigurePose& p, const std::string& w) { p.elbow[1] = Sign(v, w); }},
+        {"kneeL", [](const json& v, FigurePose& p, const std::string& w) { p.knee[0] = Sign(v, w); }},
+        {"kneeR", [](const json& v, FigurePose& p, const std::string& w) { p.knee[1] = Sign(v, w); }},
+        {"grip", [](const json& v, FigurePose& p, const std::string& w) { p.grip = Point(v, w); }},
+        {"prop", [](const json& v, FigurePose& p, const std::string& w) { p.prop = Number(v, w); }},
+        {"hold",
+         [](const json& v, FigurePose& p, const std::string& w) {
+             p.hold = Choice<Hold>(v, w, {{"both", Hold::Both}, {"L", Hold::L}, {"R", Hold::R}, {"none", Hold::None}});
+         }},
+    };
+    return fields;
+}
+
 // Applies the fields of a pose object (all but "from") over `pose`.
 void ApplyPoseFields(const json& j, FigurePose& pose, const std::string& where) {
     for (const auto& [key, value] : j.items()) {
-        const std::string what = where + " \"" + key + "\"";
         if (key == "from") continue;
-        else if (key == "pelvis") pose.pelvis = Point(value, what);
-        else if (key == "lean") pose.lean = Number(value, what);
-        else if (key == "head") pose.head = Number(value, what);
-        else if (key == "handL") pose.hand[0] = Point(value, what);
-        else if (key == "handR") pose.hand[1] = Point(value, what);
-        else if (key == "footL") pose.foot[0] = Point(value, what);
-        else if (key == "footR") pose.foot[1] = Point(value, what);
-        else if (key == "toeL") pose.toe[0] = Number(value, what);
-        else if (key == "toeR") pose.toe[1] = Number(value, what);
-        else if (key == "elbowL") pose.elbow[0] = Sign(value, what);
-        else if (key == "elbowR") pose.elbow[1] = Sign(value, what);
-        else if (key == "kneeL") pose.knee[0] = Sign(value, what);
-        else if (key == "kneeR") pose.knee[1] = Sign(value, what);
-        else if (key == "grip") pose.grip = Point(value, what);
-        else if (key == "prop") pose.prop = Number(value, what);
-        else if (key == "hold") {
-            std::string h = Text(value, what);
-            if (h == "both") pose.hold = Hold::Both;
-            else if (h == "L") pose.hold = Hold::L;
-            else if (h == "R") pose.hold = Hold::R;
-            else if (h == "none") pose.hold = Hold::None;
-            else throw BadData(what + " must be \"both\", \"L\", \"R\" or \"none\"");
-        } else {
-            throw BadData(where + " has an unknown field \"" + key + "\"");
-        }
+        auto field = PoseFields().find(key);
+        if (field == PoseFields().end()) throw BadData(where + " has an unknown field \"" + key + "\"");
+        field->second(value, pose, where + " \"" + key + "\"");
     }
 }
 
@@ -119,53 +138,69 @@ private:
     std::set<std::string> visiting_;
 };
 
-FigureOutfit ParseOutfit(const json& j, FigureRig::FrameBox& box) {
-    if (j.is_string()) {
-        auto preset = FigureOutfit::Preset(j.get<std::string>());
-        if (!preset) throw BadData("unknown figure \"" + j.get<std::string>() + "\"");
-        return *preset;
-    }
-    if (!j.is_object() || !j.contains("outfit")) throw BadData("\"figure\" must be a role name or an object with \"outfit\"");
-    std::string role = Text(j["outfit"], "\"outfit\"");
+using OutfitField = std::function<void(const json&, FigureOutfit&, FigureRig::FrameBox&, const std::string&)>;
+
+void ColourField(const json& j, engine::Color& c, const std::string& what) {
+    auto parsed = engine::Color::Parse(Text(j, what));
+    if (!parsed) throw BadData(what + " must be a colour \"#RRGGBB\"");
+    c = *parsed;
+}
+
+// The fields a figure object may override on its role's dress, and the picture box.
+const std::map<std::string, OutfitField>& OutfitFields() {
+    using B = FigureRig::FrameBox;
+    static const std::map<std::string, OutfitField> fields = {
+        {"headgear",
+         [](const json& v, FigureOutfit& o, B&, const std::string& w) {
+             o.headgear = Choice<Headgear>(v, w,
+                                           {{"none", Headgear::None},
+                                            {"cap", Headgear::Cap},
+                                            {"helmet", Headgear::Helmet},
+                                            {"sunhat", Headgear::SunHat}});
+         }},
+        {"prop",
+         [](const json& v, FigureOutfit& o, B&, const std::string& w) {
+             o.prop =
+                 Choice<PropKind>(v, w, {{"none", PropKind::None}, {"bat", PropKind::Bat}, {"ball", PropKind::Ball}});
+         }},
+        {"pads", [](const json& v, FigureOutfit& o, B&, const std::string& w) { o.pads = Flag(v, w); }},
+        {"battingGloves",
+         [](const json& v, FigureOutfit& o, B&, const std::string& w) { o.battingGloves = Flag(v, w); }},
+        {"keeperGloves", [](const json& v, FigureOutfit& o, B&, const std::string& w) { o.keeperGloves = Flag(v, w); }},
+        {"longSleeves", [](const json& v, FigureOutfit& o, B&, const std::string& w) { o.longSleeves = Flag(v, w); }},
+        {"kit", [](const json& v, FigureOutfit& o, B&, const std::string& w) { o.kit = Flag(v, w); }},
+        {"skin", [](const json& v, FigureOutfit& o, B&, const std::string& w) { ColourField(v, o.skin, w); }},
+        {"hair", [](const json& v, FigureOutfit& o, B&, const std::string& w) { ColourField(v, o.hair, w); }},
+        {"shoes", [](const json& v, FigureOutfit& o, B&, const std::string& w) { ColourField(v, o.shoes, w); }},
+        {"shirt", [](const json& v, FigureOutfit& o, B&, const std::string& w) { ColourField(v, o.shirt, w); }},
+        {"trousers", [](const json& v, FigureOutfit& o, B&, const std::string& w) { ColourField(v, o.trousers, w); }},
+        {"box",
+         [](const json& v, FigureOutfit&, B& box, const std::string& w) {
+             box.size = Point(v, w);
+             if (box.size.x <= 0 || box.size.y <= 0) throw BadData(w + " must be positive");
+         }},
+        {"pivot", [](const json& v, FigureOutfit&, B& box, const std::string& w) { box.pivot = Point(v, w); }},
+    };
+    return fields;
+}
+
+FigureOutfit Preset(const std::string& role) {
     auto preset = FigureOutfit::Preset(role);
     if (!preset) throw BadData("unknown figure \"" + role + "\"");
-    FigureOutfit o = *preset;
+    return *preset;
+}
+
+// The dress of a figure book: a role name, or {"outfit": role, ...overrides}.
+FigureOutfit ParseOutfit(const json& j, FigureRig::FrameBox& box) {
+    if (j.is_string()) return Preset(j.get<std::string>());
+    if (!j.is_object() || !j.contains("outfit"))
+        throw BadData("\"figure\" must be a role name or an object with \"outfit\"");
+    FigureOutfit o = Preset(Text(j["outfit"], "\"outfit\""));
     for (const auto& [key, value] : j.items()) {
-        const std::string what = "figure \"" + key + "\"";
-        auto colour = [&](engine::Color& c) {
-            auto parsed = engine::Color::Parse(Text(value, what));
-            if (!parsed) throw BadData(what + " must be a colour \"#RRGGBB\"");
-            c = *parsed;
-        };
         if (key == "outfit") continue;
-        else if (key == "headgear") {
-            std::string h = Text(value, what);
-            if (h == "none") o.headgear = Headgear::None;
-            else if (h == "cap") o.headgear = Headgear::Cap;
-            else if (h == "helmet") o.headgear = Headgear::Helmet;
-            else if (h == "sunhat") o.headgear = Headgear::SunHat;
-            else throw BadData(what + " must be \"none\", \"cap\", \"helmet\" or \"sunhat\"");
-        } else if (key == "prop") {
-            std::string p = Text(value, what);
-            if (p == "none") o.prop = PropKind::None;
-            else if (p == "bat") o.prop = PropKind::Bat;
-            else if (p == "ball") o.prop = PropKind::Ball;
-            else throw BadData(what + " must be \"none\", \"bat\" or \"ball\"");
-        } else if (key == "pads") o.pads = Flag(value, what);
-        else if (key == "battingGloves") o.battingGloves = Flag(value, what);
-        else if (key == "keeperGloves") o.keeperGloves = Flag(value, what);
-        else if (key == "longSleeves") o.longSleeves = Flag(value, what);
-        else if (key == "kit") o.kit = Flag(value, what);
-        else if (key == "skin") colour(o.skin);
-        else if (key == "hair") colour(o.hair);
-        else if (key == "shoes") colour(o.shoes);
-        else if (key == "shirt") colour(o.shirt);
-        else if (key == "trousers") colour(o.trousers);
-        else if (key == "box") {
-            box.size = Point(value, what);
-            if (box.size.x <= 0 || box.size.y <= 0) throw BadData(what + " must be positive");
-        } else if (key == "pivot") box.pivot = Point(value, what);
-        else throw BadData("figure has an unknown field \"" + key + "\"");
+        auto field = OutfitFields().find(key);
+        if (field == OutfitFields().end()) throw BadData("figure has an unknown field \"" + key + "\"");
+        field->second(value, o, box, "figure \"" + key + "\"");
     }
     return o;
 }
@@ -174,20 +209,20 @@ FigureOutfit ParseOutfit(const json& j, FigureRig::FrameBox& box) {
 enum class Ease { Linear, In, Out, InOut };
 
 Ease ParseEase(const json& j, const std::string& what) {
-    std::string e = Text(j, what);
-    if (e == "linear") return Ease::Linear;
-    if (e == "in") return Ease::In;
-    if (e == "out") return Ease::Out;
-    if (e == "inout") return Ease::InOut;
-    throw BadData(what + " must be \"linear\", \"in\", \"out\" or \"inout\"");
+    return Choice<Ease>(j, what,
+                        {{"linear", Ease::Linear}, {"in", Ease::In}, {"out", Ease::Out}, {"inout", Ease::InOut}});
 }
 
 float Eased(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::In: return t * t;
-        case Ease::Out: return 1 - (1 - t) * (1 - t);
-        case Ease::InOut: return t * t * (3 - 2 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::In:
+            return t * t;
+        case Ease::Out:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOut:
+            return t * t * (3 - 2 * t);
     }
     return t;
 }
@@ -236,10 +271,14 @@ FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
         frame.stayTime = defaultStay;
         bool tween = f.contains("tween");
         for (const auto& [key, value] : f.items()) {
-            if (key == "picture" && !tween) frame.picture = Text(value, fw + " \"picture\"");
-            else if (key == "StayTime") frame.stayTime = StayTime(value, fw + " \"StayTime\"");
-            else if (key == "EventKey" && !tween) frame.eventKey = value.is_null() ? std::string() : Text(value, fw + " \"EventKey\"");
-            else if ((key == "pose" && !tween) || (tween && (key == "tween" || key == "steps" || key == "ease"))) {
+            const std::string what = fw + " \"" + key + "\"";
+            if (key == "StayTime") {
+                frame.stayTime = StayTime(value, what);
+            } else if (key == "picture" && !tween) {
+                frame.picture = Text(value, what);
+            } else if (key == "EventKey" && !tween) {
+                frame.eventKey = value.is_null() ? std::string() : Text(value, what);
+            } else if ((key == "pose" && !tween) || (tween && (key == "tween" || key == "steps" || key == "ease"))) {
                 if (!isFigure) throw BadData(fw + " has a \"" + key + "\" but the book has no \"figure\"");
             } else {
                 throw BadData(fw + " has an unknown field \"" + key + "\"");
@@ -256,7 +295,8 @@ FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
                 throw BadData(fw + " \"tween\" must be [from, to]");
             if (!f.contains("steps")) throw BadData(fw + " \"tween\" needs \"steps\"");
             float steps = Number(f["steps"], fw + " \"steps\"");
-            if (steps < 1 || steps > 60 || steps != std::floor(steps)) throw BadData(fw + " \"steps\" must be a whole number 1 to 60");
+            if (steps < 1 || steps > 60 || steps != std::floor(steps))
+                throw BadData(fw + " \"steps\" must be a whole number 1 to 60");
             Ease ease = f.contains("ease") ? ParseEase(f["ease"], fw + " \"ease\"") : Ease::Linear;
             const FigurePose& a = poses->Get(t[0].get<std::string>());
             const FigurePose& b = poses->Get(t[1].get<std::string>());
@@ -285,9 +325,13 @@ FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
 
 }  // namespace
 
-FlipBookLibrary* FlipBookLibrary::GetInstance() { return &engine::Game::Current().services().Get<FlipBookLibrary>(); }
+FlipBookLibrary* FlipBookLibrary::GetInstance() {
+    return &engine::Game::Current().services().Get<FlipBookLibrary>();
+}
 
-std::string FlipBookLibrary::DefaultDirectory() { return engine::Game::Current().platform().Root() + "/data/flipbooks"; }
+std::string FlipBookLibrary::DefaultDirectory() {
+    return engine::Game::Current().platform().Root() + "/data/flipbooks";
+}
 
 bool FlipBookLibrary::LoadText(const std::string& text, const std::string& source) {
     std::vector<FlipBookDef> defs;

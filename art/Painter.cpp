@@ -50,7 +50,9 @@ const engine::Picture* Painter::Register(const std::string& name, Vec2 size, Dra
     return engine::Game::Current().services().Get<engine::SpriteRegistry>().Register(std::move(p));
 }
 
-void Painter::SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void Painter::SetColor(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 Color Painter::Shade(Color c, float f) {
     return {std::clamp(c.r * f, 0.0f, 1.0f), std::clamp(c.g * f, 0.0f, 1.0f), std::clamp(c.b * f, 0.0f, 1.0f), c.a};
@@ -60,7 +62,9 @@ Color Painter::Mix(Color a, Color b, float t) {
     return {engine::Lerp(a.r, b.r, t), engine::Lerp(a.g, b.g, t), engine::Lerp(a.b, b.b, t), engine::Lerp(a.a, b.a, t)};
 }
 
-Color Painter::Hex(const char* text, Color fallback) { return Color::Parse(text).value_or(fallback); }
+Color Painter::Hex(const char* text, Color fallback) {
+    return Color::Parse(text).value_or(fallback);
+}
 
 void Painter::RoundedRect(cairo_t* cr, float x, float y, float w, float h, float r) {
     r = std::max(0.0f, std::min({r, w / 2, h / 2}));
@@ -93,7 +97,10 @@ void Painter::Capsule(cairo_t* cr, Vec2 a, float ra, Vec2 b, float rb) {
     Vec2 d = b - a;
     float len = d.Length();
     if (len <= std::fabs(ra - rb) + 1e-4f) {  // one circle holds the other
-        if (ra >= rb) Circle(cr, a, ra); else Circle(cr, b, rb);
+        if (ra >= rb)
+            Circle(cr, a, ra);
+        else
+            Circle(cr, b, rb);
         return;
     }
     float theta = std::atan2(d.y, d.x);

@@ -33,7 +33,8 @@ void DrawButton(cairo_t* cr) {
     Painter::LinearGradient(cr, {0, y}, {0, y + h}, {{0, Color{1, 1, 1, 1}}, {1, Color{0.84f, 0.84f, 0.86f, 1}}});
     cairo_fill(cr);
     Painter::RoundedRect(cr, x + 12, y + 5, w - 24, h * 0.42f, h * 0.21f);
-    Painter::LinearGradient(cr, {0, y + 5}, {0, y + 5 + h * 0.42f}, {{0, Color{1, 1, 1, 0.85f}}, {1, Color{1, 1, 1, 0.15f}}});
+    Painter::LinearGradient(cr, {0, y + 5}, {0, y + 5 + h * 0.42f},
+                            {{0, Color{1, 1, 1, 0.85f}}, {1, Color{1, 1, 1, 0.15f}}});
     cairo_fill(cr);
     Painter::RoundedRect(cr, x + 1, y + 1, w - 2, h - 2, r - 1);
     Painter::SetColor(cr, Color{1, 1, 1, 0.6f});

@@ -50,7 +50,9 @@ FigurePose Stance() {
     return p;
 }
 
-bool Grey(engine::Color c) { return std::fabs(c.r - c.g) < 0.02f && std::fabs(c.g - c.b) < 0.02f; }
+bool Grey(engine::Color c) {
+    return std::fabs(c.r - c.g) < 0.02f && std::fabs(c.g - c.b) < 0.02f;
+}
 
 }  // namespace
 
@@ -92,7 +94,7 @@ TEST_F(ArtFigureRigTest, BendSignsChooseTheSideOfTheJoint) {
     pose.hold = art::Hold::None;
     pose.hand[1] = {0, 50};
     FigureRig::Skeleton forward = rig.Solve(pose);
-    EXPECT_GT(forward.knee[1].x, 1.0f);   // knees bend towards the facing side by default
+    EXPECT_GT(forward.knee[1].x, 1.0f);    // knees bend towards the facing side by default
     EXPECT_LT(forward.elbow[1].x, -1.0f);  // elbows hang back
     pose.knee[1] = -1;
     pose.elbow[1] = 1;
@@ -149,7 +151,7 @@ TEST_F(ArtFigureRigTest, KitMaskCoversTheShirtAndTrousersButNotTheHeadBatOrPads)
     art::PictureRaster b = Raster("bat_probe"), kit = Raster("bat_probe_kit"), trim = Raster("bat_probe_kit_trim");
     Vec2 up = (s.neckBase - s.pelvis).Normalized(), back{-up.y, up.x};
     Vec2 belly = s.pelvis + up * 15 + back * 5;  // the back of the shirt, clear of the arms
-    Vec2 thigh = s.pelvis + Vec2{-4, -3};  // the back of the near thigh
+    Vec2 thigh = s.pelvis + Vec2{-4, -3};        // the back of the near thigh
     Vec2 face = s.head + Vec2{4, -4};
     Vec2 blade = pose.grip + Vec2{std::cos(pose.prop * engine::kDeg2Rad), std::sin(pose.prop * engine::kDeg2Rad)} * 30;
     Vec2 pad = s.knee[1] + (s.ankle[1] - s.knee[1]) * 0.5f;
@@ -158,8 +160,11 @@ TEST_F(ArtFigureRigTest, KitMaskCoversTheShirtAndTrousersButNotTheHeadBatOrPads)
         Vec2 at;
         bool inKit;
     };
-    const Probe probes[] = {{"shirt", belly, true}, {"trousers", thigh, true}, {"face", face, false},
-                            {"bat", blade, false},  {"pad", pad, false}};
+    const Probe probes[] = {{"shirt", belly, true},
+                            {"trousers", thigh, true},
+                            {"face", face, false},
+                            {"bat", blade, false},
+                            {"pad", pad, false}};
     for (const Probe& p : probes) {
         EXPECT_GT(At(b, p.at).a, 0.99f) << p.what << " is drawn on the base";
         EXPECT_EQ(At(kit, p.at).a > 0.99f, p.inKit) << p.what;

@@ -1,13 +1,12 @@
 // The flip-book definitions: parsing of the JSON files (pictures, stay times, event keys, figure
 // poses), broken files skipped with a log line, and the game's own definitions in data/flipbooks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "art/Art.h"
 #include "art/FlipBookLibrary.h"
@@ -28,8 +27,9 @@ protected:
 };
 
 bool AnyLineHas(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(a) != std::string::npos && l.find(b) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
+    });
 }
 
 const char* kFigureBook = R"({
@@ -139,17 +139,25 @@ TEST_F(ArtFlipBookLibraryTest, BrokenFilesAreSkippedWholeWithALogLine) {
         {"pose without figure", R"({"name": "a", "frames": [{"pose": "p"}]})"},
         {"unknown figure", R"({"name": "a", "figure": "juggler", "frames": [{"pose": "p"}]})"},
         {"unknown pose", R"({"name": "a", "figure": "bowler", "poses": {}, "frames": [{"pose": "p"}]})"},
-        {"unknown pose field", R"({"name": "a", "figure": "bowler", "poses": {"p": {"elbows": 1}}, "frames": [{"pose": "p"}]})"},
-        {"bad point", R"({"name": "a", "figure": "bowler", "poses": {"p": {"pelvis": [1]}}, "frames": [{"pose": "p"}]})"},
+        {"unknown pose field",
+         R"({"name": "a", "figure": "bowler", "poses": {"p": {"elbows": 1}}, "frames": [{"pose": "p"}]})"},
+        {"bad point",
+         R"({"name": "a", "figure": "bowler", "poses": {"p": {"pelvis": [1]}}, "frames": [{"pose": "p"}]})"},
         {"bad bend", R"({"name": "a", "figure": "bowler", "poses": {"p": {"kneeL": 0}}, "frames": [{"pose": "p"}]})"},
-        {"pose loop", R"({"name": "a", "figure": "bowler", "poses": {"p": {"from": "q"}, "q": {"from": "p"}}, "frames": [{"pose": "p"}]})"},
+        {"pose loop",
+         R"({"name": "a", "figure": "bowler", "poses": {"p": {"from": "q"}, "q": {"from": "p"}}, "frames": [{"pose": "p"}]})"},
         {"bad blend", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"pose": ["p", "p"]}]})"},
-        {"tween without steps", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"]}]})"},
-        {"tween of no steps", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 0}]})"},
-        {"tween with a picture", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 1, "picture": "x"}]})"},
-        {"unknown ease", R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 1, "ease": "wobble"}]})"},
+        {"tween without steps",
+         R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"]}]})"},
+        {"tween of no steps",
+         R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 0}]})"},
+        {"tween with a picture",
+         R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 1, "picture": "x"}]})"},
+        {"unknown ease",
+         R"({"name": "a", "figure": "bowler", "poses": {"p": {}}, "frames": [{"tween": ["p", "p"], "steps": 1, "ease": "wobble"}]})"},
         {"taken name", R"({"name": "taken", "frames": [{"picture": "x"}]})"},
-        {"twice in one file", R"([{"name": "a", "frames": [{"picture": "x"}]}, {"name": "a", "frames": [{"picture": "y"}]}])"},
+        {"twice in one file",
+         R"([{"name": "a", "frames": [{"picture": "x"}]}, {"name": "a", "frames": [{"picture": "y"}]}])"},
         {"one bad of two", R"([{"name": "a", "frames": [{"picture": "x"}]}, {"name": "b", "frames": []}])"},
     };
     for (const Case& c : cases) {
@@ -212,7 +220,8 @@ TEST_F(ArtFlipBookLibraryTest, GameDefinitionsLoadAndEveryFrameIsARegisteredPict
     EXPECT_FALSE(shot->loop);
     EXPECT_GE(idle->frames.size(), 6u);
     EXPECT_GE(shot->frames.size(), 10u);
-    EXPECT_TRUE(std::any_of(shot->frames.begin(), shot->frames.end(), [](const art::FlipBookFrame& f) { return f.eventKey == "hit"; }));
+    EXPECT_TRUE(std::any_of(shot->frames.begin(), shot->frames.end(),
+                            [](const art::FlipBookFrame& f) { return f.eventKey == "hit"; }));
     // A second load of the same directory adds nothing and keeps the first definitions.
     library().EnsureLoaded();
     EXPECT_EQ(library().Find("demo_batsman_idle"), idle);

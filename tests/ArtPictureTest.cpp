@@ -25,8 +25,12 @@ protected:
     }
 };
 
-bool NearWhite(engine::Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
-bool Greenish(engine::Color c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
+bool NearWhite(engine::Color c) {
+    return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+}
+bool Greenish(engine::Color c) {
+    return c.g > c.r + 0.1f && c.g > c.b + 0.1f;
+}
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 // Writes PNG previews of the art to /tmp/runchase_art (run with --gtest_also_run_disabled_tests):
 // each figure frame also as a composite of base, kit mask and trim mask tinted with sample colours.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -37,7 +36,8 @@ cairo_surface_t* Composite(const engine::SpriteRegistry& reg, const std::string&
             over(base.At(x, y), engine::Color::White());
             over(kit.At(x, y), team);
             over(trim.At(x, y), trimColour);
-            uint32_t v = 0xff000000u | (uint32_t(out.r * 255) << 16) | (uint32_t(out.g * 255) << 8) | uint32_t(out.b * 255);
+            uint32_t v =
+                0xff000000u | (uint32_t(out.r * 255) << 16) | (uint32_t(out.g * 255) << 8) | uint32_t(out.b * 255);
             *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = v;
         }
     cairo_surface_mark_dirty(s);
