@@ -1,5 +1,5 @@
 // The ground backdrop: seen from behind the striker, the pitch runs up the screen from the near
-// crease towards the bowler's end, the outfield is mown in bands that widen towards the viewer, and
+// crease (where a figure at canvas y = -170 stands) towards the bowler's end, the outfield is mown in bands that widen towards the viewer, and
 // the boundary rope curves across the top with the deeper grass beyond it.
 #include <cmath>
 #include <utility>
@@ -20,7 +20,7 @@ constexpr float kW = 540, kH = 960;
 const Vec2 kRopeCentre{270, 640};
 constexpr float kRopeRx = 470, kRopeRy = 560;
 // The pitch trapezoid: far end (top) and near end (bottom).
-constexpr float kPitchTop = 250, kPitchBottom = 900, kPitchHalfTop = 30, kPitchHalfBottom = 50;
+constexpr float kPitchTop = 240, kPitchBottom = 730, kPitchHalfTop = 30, kPitchHalfBottom = 46;
 
 float PitchHalfWidth(float y) {
     float t = (y - kPitchTop) / (kPitchBottom - kPitchTop);
@@ -104,7 +104,7 @@ void PitchStrip(cairo_t* cr) {
                              {1, Painter::Shade(palette::Pitch, 1.04f)}});
     cairo_fill(cr);
     // Worn patches where the bowlers land the ball and where the batsmen stand.
-    for (auto [y, ry] : {std::pair{430.0f, 60.0f}, std::pair{820.0f, 40.0f}, std::pair{300.0f, 30.0f}}) {
+    for (auto [y, ry] : {std::pair{400.0f, 55.0f}, std::pair{665.0f, 34.0f}, std::pair{300.0f, 30.0f}}) {
         Painter::SoftEllipseShadow(cr, {270, y}, PitchHalfWidth(y) * 0.8f, ry, Color{0.55f, 0.42f, 0.25f, 0.35f});
     }
     // Creases: the popping crease and the bowling crease at each end, with return creases.
@@ -124,14 +124,14 @@ void PitchStrip(cairo_t* cr) {
     Painter::SetColor(cr, Color{1, 1, 1, 0.92f});
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_width(cr, 3);
-    crease(805, 14);
-    crease(845, 0);
-    returnCrease(805, 845);
+    crease(645, 14);
+    crease(688, 0);
+    returnCrease(645, 688);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 2);
-    crease(300, 10);
-    crease(276, 0);
-    returnCrease(300, 276);
+    crease(292, 10);
+    crease(266, 0);
+    returnCrease(292, 266);
     cairo_stroke(cr);
 }
 

@@ -114,13 +114,16 @@ TEST_F(ArtPictureTest, FieldIsMostlyGreenWithThePitchDownTheMiddle) {
     EXPECT_GT(r.CoveredShare(0.99f), 0.999f);  // an opaque backdrop
     EXPECT_GT(r.ShareOfCovered(Greenish), 0.75f);
     // The pitch strip: sandy in the middle, grass either side of it.
-    for (float fy : {0.2f, 0.45f, 0.6f}) {
+    for (float fy : {0.3f, 0.45f, 0.65f}) {
         engine::Color pitch = r.AtFraction(0.5f, fy);
         EXPECT_GT(pitch.r, pitch.b + 0.15f) << fy;
         EXPECT_FALSE(Greenish(pitch)) << fy;
         EXPECT_TRUE(Greenish(r.AtFraction(0.2f, fy))) << fy;
         EXPECT_TRUE(Greenish(r.AtFraction(0.8f, fy))) << fy;
     }
+    // The strip ends short of the bottom and the top of the picture.
+    EXPECT_TRUE(Greenish(r.AtFraction(0.5f, 0.1f)));
+    EXPECT_TRUE(Greenish(r.AtFraction(0.5f, 0.8f)));
     // Mowing stripes: two shades of green down the side of the ground.
     float lo = 1, hi = 0;
     for (int i = 0; i < 20; ++i) {

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@
 
 namespace {
 
-cairo_surface_t* Composite(const engine::SpriteRegistry& reg, const std::string& name, float scale) {
+cairo_surface_t* Composite(const engine::SpriteRegistry& reg, const std::string& name, float scale,
+                           bool transparent = false) {
     art::PictureRaster base = art::PictureRaster::Of(*reg.Find(name), scale);
     art::PictureRaster kit = art::PictureRaster::Of(*reg.Find(name + "_kit"), scale);
     art::PictureRaster trim = art::PictureRaster::Of(*reg.Find(name + "_kit_trim"), scale);
@@ -27,17 +29,19 @@ cairo_surface_t* Composite(const engine::SpriteRegistry& reg, const std::string&
     int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            engine::Color out{0.30f, 0.62f, 0.25f, 1};
+            // Premultiplied colour, over the grass or over nothing.
+            engine::Color out = transparent ? engine::Color::Clear() : engine::Color{0.30f, 0.62f, 0.25f, 1};
             auto over = [&](engine::Color c, engine::Color tint) {
                 out.r = out.r * (1 - c.a) + c.r * tint.r * c.a;
                 out.g = out.g * (1 - c.a) + c.g * tint.g * c.a;
                 out.b = out.b * (1 - c.a) + c.b * tint.b * c.a;
+                out.a = out.a * (1 - c.a) + c.a;
             };
             over(base.At(x, y), engine::Color::White());
             over(kit.At(x, y), team);
             over(trim.At(x, y), trimColour);
-            uint32_t v =
-                0xff000000u | (uint32_t(out.r * 255) << 16) | (uint32_t(out.g * 255) << 8) | uint32_t(out.b * 255);
+            auto c8 = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+            uint32_t v = (c8(out.a) << 24) | (c8(out.r) << 16) | (c8(out.g) << 8) | c8(out.b);
             *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = v;
         }
     cairo_surface_mark_dirty(s);
@@ -63,6 +67,33 @@ void WriteSheet(const engine::SpriteRegistry& reg, const art::FigureFrames& f, f
     cairo_surface_destroy(sheet);
 }
 
+// The demo scene's layout: the field, the batsman at (0, -170) scaled 1.6, the button at (0, -400).
+void WriteScene(const engine::SpriteRegistry& reg, const std::string& path) {
+    cairo_surface_t* scene = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 540, 960);
+    cairo_t* cr = cairo_create(scene);
+    auto place = [&](cairo_surface_t* s, const engine::Picture& p, engine::Vec2 at, float scale) {
+        double x = 270 + at.x - p.pivot.x * p.size.x * scale, y = 480 - at.y - (1 - p.pivot.y) * p.size.y * scale;
+        cairo_set_source_surface(cr, s, x, y);
+        cairo_paint(cr);
+    };
+    art::PictureRaster field = art::PictureRaster::Of(*reg.Find("demo_field"), 1);
+    field.WritePNG("/tmp/runchase_art/.field.png");
+    cairo_surface_t* f = cairo_image_surface_create_from_png("/tmp/runchase_art/.field.png");
+    place(f, *reg.Find("demo_field"), {0, 0}, 1);
+    cairo_surface_destroy(f);
+    cairo_surface_t* b = Composite(reg, "demo_batsman_idle_00", 1.6f, true);
+    place(b, *reg.Find("demo_batsman_idle_00"), {0, -170}, 1.6f);
+    cairo_surface_destroy(b);
+    art::PictureRaster button = art::PictureRaster::Of(*reg.Find("ui_button"), 1);
+    button.WritePNG("/tmp/runchase_art/.button.png");
+    cairo_surface_t* bt = cairo_image_surface_create_from_png("/tmp/runchase_art/.button.png");
+    place(bt, *reg.Find("ui_button"), {0, -400}, 1);
+    cairo_surface_destroy(bt);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(scene, path.c_str());
+    cairo_surface_destroy(scene);
+}
+
 }  // namespace
 
 TEST(ArtPreview, DISABLED_WritePNGs) {
@@ -80,4 +111,5 @@ TEST(ArtPreview, DISABLED_WritePNGs) {
         }
     for (const art::FigureFrames& f : art::FlipBookLibrary::GetInstance()->Figures())
         WriteSheet(reg, f, 1.5f, dir + f.flipBook + "_sheet.png");
+    WriteScene(reg, dir + "demo_scene.png");
 }
