@@ -241,7 +241,7 @@ private:
                 [&](cairo_t* cr) { Painter::Capsule(cr, sh, sleeveR, el, p_.elbowRadius + 0.8f); }, o_.shirt);
         } else {
             Vec2 end = sh + (el - sh) * 0.62f;
-            Vec2 inner = end - (el - sh).Normalized() * 1.3f;
+            Vec2 inner = end - (el - sh).Normalized() * 2.8f;
             pp_.Fill(
                 Kind::Trim, kShirtTone, tone,
                 [&](cairo_t* cr) { Painter::Capsule(cr, sh, sleeveR - 0.2f, end, sleeveR - 0.5f); },
@@ -289,8 +289,8 @@ private:
         pp_.Fill(
             Kind::Kit, kTrouserTone, tone,
             [&](cairo_t* cr) { Painter::Capsule(cr, knee, p_.kneeRadius, ankle, p_.ankleRadius); }, o_.trousers);
-        // A stripe down the side of the trousers.
-        if (!o_.pads) {
+        // A trim stripe down the side of kit trousers.
+        if (!o_.pads && o_.kit) {
             Vec2 a = hip + (knee - hip) * 0.15f, b = ankle + (knee - ankle) * 0.15f;
             pp_.Stroke(Kind::Trim, kShirtTone, 1.0f, [&](cairo_t* cr) {
                 cairo_move_to(cr, a.x, a.y);
@@ -347,11 +347,6 @@ private:
             Kind::Kit, kShirtTone, 1,
             [&](cairo_t* cr) { Painter::Capsule(cr, pelvis + u * 3.5f, p_.waistRadius, chest, p_.chestRadius); },
             o_.shirt);
-        // The collar.
-        Vec2 a = s_.neckBase - f * 3.0f - u * 1.2f, b = s_.neckBase + f * 2.4f - u * 2.2f;
-        pp_.Fill(
-            Kind::Trim, kShirtTone, 1, [&](cairo_t* cr) { Painter::Capsule(cr, a, 1.7f, b, 1.5f); },
-            Painter::Shade(o_.shirt, 0.85f));
     }
 
     void Head() {
@@ -360,6 +355,12 @@ private:
         pp_.Fill(Kind::Other, o_.skin, 0.92f, [&](cairo_t* cr) {
             Painter::Capsule(cr, s_.neckBase - u * 2.0f, p_.neckRadius, s_.head, p_.neckRadius);
         });
+        // The collar, round the base of the neck.
+        Vec2 f = Perp(u) * -1.0f;
+        Vec2 a = s_.neckBase - f * 3.6f - u * 1.0f, b = s_.neckBase + f * 3.0f - u * 2.6f;
+        pp_.Fill(
+            Kind::Trim, kShirtTone, 1, [&](cairo_t* cr) { Painter::Capsule(cr, a, 1.9f, b, 1.7f); },
+            Painter::Shade(o_.shirt, 0.85f));
         InFrame(cr_, s_.head, s_.headAngle - engine::kPi / 2, [&] {
             // Local frame: +x forward, +y up.
             pp_.Fill(Kind::Other, o_.skin, 1, [&](cairo_t* cr) { Painter::Circle(cr, {0, 0}, r); });

@@ -108,8 +108,30 @@ TEST(ArtPreview, DISABLED_WritePNGs) {
         for (const auto& frame : f.frames) {
             art::PictureRaster::Of(*reg.Find(frame.first), 3).WritePNG(dir + frame.first + ".png");
             art::PictureRaster::Of(*reg.Find(frame.first + "_kit"), 3).WritePNG(dir + frame.first + "_kit.png");
+            cairo_surface_t* big = Composite(reg, frame.first, 4);
+            cairo_surface_write_to_png(big, (dir + frame.first + "_tinted.png").c_str());
+            cairo_surface_destroy(big);
         }
     for (const art::FigureFrames& f : art::FlipBookLibrary::GetInstance()->Figures())
         WriteSheet(reg, f, 1.5f, dir + f.flipBook + "_sheet.png");
     WriteScene(reg, dir + "demo_scene.png");
+    // Every role in a plain standing pose with a raised right hand.
+    art::FigureRig rig;
+    art::FigurePose pose;
+    pose.hold = art::Hold::R;
+    pose.onHandle = false;
+    pose.hand[1] = {14, 80};
+    pose.hand[0] = {-6, 44};
+    pose.foot[0] = {8, 2};
+    pose.foot[1] = {-7, 0};
+    for (const char* role : {"bowler", "fielder", "keeper", "umpire"}) {
+        rig.RegisterFrame(std::string("role_") + role, pose, *art::FigureOutfit::Preset(role));
+        if (!reg.Has(std::string("role_") + role + "_kit")) {
+            art::PictureRaster::Of(*reg.Find(std::string("role_") + role), 4).WritePNG(dir + "role_" + role + ".png");
+            continue;
+        }
+        cairo_surface_t* big = Composite(reg, std::string("role_") + role, 4);
+        cairo_surface_write_to_png(big, (dir + "role_" + role + ".png").c_str());
+        cairo_surface_destroy(big);
+    }
 }
