@@ -40,6 +40,10 @@ struct FigurePose {
     Hold hold = Hold::Both;
     // True for a prop with a handle (a bat): holding hands sit on the handle. False for a ball.
     bool onHandle = true;
+    // Drawing order: the far arm in front of the body (reaching across the chest), and the prop
+    // behind the body (a bat carried behind the back).
+    bool farArmFront = false;
+    bool propBehind = false;
 
     // Distance along the handle from the top hand to the bottom hand.
     static constexpr float kGripGap = 6.0f;
@@ -50,7 +54,7 @@ struct FigurePose {
 
     // The pose a fraction `t` of the way from `a` to `b`: points and angles blend straight (so a bat
     // can swing through more than half a turn), hands that let go of or take the handle move
-    // from where they were; bend signs and the hold switch at the half-way point.
+    // from where they were; bend signs, the hold and the drawing order switch at the half-way point.
     static FigurePose Blend(const FigurePose& a, const FigurePose& b, float t);
 };
 

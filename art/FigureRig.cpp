@@ -207,14 +207,18 @@ public:
     void Draw() {
         float spread = std::fabs(s_.ankle[0].x - s_.ankle[1].x);
         pp_.Shadow({(s_.ankle[0].x + s_.ankle[1].x) / 2, 1.0f}, 14 + spread / 2, 4.5f);
-        bool propInHands = o_.prop == PropKind::Bat && pose_.hold != Hold::None;
-        Arm(Side::L, kFarTone, !(propInHands && pose_.Holds(Side::L)));
+        const bool bat = o_.prop == PropKind::Bat;
+        // The far hand on a bat in front of the body is drawn over the handle, after the bat.
+        const bool deferHand = bat && pose_.Holds(Side::L) && !pose_.propBehind;
+        if (bat && pose_.propBehind) Bat();
+        if (!pose_.farArmFront) Arm(Side::L, kFarTone, !deferHand);
         Leg(Side::L, kFarTone);
         Torso();
         Leg(Side::R, 1.0f);
         Head();
-        if (o_.prop == PropKind::Bat) Bat();
-        if (propInHands && pose_.Holds(Side::L)) Hand(Side::L, kFarTone);
+        if (pose_.farArmFront) Arm(Side::L, kFarTone, !deferHand);
+        if (bat && !pose_.propBehind) Bat();
+        if (deferHand) Hand(Side::L, kFarTone);
         Arm(Side::R, 1.0f, true);
         if (o_.prop == PropKind::Ball) Ball();
     }

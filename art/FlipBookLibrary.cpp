@@ -92,6 +92,8 @@ const std::map<std::string, PoseField>& PoseFields() {
         {"kneeR", [](const json& v, FigurePose& p, const std::string& w) { p.knee[1] = Sign(v, w); }},
         {"grip", [](const json& v, FigurePose& p, const std::string& w) { p.grip = Point(v, w); }},
         {"prop", [](const json& v, FigurePose& p, const std::string& w) { p.prop = Number(v, w); }},
+        {"farArmFront", [](const json& v, FigurePose& p, const std::string& w) { p.farArmFront = Flag(v, w); }},
+        {"propBehind", [](const json& v, FigurePose& p, const std::string& w) { p.propBehind = Flag(v, w); }},
         {"hold",
          [](const json& v, FigurePose& p, const std::string& w) {
              p.hold = Choice<Hold>(v, w, {{"both", Hold::Both}, {"L", Hold::L}, {"R", Hold::R}, {"none", Hold::None}});

@@ -22,7 +22,8 @@
 // frame gives "picture". Pose fields (figure units, y up,
 // facing +x; see FigurePose): "pelvis" [x, y], "lean", "head", "handL"/"handR" [x, y],
 // "footL"/"footR" [x, y], "toeL"/"toeR", "elbowL"/"elbowR"/"kneeL"/"kneeR" (+1 or -1),
-// "grip" [x, y], "prop" (degrees), "hold" ("both", "L", "R", "none").
+// "grip" [x, y], "prop" (degrees), "hold" ("both", "L", "R", "none"), "farArmFront" and
+// "propBehind" (true or false: drawing order).
 //
 // A broken file (bad JSON, a missing or mistyped field, an unknown pose field or pose name, a
 // duplicate name) is skipped whole with a log line; the other files still load.

@@ -206,3 +206,41 @@ TEST_F(ArtFigureRigTest, EveryRoleDrawsAFigureThatMovesWithItsPose) {
     }
     EXPECT_FALSE(art::FigureOutfit::Preset("juggler").has_value());
 }
+
+TEST_F(ArtFigureRigTest, DrawingOrderFlagsPutTheFarArmOrTheBatOnEitherSideOfTheBody) {
+    // A probe point on the torso, covered by the far hand (fielder) or by the bat blade (batsman).
+    FigurePose base = Stance();
+    FigureRig::Skeleton s = rig.Solve(base);
+    Vec2 torso = s.pelvis + (s.chest - s.pelvis) * 0.55f;
+    struct Case {
+        const char* role;
+        bool farArmFront, propBehind;
+        bool kitAtProbe;  // the shirt shows at the probe: the part is behind the body
+    };
+    const Case cases[] = {
+        {"fielder", false, false, true},
+        {"fielder", true, false, false},
+        {"batsman", false, false, false},
+        {"batsman", false, true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        FigurePose pose = base;
+        pose.farArmFront = c.farArmFront;
+        pose.propBehind = c.propBehind;
+        if (std::string(c.role) == "fielder") {
+            pose.hold = art::Hold::None;
+            pose.hand[0] = torso;
+        } else {
+            pose.hold = art::Hold::R;  // the near hand holds the bat, blade across the torso
+            pose.hand[0] = {-10, 40};
+            pose.grip = torso + Vec2{18, 16};
+            pose.prop = -138;
+            pose.hand[1] = pose.grip;
+        }
+        std::string name = "order_" + std::to_string(n++);
+        rig.RegisterFrame(name, pose, *art::FigureOutfit::Preset(c.role), box);
+        EXPECT_EQ(At(Raster(name + "_kit"), torso).a > 0.99f, c.kitAtProbe)
+            << c.role << " farArmFront=" << c.farArmFront << " propBehind=" << c.propBehind;
+    }
+}
