@@ -133,3 +133,21 @@ TEST_F(ArtPictureTest, FieldIsMostlyGreenWithThePitchDownTheMiddle) {
     }
     EXPECT_GT(hi - lo, 0.04f);
 }
+
+TEST_F(ArtPictureTest, ShadedShapesAreLitTowardsTheLightAndOutlined) {
+    const engine::Color fill{0.2f, 0.4f, 0.9f, 1};
+    art::Painter::Register("shaded", {40, 40}, [&](cairo_t* cr) {
+        art::Painter::ShadedShape(
+            cr, [](cairo_t* c) { art::Painter::Circle(c, {20, 20}, 16); }, fill, {-5, -5}, 0.5f, 2);
+    });
+    art::PictureRaster r = art::PictureRaster::Of(Get("shaded"), 2);
+    engine::Color lit = r.AtFraction(0.4f, 0.6f);     // upper left of the centre
+    engine::Color shade = r.AtFraction(0.76f, 0.24f);  // the lower-right rim
+    engine::Color edge = r.AtFraction(0.5f, 0.5f + 16.0f / 40);
+    engine::Color outside = r.AtFraction(0.02f, 0.02f);
+    EXPECT_NEAR(lit.b, fill.b, 0.02f);
+    EXPECT_NEAR(shade.b, fill.b * 0.5f, 0.03f);
+    EXPECT_LT(edge.b, 0.3f);  // the dark outline
+    EXPECT_GT(edge.a, 0.9f);
+    EXPECT_EQ(outside.a, 0.0f);
+}
