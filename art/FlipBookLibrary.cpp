@@ -393,7 +393,9 @@ void FlipBookLibrary::EnsureLoaded() {
 
 const FlipBookDef* FlipBookLibrary::Find(const std::string& name) const {
     auto it = defs_.find(name);
-    return it == defs_.end() ? nullptr : &it->second;
+    if (it != defs_.end()) return &it->second;
+    if (reportedMissing_.insert(name).second) engine::Log::Warning("No flip-book named \"" + name + "\"");
+    return nullptr;
 }
 
 std::vector<std::string> FlipBookLibrary::Names() const {

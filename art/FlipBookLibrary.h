@@ -28,6 +28,7 @@
 // A broken file (bad JSON, a missing or mistyped field, an unknown pose field or pose name, a
 // duplicate name) is skipped whole with a log line; the other files still load.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     // added, when any definition in it is broken.
     bool LoadText(const std::string& text, const std::string& source);
 
-    // The definition named `name`, or nullptr.
+    // The definition named `name`, or nullptr (with one log line per missing name).
     const FlipBookDef* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
     size_t Count() const { return defs_.size(); }
@@ -65,6 +66,7 @@ private:
     std::map<std::string, FlipBookDef> defs_;
     std::vector<FigureFrames> figures_;
     bool loaded_ = false;
+    mutable std::set<std::string> reportedMissing_;
 };
 
 }  // namespace art

@@ -73,7 +73,13 @@ TEST_F(ArtFlipBookLibraryTest, PictureBooksKeepTheirFramesInOrder) {
     ASSERT_NE(dot, nullptr);
     EXPECT_TRUE(dot->loop);
     EXPECT_FLOAT_EQ(dot->frames[0].stayTime, 0.3f);  // the book's own default
+    engine::Log::BeginCapture();
     EXPECT_EQ(library().Find("nothing"), nullptr);
+    EXPECT_EQ(library().Find("nothing"), nullptr);
+    std::vector<std::string> lines = engine::Log::EndCapture();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("nothing") != std::string::npos; }),
+              1);
     EXPECT_TRUE(library().Figures().empty());
 }
 
