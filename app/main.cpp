@@ -1,2 +1,96 @@
+// runchase: the game window, or the same game headless for tests, bots and benchmarks.
+#include <SDL.h>
+
 #include <cstdio>
-int main() { std::puts("runchase"); return 0; }
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
+#include "engine/scenes/SceneManager.h"
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    std::optional<runchase::CommandLine> cl = runchase::ParseCommandLine(argc, argv, exitCode);
+    if (!cl) return exitCode;
+
+    std::optional<engine::InputScript> script;
+    if (!cl->input.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(cl->input, error);
+        if (!script) {
+            std::fprintf(stderr, "runchase: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!cl->scene.empty() && !runchase::IsSceneName(cl->scene)) {
+        std::fprintf(stderr, "runchase: --scene: no scene named \"%s\" (scenes: %s)\n", cl->scene.c_str(),
+                     runchase::SceneNames().c_str());
+        return 2;
+    }
+
+    engine::GameOptions options;
+    options.headless = cl->headless;
+    options.seed = cl->seed;
+    options.dataDir = cl->dataDir;
+    options.window = !cl->headless;
+    options.offscreen = cl->headless && !cl->screenshot.empty();
+    options.eventsPath = cl->events;
+    engine::Game game(options);
+    if (!cl->headless && !game.renderer()) {
+        engine::Log::Error("Cannot open a window; run with --headless for the game without one");
+        return 1;
+    }
+    runchase::SetUpGame(game, cl->scene);
+
+    bool shotTaken = false;
+    auto maybeScreenshot = [&] {
+        if (cl->screenshot.empty() || shotTaken) return;
+        if (cl->at && game.clock().frameTime + 1e-9 < *cl->at) return;
+        engine::Renderer* r = game.EnsureRenderer();
+        if (r) r->Draw(game.world());
+        if (!r || !r->SavePNG(cl->screenshot)) {
+            engine::Log::Error("Cannot write the screenshot " + cl->screenshot);
+            exitCode = 1;
+        }
+        shotTaken = true;
+    };
+
+    const double endTime = cl->seconds.value_or(-1);
+    auto timeUp = [&] { return endTime > 0 && game.clock().frameTime + 1e-9 >= endTime; };
+    if (cl->headless) {
+        const double dt = options.headlessFrameDelta;
+        while (!game.QuitRequested() && !timeUp()) {
+            double step = dt;
+            if (cl->at && !shotTaken && *cl->at > game.clock().frameTime) step = std::min(step, *cl->at - game.clock().frameTime);
+            if (endTime > 0) step = std::min(step, endTime - game.clock().frameTime);
+            if (script) script->FeedUntil(game.clock().frameTime + step, game.input());
+            game.Step(step);
+            maybeScreenshot();
+        }
+    } else {
+        engine::Renderer* window = game.renderer();
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = double(SDL_GetPerformanceFrequency());
+        while (!game.QuitRequested() && !timeUp()) {
+            if (!window->PumpEvents(game.input())) break;
+            runchase::OnWindowFocus(game, window->FocusLost());
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = double(now - last) / freq;
+            last = now;
+            if (script) script->FeedUntil(game.clock().frameTime + dt, game.input());
+            game.Frame(dt);
+            maybeScreenshot();
+        }
+    }
+    if (!cl->screenshot.empty() && !shotTaken) {
+        cl->at.reset();
+        maybeScreenshot();
+    }
+    runchase::ShutDownGame(game);
+    return exitCode;
+}

@@ -65,9 +65,10 @@ Game* Game::CurrentOrNull() { return current_; }
 
 void Game::SetAdService(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
 
-Renderer& Game::EnsureRenderer() {
+Renderer* Game::EnsureRenderer() {
     if (!renderer_) renderer_ = Renderer::CreateOffscreen(options_.renderWidth, options_.renderHeight);
-    return *renderer_;
+    if (!renderer_) Log::Error("Cannot create an offscreen renderer");
+    return renderer_.get();
 }
 
 void Game::Step(double dt) {
@@ -81,11 +82,7 @@ void Game::Step(double dt) {
     clock_.inTick = true;
     while (accumulator_ + 1e-9 >= Clock::kFixedDelta) {
         accumulator_ -= Clock::kFixedDelta;
-        ++clock_.tickCount;
-        clock_.fixedTime = double(clock_.tickCount) * Clock::kFixedDelta;
-        clock_.time = clock_.fixedTime;
-        world_->Tick();
-        scheduler_.RunTickPass();
+        Tick();
     }
     clock_.inTick = false;
     clock_.frameTime = frameTime;
@@ -97,6 +94,14 @@ void Game::Step(double dt) {
     scheduler_.RunFramePass();
     world_->FlushDestroys();
     scenes_->Advance();
+}
+
+void Game::Tick() {
+    ++clock_.tickCount;
+    clock_.fixedTime = double(clock_.tickCount) * Clock::kFixedDelta;
+    clock_.time = clock_.fixedTime;
+    world_->Tick();
+    scheduler_.RunTickPass();
 }
 
 void Game::Frame(double dt) {

@@ -65,9 +65,11 @@ public:
     // Replaces the advertising service (tests put in a scripted one).
     void SetAdService(std::unique_ptr<AdService> ads);
     Renderer* renderer() { return renderer_.get(); }
-    // Creates the offscreen or window renderer if there is none yet.
-    Renderer& EnsureRenderer();
+    // Creates an offscreen renderer if there is none yet; nullptr (logged) when none can be made.
+    Renderer* EnsureRenderer();
 
+    // One simulation tick: FixedUpdate of every shown component, then sequences waiting for a tick.
+    void Tick();
     // One rendered frame of `dt` seconds of game time, without drawing.
     void Step(double dt);
     // Steps by the headless frame delta until `seconds` more game time have passed.

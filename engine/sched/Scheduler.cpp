@@ -232,7 +232,7 @@ void Scheduler::RunTickPass() {
 
 void Scheduler::RunFramePass() {
     ++pass_;
-    const double now = clock_.time + 1e-9;
+    const double now = clock_.time + 1e-6;  // float stay times must not slip a frame
     size_t n = entries_.size();
     for (uint32_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];

@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+
+namespace runchase {
+
+const char* GameVersion();
+
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode) {
+    CommandLine c;
+    CLI::App app{"Run Chase: a cricket run chase for touch screens"};
+    app.name("runchase");
+    bool version = false;
+    app.add_flag("--version", version, "Print the version and exit");
+    // Messages of our own: CLI11's range texts print the largest double in full.
+    auto positive = CLI::Validator(
+        [](std::string& v) -> std::string {
+            try {
+                size_t used = 0;
+                double d = std::stod(v, &used);
+                if (used == v.size() && d > 0 && d < 1e9) return {};
+            } catch (...) {
+            }
+            return "\"" + v + "\" is not a positive number";
+        },
+        "POSITIVE");
+    auto nonNegative = CLI::Validator(
+        [](std::string& v) -> std::string {
+            try {
+                size_t used = 0;
+                double d = std::stod(v, &used);
+                if (used == v.size() && d >= 0 && d < 1e9) return {};
+            } catch (...) {
+            }
+            return "\"" + v + "\" is not a number of zero or more";
+        },
+        "NON-NEGATIVE");
+    app.add_flag("--headless", c.headless, "Run without a window or audio device");
+    auto* seed = app.add_option("--seed", c.seed, "Seed of the game's random source")->check(CLI::Validator(
+        [](std::string& v) -> std::string {
+            if (!v.empty() && v.size() <= 19 && v.find_first_not_of("0123456789") == std::string::npos) return {};
+            return "\"" + v + "\" is not a whole number of zero or more";
+        },
+        "SEED"));
+    app.add_option("--data-dir", c.dataDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runchase)");
+    app.add_option("--scene", c.scene, "Start in the named scene");
+    app.add_option("--seconds", c.seconds, "Run this many seconds of game time, then exit")->check(positive);
+    app.add_option("--events", c.events, "Write game events as JSON lines to FILE (- for stdout)");
+    app.add_option("--input", c.input, "Play scripted touches from FILE (JSON lines)")->check(CLI::ExistingFile);
+    auto* shot = app.add_option("--screenshot", c.screenshot, "Render a frame to this PNG file");
+    app.add_option("--at", c.at, "Game time in seconds of the --screenshot frame")->check(nonNegative)->needs(shot);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        for (char& ch : what)
+            if (ch == '\n') ch = ' ';
+        std::fprintf(stderr, "runchase: %s (see --help)\n", what.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (version) {
+        std::printf("runchase %s\n", GameVersion());
+        exitCode = 0;
+        return std::nullopt;
+    }
+    c.seedGiven = seed->count() > 0;
+    if (c.dataDir.empty()) c.dataDir = DefaultDataDir();
+    exitCode = 0;
+    return c;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/runchase";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/runchase";
+    return ".runchase";
+}
+
+}  // namespace runchase

@@ -1,0 +1,29 @@
+#pragma once
+// The runchase command line: the flags, their checks and the one-line errors for bad ones.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runchase {
+
+struct CommandLine {
+    bool headless = false;
+    unsigned long long seed = 1;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string scene;
+    std::optional<double> seconds;
+    std::string events;
+    std::string input;
+    std::string screenshot;
+    std::optional<double> at;
+};
+
+// Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`
+// to 0; on a bad flag or value writes one line to stderr and sets `exitCode` to 2.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+// $XDG_DATA_HOME/runchase, or ~/.local/share/runchase.
+std::string DefaultDataDir();
+
+}  // namespace runchase
