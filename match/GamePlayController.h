@@ -18,6 +18,9 @@ class Node;
 }
 class BallDynamics;
 class BallEvents;
+class FielderManager;
+class KeeperManager;
+class RBTWControl;
 
 // The match controller: scene values, pause, boundary and contact rules.
 class GamePlayController : public engine::Component {
@@ -58,6 +61,9 @@ public:
     BallDynamics* Ball = nullptr;
     engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
     engine::Node* PauseButton = nullptr;
+    FielderManager* Fielders = nullptr;  // the fielders
+    KeeperManager* Keeper = nullptr;     // the wicket-keeper
+    RBTWControl* Rbtw = nullptr;         // the running control (the batting controls' run panel)
 
     float batHitRegionRange = 80;  // half height of the bat contact window
 
