@@ -158,8 +158,8 @@ TEST_F(FieldingTest, StartPlacesADrawnSetFacingTheStrikersWicket) {
         EXPECT_EQ(f->FielderIndex(), i);
         EXPECT_EQ(f->Position(), p);
         EXPECT_EQ(f->curAnimState, ANIM::IDLE);
-        // Facing (0, -60) from a point up and to the left of it: down-right, i.e. LEFT_DOWN unmirrored
-        // or FRONT-ish; whatever the sector, the shown idle animation is the one for that facing.
+        // Every place of these sets lies up and to the left of (0, -60): facing down-right, unmirrored.
+        EXPECT_FALSE(f->isAnimFlipped);
         EXPECT_EQ(f->curAnimation, f->IdleAnimations[size_t(int(f->curDirection))]);
         EXPECT_TRUE(f->curAnimation->PlayingAnim());
         const float s = 1 - (p.y / 100) * 0.0227f;
