@@ -23,6 +23,9 @@ namespace {
 
 constexpr float kDt = float(engine::Clock::kFixedDelta);
 
+// Base delivery speed of an off-spinner, units per second.
+constexpr float kOffSpinBaseSpeed = 150;
+
 // A bound on the keeper prediction, so a delivery that was never set up cannot hang the game.
 constexpr int kMaxPredictionTicks = 100000;
 
@@ -105,7 +108,7 @@ void BallDynamics::SetBowlingParameter(float speed_factor, float movement_factor
     curBallSpinAmount = curBallSpinAmount * movement_factor_spin * MAX_BOWL_MOVEMENT_SPIN;
     curBallSwingAmount = curBallSwingAmount * movement_factor_swing * MAX_BOWL_MOVEMENT_SWING;
 
-    const float base = offSpin ? OFF_SPIN_BOWL_SPEED : MIN_BOWL_SPEED;
+    const float base = offSpin ? kOffSpinBaseSpeed : MIN_BOWL_SPEED;
     const float v = base + curBallSpeed.y * speed_factor * BOWL_SPEED_RANGE;
     curBallSpeed.y = v;
     const float a = 0.8f * v;
@@ -197,8 +200,8 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
             const engine::Rect r = ev.WicketRect();
             const Vec2 p{x, L.y + h};
             if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) {
-                ev.PlaySFX(BallEvents::SOUND_FILE_ID::SFX_BOWLED);
-                ev.PlayCommentry(BallEvents::COMMENTRY_ID::SOUND_OUT);
+                ev.PlaySFX(SOUND_FILE_ID::SFX_BOWLED);
+                ev.PlayCommentry(Commentry::COMMENTRY_ID::SOUND_OUT);
                 isBowled = true;
                 ev.StrikerWicketBreak();
                 ev.ShowBallResult(-1, OUT::BOWLED, 0, 0);

@@ -33,7 +33,6 @@ public:
     static constexpr float MAX_BOWL_MOVEMENT_SPIN = 10;    // scale of the spin amount
     static constexpr float GRAVITY_FIELD = 28;             // struck ball, units per tick per second
     static constexpr float AVG_THROW_SPEED = 10;           // throw base speed, units per tick
-    static constexpr float OFF_SPIN_BOWL_SPEED = 150;      // off-spin delivery base speed
 
     enum class BALL_STATE : int {
         INVISIBLE = 0,

@@ -1,10 +1,14 @@
 #pragma once
 // What the ball flight and the bat contact ask of the rest of the match scene: the stumps, the
 // wicket-keeper, the running batsmen, the HUD, the power-up list, sound, the pitch marker's
-// indicator and the celebration effect. The match controller owns one; until a scene wires the real
-// actors in, every call behaves neutrally (nothing active, nobody running, nothing played, results
-// only logged), so the ball can fly on its own in tests and tools.
+// indicator, the celebration effect, the batting controls and the fielders. The match controller
+// owns one. Sound goes to the game's sound player and commentary; until a scene wires the other
+// actors in, their calls behave neutrally (nothing active, nobody running, results only logged),
+// so the ball can fly on its own in tests and tools.
+#include "actors/BallResult.h"
 #include "actors/BowlerAttribute.h"
+#include "app/audio/Commentry.h"
+#include "app/audio/SoundHelper.h"
 #include "engine/core/Math.h"
 #include "match/GamePlayController.h"
 
@@ -26,10 +30,6 @@ public:
         SUPER_SHOT = 9,
         REVERSE_BALL = 10,
     };
-    // The sound effects the ball plays, by their clip table index.
-    enum class SOUND_FILE_ID : int { SFX_BALL_HIT = 1, SFX_BOWLED = 2 };
-    // The commentary kinds the ball asks for.
-    enum class COMMENTRY_ID : int { SOUND_SIX = 0, SOUND_FOUR = 1, SOUND_OUT = 2 };
 
     virtual ~BallEvents() = default;
 
@@ -37,9 +37,9 @@ public:
     virtual bool CheckActive(PW_ID pwid) { return false; }
     // HUD: one outcome of the ball (score -1 = a wicket), booked and shown.
     virtual void ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist);
-    // Sound player and commentary.
-    virtual void PlaySFX(SOUND_FILE_ID id) {}
-    virtual void PlayCommentry(COMMENTRY_ID id) {}
+    // Sound player and commentary (the game's own by default).
+    virtual void PlaySFX(SOUND_FILE_ID id);
+    virtual void PlayCommentry(Commentry::COMMENTRY_ID id);
     // Pitch marker: the swing or spin indicator of the coming delivery.
     virtual void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) {}
     // Stumps: where a delivery hits the striker's stumps, and breaking them.
@@ -56,6 +56,17 @@ public:
     virtual engine::Vec3 GetBatsmanPosition() { return batsmanPosition; }
     // Boundary celebration.
     virtual void StartEfect(bool isDouble) {}
+
+    // Batting controls: the batsman's sideways move (field units) and the batting swipe's length
+    // (screen pixels); the shot-type button; the running control, shown once the ball is struck.
+    virtual float MoveOffset() { return 0; }
+    virtual float SwipeDistance() { return 0; }
+    virtual void SetUIControlState(bool state) {}
+    virtual void ShowRunningControl() {}
+    // Ball result display: the timing of a contact.
+    virtual void ShowTiming(BallResult::HIT_TIMING t) {}
+    // Fielders: send one to chase the struck ball.
+    virtual void SelectProperFielder() {}
 
     // Values the neutral stand-ins answer with (set from the scene data).
     engine::Rect wicketRect{5, -75, 40, 105};

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/Game.h"
+#include "engine/scene/Node.h"
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
+#include "progression/TeamData.h"
 
 using Id = BatsmanManager::BATSMAN_ANIM_ID;
 using ShotType = BattingControl::SHOT_TYPE;
@@ -79,15 +81,28 @@ BatsmanManager::HitWindow BatsmanManager::GetHitWindow(Id id, float E) {
     }
 }
 
+AnimationManager* BatsmanManager::ShotAnimation(Id id) const {
+    const int i = int(id);
+    if (i >= 0 && i < 8) return NormalShots[i];
+    if (i >= 8 && i < 16) return LoftedShots[i - 8];
+    if (i >= 16 && i < 19) return DefenseShots[i - 16];
+    return nullptr;
+}
+
 void BatsmanManager::PlayShotAnim(ShotType curShotType, float degree) {
+    if (curBatsmanAnim) curBatsmanAnim->Reset();
     curAnim = ChooseShot(curShotType, degree, curAnim);
+    if (AnimationManager* shot = ShotAnimation(curAnim)) curBatsmanAnim = shot;
+    if (curBatsmanAnim) curBatsmanAnim->PlayAnim(false);
+    MoveBatsman(MoveOffset());
     playingShot = true;
 }
 
 BatsmanManager::ShotHitData BatsmanManager::GetHitData(float dirOffset, float rangeExtention) {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     const bool superShot = ctrl && ctrl->events().CheckActive(BallEvents::PW_ID::SUPER_SHOT);
-    return ComputeHitData(curAnim, dirOffset, rangeExtention, standInFrameIndex, superShot);
+    const int frame = curBatsmanAnim ? curBatsmanAnim->GetActiveFrameIndex() : standInFrameIndex;
+    return ComputeHitData(curAnim, dirOffset, rangeExtention, frame, superShot);
 }
 
 BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float E, int connectFrame,
@@ -122,7 +137,71 @@ BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float
     return h;
 }
 
+float BatsmanManager::MoveOffset() const {
+    GamePlayController* ctrl = GamePlayController::GetInstance();
+    return ctrl ? ctrl->events().MoveOffset() : 0.0f;
+}
+
+void BatsmanManager::ForEachAnimation(const std::function<void(AnimationManager*)>& fn) const {
+    for (AnimationManager* a : NormalShots) if (a) fn(a);
+    for (AnimationManager* a : LoftedShots) if (a) fn(a);
+    for (AnimationManager* a : DefenseShots) if (a) fn(a);
+    for (AnimationManager* a : {PlayerStand, GettingReady, Stance}) if (a) fn(a);
+}
+
+void BatsmanManager::LoadAllAnimations() {
+    const engine::Color colour = TeamData::BattingTeamColor();
+    const engine::MaterialRef material = TeamData::BattingTeamMaterial();
+    ForEachAnimation([&](AnimationManager* a) { a->Init(colour, material, this, nullptr); });
+}
+
+void BatsmanManager::Start() {
+    LoadAllAnimations();
+    curBatsmanAnim = PlayerStand;
+    Reset();
+}
+
 void BatsmanManager::Reset() {
+    if (curBatsmanAnim) {
+        curBatsmanAnim->node()->SetActive(true);
+        curBatsmanAnim->Reset();
+    }
     curAnim = Id::STAND_IDLE;
     playingShot = false;
+    if (PlayerStand) curBatsmanAnim = PlayerStand;
+    if (curBatsmanAnim) curBatsmanAnim->PlayAnim(false);
+    MoveBatsman(0);
+}
+
+void BatsmanManager::MakeBatsmanReady() {
+    if (curBatsmanAnim) curBatsmanAnim->Reset();
+    curAnim = Id::GETTING_READY;
+    if (GettingReady) curBatsmanAnim = GettingReady;
+    if (curBatsmanAnim) curBatsmanAnim->PlayAnim(false);
+    MoveBatsman(MoveOffset());
+}
+
+engine::Vec3 BatsmanManager::GetBatsmanPosition() const {
+    if (curBatsmanAnim) return curBatsmanAnim->node()->localPosition;
+    GamePlayController* ctrl = GamePlayController::GetInstance();
+    return {0, ctrl ? ctrl->StrikerBatPos : 0.0f, 0};
+}
+
+void BatsmanManager::MoveBatsman(float x) {
+    if (curBatsmanAnim) curBatsmanAnim->node()->localPosition.x = x;
+}
+
+void BatsmanManager::DisableShotAnim() {
+    if (curBatsmanAnim) curBatsmanAnim->node()->SetActive(false);
+}
+
+void BatsmanManager::OnAnimCycleEnd(AnimationManager*) {
+    playingShot = false;
+    if (curAnim == Id::GETTING_READY) {
+        if (curBatsmanAnim) curBatsmanAnim->Reset();
+        curAnim = Id::STANCE;
+        if (Stance) curBatsmanAnim = Stance;
+        if (curBatsmanAnim) curBatsmanAnim->PlayAnim(true);
+        MoveBatsman(MoveOffset());
+    }
 }

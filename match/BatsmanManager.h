@@ -1,14 +1,17 @@
 #pragma once
-// The striker. This is the start of the class: the shot choice from a swipe angle, the fixed tables
-// that make each shot what it is, and the hit data the bat contact asks for. The flip-book
-// animations (stand, getting ready, stance and the shots) join when the animation player exists;
-// until then the frame of the shot being played is given by `standInFrameIndex`.
+// The striker: plays the batsman's flip-books (standing, getting ready, stance and 19 shots), turns a
+// swipe angle and the shot type into a shot, keeps the batsman where the move control put him, and
+// gives the bat contact the hit data of the shot being played. The frame of the shot is read from
+// `curBatsmanAnim` when one is set, else from `standInFrameIndex` (tests without flip-books).
+#include <functional>
+
+#include "actors/AnimationManager.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "match/BattingControl.h"
 
-// The batsman: shot choice, shot tables and hit data.
-class BatsmanManager : public engine::ComponentOf<BatsmanManager> {
+// The batsman: animations, shot choice, shot tables and hit data.
+class BatsmanManager : public engine::ComponentOf<BatsmanManager>, public AnimEventListener {
 public:
     // Ids 0-7 grounded shots, 8-15 the same lofted, 16-18 defensive; then the non-shot animations.
     enum class BATSMAN_ANIM_ID : int {
@@ -69,7 +72,17 @@ public:
     float DefenceElevation[3];
     int PerfectConnectFrame[19];
 
-    // Stand-in for the active frame index of the shot animation, until the animation player exists.
+    // Scene: the animations, shots in id order.
+    AnimationManager* NormalShots[8] = {};
+    AnimationManager* LoftedShots[8] = {};
+    AnimationManager* DefenseShots[3] = {};
+    AnimationManager* PlayerStand = nullptr;
+    AnimationManager* GettingReady = nullptr;
+    AnimationManager* Stance = nullptr;
+
+    // The animation shown now (its active frame is the connect frame of a shot).
+    AnimationManager* curBatsmanAnim = nullptr;
+    // The connect frame while no animation is set.
     int standInFrameIndex = 0;
 
     bool isPlayingShot() const { return playingShot; }
@@ -92,8 +105,26 @@ public:
 
     // Back to standing between balls.
     void Reset();
+    // Every animation gets the batting team's kit and this batsman as listener.
+    void LoadAllAnimations();
+    // Getting ready as the bowler runs in.
+    void MakeBatsmanReady();
+    // Local position of the current animation (the batsman's place on the field).
+    engine::Vec3 GetBatsmanPosition() const;
+    // Moves the current animation sideways to `x`.
+    void MoveBatsman(float x);
+    // Hides the current animation (the running figures take over).
+    void DisableShotAnim();
+    // The animation that plays shot `id` (nullptr for a non-shot id or a missing animation).
+    AnimationManager* ShotAnimation(BATSMAN_ANIM_ID id) const;
+
+    void Start() override;
+    void OnAnimCycleEnd(AnimationManager* anim) override;
+    void OnFrameEventTrigger(AnimationManager*, FrameManager*) override {}
 
 private:
+    float MoveOffset() const;
+    void ForEachAnimation(const std::function<void(AnimationManager*)>& fn) const;
     bool playingShot = false;
     BATSMAN_ANIM_ID curAnim = BATSMAN_ANIM_ID::STAND_IDLE;
 };

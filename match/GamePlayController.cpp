@@ -1,10 +1,17 @@
 #include "match/GamePlayController.h"
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/scenes/SceneManager.h"
+#include "match/BallDynamics.h"
 #include "match/BallEvents.h"
 #include "match/MatchSceneData.h"
 
@@ -23,6 +30,60 @@ void GamePlayController::Awake() {
     paused = true;
     instance = this;
     neutralEvents_->batsmanPosition = {0, StrikerBatPos, 0};
+    // The scene's figures (flip-books) hold while the match is paused.
+    game().scenes().SetPauseSource([] {
+        const GamePlayController* c = GetInstance();
+        return c && c->GamePaused();
+    });
+}
+
+void GamePlayController::Start() {
+    if (FieldGround) {
+        FieldGround->localPosition = InitialGroundPos;
+        FieldGround->localScale = InitialGroundScale;
+    }
+}
+
+void GamePlayController::FixedUpdate() {
+    if (!paused) CheckBatHit();
+}
+
+void GamePlayController::CheckBatHit() {
+    using PW = BallEvents::PW_ID;
+    if (ballCollideBat || !Batsman || !Batsman->isPlayingShot() || !Ball) return;
+    BallEvents& ev = events();
+    const engine::Vec3 ballPos = Ball->node()->localPosition;
+
+    float R = batHitRegionRange;
+    if (ev.CheckActive(PW::GOLD_TIMING)) R *= 1.5f;
+    else if (ev.CheckActive(PW::SILVER_TIMING)) R *= 1.2f;
+    else if (ev.CheckActive(PW::IRON_TIMING)) R *= 1.1f;
+
+    const float M = ev.MoveOffset();
+    if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !ev.CheckActive(PW::SUPER_SHOT)) return;
+
+    float O = ballPos.x - M;
+    float E = 0;
+    if (ev.CheckActive(PW::GOLD_ACCURACY)) O *= 0.5f, E = 120;
+    else if (ev.CheckActive(PW::SILVER_ACCURACY)) O *= 0.8f, E = 80;
+    else if (ev.CheckActive(PW::IRON_ACCURACY)) O *= 0.9f, E = 40;
+    std::ostringstream line;
+    line << "Ball connect offset: " << O;
+    engine::Log::Info(line.str());
+
+    const BatsmanManager::ShotHitData H = Batsman->GetHitData(O, E);
+    if (!H.shouldConnect && !ev.CheckActive(PW::SUPER_SHOT)) return;
+
+    // Contact.
+    ev.PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
+    const float width = game().input().screenWidth();
+    const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, ev.CheckActive(PW::SUPER_SHOT));
+    ev.ShowTiming(hit.timing);
+    Ball->SetBallHitParameter(hit.elevation, hit.speed, hit.direction);
+    ev.SetUIControlState(false);
+    ev.ShowRunningControl();
+    ballCollideBat = true;
+    ev.SelectProperFielder();
 }
 
 void GamePlayController::OnDestroy() {

@@ -2,8 +2,9 @@
 // The single controller of the match scene. This is the start of the class: the scene values and
 // shared types the ball flight and the bat contact read (field lines, the depth scale, the boundary
 // ellipse, the pause flag, the out types), the timing classes of a contact and the hit of the struck
-// ball. The ball cycle, the contact test and the actor references join as those actors land; until
-// then the scene around the ball is reached through `events()` (neutral stand-ins by default).
+// ball, and the bat contact test. The ball cycle and the remaining actor references join as those
+// actors land; until then the scene around the ball is reached through `events()` (neutral
+// stand-ins by default).
 #include <memory>
 
 #include <nlohmann/json_fwd.hpp>
@@ -58,6 +59,7 @@ public:
     engine::Vec2 GroundSize{1250, 1300}; // boundary ellipse: semi-axes
 
     // Scene references.
+    BatsmanManager* Batsman = nullptr;
     BallDynamics* Ball = nullptr;
     engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
     engine::Node* PauseButton = nullptr;
@@ -80,6 +82,10 @@ public:
     // Pseudo-3D scale of an object standing at field depth `y`.
     float DepthScale(float y) const { return 1 - (y / 100) * ScaleFactor100p; }
 
+    // The bat contact test, run every tick while not paused: when the shot being played reaches the
+    // ball in the bat's window, the ball is struck.
+    void CheckBatHit();
+
     // The timing class of D = perfect frame - connect frame.
     static HitTiming TimingClass(int D);
     // The struck ball from hit data: swipe power P = swipeDistance / (0.4 * screenWidth), the
@@ -99,6 +105,9 @@ public:
     void LoadSceneData();
 
     void Awake() override;
+    // Puts the field picture at its start view.
+    void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
 private:

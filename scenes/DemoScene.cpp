@@ -8,6 +8,8 @@
 #include "app/audio/ButtonSound.h"
 #include "app/audio/SoundHelper.h"
 #include "engine/core/EventLog.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -30,6 +32,11 @@ public:
     void Start() override {
         idle->PlayAnim(true);
         SoundHelper::GetInstance()->PlayLoopSound(SOUND_FILE_ID::BG_MUSIC_MENU, true);
+    }
+
+    // The back key leaves the demo.
+    void Update() override {
+        if (game().input().backPressed()) game().platform().Quit();
     }
 
     void PlayShot() {

@@ -39,6 +39,31 @@ TEST_F(BallDynamicsTest, DeliverySetUpGivesPerTickSpeeds) {
     EXPECT_NEAR(marker->localScale.x, 1 - 2 * 0.0227f, 1e-6);
 }
 
+TEST_F(BallDynamicsTest, ReleasePointByBowlerTypeAndSide) {
+    ball->BowlingPosFast[1] = {-30, 465, 64};
+    ball->BowlingPosOffSpin[1] = {-25, 455, 52};
+    struct Case {
+        BT type;
+        bool fromLeft;
+        Vec3 point;
+    };
+    const Case cases[] = {
+        {BT::FAST, true, {30, 460, 60}},      {BT::FAST, false, {-30, 465, 64}},
+        {BT::OFF_SPIN, true, {25, 450, 50}},  {BT::OFF_SPIN, false, {-25, 455, 52}},
+        {static_cast<BT>(5), true, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type) * 10 + c.fromLeft);
+        ball->SetBowlerParameters({c.type, 80, 40, 60, 100}, c.fromLeft);
+        EXPECT_EQ(BallPos(), (Vec3{c.point.x, c.point.y, 0}));
+        EXPECT_EQ(ball->Ball->localPosition, (Vec3{0, c.point.z, 0}));
+        EXPECT_FLOAT_EQ(ball->whiteBallHeight, c.point.z);
+        EXPECT_FLOAT_EQ(ball->curBallSpeed.y, 0.8f);
+        EXPECT_FLOAT_EQ(ball->curBallSwingAmount, 0.4f);
+        EXPECT_FLOAT_EQ(ball->curBallSpinAmount, 0.6f);
+    }
+}
+
 TEST_F(BallDynamicsTest, StraightDeliveryTicksPitchStumpsLineAndKeeper) {
     Bowl({40, 200, 0}, 0.5f, 0, 0, 50);
     Tick();
@@ -139,8 +164,8 @@ TEST_F(BallDynamicsTest, BowledBallBreaksTheStumpsOnceAndFliesOnToTheKeeper) {
     EXPECT_EQ(ev.results[0].score, -1);
     EXPECT_EQ(ev.results[0].outState, OUT::BOWLED);
     EXPECT_EQ(ev.wicketBreaks, 1);
-    EXPECT_EQ(ev.sounds, std::vector<BallEvents::SOUND_FILE_ID>{BallEvents::SOUND_FILE_ID::SFX_BOWLED});
-    EXPECT_EQ(ev.commentary, std::vector<BallEvents::COMMENTRY_ID>{BallEvents::COMMENTRY_ID::SOUND_OUT});
+    EXPECT_EQ(ev.sounds, std::vector<SOUND_FILE_ID>{SOUND_FILE_ID::SFX_BOWLED});
+    EXPECT_EQ(ev.commentary, std::vector<Commentry::COMMENTRY_ID>{Commentry::COMMENTRY_ID::SOUND_OUT});
     EXPECT_TRUE(ball->isBowled);
     EXPECT_EQ(ball->BallState, State::BOWLER_BALL);
     Tick(8);  // the keeper takes it and reports nothing further
@@ -371,7 +396,7 @@ TEST_F(BallDynamicsTest, ThrowSpeedGrowsWithDistance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         ev.keeperOffset = 0;
-        // Thrown straight down the field: no sideways part, so the tick's step is s + accr * t.
+        // Thrown straight down the field: no sideways component, so the tick's step is s + accr * t.
         ball->SetBallReturnToKeeper({0, -160 + c.distance}, 170, false);
         EXPECT_EQ(ball->BallState, State::BALL_RETURN_KEEPER);
         EXPECT_NEAR(ball->curBallSpeed.y, c.perTick, 1e-4);

@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
 #include "match/BallEvents.h"
+#include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 #include "match/TrailNode.h"
 
@@ -27,12 +28,18 @@ struct RecordingEvents : BallEvents {
     };
     std::vector<Result> results;
     std::vector<SOUND_FILE_ID> sounds;
-    std::vector<COMMENTRY_ID> commentary;
+    std::vector<Commentry::COMMENTRY_ID> commentary;
     std::vector<std::tuple<float, float, BowlerAttribute::BOWLER_TYPE>> indicators;
     std::vector<std::pair<engine::Vec3, float>> keeps;
     std::vector<bool> effects;
     std::vector<PW_ID> checked;
     std::set<PW_ID> active;
+    std::vector<BallResult::HIT_TIMING> timings;
+    std::vector<bool> uiStates;
+    int runningShown = 0;
+    int fieldersSent = 0;
+    float moveOffset = 0;
+    float swipeDistance = 0;
     int wicketBreaks = 0;
     int stops = 0;
     bool running = false;
@@ -47,7 +54,7 @@ struct RecordingEvents : BallEvents {
         results.push_back({score, outState, addedRun, dist});
     }
     void PlaySFX(SOUND_FILE_ID id) override { sounds.push_back(id); }
-    void PlayCommentry(COMMENTRY_ID id) override { commentary.push_back(id); }
+    void PlayCommentry(Commentry::COMMENTRY_ID id) override { commentary.push_back(id); }
     void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) override {
         indicators.emplace_back(movement, speed, type);
     }
@@ -58,10 +65,15 @@ struct RecordingEvents : BallEvents {
     int Runs() override { return runs; }
     void StopRBTW() override { ++stops; }
     void StartEfect(bool isDouble) override { effects.push_back(isDouble); }
+    float MoveOffset() override { return moveOffset; }
+    float SwipeDistance() override { return swipeDistance; }
+    void SetUIControlState(bool state) override { uiStates.push_back(state); }
+    void ShowRunningControl() override { ++runningShown; }
+    void ShowTiming(BallResult::HIT_TIMING t) override { timings.push_back(t); }
+    void SelectProperFielder() override { ++fieldersSent; }
 };
 
-class BallTestScene : public ::testing::Test {
-protected:
+struct BallScene {
     RecordingEvents ev;  // outlives the game and its scene
     engine::Game game;
     GamePlayController* ctrl = nullptr;
@@ -70,8 +82,9 @@ protected:
     engine::Node* marker = nullptr;
     engine::Node* flash = nullptr;
     engine::Node* trailTemplate = nullptr;
+    BatsmanManager* bat = nullptr;
 
-    void SetUp() override {
+    BallScene() {
         engine::Node* root = game.world().SceneRoot();
         ctrl = root->CreateChild("Controller")->AddComponent<GamePlayController>();
         ctrl->ScaleFactor100p = 0.0227f;
@@ -103,6 +116,9 @@ protected:
         ball->GroundRectMin = {-700, -800};
         ball->GroundRectMax = {700, 500};
         ball->GroundEndScale = 0.6f;
+        bat = root->CreateChild("Batsman")->AddComponent<BatsmanManager>();
+        ctrl->Batsman = bat;
+        ctrl->Ball = ball;
         ctrl->SetEvents(&ev);
         ctrl->SetPauseState(false);
         Tick();  // Start of every component
@@ -133,3 +149,6 @@ protected:
     engine::Vec3 BallPos() const { return ball->node()->localPosition; }
     float Height() const { return ball->GetBallHeight(); }
 };
+
+// The same scene as a test fixture.
+class BallTestScene : public ::testing::Test, public BallScene {};

@@ -5,6 +5,7 @@
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/scenes/SceneManager.h"
 #include "match/BallDynamics.h"
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
@@ -119,21 +120,30 @@ TEST(GamePlayController, StartsPausedAndPauseTogglesThePauseButton) {
     GamePlayController* ctrl = MakeController(game);
     EXPECT_EQ(GamePlayController::GetInstance(), ctrl);
     EXPECT_TRUE(ctrl->GamePaused());
+    EXPECT_TRUE(game.scenes().IsPaused());  // figures hold with the match
     EXPECT_FALSE(ctrl->CheckBallHit());
     EXPECT_FLOAT_EQ(ctrl->batHitRegionRange, 80);
     engine::Node* button = game.world().SceneRoot()->CreateChild("PauseButton");
     ctrl->PauseButton = button;
     ctrl->SetPauseState(false);
     EXPECT_FALSE(ctrl->GamePaused());
+    EXPECT_FALSE(game.scenes().IsPaused());
     EXPECT_TRUE(button->ActiveSelf());
     ctrl->SetPauseState(true);
     EXPECT_TRUE(ctrl->GamePaused());
     EXPECT_FALSE(button->ActiveSelf());
+    // Before the first tick the field picture takes its start view.
+    engine::Node* field = game.world().SceneRoot()->CreateChild("Field");
+    ctrl->FieldGround = field;
+    game.Step(engine::Clock::kFixedDelta);
+    EXPECT_EQ(field->localPosition, ctrl->InitialGroundPos);
+    EXPECT_EQ(field->localScale, ctrl->InitialGroundScale);
     EXPECT_NEAR(ctrl->DepthScale(1000), 1 - 10 * 0.0227f, 1e-6);
     EXPECT_FLOAT_EQ(ctrl->DepthScale(0), 1);
     ctrl->node()->Destroy();
     game.Step(engine::Clock::kFixedDelta);
     EXPECT_EQ(GamePlayController::GetInstance(), nullptr);
+    EXPECT_FALSE(game.scenes().IsPaused());
 }
 
 TEST(GamePlayController, SceneValuesComeFromTheMatchDataFiles) {

@@ -189,4 +189,9 @@ TEST(ShotHitData, HitDataAsksThePowerUpListForTheSuperShot) {
     EXPECT_EQ(h.connectFrame, 4);
     EXPECT_EQ(h.perfectFrame, 6);
     ctrl->SetEvents(nullptr);
+    // With an animation set, its active frame is the connect frame.
+    AnimationManager* anim = root->CreateChild("Shot")->AddComponent<AnimationManager>();
+    anim->curIndex = 7;
+    bat->curBatsmanAnim = anim;
+    EXPECT_EQ(bat->GetHitData(100, 0).connectFrame, 7);
 }
