@@ -11,6 +11,7 @@
 #include "match/BallDynamics.h"
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
+#include "progression/TeamData.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void Fielder::EnsureCurrent() {
 void Fielder::Start() {
     EnsureCurrent();
     for (AnimationManager* a : IdleAnimations)
-        if (a) a->Init(kitColor, kitMaterial, this, nullptr);
+        if (a) a->Init(TeamData::BowlingTeamColor(), TeamData::BowlingTeamMaterial(), this, nullptr);
     if (curAnimation) {
         curAnimation->Reset();
         curAnimation->PlayAnim(false);
@@ -72,7 +73,7 @@ void Fielder::Start() {
 void Fielder::Init(int id) {
     fielderId = id;
     for (FielderActionAnim* set : {RunAction, CatchAction, PickUpAction, ThrowAction})
-        if (set) set->InitAnims(kitColor, kitMaterial);
+        if (set) set->InitAnims(TeamData::BowlingTeamColor(), TeamData::BowlingTeamMaterial());
 }
 
 void Fielder::Reset(engine::Vec3 pos) {

@@ -7,9 +7,7 @@
 
 #include "actors/AnimEventListener.h"
 #include "actors/FieldingAttribute.h"
-#include "engine/core/Color.h"
 #include "engine/core/Math.h"
-#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
 class AnimationManager;
@@ -34,10 +32,6 @@ public:
     FielderActionAnim* PickUpAction = nullptr;
     FielderActionAnim* ThrowAction = nullptr;
     std::vector<AnimationManager*> IdleAnimations;  // one per DIRECTION_ID, under this fielder's object
-
-    // The fielding team's kit (white and no material until the scene dresses the teams).
-    engine::Color kitColor = engine::Color::White();
-    engine::MaterialRef kitMaterial;
 
     AnimationManager* curAnimation = nullptr;
     ANIM curAnimState = ANIM::IDLE;

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
+#include "progression/ChallengeManager.h"
 
 namespace {
 constexpr float kTick = float(engine::Clock::kFixedDelta);
@@ -24,6 +25,8 @@ std::pair<int, int> FielderManager::FieldSetChoices(int ballCount) {
     if (ballCount < 90) return {2, 3};
     return {4, 5};
 }
+
+int FielderManager::BallsBowled() { return ChallengeManager::GetInstance()->CurrentChallenge().currentBall; }
 
 void FielderManager::Start() {
     fieldBall = false;

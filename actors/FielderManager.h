@@ -2,7 +2,6 @@
 // The computer's fielding side: places the fielders by one of six field sets, draws a new set every
 // over from how far the innings has gone, and the moment the bat hits the ball sends the one fielder
 // who goes for it, timed to arrive when the ball does.
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,10 +22,6 @@ public:
 
     // The HUD's mini-map (nullptr: no map is shown).
     MiniGround* HudMap = nullptr;
-    // Balls bowled so far in the active challenge. Until the challenge record is reachable from
-    // here the scene supplies it; without a source it is 0.
-    std::function<int()> ballsBowled;
-
     // A fielder has been sent who will field the ball.
     bool ShouldField() const { return fieldBall; }
 
@@ -46,7 +41,8 @@ public:
     void Start() override;
 
 private:
-    int BallsBowled() const { return ballsBowled ? ballsBowled() : 0; }
+    // Balls bowled so far in the active challenge.
+    static int BallsBowled();
     void SendFielder(Fielder* f, float runSpeed, engine::Vec2 target, bool fields, float eta);
 
     bool fieldBall = false;

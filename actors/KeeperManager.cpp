@@ -4,10 +4,11 @@
 
 #include "actors/AnimationManager.h"
 #include "engine/scene/Node.h"
+#include "progression/TeamData.h"
 
 void KeeperManager::Start() {
     for (AnimationManager* a : {KeeperIdle, KeeperSit, KeeperKeepNormal, KeeperKeepJump})
-        if (a) a->Init(kitColor, kitMaterial, nullptr, nullptr);
+        if (a) a->Init(TeamData::BowlingTeamColor(), TeamData::BowlingTeamMaterial(), nullptr, nullptr);
     animFlipped = false;
     Show(KeeperIdle);
     curState = KEEPER_ANIM_STATE::IDLE;

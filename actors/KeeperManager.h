@@ -3,9 +3,7 @@
 // starts, and when the ball flight knows where and when a delivery will reach him, schedules a take
 // (close to the body, or diving to either side) so that the collecting frame shows as the ball
 // arrives. He also tells the ball where his gloves are, for a throw or a missed ball.
-#include "engine/core/Color.h"
 #include "engine/core/Math.h"
-#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
 class AnimationManager;
@@ -20,10 +18,6 @@ public:
     AnimationManager* KeeperSit = nullptr;
     AnimationManager* KeeperKeepNormal = nullptr;  // at least 5 frames
     AnimationManager* KeeperKeepJump = nullptr;    // at least 6 frames
-
-    // The fielding team's kit (white and no material until the scene dresses the teams).
-    engine::Color kitColor = engine::Color::White();
-    engine::MaterialRef kitMaterial;
 
     AnimationManager* currentKeeperAnim = nullptr;
     KEEPER_ANIM_STATE curState = KEEPER_ANIM_STATE::IDLE;

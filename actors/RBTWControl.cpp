@@ -7,6 +7,9 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
+#include "match/BatsmanManager.h"
+#include "match/GamePlayController.h"
+#include "progression/TeamData.h"
 
 namespace {
 
@@ -57,7 +60,7 @@ void RBTWControl::Create() {
     hudRunnerPos = Runner ? Runner->node()->localPosition : engine::Vec3{};
     ComputeSpeeds();
     for (AnimationManager* a : {RBTW_RunFront, RBTW_RunBack, RBTW_ReachFront, RBTW_ReachBack, RunnerStand})
-        if (a) a->Init(kitColor, kitMaterial, nullptr, nullptr);
+        if (a) a->Init(TeamData::BattingTeamColor(), TeamData::BattingTeamMaterial(), nullptr, nullptr);
     StrikerAnim = RBTW_ReachFront;
     RunnerAnim = RunnerStand;
     Play(StrikerAnim, false);
@@ -77,8 +80,9 @@ void RBTWControl::SetFace(const std::string& face) {
     if (RunStatusButton) RunStatusButton->setPicture(face);
 }
 
-// The striker's shot animation is hidden here once the batsman offers that call.
-void RBTWControl::DisableShotAnim() {}
+void RBTWControl::DisableShotAnim() {
+    if (auto* ctrl = GamePlayController::GetInstance(); ctrl && ctrl->Batsman) ctrl->Batsman->DisableShotAnim();
+}
 
 void RBTWControl::OnRunState() {
     Create();

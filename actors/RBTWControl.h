@@ -7,9 +7,7 @@
 // a run-out from `isRunning` and `Runs` when the throw comes in.
 #include <string>
 
-#include "engine/core/Color.h"
 #include "engine/core/Math.h"
-#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
 namespace engine { class Image; }
@@ -36,10 +34,6 @@ public:
     engine::Vec3 groundStrikerPosR;      // non-striker's path: near end
     engine::Vec3 groundRunnerPosR;       // non-striker's path: far end
     float ReachAnimOffset = 100;         // a figure arriving facing the camera stands this much lower
-
-    // The batting team's kit (white and no material until the scene dresses the teams).
-    engine::Color kitColor = engine::Color::White();
-    engine::MaterialRef kitMaterial;
 
     bool isTakingRun = false;
     bool isGoingBack = false;

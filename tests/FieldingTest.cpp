@@ -23,6 +23,7 @@
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 #include "match/MatchSceneData.h"
+#include "progression/ChallengeManager.h"
 #include "tests/BallTestScene.h"
 
 using engine::Vec2;
@@ -56,7 +57,6 @@ protected:
     MiniGround* map = nullptr;
     std::vector<Fielder*> fielders;
     std::vector<nlohmann::json> events;
-    int ballsBowled = 0;
 
     void SetUp() override {
         game.events().SetListener([this](const nlohmann::json& e) { events.push_back(e); });
@@ -92,7 +92,6 @@ protected:
         manager = fielding->AddComponent<FielderManager>();
         manager->AllFielders = fielders;
         manager->HudMap = map;
-        manager->ballsBowled = [this] { return ballsBowled; };
         ctrl->Fielders = manager;
         for (int i = 0; i < kFielders; ++i) map->FieldersPoint.push_back(hud->CreateChild("Dot" + std::to_string(i)));
         ctrl->SetPauseState(false);
@@ -127,6 +126,12 @@ protected:
         for (size_t i = 0; i < at.size(); ++i) fielders[i]->Reset({at[i].x, at[i].y, 0});
     }
     void Predict(std::vector<BallDynamics::BallPositionData> points) { ball->sFieldPosition = std::move(points); }
+    // The active challenge has had `balls` balls bowled.
+    static void SetBallsBowled(int balls) {
+        ChallengeDataBundle c;
+        c.currentBall = balls;
+        ChallengeManager::GetInstance()->SetCurActiveChallenge(c);
+    }
     int FieldSetEvents() const {
         int n = 0;
         for (const auto& e : events) n += e["event"] == "field_set";
@@ -145,7 +150,7 @@ TEST(FieldSetChoiceTest, BallCountPicksThePairOfSets) {
 }
 
 TEST_F(FieldingTest, StartPlacesADrawnSetFacingTheStrikersWicket) {
-    ballsBowled = 60;
+    SetBallsBowled(60);
     engine::Random expected = game.random();
     Start();
     const int set = expected.Range(0, 2) == 0 ? 2 : 3;  // one draw: the lower of the pair on 0
@@ -185,7 +190,7 @@ TEST_F(FieldingTest, SelectFieldSetAIStaysInItsPairAndUsesBoth) {
 }
 
 TEST_F(FieldingTest, ResetMidOverKeepsTheSetAndAfterTheOverDrawsAgain) {
-    ballsBowled = 7;
+    SetBallsBowled(7);
     Start();
     const int set = manager->currentFieldSet;
     fielders[1]->SetFielderStateAnim(ANIM::RUNNING, {500, 500}, {600, 600}, {1, 1});
@@ -197,7 +202,7 @@ TEST_F(FieldingTest, ResetMidOverKeepsTheSetAndAfterTheOverDrawsAgain) {
     EXPECT_EQ(fielders[1]->Position(), data->PositionOf(data->FieldSet(set)[1]));
     EXPECT_EQ(fielders[1]->curAnimState, ANIM::IDLE);
 
-    ballsBowled = 36;  // the sixth ball of an over
+    SetBallsBowled(36);  // the sixth ball of an over
     before = game.random();
     manager->Reset();
     const int drawn = before.Range(0, 2) == 0 ? 4 : 5;
