@@ -138,8 +138,11 @@ void Fielder::FixedUpdate() {
     PlaceAndScale();
     if (manager && manager->HudMap) manager->HudMap->SetHUDFielderPosition(fielderId, pos);
 
+    // Within one more step of the target he has reached it. His steps were sized to arrive on the
+    // ball's time, but equal float steps do not sum exactly, so "one step away" carries a hair of
+    // tolerance; a fielder already standing on the point (no step at all) has reached it too.
     const float dist = engine::Vec2::Distance(targetRun.xy(), pos);
-    if ((dist < speed.Length() || dist == 0) && manager && manager->ShouldField()) {
+    if (dist <= speed.Length() * 1.001f && manager && manager->ShouldField()) {
         BallDynamics* ball = ctrl->Ball;
         if (ball) ball->SetBallFielded();
         if (ball && !ball->BallDroppedOnce())

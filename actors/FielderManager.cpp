@@ -110,8 +110,8 @@ void FielderManager::SelectProperFielder() {
         if (!f) return;
         if (point.ETA >= d / FielderRunSpeed * kTick) {
             fieldBall = true;
-            // Arrives exactly at the ball's time; a ball due at once is met at full speed.
-            const float s = point.ETA > 0 ? d / point.ETA * kTick : FielderRunSpeed;
+            // Arrives exactly at the ball's time (a ball due at once can only be his if he stands there).
+            const float s = point.ETA > 0 ? d / point.ETA * kTick : 0;
             SendFielder(f, s, p, true, point.ETA);
             return;
         }

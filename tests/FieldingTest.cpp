@@ -13,6 +13,7 @@
 #include "actors/FielderManager.h"
 #include "actors/FieldingAttribute.h"
 #include "actors/FlipBook.h"
+#include "actors/MatchActorEvents.h"
 #include "actors/MiniGround.h"
 #include "actors/RBTWControl.h"
 #include "engine/Game.h"
@@ -24,6 +25,7 @@
 #include "match/GamePlayController.h"
 #include "match/MatchSceneData.h"
 #include "progression/ChallengeManager.h"
+#include "progression/TeamData.h"
 #include "tests/BallTestScene.h"
 
 using engine::Vec2;
@@ -69,17 +71,18 @@ protected:
         ctrl->SetEvents(&ev);
         field = root->CreateChild("Field");
         ctrl->FieldGround = field;
-        engine::Node* ballNode = field->CreateChild("Ball");
-        ball = ballNode->AddComponent<BallDynamics>();
-        ball->Ball = ballNode->CreateChild("BallImage");
-        ball->Shadow = ballNode->CreateChild("Shadow");
-        ctrl->Ball = ball;
 
         engine::Node* hud = root->CreateChild("MiniGround");
         map = hud->AddComponent<MiniGround>();
         map->MiniGroundSize = {200, 150};
 
         for (int i = 0; i < kFielders; ++i) fielders.push_back(MakeFielder(i));
+        // The fielders move before the ball in a tick, so one arriving as the ball lands catches it.
+        engine::Node* ballNode = field->CreateChild("Ball");
+        ball = ballNode->AddComponent<BallDynamics>();
+        ball->Ball = ballNode->CreateChild("BallImage");
+        ball->Shadow = ballNode->CreateChild("Shadow");
+        ctrl->Ball = ball;
         engine::Node* fielding = field->CreateChild("Fielding");
         data = fielding->AddComponent<FieldingAttribute>();
         // Fielder i stands at SLIP_1 + i in set 1, at SLIP_1 + 10 + i in set 2, and so on.
@@ -333,6 +336,92 @@ TEST_F(FieldingTest, NoPointInReachSendsTheManNearestTheLastPointWithoutFielding
     EXPECT_TRUE(ctrl->CheckPositionOutOfBoundary(fielders[1]->Position() + step));
     EXPECT_TRUE(ev.results.empty());
     EXPECT_EQ(ball->BallState, State::BALL_HIT_BATSMAN) << "never fielded";
+}
+
+TEST_F(FieldingTest, FielderStandingOnTheLandingPointFieldsIt) {
+    for (float eta : {0.5f, 0.0f}) {
+        Start();
+        Place({{200, 300}, {1000, 1000}, {-1000, 1000}});
+        ball->BallState = State::BALL_HIT_BATSMAN;
+        ball->isBallDroppedOnce = true;
+        Predict({{{200, 300, 0}, eta}});
+        manager->SelectProperFielder();
+        EXPECT_TRUE(manager->ShouldField());
+        EXPECT_EQ(fielders[0]->speed, (Vec2{0, 0}));
+        Tick();
+        EXPECT_EQ(fielders[0]->curAnimState, ANIM::PICKING_UP) << eta;
+        EXPECT_EQ(ball->BallState, State::INVISIBLE);
+        manager->Reset();
+    }
+}
+
+// With the ball's own flight: a fielder sent for the first landing gets there before the ball
+// touches the ground and catches it; one sent for a later landing picks it up.
+TEST_F(FieldingTest, RealFlightEndsInACatchOrAPickUp) {
+    struct Case {
+        float elevation, speed;
+        ANIM expected;
+    } cases[] = {{20, 12, ANIM::CATCHING}, {22, 12, ANIM::CATCHING}, {12, 16, ANIM::CATCHING}, {4, 30, ANIM::PICKING_UP}};
+    for (const Case& c : cases) {
+        Start();
+        ball->ResetBall();
+        ball->node()->localPosition = {0, 0, 0};
+        ball->Ball->localPosition = {0, 20, 0};
+        ball->SetBallHitParameter(c.elevation, c.speed, 80);
+        ASSERT_GE(ball->SimulatedFieldPositions().size(), 2u);
+        // Only fielder 0 can reach the first landing in time: he stands 80 units to its right.
+        const Vec2 first = ball->SimulatedFieldPositions()[0].Position.xy();
+        const Vec2 second = ball->SimulatedFieldPositions()[1].Position.xy();
+        const Vec2 mark = c.expected == ANIM::CATCHING ? first : second;
+        Place({{mark.x + 80, mark.y}, {-1100, 200}, {1100, 200}});
+        if (c.expected == ANIM::PICKING_UP) Place({{second.x + 80, second.y}, {-1100, 200}, {1100, 200}});
+        manager->SelectProperFielder();
+        ASSERT_TRUE(manager->ShouldField());
+        int ticks = 0;
+        while (fielders[0]->curAnimState == ANIM::RUNNING && ticks < 500) {
+            Tick();
+            ++ticks;
+        }
+        EXPECT_EQ(fielders[0]->curAnimState, c.expected) << c.elevation;
+        EXPECT_EQ(ball->BallState, State::INVISIBLE);
+        // He stops within his last step of the landing point.
+        const float eta = ball->SimulatedFieldPositions()[c.expected == ANIM::CATCHING ? 0 : 1].ETA;
+        EXPECT_LE(Vec2::Distance(fielders[0]->Position(), mark), 80 / eta * 0.02f * 1.01f);
+        game.RunFor(1.0);  // catch: the wicket; pick-up: the throw is on its way
+        if (c.expected == ANIM::CATCHING) {
+            ASSERT_EQ(ev.results.size(), 1u);
+            EXPECT_EQ(ev.results[0].outState, OUT::CAUGHT);
+        } else {
+            EXPECT_EQ(ball->BallState, State::BALL_RETURN_KEEPER);
+        }
+        ev.results.clear();
+        ball->ResetBall();
+        manager->Reset();
+    }
+}
+
+TEST_F(FieldingTest, FieldersWearTheBowlingTeamsKit) {
+    auto kit = std::make_shared<engine::Material>();
+    kit->name = "kit";
+    TeamData::BowlingTeamMaterial() = kit;
+    TeamData::BowlingTeamColor() = engine::Color(0.8f, 0.1f, 0.1f);
+    Start();
+    for (AnimationManager* a : {fielders[1]->IdleAnimations[4], fielders[1]->ThrowAction->AnimationList[7]})
+        for (FrameManager* f : a->FrameList) {
+            EXPECT_EQ(f->Frame->material, kit);
+            EXPECT_EQ(f->Frame->color, engine::Color(0.8f, 0.1f, 0.1f));
+        }
+}
+
+// Through the scene events the contact sends the fielder.
+TEST_F(FieldingTest, SceneEventsSendTheFielder) {
+    auto* adapter = game.world().SceneRoot()->CreateChild("SceneEvents")->AddComponent<MatchActorEvents>();
+    adapter->Install(ctrl);
+    Start();
+    Place({{0, 300}, {1000, 1000}, {-1000, 1000}});
+    Predict({{{0, 400, 0}, 1.0f}});
+    ctrl->events().SelectProperFielder();
+    EXPECT_EQ(fielders[0]->curAnimState, ANIM::RUNNING);
 }
 
 TEST_F(FieldingTest, EmptyPredictionSendsNobody) {

@@ -242,7 +242,8 @@ TEST_F(RBTWControlTest, ResetBringsEveryoneHomeAndHidesThePanel) {
     EXPECT_EQ(rbtw->Runs(), 1);
 }
 
-// The ball reads the running state when a throw reaches the keeper: running is a run-out with the
+// The contact shows the panel through the scene events, and the ball reads the running state when
+// a throw reaches the keeper: running is a run-out with the
 // completed runs added, standing is the completed runs.
 TEST_F(RBTWControlTest, ThrowReachingTheKeeperDecidesTheRunOut) {
     RecordingEvents rest;
@@ -264,7 +265,9 @@ TEST_F(RBTWControlTest, ThrowReachingTheKeeperDecidesTheRunOut) {
     using OUT = GamePlayController::OUT_TYPE;
     for (bool runningAtArrival : {true, false}) {
         rbtw->Reset();
-        panel->SetActive(true);
+        EXPECT_FALSE(panel->ActiveSelf());
+        ctrl->events().ShowRunningControl();  // as the contact does
+        EXPECT_TRUE(panel->ActiveSelf());
         RunOne();
         if (runningAtArrival) button->Click();  // set off for a second run
         ball->SetBallReturnToKeeper({0, 40}, 170, false);  // 200 units: arrives in well under 35 ticks
