@@ -116,7 +116,10 @@ void Fielder::SetFielderStateAnim(ANIM state, engine::Vec2 pos, engine::Vec2 end
         case ANIM::PICKING_UP: next = PickUpAction ? PickUpAction->For(dir) : nullptr; break;
         case ANIM::THROWING: next = ThrowAction ? ThrowAction->For(dir) : nullptr; break;
         case ANIM::CATCHING:
-            if (auto* ctrl = GamePlayController::GetInstance(); ctrl && ctrl->Rbtw) ctrl->Rbtw->StopRBTW();
+            if (auto* ctrl = GamePlayController::GetInstance()) {
+                if (ctrl->Rbtw) ctrl->Rbtw->StopRBTW();
+                else ctrl->events().StopRBTW();
+            }
             next = CatchAction ? CatchAction->For(dir) : nullptr;
             break;
     }

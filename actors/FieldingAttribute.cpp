@@ -50,16 +50,13 @@ std::optional<FieldingAttribute::FIELD_POSITION_ID> FieldingAttribute::PositionF
 void FieldingAttribute::LoadSceneValues(const nlohmann::json& j) {
     if (auto it = j.find("AllFieldPostions"); it != j.end() && it->is_object()) {
         for (auto& [name, value] : it->items()) {
-            auto id = PositionFromName(name);
-            nlohmann::json one = nlohmann::json::object();
-            one["p"] = value;
-            engine::Vec2 p{-1e9f, -1e9f};
-            MatchSceneData::Read(one, "p", p);
-            if (!id || p.x == -1e9f) {
+            const auto id = PositionFromName(name);
+            const bool point = value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
+            if (!id || !point) {
                 engine::Log::Warning("Field position skipped: " + name);
                 continue;
             }
-            AllFieldPostions[size_t(int(*id))] = p;
+            AllFieldPostions[size_t(int(*id))] = {value[0].get<float>(), value[1].get<float>()};
         }
     }
     std::vector<FIELD_POSITION_ID>* sets[] = {&FieldSet1, &FieldSet2, &FieldSet3, &FieldSet4, &FieldSet5, &FieldSet6};
