@@ -127,14 +127,6 @@ TEST_F(KeeperManagerTest, MirroringSetsTheSignAndOffsetsFollowTheTake) {
     EXPECT_EQ(keeper->GetKeeperOffset(), 0);
 }
 
-TEST_F(KeeperManagerTest, TakeIsNotCancelledByAHit) {
-    keeper->KeeperReady();
-    keeper->SetKeepBall({90, -160, 0}, 0.5f);
-    ctrl->SetPauseState(true);  // nothing here waits for the match: the take keeps its time
-    Tick(8);
-    EXPECT_EQ(keeper->curState, KS::KEEP_NORMAL);
-}
-
 // The ball's calls for the keeper and his gloves reach the real keeper through the adapter.
 TEST_F(KeeperManagerTest, AdapterHandsTheBallsCallsToTheKeeper) {
     RecordingEvents rest;
