@@ -22,6 +22,9 @@ class BallEvents;
 class BattingControl;
 class WicketManager;
 class UmpireManager;
+class FielderManager;
+class KeeperManager;
+class RBTWControl;
 
 // The match controller: scene values, pause, boundary and contact rules.
 class GamePlayController : public engine::Component {
@@ -66,6 +69,9 @@ public:
     UmpireManager* Umpire = nullptr;      // umpire
     engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
     engine::Node* PauseButton = nullptr;
+    FielderManager* Fielders = nullptr;  // the fielders
+    KeeperManager* Keeper = nullptr;     // the wicket-keeper
+    RBTWControl* Rbtw = nullptr;         // the running control (the batting controls' run panel)
 
     float batHitRegionRange = 80;  // half height of the bat contact window
 
