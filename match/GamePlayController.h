@@ -26,6 +26,9 @@ class PauseScreen;
 class BattingControl;
 class WicketManager;
 class UmpireManager;
+class FielderManager;
+class KeeperManager;
+class RBTWControl;
 
 // The match controller: scene values, pause, boundary and contact rules.
 class GamePlayController : public engine::Component {
@@ -74,6 +77,9 @@ public:
     HUDManager* HudElements = nullptr;
     NextBallInfo* NextBallPause = nullptr;
     PauseScreen* PauseMenu = nullptr;
+    FielderManager* Fielders = nullptr;  // the fielders
+    KeeperManager* Keeper = nullptr;     // the wicket-keeper
+    RBTWControl* Rbtw = nullptr;         // the running control (the batting controls' run panel)
 
     float batHitRegionRange = 80;  // half height of the bat contact window
 

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "art/Art.h"
 #include "art/TeamLogos.h"
 #include "engine/Game.h"
 #include "engine/scenes/SceneManager.h"
@@ -18,6 +19,7 @@ void RegisterScenes(engine::SceneManager& scenes) { scenes.Register("Demo", Buil
 
 void RegisterArt(engine::Game& game) {
     (void)game;
+    art::RegisterAll();
     TeamLogos::Register();
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// The computer's fielding side: places the fielders by one of six field sets, draws a new set every
+// over from how far the innings has gone, and the moment the bat hits the ball sends the one fielder
+// who goes for it, timed to arrive when the ball does.
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+class Fielder;
+class FieldingAttribute;
+class MiniGround;
+
+// Owner of the fielders and of the field set in use.
+class FielderManager : public engine::ComponentOf<FielderManager> {
+public:
+    float FielderRunSpeed = 5;       // top running speed, ground units per tick
+    std::vector<Fielder*> AllFielders;  // index = fielder id
+    FieldingAttribute* FieldData = nullptr;  // found on the same object at start
+    int currentFieldSet = 0;         // 0 to 5
+
+    // The HUD's mini-map (nullptr: no map is shown).
+    MiniGround* HudMap = nullptr;
+    // A fielder has been sent who will field the ball.
+    bool ShouldField() const { return fieldBall; }
+
+    // Draws a field set for the innings so far and places it.
+    void SelectFieldSetAI(int ballCount);
+    // Puts every fielder at his place in set `index` (FieldSet6 for any index above 4).
+    void SetFieldPosition(int index);
+    // After every ball: back to the current set's places, or a new set after the last ball of an over.
+    void Reset();
+    // Right after contact: sends the fielder who will get to the ball first, from the ball's
+    // predicted landing points.
+    void SelectProperFielder();
+
+    // The two set indices a ball count draws from, lower first.
+    static std::pair<int, int> FieldSetChoices(int ballCount);
+
+    void Start() override;
+
+private:
+    // Balls bowled so far in the active challenge.
+    static int BallsBowled();
+    void SendFielder(Fielder* f, float runSpeed, engine::Vec2 target, bool fields, float eta);
+
+    bool fieldBall = false;
+};

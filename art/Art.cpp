@@ -1,0 +1,15 @@
+#include "art/Art.h"
+
+#include "art/FlipBookLibrary.h"
+
+namespace art {
+
+void RegisterAll() {
+    RegisterUiPictures();
+    RegisterFieldPictures();
+    FlipBookLibrary* library = FlipBookLibrary::GetInstance();
+    library->EnsureLoaded();
+    library->RegisterFigurePictures();
+}
+
+}  // namespace art
