@@ -216,3 +216,44 @@ TEST_F(HUDManagerTest, ReverseBallButtonWithNoneLeftDoesNothing) {
     EXPECT_FALSE(reversePopup->ActiveSelf());
     EXPECT_EQ(Current().currentRun, 52);
 }
+
+TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
+    // The scene's events hand the ball's outcome to the HUD; the stumps are everywhere or nowhere.
+    struct ToHud : RecordingEvents {
+        HUDManager* hud = nullptr;
+        void ShowBallResult(int s, GamePlayController::OUT_TYPE o, int added, float dist) override {
+            RecordingEvents::ShowBallResult(s, o, added, dist);
+            hud->ShowBallResult(s, o, added, dist);
+        }
+    };
+    struct Case {
+        engine::Rect stumps;
+        int score, wickets;
+        const char* icon;
+    };
+    for (const Case& c : {Case{{-1000, -1000, 2000, 2000}, -1, 4, "out_bowled"}, Case{{0, 0, 0, 0}, 0, 3, "result_0"}}) {
+        ToHud toHud;
+        toHud.wicketRect = c.stumps;
+        MatchHudScene s;
+        toHud.hud = s.hud;
+        s.ctrl->SetEvents(&toHud);
+
+        s.panel->ShowNextBallInfo(*s.bowler, true);
+        s.ball->SetPitchPoint({20, 150, 0});
+        s.ball->SetBowlerParameters(s.bowler->CurrentBowler(), true);
+        s.ball->SetBowlingParameter(0.6f, 0, 0, 50);
+        s.panel->OnFaceBowler();
+        s.bowler->StartBowlerRun();
+        for (int i = 0; i < 64 * 6 && s.ballsEnded == 0; ++i) s.Step();
+        s.ctrl->SetEvents(nullptr);
+
+        ASSERT_EQ(toHud.results.size(), 1u);
+        EXPECT_EQ(toHud.results[0].score, c.score);
+        EXPECT_EQ(s.Current().currentBall, 1);
+        EXPECT_EQ(s.Current().currentWicket, c.wickets);
+        EXPECT_EQ(s.Current().currentRun, 50);
+        EXPECT_EQ(s.over->text, "0.1");
+        EXPECT_EQ(s.resultIcon->picture(), c.icon);
+        EXPECT_EQ(s.ballsEnded, 1);  // the result display has run its course
+    }
+}
