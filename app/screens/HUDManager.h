@@ -44,7 +44,9 @@ public:
     // The confirmation: undoes the last ball's booking and spends one reverse ball.
     void ReverseBallConfirm();
 
+    // The power-ups in use: PowerUpUI, or the neutral answers when the scene sets none.
     PowerUpStandIn& PowerUps();
+    // An out state by its name, as the event log writes it ("RUNOUT").
     static const char* OutTypeName(OUT_TYPE t);
 
     void Start() override;
