@@ -14,7 +14,16 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scenes/SceneManager.h"
+#include "actors/BowlerManager.h"
+#include "actors/FielderManager.h"
+#include "actors/KeeperManager.h"
+#include "engine/ads/AdService.h"
 #include "match/BallDynamics.h"
+#include "match/BattingControl.h"
+#include "match/UmpireManager.h"
+#include "match/WicketManager.h"
+#include "progression/ChallengeManager.h"
+#include "progression/ChallengeRecordJson.h"
 #include "match/BallEvents.h"
 #include "match/MatchSceneData.h"
 
@@ -45,10 +54,128 @@ void GamePlayController::Start() {
         FieldGround->localPosition = InitialGroundPos;
         FieldGround->localScale = InitialGroundScale;
     }
+    if (BattingUI) {
+        BattingUI->node()->SetActive(true);
+        BattingUI->SetUIControlState(true);
+    }
+    ShowNextBallPanel(true);
+}
+
+void GamePlayController::ShowNextBallPanel(bool isFirstBall) {
+    if (NextBallPause && Bowler) NextBallPause->ShowNextBallInfo(*Bowler, isFirstBall);
+}
+
+void GamePlayController::InitiateNextBall() {
+    if (!Bowler || !Ball) return;
+    engine::Random& rnd = game().random();
+    const BowlerManager& b = *Bowler;
+    const float L = rnd.Range(b.PitchLengthStart, b.PitchLengthEnd);
+    const float B = rnd.Range(b.PitchLineStart, b.PitchLineEndTop);
+    const float X = (L - b.PitchLengthStart) / (b.PitchLengthEnd - b.PitchLengthStart) *
+                        (b.PitchLineEndBottom - b.PitchLineEndTop) + B;
+    Ball->SetPitchPoint({X, L, 0});
+    const BowlerAttribute::BowlerProfile profile = b.CurrentBowler();
+    Ball->SetBowlerParameters(profile, true);
+    const float a = rnd.Range(0.2f, 1.0f);
+    const float bb = rnd.Range(-0.5f, 0.5f);
+    const float c = rnd.Range(-0.6f, 0.3f);
+    const float d = rnd.Range(20.0f, 80.0f);
+    if (profile.type == BowlerAttribute::BOWLER_TYPE::FAST) Ball->SetBowlingParameter(a, bb, 0, d);
+    else Ball->SetBowlingParameter(0.7f * a, 0, c, 2 * d);
+    game().events().Emit("delivery", {{"bowler", profile.type == BowlerAttribute::BOWLER_TYPE::FAST ? "FAST" : "OFF_SPIN"},
+                                      {"side", b.OverTheWicket ? "OVER" : "ROUND"},
+                                      {"pitch", {X, L}},
+                                      {"speed_factor", a},
+                                      {"swing_factor", bb},
+                                      {"spin_factor", c},
+                                      {"flight_speed", d}});
+    StartSequence(StartBallCycle());
+}
+
+engine::Sequence GamePlayController::StartBallCycle() {
+    engine::Game& g = game();
+    co_await engine::WaitSeconds(2.0);
+    while (paused) co_await engine::WaitSeconds(g.clock().deltaTime);
+    if (Bowler) Bowler->StartBowlerRun();
+    if (Keeper) Keeper->KeeperReady();
+    if (Batsman) Batsman->MakeBatsmanReady();
+    co_await engine::WaitSeconds(0.95);
+    const engine::Vec3 target{0, -100, 0};
+    for (;;) {
+        if (!FieldGround) break;
+        if (FieldGround->localPosition.y >= target.y - 1) {
+            if (!ballCollideBat) {
+                FieldGround->localPosition = target;
+                FieldGround->localScale = {1, 1, 1};
+            }
+            co_await engine::WaitFrame();
+            break;
+        }
+        if (ballCollideBat) break;
+        if (paused) {
+            co_await engine::WaitSeconds(g.clock().deltaTime);
+            continue;
+        }
+        engine::Vec3& s = FieldGround->localScale;
+        engine::Vec3& p = FieldGround->localPosition;
+        s = {engine::Lerp(s.x, 1, 0.05f), engine::Lerp(s.y, 1, 0.05f), engine::Lerp(s.z, 1, 0.05f)};
+        p = {engine::Lerp(p.x, target.x, 0.05f), engine::Lerp(p.y, target.y, 0.05f), engine::Lerp(p.z, target.z, 0.05f)};
+        co_await engine::WaitTick();
+    }
+}
+
+void GamePlayController::EndBallCycle() {
+    paused = true;
+    ResultBundle result = ChallengeManager::GetInstance()->CheckChallengeComplete();
+    if (result.isValid) {
+        game().events().Emit("match_end", {{"isUserWin", result.isUserWin}, {"challenge", ChallengeRecordJson(result.challengeData)}});
+        LoadMenu();
+        return;
+    }
+    ShowNextBallPanel(false);
+    if (Ball) Ball->ResetBall();
+    StopAllSequences();
+    StartSequence(ResetBallCycle());
+}
+
+engine::Sequence GamePlayController::ResetBallCycle() {
+    if (Batsman) Batsman->Reset();
+    if (Bowler) Bowler->Reset();
+    if (Keeper) Keeper->Reset();
+    if (Fielders) Fielders->Reset();
+    if (Wickets) Wickets->ResetWickets();
+    if (BattingUI) BattingUI->Reset();
+    if (Umpire) Umpire->Reset();
+    ballCollideBat = false;
+    deadBallTicks_ = 0;
+    if (FieldGround) {
+        FieldGround->localPosition = InitialGroundPos;
+        FieldGround->localScale = InitialGroundScale;
+    }
+    co_await engine::WaitSeconds(0.2);
+    InitiateNextBall();
+}
+
+void GamePlayController::ShowInterstial() { game().ads().Show("video"); }
+
+bool GamePlayController::BallIsDead() const {
+    return Ball && ballCollideBat && Ball->BallState == BallDynamics::BALL_STATE::BALL_HIT_BATSMAN &&
+           Ball->ballSpeedFactor <= 0.001f;
 }
 
 void GamePlayController::FixedUpdate() {
-    if (!paused) CheckBatHit();
+    if (paused) return;
+    CheckBatHit();
+    // A struck ball nobody is sent to field can roll to a stop inside the field: after a second at
+    // rest it is a dead ball, with the runs completed so far.
+    if (BallIsDead() && !(Fielders && Fielders->ShouldField())) {
+        if (++deadBallTicks_ == 50) {
+            const int runs = events().Runs();
+            events().StopRBTW();
+            game().events().Emit("dead_ball", {{"runs", runs}});
+            events().ShowBallResult(runs, OUT_TYPE::NOT_OUT, 0, 0);
+        }
+    }
 }
 
 void GamePlayController::CheckBatHit() {
@@ -119,7 +246,8 @@ engine::Sequence GamePlayController::LoadMenuScene() {
     co_await engine::WaitSeconds(0.5);
     // The game state change to the menu; until it exists the "Menu" scene is loaded directly.
     engine::Log::Info("Leaving the match for the menu");
-    if (game().scenes().Has("Menu")) game().scenes().LoadSceneAsync("Menu");
+    if (onLeaveMatch) onLeaveMatch();
+    else if (game().scenes().Has("Menu")) game().scenes().LoadSceneAsync("Menu");
 }
 
 bool GamePlayController::CheckPositionOutOfBoundary(engine::Vec2 pos) const {

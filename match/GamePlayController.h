@@ -5,6 +5,7 @@
 // ball, and the bat contact test. The ball cycle and the remaining actor references join as those
 // actors land; until then the scene around the ball is reached through `events()` (neutral
 // stand-ins by default).
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json_fwd.hpp>
@@ -103,6 +104,23 @@ public:
     // Pseudo-3D scale of an object standing at field depth `y`.
     float DepthScale(float y) const { return 1 - (y / 100) * ScaleFactor100p; }
 
+    // The ball cycle: chooses the next delivery and starts StartBallCycle.
+    void InitiateNextBall();
+    // Ends the current ball (called when the result display ends): pause, completion check, then
+    // either the menu or the next-ball panel and the ball reset.
+    void EndBallCycle();
+    // Waits 2 s and for the next-ball panel, runs the bowler in and eases the field to the match view.
+    engine::Sequence StartBallCycle();
+    // Resets every actor, waits 0.2 s and prepares the next ball.
+    engine::Sequence ResetBallCycle();
+    // Asks the advertising service for its default interstitial directly (bound to nothing).
+    void ShowInterstial();
+    // Leaves the match once it is over or quit; set by whoever started the match. Unset: the "Menu"
+    // scene is loaded when the game has one.
+    std::function<void()> onLeaveMatch;
+    // A struck ball that stops inside the field with nobody to field it ends the ball as a dead ball.
+    bool BallIsDead() const;
+
     // The bat contact test, run every tick while not paused: when the shot being played reaches the
     // ball in the bat's window, the ball is struck.
     void CheckBatHit();
@@ -132,7 +150,9 @@ public:
     void OnDestroy() override;
 
 private:
+    void ShowNextBallPanel(bool isFirstBall);
     static GamePlayController* instance;
+    int deadBallTicks_ = 0;
     bool paused = true;
     bool ballCollideBat = false;
     std::unique_ptr<BallEvents> neutralEvents_;

@@ -5,17 +5,21 @@
 #include "engine/Game.h"
 #include "engine/scenes/SceneManager.h"
 #include "scenes/DemoScene.h"
+#include "scenes/GameScene.h"
 
 namespace runchase {
 
 const std::vector<std::string>& KnownScenes() {
-    static const std::vector<std::string> names = {"Demo"};
+    static const std::vector<std::string> names = {"Demo", "Game"};
     return names;
 }
 
 const std::string& FirstScene() { return KnownScenes().front(); }
 
-void RegisterScenes(engine::SceneManager& scenes) { scenes.Register("Demo", BuildDemoScene); }
+void RegisterScenes(engine::SceneManager& scenes) {
+    scenes.Register("Demo", BuildDemoScene);
+    scenes.Register("Game", BuildGameScene);
+}
 
 void RegisterArt(engine::Game& game) {
     (void)game;

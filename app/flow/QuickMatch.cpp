@@ -1,0 +1,30 @@
+#include "app/flow/QuickMatch.h"
+
+#include "engine/Game.h"
+#include "engine/core/EventLog.h"
+#include "engine/scenes/SceneManager.h"
+#include "progression/ChallengeManager.h"
+#include "progression/ChallengeRecordJson.h"
+
+QuickMatch* QuickMatch::GetInstance() { return &engine::Game::Current().services().Get<QuickMatch>(); }
+
+void QuickMatch::StartChallenge() {
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    const ChallengeDataBundle c =
+        challenges->CreateNewChallenge(completion, userTeam, opponentTeam, MATCH_TYPE::QUICK_CHALLENGE, userTeam);
+    challenges->SetCurActiveChallenge(c);
+    TeamData::SetMatchKits(c.battingTeamId, c.bowlingTeamId);
+    nlohmann::json fields = ChallengeRecordJson(c);
+    fields["match"] = matchesPlayed + 1;
+    engine::Game::Current().events().Emit("match_start", fields);
+}
+
+void QuickMatch::LeaveMatch() {
+    engine::Game& game = engine::Game::Current();
+    ++matchesPlayed;
+    if (matchesToPlay > 0 && matchesPlayed >= matchesToPlay) {
+        game.RequestQuit();
+        return;
+    }
+    game.scenes().LoadSceneAsync("Game");
+}

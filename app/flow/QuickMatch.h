@@ -1,0 +1,20 @@
+#pragma once
+// Plays quick challenges one after another without the menus: the teams chosen on the command line,
+// a new challenge for every match, and an end after a given number of matches.
+#include "progression/TeamData.h"
+
+class QuickMatch {
+public:
+    static QuickMatch* GetInstance();
+
+    TEAM_IDS userTeam = TEAM_IDS::KKR;      // bats
+    TEAM_IDS opponentTeam = TEAM_IDS(1);  // bowls and fields
+    int matchesToPlay = 0;                  // 0: no end
+    int matchesPlayed = 0;
+    float completion = 0.5f;
+
+    // Makes a new quick challenge the active one and dresses both teams.
+    void StartChallenge();
+    // The match is over (or was quit): the next one starts, or the game ends after the last.
+    void LeaveMatch();
+};
