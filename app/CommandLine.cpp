@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+
+#include "progression/TeamData.h"
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,8 +53,39 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--input", c.input, "Play scripted touches from FILE (JSON lines)")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", c.screenshot, "Render a frame to this PNG file");
     app.add_option("--at", c.at, "Game time in seconds of the --screenshot frame")->check(nonNegative)->needs(shot);
+    app.add_option("--teams", c.teams, "Player's team and opponent by short name, e.g. KKR,MI")
+        ->delimiter(',')
+        ->expected(2)
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                for (const auto& n : TeamData::TeamShortNameList)
+                    if (n == v) return {};
+                return "\"" + v + "\" is not a team's short name";
+            },
+            "TEAM"));
+    app.add_option("--matches", c.matches, "Exit after this many matches")->check(CLI::Validator(
+        [](std::string& v) -> std::string {
+            if (!v.empty() && v.size() < 9 && v.find_first_not_of("0123456789") == std::string::npos && std::stoi(v) > 0)
+                return {};
+            return "\"" + v + "\" is not a whole number above zero";
+        },
+        "N"));
+    app.add_flag("--autoplay", c.autoplay, "Let the bot bat (through touches on the screen)");
+    app.add_option("--skill", c.skill, "The bot's skill, 0 (weak) to 1 (perfect)")->check(CLI::Validator(
+        [](std::string& v) -> std::string {
+            try {
+                size_t used = 0;
+                double d = std::stod(v, &used);
+                if (used == v.size() && d >= 0 && d <= 1) return {};
+            } catch (...) {
+            }
+            return "\"" + v + "\" is not a number from 0 to 1";
+        },
+        "0..1"));
     try {
         app.parse(argc, argv);
+        if (c.teams.size() == 2 && c.teams[0] == c.teams[1])
+            throw CLI::ValidationError("--teams", "the two teams must differ");
     } catch (const CLI::CallForHelp& e) {
         exitCode = app.exit(e);
         return std::nullopt;

@@ -17,6 +17,11 @@ struct CommandLine {
     std::string input;
     std::string screenshot;
     std::optional<double> at;
+    // The match without menus.
+    std::vector<std::string> teams;  // short names: the player's team, then the opponent
+    int matches = 0;                 // 0: play on
+    bool autoplay = false;
+    double skill = 0.8;
 };
 
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`

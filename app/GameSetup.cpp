@@ -1,6 +1,10 @@
 #include "app/GameSetup.h"
 
+#include "app/CommandLine.h"
+#include "app/flow/AutoplayBot.h"
+#include "app/flow/QuickMatch.h"
 #include "engine/Game.h"
+#include "match/GamePlayController.h"
 #include "progression/LegacySaveImport.h"
 #include "engine/core/EventLog.h"
 #include "engine/prefs/PrefStore.h"
@@ -32,9 +36,30 @@ void SetUpGame(engine::Game& game, const std::string& scene) {
     game.scenes().LoadSceneNow(first);
 }
 
+namespace {
+TEAM_IDS TeamByShortName(const std::string& shortName) {
+    for (size_t i = 0; i < TeamData::TeamShortNameList.size(); ++i)
+        if (TeamData::TeamShortNameList[i] == shortName) return TEAM_IDS(int(i));
+    return TEAM_IDS::NONE;
+}
+}  // namespace
+
+void SetUpGame(engine::Game& game, const CommandLine& cl) {
+    QuickMatch* match = QuickMatch::GetInstance();
+    if (cl.teams.size() == 2) {
+        match->userTeam = TeamByShortName(cl.teams[0]);
+        match->opponentTeam = TeamByShortName(cl.teams[1]);
+    }
+    match->matchesToPlay = cl.matches;
+    if (cl.autoplay) AutoplayBot::Create(float(cl.skill));
+    SetUpGame(game, cl.scene);
+}
+
 void OnWindowFocus(engine::Game& game, bool lost) {
+    // A player who leaves the window finds the match waiting behind the pause menu.
+    if (!lost) return;
+    if (GamePlayController* ctrl = GamePlayController::GetInstance()) ctrl->OnGamePause();
     (void)game;
-    (void)lost;
 }
 
 void ShutDownGame(engine::Game& game) {

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot open a window; run with --headless for the game without one");
         return 1;
     }
-    runchase::SetUpGame(game, cl->scene);
+    runchase::SetUpGame(game, *cl);
 
     bool shotTaken = false;
     auto maybeScreenshot = [&] {

@@ -20,6 +20,7 @@ void World::ReplaceSceneRoot(std::string sceneName) {
     // A scene may be replaced from inside a component's hook while the frame loop walks the list.
     if (iterating_ == 0) Compact();
     sceneRoot_ = std::make_unique<Node>(this, std::move(sceneName));
+    ++sceneGeneration_;
 }
 
 void World::Register(Component* c) {

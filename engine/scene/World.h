@@ -25,6 +25,8 @@ public:
     void KeepAcrossScenes(Node* node) { node->SetParent(persistentRoot_.get()); }
     // Destroys the active scene tree at once and starts an empty one.
     void ReplaceSceneRoot(std::string sceneName);
+    // Counts scene replacements, so that code holding nodes of a scene can tell it has gone.
+    uint64_t SceneGeneration() const { return sceneGeneration_; }
 
     void Tick();          // Start where due, then FixedUpdate of every shown component
     void UpdateAll();     // Start where due, then Update of every shown component
@@ -41,6 +43,7 @@ public:
     void DestroyNow(Node* node);
 
 private:
+    uint64_t sceneGeneration_ = 0;
     void RunStarts();
     void Compact();
 

@@ -1,0 +1,65 @@
+#pragma once
+// A bot that bats as a player does: it looks at what the screen shows (the start card, the next-ball
+// panel, the ball, the fielders, the run button, the score line) and acts only through touches on the
+// screen. Its skill is a human's error: the moment of its swipe misses the ideal one by a normally
+// distributed error of (1 - skill) x 0.2 s, and its aim by one of (1 - skill) x 25 degrees.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Node;
+}
+
+class AutoplayBot : public engine::ComponentOf<AutoplayBot> {
+public:
+    float skill = 0.8f;
+
+    // Puts a bot on an object that survives scene changes.
+    static AutoplayBot* Create(float skill);
+
+    void Update() override;
+
+private:
+    struct Planned {
+        double t;
+        engine::RawTouchEvent event;
+    };
+    // What the bot can see of the current ball.
+    struct BallSight {
+        bool visible = false;
+        engine::Vec2 field;   // the ball's ground point on the field
+        float height = 0;
+    };
+
+    engine::Node* Find(const char* name) const;
+    bool Shown(const char* name) const;
+    // Screen point (virtual pixels) of a node's centre.
+    engine::Vec2 ScreenOf(engine::Node* node) const;
+    void Tap(engine::Vec2 screen, double delay);
+    void Swipe(engine::Vec2 from, float angleDeg, float length, double at);
+    bool Busy() const { return !plan_.empty(); }
+    BallSight SeeBall() const;
+    void ChooseShotType();
+    void WatchDelivery();
+    void CallRuns();
+    // The gap to aim at: a direction (degrees, 0 = right, 90 = straight) away from the fielders.
+    float ChooseGap(bool lofted) const;
+    float RequiredRate() const;
+
+    mutable std::vector<std::pair<std::string, engine::Node*>> found_;  // nodes of this scene by name
+    mutable uint64_t foundGeneration_ = ~0ull;
+    std::vector<Planned> plan_;
+    double nextLook_ = 0;
+    // The delivery being watched.
+    bool swipePlanned_ = false;
+    bool sawRelease_ = false;
+    engine::Vec2 lastBall_;
+    double lastBallTime_ = 0;
+    double lastPanelTap_ = -10;
+    int lastRunCount_ = -1;
+    double runDecisionAt_ = 0;
+};
