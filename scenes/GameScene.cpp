@@ -49,7 +49,7 @@ using engine::Vec3;
 
 // Scene values of data/match/scene.json with their defaults.
 struct Layout {
-    Vec2 batsmanRoot{-22, -12}, stumpsStriker{25, -60}, stumpsNonStriker{20, 450}, umpire{-70, 470}, keeper{70, -180};
+    Vec2 batsmanRoot{-22, -12}, stumpsStriker{0, -60}, stumpsNonStriker{0, 440}, umpire{-55, 500}, keeper{70, -180};
     Vec2 runnerStart{-22, -12}, strikerNear{-45, -40}, strikerFar{-45, 430}, nonStrikerNear{65, -40}, nonStrikerFar{65, 430};
     int fielderCount = 9;
     Vec2 shotTypeButton{205, -300}, moveHandle{0, -395}, runPanel{0, -300}, ballResult{0, 120}, miniMap{-205, -300};
@@ -163,10 +163,13 @@ void BuildGameScene(Node* root) {
     bowler->FastBowler_RR = Book(bowlerNode, "bowl_fast_rr");
     bowler->OffSpinBowler_RO = Book(bowlerNode, "bowl_spin_ro");
     bowler->OffSpinBowler_RR = Book(bowlerNode, "bowl_spin_rr");
-    for (AnimationManager* a : {bowler->BowlerStand, bowler->FastBowler_RO, bowler->FastBowler_RR, bowler->OffSpinBowler_RO,
-                                bowler->OffSpinBowler_RR}) {
-        a->node()->localScale = {Depth(ctrl, 560), Depth(ctrl, 560), 1};
-    }
+    // Each run-up starts where its bowler stands; the frames carry him in to the crease.
+    const std::pair<AnimationManager*, Vec2> runUps[] = {{bowler->BowlerStand, bowler->FastPos_RR},
+                                                         {bowler->FastBowler_RO, bowler->FastPos_RO},
+                                                         {bowler->FastBowler_RR, bowler->FastPos_RR},
+                                                         {bowler->OffSpinBowler_RO, bowler->OffSpinPos_RO},
+                                                         {bowler->OffSpinBowler_RR, bowler->OffSpinPos_RR}};
+    for (const auto& [anim, at] : runUps) Place(anim->node(), at, Depth(ctrl, at.y));
     ctrl->Bowler = bowler;
 
     // The running batsmen, then the fielders (before the ball, so that a fielder's tick comes first).
@@ -175,7 +178,7 @@ void BuildGameScene(Node* root) {
     AnimationManager* runBack = Book(runners, "run_back");
     AnimationManager* reachFront = Book(runners, "reach_front");
     AnimationManager* reachBack = Book(runners, "reach_back");
-    AnimationManager* runnerStand = Book(runners, "runner_stand");
+    AnimationManager* runnerStand = Book(runners, "runner_stand", L.nonStrikerFar);
 
     Node* fieldersNode = field->CreateChild("Fielders");
     fieldersNode->AddComponent<FieldingAttribute>()->LoadSceneData();
