@@ -20,6 +20,7 @@ public:
         EventData(int id, std::string key) : frame_id(id), event_key(std::move(key)) {}
     };
 
+    uint8_t UsedHooks() const override { return 0; }
     AnimEventListener* attachedListener = nullptr;
     bool isListenerAttached = false;
     std::vector<FrameManager*> FrameList;

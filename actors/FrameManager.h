@@ -9,6 +9,7 @@
 
 class FrameManager : public engine::ComponentOf<FrameManager> {
 public:
+    uint8_t UsedHooks() const override { return 0; }
     float StayTime = 0.15f;
     engine::Image* Frame = nullptr;
     std::string EventKey;

@@ -10,6 +10,7 @@ namespace engine {
 
 class Button : public ComponentOf<Button> {
 public:
+    uint8_t UsedHooks() const override { return 0; }
     std::function<void()> onClick;
     bool interactable = true;
     Vec2 size;  // canvas units before scale; zero: the node's image size
@@ -28,6 +29,7 @@ private:
 // Receives drags that begin on its area (size, or the node's image).
 class DragHandle : public ComponentOf<DragHandle> {
 public:
+    uint8_t UsedHooks() const override { return 0; }
     std::function<void(Vec2 canvasPos, Vec2 canvasDelta)> onDrag;
     std::function<void(Vec2 canvasPos)> onDragEnd;
     std::function<void(Vec2 canvasPos)> onDragBegin;

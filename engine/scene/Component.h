@@ -38,6 +38,11 @@ public:
     virtual void Update() {}
     virtual void OnDestroy() {}
 
+    // Which per-tick and per-frame hooks this kind of component uses. Kinds that use neither (pictures,
+    // labels, frames) say so, and the frame loop does not visit them.
+    enum : uint8_t { kUsesFixedUpdate = 1, kUsesUpdate = 2 };
+    virtual uint8_t UsedHooks() const { return kUsesFixedUpdate | kUsesUpdate; }
+
     // A copy of this component for a cloned node; nullptr means it is left out of clones.
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
 

@@ -22,6 +22,7 @@ public:
     // The registered picture, or nullptr.
     const Picture* GetPicture() const;
 
+    uint8_t UsedHooks() const override { return 0; }
     Color color = Color::White();  // tint; alpha multiplies `alpha`
     float alpha = 1;
     MaterialRef material;          // nullptr: drawn as authored

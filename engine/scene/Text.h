@@ -13,6 +13,7 @@ class Text : public ComponentOf<Text> {
 public:
     Text() = default;
     explicit Text(std::string t, float size = 28) : text(std::move(t)), fontSize(size) {}
+    uint8_t UsedHooks() const override { return 0; }
     std::string text;
     float fontSize = 28;  // canvas units
     Color color = Color::White();

@@ -26,6 +26,7 @@ void World::ReplaceSceneRoot(std::string sceneName) {
 void World::Register(Component* c) {
     c->worldIndex_ = components_.size();
     components_.push_back(c);
+    hooks_.push_back(c->UsedHooks());
     if (c->IsActive()) QueueStart(c);
 }
 
@@ -40,6 +41,7 @@ void World::Unregister(Component* c) {
     // compacted once, after the frame loop's walk.
     if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
         components_[c->worldIndex_] = nullptr;
+        hooks_[c->worldIndex_] = 0;
         ++removed_;
     }
     if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
@@ -48,12 +50,15 @@ void World::Unregister(Component* c) {
 void World::Compact() {
     if (removed_ == 0) return;
     size_t kept = 0;
-    for (Component* c : components_) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
         if (!c) continue;
         c->worldIndex_ = kept;
+        hooks_[kept] = hooks_[i];
         components_[kept++] = c;
     }
     components_.resize(kept);
+    hooks_.resize(kept);
     removed_ = 0;
 }
 
@@ -77,6 +82,7 @@ void World::Tick() {
     ++iterating_;
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(hooks_[i] & Component::kUsesFixedUpdate)) continue;
         Component* c = components_[i];
         if (c && c->started_ && c->node_->ActiveInHierarchy() && !c->IsDestroyed()) c->FixedUpdate();
     }
@@ -89,6 +95,7 @@ void World::UpdateAll() {
     ++iterating_;
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(hooks_[i] & Component::kUsesUpdate)) continue;
         Component* c = components_[i];
         if (c && c->started_ && c->node_->ActiveInHierarchy() && !c->IsDestroyed()) c->Update();
     }

@@ -51,6 +51,7 @@ private:
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;
     std::vector<Component*> components_;
+    std::vector<uint8_t> hooks_;  // UsedHooks() of each entry of components_, 0 once removed
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
     size_t removed_ = 0;
