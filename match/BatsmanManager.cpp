@@ -1,6 +1,7 @@
 #include "match/BatsmanManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "engine/Game.h"
@@ -79,6 +80,17 @@ BatsmanManager::HitWindow BatsmanManager::GetHitWindow(Id id, float E) {
         case Id::DEFENCE_ON_DRIVE: return {0, 0, -60, true};
         default: return {};  // not a shot: never within reach
     }
+}
+
+const char* BatsmanManager::AnimIdName(Id id) {
+    static const char* const names[] = {
+        "NORMAL_COVER_DRIVE", "NORMAL_OFF_DRIVE", "NORMAL_STRAIGHT_DRIVE", "NORMAL_ON_DRIVE", "NORMAL_PULL",
+        "NORMAL_FLICK", "NORMAL_SWEEP", "NORMAL_SQUARE_CUT", "LOFTED_COVER_DRIVE", "LOFTED_OFF_DRIVE",
+        "LOFTED_STRAIGHT_DRIVE", "LOFTED_ON_DRIVE", "LOFTED_PULL", "LOFTED_FLICK", "LOFTED_SWEEP",
+        "LOFTED_SQUARE_CUT", "DEFENCE_OFF_DRIVE", "DEFENCE_STRAIGHT_DRIVE", "DEFENCE_ON_DRIVE", "STAND_IDLE",
+        "GETTING_READY", "STANCE"};
+    const int i = int(id);
+    return i >= 0 && i < int(std::size(names)) ? names[i] : "UNKNOWN";
 }
 
 AnimationManager* BatsmanManager::ShotAnimation(Id id) const {

@@ -91,6 +91,8 @@ public:
     // The shot for a swipe angle (degrees, -180 to 180) and shot type; any other shot type keeps
     // `current`.
     static BATSMAN_ANIM_ID ChooseShot(BattingControl::SHOT_TYPE curShotType, float degree, BATSMAN_ANIM_ID current);
+    // The id's name as the game writes it ("LOFTED_PULL").
+    static const char* AnimIdName(BATSMAN_ANIM_ID id);
     // The reach window of a shot id 0-18 with range extension `rangeExtention`.
     static HitWindow GetHitWindow(BATSMAN_ANIM_ID id, float rangeExtention);
 

@@ -1,5 +1,7 @@
 #include "match/BattingControl.h"
 
+#include "engine/Game.h"
+#include "engine/core/EventLog.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -58,7 +60,14 @@ BatsmanManager* Striker() {
 }  // namespace
 
 void BattingControl::PlayShot(float degree) {
-    if (BatsmanManager* b = Striker()) b->PlayShotAnim(curShotType, degree);
+    BatsmanManager* b = Striker();
+    if (!b) return;
+    b->PlayShotAnim(curShotType, degree);
+    static const char* const types[] = {"LOFTED", "GROUNDED", "DEFENSIVE"};
+    game().events().Emit("shot", {{"shotType", types[int(curShotType)]},
+                                  {"animId", BatsmanManager::AnimIdName(b->CurrentAnimId())},
+                                  {"angle", degree},
+                                  {"length", SwipwBatting ? SwipwBatting->SwipeDistance() : 0.0f}});
 }
 
 void BattingControl::Reset() {

@@ -209,6 +209,13 @@ void GamePlayController::CheckBatHit() {
     const float width = game().input().screenWidth();
     const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, ev.CheckActive(PW::SUPER_SHOT));
     ev.ShowTiming(hit.timing);
+    static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE", "TOO_LATE"};
+    game().events().Emit("contact", {{"timing", timings[int(hit.timing)]},
+                                     {"frameDifference", H.perfectFrame - H.connectFrame},
+                                     {"speed", hit.speed},
+                                     {"direction", hit.direction},
+                                     {"elevation", hit.elevation},
+                                     {"offset", O}});
     Ball->SetBallHitParameter(hit.elevation, hit.speed, hit.direction);
     ev.SetUIControlState(false);
     ev.ShowRunningControl();
