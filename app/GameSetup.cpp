@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "engine/Game.h"
+#include "progression/LegacySaveImport.h"
 #include "engine/core/EventLog.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scenes/SceneManager.h"
@@ -23,6 +24,9 @@ std::string SceneNames() {
 void SetUpGame(engine::Game& game, const std::string& scene) {
     RegisterArt(game);
     RegisterScenes(game.scenes());
+    // The older edition's preferences are imported once, before any scene reads the store. (The
+    // splash screen that shows this progress comes with the menus.)
+    LegacySaveImport().Start();
     std::string first = scene.empty() ? FirstScene() : scene;
     game.events().Emit("game_start", {{"seed", game.random().GetSeed()}, {"scene", first}});
     game.scenes().LoadSceneNow(first);

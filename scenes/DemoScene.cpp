@@ -5,9 +5,11 @@
 #include "actors/AnimationManager.h"
 #include "actors/FlipBook.h"
 #include "engine/Game.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/audio/ButtonSound.h"
+#include "app/audio/SoundHelper.h"
 #include "engine/core/EventLog.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -24,13 +26,22 @@ public:
     AnimationManager* idle = nullptr;
     AnimationManager* shot = nullptr;
     engine::Text* caption = nullptr;
-    engine::AudioSource* click = nullptr;
+    ButtonSound* click = nullptr;
     int shots = 0;
 
-    void Start() override { idle->PlayAnim(true); }
+    void Start() override {
+        idle->PlayAnim(true);
+        SoundHelper::GetInstance()->PlayLoopSound(SOUND_FILE_ID::BG_MUSIC_MENU, true);
+    }
+
+    // The back key leaves the demo.
+    void Update() override {
+        if (game().input().backPressed()) game().platform().Quit();
+    }
 
     void PlayShot() {
-        if (click) click->Play();
+        if (click) click->OnButtonClick();
+        SoundHelper::GetInstance()->PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
         float direction = game().random().Range(-60.0f, 60.0f);
         ++shots;
         game().events().Emit("demo_shot", {{"shot", shots}, {"direction", direction}});
@@ -52,7 +63,6 @@ public:
 }  // namespace
 
 void BuildDemoScene(engine::Node* root) {
-    engine::Game& game = engine::Game::Current();
     engine::Node* field = root->CreateChild("Field");
     field->AddComponent<engine::Image>("demo_field");
 
@@ -91,11 +101,9 @@ void BuildDemoScene(engine::Node* root) {
     controller->idle = idle;
     controller->shot = shot;
     controller->caption = caption;
-    auto* click = button->AddComponent<engine::AudioSource>();
-    click->clip = game.audio().LoadClip("Sounds/ButtonClick");
-    controller->click = click;
     idle->Init(kitColour, kit, controller, nullptr);
     shot->Init(kitColour, kit, controller, nullptr);
+    controller->click = button->AddComponent<ButtonSound>();
     b->onClick = [controller] { controller->PlayShot(); };
 }
 

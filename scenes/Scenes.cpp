@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "art/TeamLogos.h"
 #include "engine/Game.h"
 #include "engine/scenes/SceneManager.h"
 #include "scenes/DemoScene.h"
@@ -15,6 +16,9 @@ const std::string& FirstScene() { return KnownScenes().front(); }
 
 void RegisterScenes(engine::SceneManager& scenes) { scenes.Register("Demo", BuildDemoScene); }
 
-void RegisterArt(engine::Game& game) { (void)game; }
+void RegisterArt(engine::Game& game) {
+    (void)game;
+    TeamLogos::Register();
+}
 
 }  // namespace runchase

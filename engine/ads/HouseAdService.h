@@ -5,8 +5,11 @@
 #include <string>
 
 #include "engine/ads/AdService.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
+
+class HouseAdCard;
 
 class HouseAdService : public AdService {
 public:
@@ -14,20 +17,31 @@ public:
     static constexpr double kSkippableAfter = 2.0;
     static constexpr double kLength = 5.0;      // a card runs this long unless skipped
 
+    HouseAdService() = default;
+    ~HouseAdService() override;
+    HouseAdService(const HouseAdService&) = delete;
+    HouseAdService& operator=(const HouseAdService&) = delete;
+
     void Initialize(const std::string& gameId, bool testMode) override;
     bool IsInitialized() const override { return initialized_; }
     bool IsReady(const std::string& placement) const override;
+    // Puts the card over everything (under the objects kept across scenes) and reports the start.
     void Show(const std::string& placement) override;
     void HideBanner() override {}
     bool Showing() const { return showing_; }
+    // The card on screen, or nullptr.
+    HouseAdCard* Card() const { return card_.get(); }
 
 private:
     friend class HouseAdCard;
     void Finish(ShowResult result);
+    // The card went away without ending (its node was destroyed from outside).
+    void CardLost();
     bool initialized_ = false;
     bool showing_ = false;
     double readyAt_ = 0;
     std::string placement_;
+    Weak<HouseAdCard> card_;
 };
 
 }  // namespace engine

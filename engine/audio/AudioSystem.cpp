@@ -1,7 +1,10 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -10,18 +13,22 @@
 
 namespace engine {
 
-AudioClip::~AudioClip() = default;
+// A clip made by the mixer backend owns its chunk. The backend frees the chunks of clips that
+// outlive it (and clears the pointer) before it closes the device.
+AudioClip::~AudioClip() {
+    if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+}
 
 namespace {
 
-// Length of a sound file in seconds, read without an audio device.
-double ClipLength(const std::string& file) {
-    SDL_AudioSpec spec;
+// Length of a WAV file in seconds, read without an audio device; nothing when it is not a sound.
+std::optional<double> WavLength(const std::string& file) {
+    SDL_AudioSpec info;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return 0;
-    int bytesPerSample = SDL_AUDIO_BITSIZE(spec.format) / 8;
-    double seconds = double(len) / double(bytesPerSample * spec.channels * spec.freq);
+    if (!SDL_LoadWAV(file.c_str(), &info, &buf, &len)) return std::nullopt;
+    int bytesPerFrame = SDL_AUDIO_BITSIZE(info.format) / 8 * info.channels;
+    double seconds = bytesPerFrame > 0 && info.freq > 0 ? double(len) / double(bytesPerFrame * info.freq) : 0;
     SDL_FreeWAV(buf);
     return seconds;
 }
@@ -34,9 +41,14 @@ public:
     ClipRef LoadClip(const std::string& resourcePath) override {
         std::string file = platform_.ResolveResource(resourcePath);
         if (file.empty()) return nullptr;
+        std::optional<double> length = WavLength(file);
+        if (!length) {
+            Log::Warning("Not a sound clip: \"" + resourcePath + "\" (" + SDL_GetError() + ")");
+            return nullptr;
+        }
         auto clip = std::make_shared<AudioClip>();
         clip->name = resourcePath;
-        clip->length = ClipLength(file);
+        clip->length = *length;
         return clip;
     }
     bool Headless() const override { return true; }
@@ -78,9 +90,110 @@ private:
     std::vector<Channel> channels_;
 };
 
+// SDL_mixer: one mixer channel per audio source; the mixer grows its channel count as sources open.
+class MixerAudio : public AudioSystem {
+public:
+    explicit MixerAudio(const Platform& platform) : platform_(platform) {}
+    ~MixerAudio() override {
+        if (!open_) return;
+        Mix_HaltChannel(-1);
+        for (auto& weak : clips_)
+            if (ClipRef clip = weak.lock(); clip && clip->chunk) {
+                Mix_FreeChunk(static_cast<Mix_Chunk*>(clip->chunk));
+                clip->chunk = nullptr;
+            }
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Opens the device; false (with the reason logged) when there is none.
+    bool Open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning(std::string("Audio: cannot start SDL audio: ") + SDL_GetError());
+            return false;
+        }
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            Log::Warning(std::string("Audio: cannot open the audio device: ") + Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        open_ = true;
+        Mix_QuerySpec(&freq_, &format_, &outChannels_);
+        Mix_AllocateChannels(0);
+        Log::Info(std::string("Audio: mixer open on \"") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
+                  "\" at " + std::to_string(freq_) + " Hz");
+        return true;
+    }
+
+    ClipRef LoadClip(const std::string& resourcePath) override {
+        std::string file = platform_.ResolveResource(resourcePath);
+        if (file.empty()) return nullptr;
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) {
+            Log::Warning("Not a sound clip: \"" + resourcePath + "\" (" + Mix_GetError() + ")");
+            return nullptr;
+        }
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = resourcePath;
+        clip->chunk = chunk;
+        const int bytesPerFrame = SDL_AUDIO_BITSIZE(format_) / 8 * outChannels_;
+        clip->length = bytesPerFrame > 0 && freq_ > 0 ? double(chunk->alen) / double(bytesPerFrame * freq_) : 0;
+        clips_.erase(std::remove_if(clips_.begin(), clips_.end(), [](const auto& w) { return w.expired(); }), clips_.end());
+        clips_.push_back(clip);
+        return clip;
+    }
+    bool Headless() const override { return false; }
+
+    int OpenChannel() override {
+        for (size_t i = 0; i < used_.size(); ++i)
+            if (!used_[i]) { used_[i] = true; Reset(int(i)); return int(i); }
+        used_.push_back(true);
+        Mix_AllocateChannels(int(used_.size()));
+        int ch = int(used_.size() - 1);
+        Reset(ch);
+        return ch;
+    }
+    void CloseChannel(int ch) override {
+        if (!Valid(ch)) return;
+        Mix_HaltChannel(ch);
+        used_[size_t(ch)] = false;
+    }
+    void Play(int ch, const ClipRef& clip, bool loop, float volume) override {
+        if (!Valid(ch) || !clip || !clip->chunk) return;
+        Mix_Volume(ch, ToMixer(volume));
+        if (Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(clip->chunk), loop ? -1 : 0) < 0)
+            Log::Warning("Audio: cannot play \"" + clip->name + "\": " + Mix_GetError());
+    }
+    void Stop(int ch) override { if (Valid(ch)) Mix_HaltChannel(ch); }
+    bool IsPlaying(int ch) const override { return Valid(ch) && Mix_Playing(ch) != 0; }
+    void SetVolume(int ch, float volume) override { if (Valid(ch)) Mix_Volume(ch, ToMixer(volume)); }
+    void StopAll() override { Mix_HaltChannel(-1); }
+
+private:
+    static int ToMixer(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+    bool Valid(int ch) const { return ch >= 0 && size_t(ch) < used_.size() && used_[size_t(ch)]; }
+    void Reset(int ch) {
+        Mix_HaltChannel(ch);
+        Mix_Volume(ch, MIX_MAX_VOLUME);
+    }
+
+    const Platform& platform_;
+    bool open_ = false;
+    int freq_ = 44100;
+    Uint16 format_ = MIX_DEFAULT_FORMAT;
+    int outChannels_ = 2;
+    std::vector<bool> used_;
+    std::vector<std::weak_ptr<AudioClip>> clips_;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioSystem> AudioSystem::Create(bool headless, const Clock& clock, const Platform& platform) {
+    if (!headless) {
+        auto mixer = std::make_unique<MixerAudio>(platform);
+        if (mixer->Open()) return mixer;
+        Log::Warning("Audio: no audio device, sounds play silently");
+    }
     return std::make_unique<HeadlessAudio>(clock, platform);
 }
 

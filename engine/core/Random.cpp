@@ -39,7 +39,12 @@ float Random::Value() {
     return float(double(bits) / double((1u << 24) - 1));
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    // a + (b - a) * v can round past b by a hair; the result is held to the range.
+    float v = a + (b - a) * Value();
+    float lo = a < b ? a : b, hi = a < b ? b : a;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

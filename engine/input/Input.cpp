@@ -23,9 +23,11 @@ void Input::BeginFrame() {
         t.deltaPosition = {};
     }
     back_ = false;
-    // A finger that goes down and up within one frame is still seen as Began this frame; its Up is
-    // kept for the next frame, so every touch shows Began and Ended.
-    std::vector<RawTouchEvent> later;
+    // A finger that goes down and up within one frame is still seen as Began this frame, where it went
+    // down; its moves and Up are kept for the next frame, so every touch shows Began and Ended and a
+    // quick swipe keeps its length.
+    std::vector<RawTouchEvent>& later = deferred_;
+    later.clear();
     for (const RawTouchEvent& e : queue_) {
         if (!later.empty() && e.kind != RawTouchEvent::Back) { later.push_back(e); continue; }
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
@@ -36,9 +38,11 @@ void Input::BeginFrame() {
                 break;
             case RawTouchEvent::Move:
                 if (it == touches_.end()) break;
+                // A touch is seen to begin where it went down; moves in its first frame wait.
+                if (it->phase == TouchPhase::Began) { later.push_back(e); break; }
                 it->deltaPosition += e.position - it->position;
                 it->position = e.position;
-                if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                it->phase = TouchPhase::Moved;
                 break;
             case RawTouchEvent::Up:
             case RawTouchEvent::Cancel:

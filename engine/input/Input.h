@@ -53,6 +53,7 @@ public:
 
 private:
     std::vector<RawTouchEvent> queue_;
+    std::vector<RawTouchEvent> deferred_;  // events kept for the next frame (storage swaps with queue_)
     std::vector<Touch> touches_;
     bool back_ = false;
 };

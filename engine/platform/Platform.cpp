@@ -72,9 +72,14 @@ std::string Platform::ResolveResource(const std::string& resourcePath) const {
     return {};
 }
 
+void Platform::ReapOpeners() {
+    std::erase_if(openers_, [](int pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
 bool Platform::OpenURL(const std::string& address) {
     lastUrl_ = address;
     if (!openEnabled_) return true;
+    ReapOpeners();
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
@@ -82,6 +87,7 @@ bool Platform::OpenURL(const std::string& address) {
         Log::Warning("Cannot open " + address);
         return false;
     }
+    openers_.push_back(pid);
     return true;
 }
 

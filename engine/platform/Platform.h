@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -40,6 +41,8 @@ public:
     void Quit();
 
 private:
+    void ReapOpeners();
+    std::vector<int> openers_;  // xdg-open processes not yet waited for
     std::string root_;
     std::string applicationId_ = "com.runchase.cricket";
     std::string lastUrl_;

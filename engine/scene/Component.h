@@ -3,6 +3,8 @@
 // frame it sees, OnEnable/OnDisable when its node is shown or hidden, FixedUpdate every simulation
 // tick, Update every rendered frame, OnDestroy when its node is destroyed. Hiding or destroying the
 // node stops the component's step sequences.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -52,8 +54,14 @@ public:
 private:
     friend class Node;
     friend class World;
+    friend class Scheduler;
     Node* node_ = nullptr;
     bool started_ = false;
+    bool enabled_ = false;             // has had OnEnable and not yet the OnDisable that answers it
+    bool startQueued_ = false;         // waiting in the world's list of Starts to run
+    size_t worldIndex_ = 0;            // place in the world's component list
+    uint32_t sequenceCount_ = 0;       // live step sequences owned (so hiding is cheap when none)
+    uint32_t invokeCount_ = 0;         // pending delayed calls owned
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -46,9 +46,13 @@ Node* Node::CreateChild(std::string childName) {
 
 void Node::SetParent(Node* parent, int index) {
     if (!parent || parent == parent_) {
-        if (parent == parent_ && index >= 0) SetSiblingIndex(index);
+        if (parent && parent == parent_ && index >= 0) SetSiblingIndex(index);
         return;
     }
+    // A root cannot move, and a node cannot go below itself.
+    if (!parent_) return;
+    for (const Node* p = parent; p; p = p->parent_)
+        if (p == this) return;
     std::unique_ptr<Node> self;
     if (parent_) {
         auto& list = parent_->children_;
@@ -95,13 +99,22 @@ void Node::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !destroyRequested_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        for (size_t i = 0; i < components_.size(); ++i) {
+        // Components added by these hooks got their own OnEnable when attached, and a hook that
+        // flips the node again has already told the rest; each OnDisable answers one OnEnable.
+        const size_t count = components_.size();
+        for (size_t i = 0; i < count && activeInHierarchy_ == now; ++i) {
             Component* c = components_[i].get();
             if (c->IsDestroyed()) continue;
             if (now) {
+                if (c->enabled_) continue;
+                c->enabled_ = true;
                 c->OnEnable();
+                if (world_ && !c->started_ && !c->IsDestroyed()) world_->QueueStart(c);
             } else {
-                c->OnDisable();
+                if (c->enabled_) {
+                    c->enabled_ = false;
+                    c->OnDisable();
+                }
                 c->StopAllSequences();
             }
         }
@@ -115,17 +128,24 @@ void Node::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     if (world_) world_->Register(raw);
     raw->Awake();
-    if (activeInHierarchy_ && !raw->IsDestroyed()) raw->OnEnable();
+    if (activeInHierarchy_ && !raw->IsDestroyed() && !raw->enabled_) {
+        raw->enabled_ = true;
+        raw->OnEnable();
+    }
 }
 
-Node* Node::CloneInto(Node* parent) const {
-    Node* copy = parent->CreateChild(name);
+std::unique_ptr<Node> Node::CopyTree(bool parentShown) const {
+    auto copy = std::make_unique<Node>(world_, name);
     copy->localPosition = localPosition;
     copy->localScale = localScale;
     copy->localRotation = localRotation;
     copy->activeSelf_ = activeSelf_;
-    copy->activeInHierarchy_ = parent->activeInHierarchy_ && activeSelf_;
-    for (const auto& child : children_) child->CloneInto(copy);
+    copy->activeInHierarchy_ = parentShown && activeSelf_;
+    for (const auto& child : children_) {
+        std::unique_ptr<Node> c = child->CopyTree(copy->activeInHierarchy_);
+        c->parent_ = copy.get();
+        copy->children_.push_back(std::move(c));
+    }
     return copy;
 }
 
@@ -133,8 +153,11 @@ Node* Node::Clone(Node* parent) const {
     if (!parent) parent = parent_;
     if (!parent) return nullptr;
     // Build the whole tree first, then attach the copied components, so that each Awake sees the
-    // finished subtree (as a template's components saw theirs).
-    Node* copy = CloneInto(parent);
+    // finished subtree (as a template's components saw theirs). The tree is built and paired with
+    // the template before it is placed, so that a clone placed inside its own template is not
+    // copied into itself.
+    std::unique_ptr<Node> tree = CopyTree(parent->activeInHierarchy_);
+    Node* copy = tree.get();
     std::vector<const Node*> from;
     std::vector<Node*> to;
     struct Walk {
@@ -145,6 +168,8 @@ Node* Node::Clone(Node* parent) const {
         }
     };
     Walk::Run(this, copy, from, to);
+    copy->parent_ = parent;
+    parent->children_.push_back(std::move(tree));
     std::vector<std::pair<Node*, Component*>> attached;
     for (size_t i = 0; i < from.size(); ++i) {
         for (const auto& c : from[i]->components_) {
@@ -160,7 +185,10 @@ Node* Node::Clone(Node* parent) const {
     }
     for (auto& [n, c] : attached) c->Awake();
     for (auto& [n, c] : attached)
-        if (n->activeInHierarchy_ && !c->IsDestroyed()) c->OnEnable();
+        if (n->activeInHierarchy_ && !c->IsDestroyed() && !c->enabled_) {
+            c->enabled_ = true;
+            c->OnEnable();
+        }
     return copy;
 }
 
@@ -183,7 +211,8 @@ WorldTransform Node::GetWorldTransform() const {
     WorldTransform w;
     w.position = {p.position.x + c * lx - s * ly, p.position.y + s * lx + c * ly};
     w.scale = {p.scale.x * localScale.x, p.scale.y * localScale.y};
-    w.rotation = p.rotation + localRotation;
+    // A mirrored parent (one axis flipped) turns its children the other way.
+    w.rotation = p.rotation + (p.scale.x * p.scale.y < 0 ? -localRotation : localRotation);
     return w;
 }
 

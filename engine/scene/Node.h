@@ -107,7 +107,7 @@ private:
     friend class World;
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
-    Node* CloneInto(Node* parent) const;
+    std::unique_ptr<Node> CopyTree(bool parentShown) const;
     void CollectSubtree(std::vector<Node*>& out);
 
     World* world_;
@@ -117,6 +117,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    size_t pendingDestroyIndex_ = 0;  // place in the world's list of destroys to run
 };
 
 }  // namespace engine

@@ -17,49 +17,58 @@ World::~World() {
 void World::ReplaceSceneRoot(std::string sceneName) {
     DestroyNow(sceneRoot_.get());
     sceneRoot_.reset();
-    Compact();
+    // A scene may be replaced from inside a component's hook while the frame loop walks the list.
+    if (iterating_ == 0) Compact();
     sceneRoot_ = std::make_unique<Node>(this, std::move(sceneName));
 }
 
 void World::Register(Component* c) {
+    c->worldIndex_ = components_.size();
     components_.push_back(c);
+    if (c->IsActive()) QueueStart(c);
+}
+
+void World::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_) return;
+    c->startQueued_ = true;
     pendingStart_.push_back(c);
 }
 
 void World::Unregister(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
+    // Each component knows its place, so removing many (a whole scene) stays linear. The list is
+    // compacted once, after the frame loop's walk.
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
+        components_[c->worldIndex_] = nullptr;
         ++removed_;
     }
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-    if (iterating_ == 0) Compact();
+    if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void World::Compact() {
     if (removed_ == 0) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->worldIndex_ = kept;
+        components_[kept++] = c;
+    }
+    components_.resize(kept);
     removed_ = 0;
 }
 
 void World::RunStarts() {
-    // Components that are hidden wait for their Start until they are first shown.
-    size_t kept = 0;
+    // Only shown components are in line; a hidden one joins when it is first shown. Start may add
+    // or show components: they join the end of the line and start in this same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c) continue;
-        if (c->IsActive()) {
+        c->startQueued_ = false;
+        if (!c->started_ && c->IsActive()) {
             c->started_ = true;
             c->Start();
-        } else {
-            pendingStart_[kept++] = c;
         }
     }
-    // Start may have added components; keep those too.
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return !c || c->started_; }),
-                        pendingStart_.end());
-    (void)kept;
+    pendingStart_.clear();
 }
 
 void World::Tick() {
@@ -88,21 +97,29 @@ void World::UpdateAll() {
 
 void World::RequestDestroy(Node* node) {
     node->destroyRequested_ = true;
+    node->pendingDestroyIndex_ = pendingDestroy_.size();
     pendingDestroy_.push_back(node);
 }
 
 void World::FlushDestroys() {
-    while (!pendingDestroy_.empty()) {
-        std::vector<Node*> batch;
-        batch.swap(pendingDestroy_);
-        for (Node* n : batch) {
-            // A node whose ancestor is also going is destroyed with it.
-            bool ancestorGoing = false;
-            for (Node* p = n->parent_; p; p = p->parent_)
-                if (p->destroyRequested_) { ancestorGoing = true; break; }
-            if (!ancestorGoing) DestroyNow(n);
-        }
+    // Walked by index: OnDestroy hooks may ask for more destroys (they join the end and go in this
+    // same flush), and a node deleted with an ancestor has its entry cleared by DestroyNow. The
+    // component list is compacted once at the end.
+    if (pendingDestroy_.empty()) return;
+    ++iterating_;
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Node* n = pendingDestroy_[i];
+        if (!n) continue;
+        pendingDestroy_[i] = nullptr;
+        // A node whose ancestor is also going (later in the list) is destroyed with it.
+        bool ancestorGoing = false;
+        for (Node* p = n->parent_; p; p = p->parent_)
+            if (p->destroyRequested_) { ancestorGoing = true; break; }
+        if (!ancestorGoing) DestroyNow(n);
     }
+    pendingDestroy_.clear();
+    --iterating_;
+    if (iterating_ == 0) Compact();
 }
 
 void World::DestroyNow(Node* node) {
@@ -112,14 +129,23 @@ void World::DestroyNow(Node* node) {
     for (Node* n : all) {
         for (auto& c : n->components_) {
             if (c->IsDestroyed()) continue;
-            if (n->activeInHierarchy_) c->OnDisable();
+            if (c->enabled_) {
+                c->enabled_ = false;
+                c->OnDisable();
+            }
             c->StopAllSequences();
             c->CancelInvokes();
             c->OnDestroy();
             *c->alive_ = false;
         }
     }
-    for (Node* n : all) n->activeInHierarchy_ = false;
+    // Pending destroys of nodes in the subtree go with it.
+    for (Node* n : all) {
+        n->activeInHierarchy_ = false;
+        if (n->destroyRequested_ && n->pendingDestroyIndex_ < pendingDestroy_.size() &&
+            pendingDestroy_[n->pendingDestroyIndex_] == n)
+            pendingDestroy_[n->pendingDestroyIndex_] = nullptr;
+    }
     if (Node* p = node->parent_) {
         auto& list = p->children_;
         auto it = std::find_if(list.begin(), list.end(), [node](const auto& q) { return q.get() == node; });
@@ -129,10 +155,6 @@ void World::DestroyNow(Node* node) {
             --iterating_;
         }
     }
-    // Pending destroys that pointed into the deleted subtree are gone.
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [&](Node* n) { return std::find(all.begin(), all.end(), n) != all.end(); }),
-                          pendingDestroy_.end());
     if (iterating_ == 0) Compact();
 }
 

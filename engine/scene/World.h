@@ -35,6 +35,8 @@ public:
     // Called by nodes.
     void Register(Component* c);
     void Unregister(Component* c);
+    // Puts a shown component that has not started yet in line for its Start.
+    void QueueStart(Component* c);
     void RequestDestroy(Node* node);
     void DestroyNow(Node* node);
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/scene/Component.h"
+
 namespace engine {
 
 // ---- coroutine frame pool ---------------------------------------------------------------------
@@ -76,6 +78,7 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence seq) {
     e.handle.promise().scheduler = this;
     e.handle.promise().slot = slot;
     ++live_;
+    if (owner) ++owner->sequenceCount_;
     SequenceHandle handle{MakeId(slot, e.generation)};
     Resume(slot);
     return handle;
@@ -102,6 +105,7 @@ bool Scheduler::StartChild(Sequence::Handle parent, Sequence::Handle child) {
     child.promise().scheduler = this;
     child.promise().slot = slot;
     ++live_;
+    if (e.owner) ++e.owner->sequenceCount_;
     entries_[pslot].child = int32_t(slot);
     parent.promise().wait = WaitKind::Child;
     uint32_t gen = e.generation;
@@ -164,12 +168,15 @@ void Scheduler::Finish(uint32_t slot) {
 void Scheduler::Kill(uint32_t slot) {
     Entry& e = entries_[slot];
     if (!e.live) return;
-    if (e.running) {  // ends at its next wait
+    if (e.running) {  // ends at its next wait, and belongs to no one from now on (the owner may go)
         e.stopped = true;
+        if (e.owner) --e.owner->sequenceCount_;
+        e.owner = nullptr;
         return;
     }
     int32_t child = e.child;
     Sequence::Handle h = e.handle;
+    if (e.owner) --e.owner->sequenceCount_;
     e.live = false;
     e.stopped = false;
     e.handle = {};
@@ -188,6 +195,8 @@ void Scheduler::Stop(SequenceHandle handle) {
 }
 
 void Scheduler::StopAll(Component* owner) {
+    // Hiding and destroying call this for every component; most own no sequence.
+    if (owner && owner->sequenceCount_ == 0) return;
     for (uint32_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].live && entries_[i].owner == owner) Kill(i);
 }
@@ -199,23 +208,33 @@ bool Scheduler::IsRunning(SequenceHandle handle) const {
 
 uint64_t Scheduler::Invoke(Component* owner, std::function<void()> fn, double seconds) {
     uint64_t id = nextInvokeId_++;
+    if (!fn) return id;
     delayed_.push_back(Delayed{owner, std::move(fn), clock_.time + seconds, id});
+    if (owner) ++owner->invokeCount_;
     return id;
+}
+
+void Scheduler::Drop(Delayed& d) {
+    if (!d.fn) return;
+    d.fn = nullptr;
+    if (d.owner) --d.owner->invokeCount_;
 }
 
 void Scheduler::CancelInvoke(uint64_t id) {
     for (auto& d : delayed_)
-        if (d.id == id) d.fn = nullptr;
+        if (d.id == id) Drop(d);
 }
 
 void Scheduler::CancelInvokes(Component* owner) {
+    if (owner && owner->invokeCount_ == 0) return;
     for (auto& d : delayed_)
-        if (d.owner == owner) d.fn = nullptr;
+        if (d.owner == owner) Drop(d);
 }
 
 bool Scheduler::IsInvoking(const Component* owner) const {
+    if (owner) return owner->invokeCount_ > 0;
     for (const auto& d : delayed_)
-        if (d.owner == owner && d.fn) return true;
+        if (!d.owner && d.fn) return true;
     return false;
 }
 
@@ -247,6 +266,7 @@ void Scheduler::RunFramePass() {
         if (!delayed_[i].fn || now < delayed_[i].deadline) continue;
         std::function<void()> fn = std::move(delayed_[i].fn);
         delayed_[i].fn = nullptr;
+        if (Component* owner = delayed_[i].owner) --owner->invokeCount_;
         fn();
     }
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.fn; }),

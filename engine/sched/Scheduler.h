@@ -74,8 +74,8 @@ private:
     };
 
     uint32_t Allocate();
+    void Drop(Delayed& d);
     void Resume(uint32_t slot);
-    void AfterSuspend(uint32_t slot);
     void Finish(uint32_t slot);
     void Kill(uint32_t slot);
     static uint64_t MakeId(uint32_t slot, uint32_t gen) { return (uint64_t(gen) << 32) | (uint64_t(slot) + 1); }

@@ -1,0 +1,49 @@
+#pragma once
+// The card the house-ad service shows: a dark full-screen panel with the game's name, a line asking
+// to play, a countdown of the seconds left and a Skip button that appears once skipping is allowed.
+// It ends by itself when its time is up; either way it reports to its service and goes away.
+#include "engine/ads/AdService.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class HouseAdService;
+class Node;
+class Text;
+class World;
+
+class HouseAdCard : public Component {
+public:
+    static constexpr const char* kPanelPicture = "housead_panel";
+    static constexpr const char* kButtonPicture = "housead_button";
+    static constexpr const char* kBadgePicture = "housead_badge";
+
+    explicit HouseAdCard(HouseAdService* service) : service_(service) {}
+
+    // Builds the card under the world's kept objects and starts its countdown.
+    static HouseAdCard* Open(World& world, HouseAdService* service);
+    // Registers the card's pictures if they are not there yet.
+    static void RegisterPictures();
+
+    void OnDestroy() override;
+    // Ends the card as skipped; does nothing before the Skip button is shown.
+    void Skip();
+    bool Skippable() const;
+    int SecondsLeft() const { return secondsLeft_; }
+    Node* SkipButton() const { return skip_; }
+    Text* Countdown() const { return countdown_; }
+    // Leaves the card without a service (the service is going away); the card closes.
+    void Detach();
+
+private:
+    Sequence Run();
+    void Close(ShowResult result);
+
+    HouseAdService* service_;
+    Node* skip_ = nullptr;
+    Text* countdown_ = nullptr;
+    int secondsLeft_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace engine

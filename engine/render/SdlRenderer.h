@@ -1,0 +1,87 @@
+#pragma once
+// The SDL_Renderer implementation of Renderer: a game window (portrait, resizable, HiDPI, vsync, F11
+// for fullscreen) or an offscreen surface drawn by SDL's software renderer (screenshots and tests,
+// no display needed). Each frame walks the shown nodes depth-first and draws their images and texts
+// into the letterboxed canvas.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/input/SdlInput.h"
+#include "engine/render/PictureTextures.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextTextures.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Color;
+
+namespace engine {
+
+class Node;
+class Image;
+class Text;
+struct Picture;
+class SpriteRegistry;
+
+class SdlRenderer : public Renderer {
+public:
+    // nullptr (and a log line) when SDL cannot make them.
+    static std::unique_ptr<SdlRenderer> OpenWindow(const std::string& title);
+    static std::unique_ptr<SdlRenderer> OpenOffscreen(int width, int height);
+    ~SdlRenderer() override;
+
+    void Draw(World& world) override;
+    bool SavePNG(const std::string& path) override;
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    Color ReadPixel(int x, int y) override;
+    bool PumpEvents(Input& input) override;
+
+    void ToggleFullscreen();
+    // Cache sizes, for tests and diagnostics.
+    size_t PictureTextureCount() const { return pictures_ ? pictures_->Count() : 0; }
+    size_t TextTextureCount() const { return texts_ ? texts_->Count() : 0; }
+
+private:
+    SdlRenderer() = default;
+    // Maps a node's local coordinates to output pixels: pixel = origin + x * ex + y * ey.
+    struct Placement {
+        Vec2 origin, ex, ey;
+        Vec2 Map(float x, float y) const { return origin + ex * x + ey * y; }
+    };
+    // The shrink of a pressed button's content: canvas point p becomes p * scale + offset.
+    struct Press {
+        float scale = 1;
+        Vec2 offset;
+    };
+
+    bool Setup();
+    void RefreshSize();
+    void DrawNode(Node* node, Press press);
+    void DrawImage(const Image& image, const Placement& at);
+    void DrawPicture(const Picture& picture, const Placement& at, Vec2 size, float fill, const Color& tint, float alpha);
+    void DrawText(const Text& text, const Placement& at);
+    void DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u1, SDL_Color color);
+    const Picture* TrimOf(const Picture& mask);
+    SDL_Surface* ReadBack();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Texture* frame_ = nullptr;    // window: the frame is drawn here, so it can be read back
+    bool videoStarted_ = false;
+    int width_ = 0, height_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    float ppu_ = 1;
+    std::unique_ptr<PictureTextures> pictures_;
+    std::unique_ptr<TextTextures> texts_;
+    SpriteRegistry* registry_ = nullptr;
+    uint64_t registryVersion_ = ~uint64_t(0);
+    std::unordered_map<const Picture*, const Picture*> trims_;
+    SdlInput input_;
+};
+
+}  // namespace engine

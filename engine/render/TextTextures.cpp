@@ -1,0 +1,154 @@
+#include "engine/render/TextTextures.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Where distributions put DejaVu Sans.
+const char* const kFontDirs[] = {
+    "/usr/share/fonts/truetype/dejavu/",
+    "/usr/share/fonts/TTF/",
+    "/usr/share/fonts/dejavu/",
+    "/usr/share/fonts/dejavu-sans-fonts/",
+    "/usr/share/fonts/truetype/",
+    "/usr/local/share/fonts/",
+    "/usr/X11R6/lib/X11/fonts/TTF/",
+};
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+}  // namespace
+
+TextTextures::~TextTextures() {
+    for (Entry& e : lru_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (TTF_Font*& f : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+std::string TextTextures::FindFontFile(bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::error_code ec;
+    for (const char* dir : kFontDirs) {
+        std::string path = std::string(dir) + file;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return "";
+}
+
+TTF_Font* TextTextures::Font(bool bold) {
+    int i = bold ? 1 : 0;
+    if (looked_[i]) return fonts_[i];
+    looked_[i] = true;
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("Text cannot be drawn, SDL_ttf failed to start: ") + TTF_GetError());
+            looked_[0] = looked_[1] = true;
+            return nullptr;
+        }
+        ttfStarted_ = true;
+    }
+    std::string path = FindFontFile(bold);
+    if (path.empty() && bold) path = FindFontFile(false);  // a regular face is better than no text
+    if (path.empty()) {
+        static bool reported = false;  // once per process: every renderer would find the same
+        if (!reported) Log::Warning("No DejaVu Sans font found on this system; text is not drawn");
+        reported = true;
+        return nullptr;
+    }
+    fonts_[i] = TTF_OpenFont(path.c_str(), 28);
+    if (!fonts_[i]) Log::Warning("Cannot open font " + path + ": " + TTF_GetError());
+    return fonts_[i];
+}
+
+bool TextTextures::HasFont() { return Font(false) != nullptr; }
+
+uint64_t TextTextures::Hash(const std::string& text, const Style& s) {
+    uint64_t h = std::hash<std::string>()(text);
+    h = Mix(h, uint64_t(s.pixelSize));
+    h = Mix(h, uint64_t(s.bold));
+    h = Mix(h, s.rgb);
+    h = Mix(h, uint64_t(s.outlinePixels));
+    h = Mix(h, s.outlineRgb);
+    h = Mix(h, uint64_t(s.align));
+    return h;
+}
+
+const TextTextures::Entry& TextTextures::Get(const std::string& text, const Style& style) {
+    const uint64_t h = Hash(text, style);
+    auto found = index_.find(h);
+    std::list<Entry>::iterator it;
+    if (found != index_.end()) {
+        it = found->second;
+        lru_.splice(lru_.begin(), lru_, it);
+        if (it->text == text && it->style == style) return *it;
+        // Two labels with the same hash: the newer one takes the slot.
+    } else if (lru_.size() >= kCapacity) {
+        it = std::prev(lru_.end());
+        index_.erase(it->hash);
+        lru_.splice(lru_.begin(), lru_, it);
+        index_.emplace(h, it);
+    } else {
+        lru_.emplace_front();
+        it = lru_.begin();
+        index_.emplace(h, it);
+    }
+    if (it->texture) SDL_DestroyTexture(it->texture);
+    it->texture = nullptr;
+    it->width = it->height = 0;
+    it->text = text;
+    it->style = style;
+    it->hash = h;
+    Render(*it);
+    return *it;
+}
+
+void TextTextures::Render(Entry& e) {
+    if (e.text.empty() || e.style.pixelSize <= 0) return;
+    TTF_Font* font = Font(e.style.bold);
+    if (!font) return;
+    TTF_SetFontSize(font, e.style.pixelSize);
+    TTF_SetFontWrappedAlign(font, e.style.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                  : e.style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_CENTER);
+    const bool multiline = e.text.find('\n') != std::string::npos;
+    auto draw = [&](uint32_t rgb) {
+        SDL_Color c{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
+        return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), c, 0)
+                         : TTF_RenderUTF8_Blended(font, e.text.c_str(), c);
+    };
+    SDL_Surface* surface = draw(e.style.rgb);
+    if (!surface) return;
+    if (e.style.outlinePixels > 0) {
+        TTF_SetFontOutline(font, e.style.outlinePixels);
+        SDL_Surface* outline = draw(e.style.outlineRgb);
+        TTF_SetFontOutline(font, 0);
+        if (outline) {
+            // The outlined glyphs are larger by the outline on every side; the fill goes on top.
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{e.style.outlinePixels, e.style.outlinePixels, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, outline, &at);
+            SDL_FreeSurface(surface);
+            surface = outline;
+        }
+    }
+    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (e.texture) {
+        e.width = surface->w;
+        e.height = surface->h;
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace engine

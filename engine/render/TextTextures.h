@@ -1,0 +1,67 @@
+#pragma once
+// Rendered text labels as textures, drawn with the system's DejaVu Sans fonts through SDL2_ttf. A
+// bounded cache (least recently used first out) keyed by text, pixel size, weight, colours and
+// outline, so labels that change every frame (a score, a countdown) do not grow memory without end.
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class TextTextures {
+public:
+    static constexpr size_t kCapacity = 256;
+    static constexpr int kMaxPixelSize = 512;
+
+    // What a label looks like once rendered. Colours are 0xRRGGBB; the label's alpha is applied when
+    // the texture is drawn.
+    struct Style {
+        int pixelSize = 0;
+        bool bold = false;
+        uint32_t rgb = 0xffffff;
+        int outlinePixels = 0;
+        uint32_t outlineRgb = 0;
+        int align = 0;  // 0 left, 1 centre, 2 right (lines of a text with line breaks)
+        bool operator==(const Style&) const = default;
+    };
+    struct Entry {
+        std::string text;
+        Style style;
+        uint64_t hash = 0;
+        SDL_Texture* texture = nullptr;  // nullptr: nothing to draw (empty text, no font)
+        int width = 0, height = 0;
+    };
+
+    explicit TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextTextures();
+    TextTextures(const TextTextures&) = delete;
+    TextTextures& operator=(const TextTextures&) = delete;
+
+    // The rendered label, made on first use. The reference stays valid until the next Get.
+    const Entry& Get(const std::string& text, const Style& style);
+    size_t Count() const { return lru_.size(); }
+    // True when the regular font could be opened (it is looked for on first use).
+    bool HasFont();
+
+    // The DejaVu Sans file found on the system, or "" when there is none.
+    static std::string FindFontFile(bool bold);
+
+private:
+    TTF_Font* Font(bool bold);
+    void Render(Entry& e);
+    static uint64_t Hash(const std::string& text, const Style& style);
+
+    SDL_Renderer* renderer_;
+    std::list<Entry> lru_;  // most recently used first
+    std::unordered_map<uint64_t, std::list<Entry>::iterator> index_;
+    TTF_Font* fonts_[2] = {nullptr, nullptr};
+    bool looked_[2] = {false, false};
+    bool ttfStarted_ = false;
+};
+
+}  // namespace engine

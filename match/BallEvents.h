@@ -1,0 +1,74 @@
+#pragma once
+// What the ball flight and the bat contact ask of the rest of the match scene: the stumps, the
+// wicket-keeper, the running batsmen, the HUD, the power-up list, sound, the pitch marker's
+// indicator, the celebration effect, the batting controls and the fielders. The match controller
+// owns one. Sound goes to the game's sound player and commentary; until a scene wires the other
+// actors in, their calls behave neutrally (nothing active, nobody running, results only logged),
+// so the ball can fly on its own in tests and tools.
+#include "actors/BallResult.h"
+#include "actors/BowlerAttribute.h"
+#include "app/audio/Commentry.h"
+#include "app/audio/SoundHelper.h"
+#include "engine/core/Math.h"
+#include "match/GamePlayController.h"
+
+// The calls the ball makes into the scene around it; each default is the neutral behaviour.
+class BallEvents {
+public:
+    // Power-up kinds, by their saved numeric value.
+    enum class PW_ID : int {
+        NONE = -1,
+        GOLD_STRENGTH = 0,
+        GOLD_ACCURACY = 1,
+        GOLD_TIMING = 2,
+        SILVER_STRENGTH = 3,
+        SILVER_ACCURACY = 4,
+        SILVER_TIMING = 5,
+        IRON_STRENGTH = 6,
+        IRON_ACCURACY = 7,
+        IRON_TIMING = 8,
+        SUPER_SHOT = 9,
+        REVERSE_BALL = 10,
+    };
+
+    virtual ~BallEvents() = default;
+
+    // Power-up list of the HUD: whether a kind is active for this ball.
+    virtual bool CheckActive(PW_ID pwid) { return false; }
+    // HUD: one outcome of the ball (score -1 = a wicket), booked and shown.
+    virtual void ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist);
+    // Sound player and commentary (the game's own by default).
+    virtual void PlaySFX(SOUND_FILE_ID id);
+    virtual void PlayCommentry(Commentry::COMMENTRY_ID id);
+    // Pitch marker: the swing or spin indicator of the coming delivery.
+    virtual void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) {}
+    // Stumps: where a delivery hits the striker's stumps, and breaking them.
+    virtual engine::Rect WicketRect() { return wicketRect; }
+    virtual void StrikerWicketBreak() {}
+    // Wicket-keeper: the predicted take of a delivery, and where his gloves are for a throw.
+    virtual void SetKeepBall(engine::Vec3 pos, float reachTime) {}
+    virtual float GetKeeperOffset() { return 0; }
+    // Running between the wickets.
+    virtual bool isRunning() { return false; }
+    virtual int Runs() { return 0; }
+    virtual void StopRBTW() {}
+    // Batsman: local position of the current batsman figure.
+    virtual engine::Vec3 GetBatsmanPosition() { return batsmanPosition; }
+    // Boundary celebration.
+    virtual void StartEfect(bool isDouble) {}
+
+    // Batting controls: the batsman's sideways move (field units) and the batting swipe's length
+    // (screen pixels); the shot-type button; the running control, shown once the ball is struck.
+    virtual float MoveOffset() { return 0; }
+    virtual float SwipeDistance() { return 0; }
+    virtual void SetUIControlState(bool state) {}
+    virtual void ShowRunningControl() {}
+    // Ball result display: the timing of a contact.
+    virtual void ShowTiming(BallResult::HIT_TIMING t) {}
+    // Fielders: send one to chase the struck ball.
+    virtual void SelectProperFielder() {}
+
+    // Values the neutral stand-ins answer with (set from the scene data).
+    engine::Rect wicketRect{5, -75, 40, 105};
+    engine::Vec3 batsmanPosition{0, 0, 0};
+};

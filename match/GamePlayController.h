@@ -1,0 +1,119 @@
+#pragma once
+// The single controller of the match scene. This is the start of the class: the scene values and
+// shared types the ball flight and the bat contact read (field lines, the depth scale, the boundary
+// ellipse, the pause flag, the out types), the timing classes of a contact and the hit of the struck
+// ball, and the bat contact test. The ball cycle and the remaining actor references join as those
+// actors land; until then the scene around the ball is reached through `events()` (neutral
+// stand-ins by default).
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "actors/BallResult.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "match/BatsmanManager.h"
+
+namespace engine {
+class Node;
+}
+class BallDynamics;
+class BallEvents;
+class BattingControl;
+class WicketManager;
+class UmpireManager;
+
+// The match controller: scene values, pause, boundary and contact rules.
+class GamePlayController : public engine::Component {
+public:
+    // How a ball ended for the batsman.
+    enum class OUT_TYPE : int { BOWLED = 0, CAUGHT = 1, RUNOUT = 2, NOT_OUT = 3 };
+
+    // A timing class with its effect on the struck ball.
+    struct HitTiming {
+        BallResult::HIT_TIMING timing = BallResult::HIT_TIMING::PERFECT;
+        float elevationFactor = 1;
+        float speedFactor = 1;
+        float powerFactor = 1;
+    };
+
+    // The struck ball as the contact hands it to the ball flight.
+    struct ContactHit {
+        BallResult::HIT_TIMING timing = BallResult::HIT_TIMING::PERFECT;
+        float elevation = 0;
+        float speed = 0;
+        float direction = 0;
+    };
+
+    GamePlayController();
+    ~GamePlayController() override;
+
+    // Scene values (field units; y grows up the screen towards the bowler).
+    float ScaleFactor100p = 0.0227f;  // shrink per 100 units of depth
+    float StrikerWicketPos = -60;     // striker's stumps line
+    float StrikerBatPos = 0;          // bat line: centre of the contact window
+    float WicketKeeperPos = -160;     // wicket-keeper line
+    engine::Vec3 InitialGroundPos{0, -330, 0};
+    engine::Vec3 InitialGroundScale{1.4f, 1.4f, 1};
+    engine::Vec2 GroundOrigin{0, 100};   // boundary ellipse: centre (x, 2 * y)
+    engine::Vec2 GroundSize{1250, 1300}; // boundary ellipse: semi-axes
+
+    // Scene references.
+    BatsmanManager* Batsman = nullptr;
+    BallDynamics* Ball = nullptr;
+    BattingControl* BattingUI = nullptr;  // batting controls: shot type, swipe, move, running control
+    WicketManager* Wickets = nullptr;     // stumps
+    UmpireManager* Umpire = nullptr;      // umpire
+    engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
+    engine::Node* PauseButton = nullptr;
+
+    float batHitRegionRange = 80;  // half height of the bat contact window
+
+    // The one controller of the running scene, or nullptr.
+    static GamePlayController* GetInstance() { return instance; }
+
+    bool GamePaused() const { return paused; }
+    bool CheckBallHit() const { return ballCollideBat; }
+
+    // Match pause; the pause button is shown exactly when not paused.
+    void SetPauseState(bool state);
+    // True when a field point lies outside the boundary ellipse (a point on it is inside).
+    bool CheckPositionOutOfBoundary(engine::Vec2 pos) const;
+    // Pseudo-3D scale of an object standing at field depth `y`.
+    float DepthScale(float y) const { return 1 - (y / 100) * ScaleFactor100p; }
+
+    // The bat contact test, run every tick while not paused: when the shot being played reaches the
+    // ball in the bat's window, the ball is struck.
+    void CheckBatHit();
+
+    // The timing class of D = perfect frame - connect frame.
+    static HitTiming TimingClass(int D);
+    // The struck ball from hit data: swipe power P = swipeDistance / (0.4 * screenWidth), the
+    // timing class, the power cap at 1. A super shot counts as perfect timing at full power.
+    static ContactHit ComputeContactHit(const BatsmanManager::ShotHitData& H, float swipeDistance,
+                                        float screenWidth, bool superShot);
+
+    // The rest of the scene as the ball sees it; neutral until a scene sets its own.
+    BallEvents& events() { return *events_; }
+    // Uses `e` (not owned; nullptr restores the neutral stand-ins).
+    void SetEvents(BallEvents* e);
+
+    // Applies scene values from a data object (missing keys keep their values).
+    void LoadSceneValues(const nlohmann::json& j);
+    // Loads data/match/controller.json, and the stumps rectangle of the neutral stand-ins from
+    // data/match/wickets.json.
+    void LoadSceneData();
+
+    void Awake() override;
+    // Puts the field picture at its start view.
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    static GamePlayController* instance;
+    bool paused = true;
+    bool ballCollideBat = false;
+    std::unique_ptr<BallEvents> neutralEvents_;
+    BallEvents* events_ = nullptr;
+};

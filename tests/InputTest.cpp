@@ -1,0 +1,282 @@
+// Touch phases over frames, scripted input, and buttons and drag handles fed by touches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Game.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+// The first touch's phase after each frame, or "none".
+std::string Phase(const Input& in) { return in.touchCount() == 0 ? "none" : TouchPhaseName(in.GetTouch(0).phase); }
+
+TEST(InputTouches, PhasesOverFrames) {
+    Input in;
+    std::vector<std::string> seen;
+    in.PushDown({100, 100});
+    in.BeginFrame();
+    seen.push_back(Phase(in));
+    in.BeginFrame();
+    seen.push_back(Phase(in));
+    in.PushMove({110, 130});
+    in.PushMove({120, 150});
+    in.BeginFrame();
+    seen.push_back(Phase(in));
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{120, 150}));
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, (Vec2{20, 50}));
+    in.BeginFrame();
+    seen.push_back(Phase(in));
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, (Vec2{0, 0}));
+    in.PushUp({125, 150});
+    in.BeginFrame();
+    seen.push_back(Phase(in));
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{125, 150}));
+    in.BeginFrame();
+    seen.push_back(Phase(in));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Began", "Stationary", "Moved", "Stationary", "Ended", "none"}));
+}
+
+TEST(InputTouches, ATouchWithinOneFrameIsStillSeenToBeginAndEnd) {
+    struct Case { const char* what; std::vector<RawTouchEvent> events; std::vector<std::string> phases; Vec2 endsAt; };
+    const std::vector<Case> cases = {
+        {"down up", {{RawTouchEvent::Down, 0, {10, 10}}, {RawTouchEvent::Up, 0, {10, 10}}}, {"Began", "Ended", "none"}, {10, 10}},
+        {"down move up", {{RawTouchEvent::Down, 0, {10, 10}}, {RawTouchEvent::Move, 0, {30, 40}}, {RawTouchEvent::Up, 0, {50, 60}}},
+         {"Began", "Ended", "none"}, {50, 60}},
+        {"two taps", {{RawTouchEvent::Down, 0, {1, 1}}, {RawTouchEvent::Up, 0, {1, 1}}, {RawTouchEvent::Down, 0, {2, 2}}, {RawTouchEvent::Up, 0, {2, 2}}},
+         {"Began", "Ended", "Began", "Ended", "none"}, {2, 2}},
+        {"cancel", {{RawTouchEvent::Down, 0, {5, 5}}, {RawTouchEvent::Cancel, 0, {5, 5}}}, {"Began", "Canceled", "none"}, {5, 5}},
+        {"up of no touch", {{RawTouchEvent::Up, 0, {5, 5}}}, {"none"}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        Input in;
+        for (const auto& e : c.events) in.Push(e);
+        std::vector<std::string> phases;
+        Vec2 last;
+        for (size_t i = 0; i < c.phases.size(); ++i) {
+            in.BeginFrame();
+            phases.push_back(Phase(in));
+            if (in.touchCount() > 0) last = in.GetTouch(0).position;
+        }
+        EXPECT_EQ(phases, c.phases) << c.what;
+        EXPECT_EQ(last, c.endsAt) << c.what;
+    }
+}
+
+TEST(InputTouches, AQuickSwipeBeginsWhereItWentDown) {
+    Input in;
+    in.PushDown({100, 100});
+    in.PushMove({100, 300});
+    in.PushMove({100, 500});
+    in.PushUp({100, 520});
+    in.BeginFrame();
+    EXPECT_EQ(Phase(in), "Began");
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{100, 100}));
+    in.BeginFrame();
+    EXPECT_EQ(Phase(in), "Ended");
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{100, 520}));
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, (Vec2{0, 420}));
+}
+
+TEST(InputTouches, BackKeyAndSecondFinger) {
+    Input in;
+    in.PushBack();
+    in.PushDown({1, 1}, 0);
+    in.PushDown({2, 2}, 1);
+    in.BeginFrame();
+    EXPECT_TRUE(in.backPressed());
+    EXPECT_EQ(in.touchCount(), 2);
+    in.PushUp({2, 2}, 1);
+    in.BeginFrame();
+    EXPECT_FALSE(in.backPressed());
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Ended);
+    in.BeginFrame();
+    EXPECT_EQ(in.touchCount(), 1);
+}
+
+TEST(InputScriptParse, TapSwipeAndBack) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "# a comment\n"
+        "\n"
+        "{\"t\":2,\"type\":\"tap\",\"x\":270,\"y\":480}\n"
+        "{\"t\":1,\"type\":\"swipe\",\"x\":100,\"y\":200,\"x2\":100,\"y2\":500,\"duration\":0.1}\n"
+        "{\"t\":3,\"type\":\"back\"}\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& ev = script->Events();
+    ASSERT_GE(ev.size(), 6u);
+    // Sorted by time: the swipe first.
+    EXPECT_EQ(ev.front().event.kind, RawTouchEvent::Down);
+    EXPECT_DOUBLE_EQ(ev.front().t, 1.0);
+    EXPECT_EQ(ev.front().event.position, (Vec2{100, 200}));
+    size_t up = 1;
+    while (up < ev.size() && ev[up].event.kind == RawTouchEvent::Move) {
+        EXPECT_GE(ev[up].t, ev[up - 1].t);
+        EXPECT_GT(ev[up].event.position.y, ev[up - 1].event.position.y);
+        ++up;
+    }
+    EXPECT_GE(up, 3u) << "a swipe moves in steps";
+    ASSERT_EQ(ev[up].event.kind, RawTouchEvent::Up);
+    EXPECT_EQ(ev[up].event.position, (Vec2{100, 500}));
+    EXPECT_NEAR(ev[up].t, 1.1, 0.01);
+    EXPECT_EQ(ev[up - 1].event.position, (Vec2{100, 500}));
+    ASSERT_EQ(ev.size(), up + 4);
+    EXPECT_EQ(ev[up + 1].event.kind, RawTouchEvent::Down);
+    EXPECT_DOUBLE_EQ(ev[up + 1].t, 2.0);
+    EXPECT_EQ(ev[up + 2].event.kind, RawTouchEvent::Up);
+    EXPECT_GT(ev[up + 2].t, 2.0);
+    EXPECT_EQ(ev[up + 2].event.position, (Vec2{270, 480}));
+    EXPECT_EQ(ev[up + 3].event.kind, RawTouchEvent::Back);
+
+    // Feeding hands over only what is due.
+    Input in;
+    script->FeedUntil(1.0, in);
+    in.BeginFrame();
+    EXPECT_EQ(Phase(in), "Began");
+    script->FeedUntil(10, in);
+    EXPECT_TRUE(script->Finished());
+}
+
+TEST(InputScriptParse, BadLinesNameTheirLine) {
+    struct Case { std::string text; std::string line; };
+    const std::vector<Case> cases = {
+        {"not json", "line 1"},
+        {"{\"t\":1,\"type\":\"tap\",\"x\":1,\"y\":1}\n{\"t\":2,\"type\":\"jump\"}", "line 2"},
+        {"# c\n\n{\"t\":1,\"type\":\"tap\",\"x\":1}", "line 3"},
+        {"{\"type\":\"back\"}", "line 1"},
+        {"{\"t\":\"soon\",\"type\":\"back\"}", "line 1"},
+        {"[1,2]", "line 1"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.line), std::string::npos) << c.text << " gave: " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/input.jsonl", error));
+    EXPECT_FALSE(error.empty());
+}
+
+// A game with a button at the canvas centre and a drag handle above it.
+struct UiFixture : ::testing::Test {
+    Game game;
+    Button* button = nullptr;
+    DragHandle* handle = nullptr;
+    int clicks = 0;
+    std::vector<std::string> drags;
+
+    void SetUp() override {
+        Node* root = game.world().SceneRoot();
+        Node* b = root->CreateChild("button");
+        button = b->AddComponent<Button>();
+        button->size = {100, 60};
+        button->onClick = [this] { ++clicks; };
+        Node* h = root->CreateChild("handle");
+        h->localPosition = {0, 200, 0};
+        handle = h->AddComponent<DragHandle>();
+        handle->size = {80, 80};
+        handle->onDragBegin = [this](Vec2 p) { drags.push_back("begin " + Text(p)); };
+        handle->onDrag = [this](Vec2 p, Vec2 d) { drags.push_back("drag " + Text(p) + " by " + Text(d)); };
+        handle->onDragEnd = [this](Vec2 p) { drags.push_back("end " + Text(p)); };
+    }
+    static std::string Text(Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
+    // Feeds one event at a canvas point, then runs a frame.
+    void At(RawTouchEvent::Kind kind, Vec2 canvas) {
+        game.input().Push({kind, 0, Input::CanvasToScreen(canvas)});
+        game.Step(1.0 / 60);
+    }
+};
+
+TEST_F(UiFixture, AButtonFiresOnlyWhenTheTouchBeganAndEndedOnIt) {
+    struct Case { const char* what; std::vector<std::pair<RawTouchEvent::Kind, Vec2>> touch; int clicks; };
+    const Vec2 on{10, 10}, edge{50, 30}, off{200, -200};
+    const std::vector<Case> cases = {
+        {"began and ended on it", {{RawTouchEvent::Down, on}, {RawTouchEvent::Up, on}}, 1},
+        {"on its edge", {{RawTouchEvent::Down, edge}, {RawTouchEvent::Up, edge}}, 1},
+        {"slid off", {{RawTouchEvent::Down, on}, {RawTouchEvent::Move, off}, {RawTouchEvent::Up, off}}, 0},
+        {"slid on", {{RawTouchEvent::Down, off}, {RawTouchEvent::Move, on}, {RawTouchEvent::Up, on}}, 0},
+        {"off and back", {{RawTouchEvent::Down, on}, {RawTouchEvent::Move, off}, {RawTouchEvent::Move, on}, {RawTouchEvent::Up, on}}, 1},
+        {"cancelled", {{RawTouchEvent::Down, on}, {RawTouchEvent::Cancel, on}}, 0},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        for (auto [kind, p] : c.touch) At(kind, p);
+        game.Step(1.0 / 60);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        EXPECT_FALSE(button->pressed()) << c.what;
+    }
+    // Down and up inside one frame is a tap.
+    clicks = 0;
+    game.input().PushDown(Input::CanvasToScreen(on));
+    game.input().PushUp(Input::CanvasToScreen(on));
+    game.Step(1.0 / 60);
+    EXPECT_TRUE(button->pressed());
+    game.Step(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, HiddenOrDisabledButtonsDoNotFireAndTheTopmostTakesTheTouch) {
+    button->node()->SetActive(false);
+    At(RawTouchEvent::Down, {0, 0});
+    At(RawTouchEvent::Up, {0, 0});
+    button->node()->SetActive(true);
+    button->interactable = false;
+    At(RawTouchEvent::Down, {0, 0});
+    At(RawTouchEvent::Up, {0, 0});
+    EXPECT_EQ(clicks, 0);
+    button->interactable = true;
+
+    // A later sibling is drawn on top and takes the touch.
+    int topClicks = 0;
+    auto* top = game.world().SceneRoot()->CreateChild("top")->AddComponent<Button>();
+    top->size = {40, 40};
+    top->onClick = [&] { ++topClicks; };
+    At(RawTouchEvent::Down, {0, 0});
+    At(RawTouchEvent::Up, {0, 0});
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_EQ(clicks, 0);
+    // Outside the top one, the one below still gets it; raw touches stay readable meanwhile.
+    At(RawTouchEvent::Down, {45, 0});
+    EXPECT_EQ(game.input().touchCount(), 1);
+    At(RawTouchEvent::Up, {45, 0});
+    EXPECT_EQ(clicks, 1);
+
+    // An image that catches touches shields what lies below it; one that does not lets them through.
+    auto* cover = game.world().PersistentRoot()->CreateChild("cover")->AddComponent<Image>();
+    cover->setSize({540, 960});
+    At(RawTouchEvent::Down, {45, 0});
+    At(RawTouchEvent::Up, {45, 0});
+    EXPECT_EQ(clicks, 2);
+    cover->raycastTarget = true;
+    At(RawTouchEvent::Down, {45, 0});
+    At(RawTouchEvent::Up, {45, 0});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiFixture, ADragHandleGetsDragAndDragEnd) {
+    At(RawTouchEvent::Down, {0, 200});
+    At(RawTouchEvent::Move, {30, 220});
+    game.Step(1.0 / 60);  // stationary: nothing
+    At(RawTouchEvent::Move, {130, 300});  // off the handle: the drag goes on
+    At(RawTouchEvent::Up, {130, 300});
+    EXPECT_EQ(drags, (std::vector<std::string>{"begin 0,200", "drag 30,220 by 30,20", "drag 130,300 by 100,80", "end 130,300"}));
+    EXPECT_EQ(clicks, 0);
+    // A drag that begins elsewhere is not the handle's.
+    drags.clear();
+    At(RawTouchEvent::Down, {0, 0});
+    At(RawTouchEvent::Move, {0, 200});
+    At(RawTouchEvent::Up, {0, 200});
+    EXPECT_TRUE(drags.empty());
+}
+
+}  // namespace

@@ -1,0 +1,554 @@
+// Picture checks of the SDL renderer: scenes drawn offscreen at several output sizes, checked at the
+// pixels where things must (and must not) be.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/Game.h"
+#include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/PictureTextures.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextTextures.h"
+#include "engine/render/Sprites.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+#include "engine/scene/World.h"
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kRed{1, 0, 0}, kBlue{0, 0, 1}, kGreen{0, 1, 0}, kGrey{0.5f, 0.5f, 0.5f}, kWhite{1, 1, 1};
+constexpr Color kBackground{0, 0, 0};
+
+uint32_t Argb(const Color& c) {
+    auto b = [](float v) { return uint32_t(std::lround(v * 255)); };
+    // Premultiplied, as the drawers of real pictures produce.
+    return (b(c.a) << 24) | (b(c.r * c.a) << 16) | (b(c.g * c.a) << 8) | b(c.b * c.a);
+}
+
+// A picture filled by `colourAt(u, v)` (u, v in 0..1 from the top left).
+template <class F>
+engine::Picture Painted(std::string name, Vec2 size, F colourAt, Vec2 pivot = {0.5f, 0.5f}) {
+    engine::Picture p;
+    p.name = std::move(name);
+    p.size = size;
+    p.pivot = pivot;
+    p.draw = [colourAt](uint8_t* px, int w, int h, int stride, float) {
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(px + y * stride);
+            for (int x = 0; x < w; ++x) row[x] = Argb(colourAt((x + 0.5f) / w, (y + 0.5f) / h));
+        }
+    };
+    return p;
+}
+
+engine::Picture Solid(std::string name, Vec2 size, Color c, Vec2 pivot = {0.5f, 0.5f}) {
+    return Painted(std::move(name), size, [c](float, float) { return c; }, pivot);
+}
+
+bool Near(const Color& a, const Color& b, float tol) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+bool Close(const Color& a, const Color& b) { return Near(a, b, 0.04f); }
+
+std::string Str(const Color& c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f %.2f %.2f %.2f)", c.r, c.g, c.b, c.a);
+    return buf;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void Open(int w, int h) {
+        renderer = engine::Renderer::CreateOffscreen(w, h);
+        ASSERT_NE(renderer, nullptr);
+        renderer->clearColor = kBackground;
+    }
+    engine::SpriteRegistry& Sprites() { return game.services().Get<engine::SpriteRegistry>(); }
+    Node* Root() { return game.world().SceneRoot(); }
+    Node* AddImage(const std::string& picture, Vec2 at, Node* parent = nullptr) {
+        Node* n = (parent ? parent : Root())->CreateChild(picture);
+        n->localPosition = at;
+        n->AddComponent<engine::Image>(picture);
+        return n;
+    }
+    void Draw() { renderer->Draw(game.world()); }
+    Color At(Vec2 canvas) {
+        Vec2 p = renderer->CanvasToPixel(canvas);
+        return renderer->ReadPixel(int(std::floor(p.x)), int(std::floor(p.y)));
+    }
+    void Save(const std::string& name) { renderer->SavePNG("/tmp/rc/" + name + ".png"); }
+
+    engine::Game game;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+#define EXPECT_COLOR(actual, expected) EXPECT_PRED2(Close, actual, expected) << Str(actual) << " vs " << Str(expected)
+
+struct OutputSize {
+    int w, h;
+};
+
+class RenderSizes : public RenderTest, public ::testing::WithParamInterface<OutputSize> {};
+
+TEST_P(RenderSizes, PicturesLandAtTheirCanvasPlaces) {
+    Open(GetParam().w, GetParam().h);
+    Sprites().Register(Solid("red", {40, 40}, kRed));
+    Sprites().Register(Solid("blue", {60, 20}, kBlue, {0, 0}));  // pivot at the lower left corner
+    AddImage("red", {100, 200});
+    AddImage("blue", {-270, -480});
+    Draw();
+    Save("positions_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
+    EXPECT_COLOR(At({100, 200}), kRed);
+    EXPECT_COLOR(At({118, 218}), kRed);
+    EXPECT_COLOR(At({123, 200}), kBackground);
+    EXPECT_COLOR(At({100, 177}), kBackground);
+    EXPECT_COLOR(At({-268, -478}), kBlue);
+    EXPECT_COLOR(At({-212, -462}), kBlue);
+    EXPECT_COLOR(At({-205, -478}), kBackground);
+    EXPECT_COLOR(At({-260, -455}), kBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, RenderSizes,
+                         ::testing::Values(OutputSize{540, 960}, OutputSize{1080, 1920}, OutputSize{1280, 720}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+TEST_F(RenderTest, LetterboxBarsHidePicturesThatSpillOffTheCanvas) {
+    Open(1280, 720);
+    const Color bars{0.2f, 0.3f, 0.4f};
+    renderer->clearColor = bars;
+    Sprites().Register(Solid("white", {2000, 2000}, kWhite));
+    AddImage("white", {0, 0});
+    Draw();
+    Save("letterbox");
+    // The canvas is 405 x 720 pixels in the middle of the output.
+    EXPECT_FLOAT_EQ(renderer->PixelsPerUnit(), 0.75f);
+    for (int x : {5, 435, 846, 1275}) EXPECT_COLOR(renderer->ReadPixel(x, 360), bars) << "x " << x;
+    for (int x : {440, 640, 842}) EXPECT_COLOR(renderer->ReadPixel(x, 360), kWhite) << "x " << x;
+    EXPECT_COLOR(renderer->ReadPixel(640, 0), kWhite);
+    EXPECT_COLOR(renderer->ReadPixel(640, 719), kWhite);
+}
+
+TEST_F(RenderTest, TintAndAlphaMultiply) {
+    Open(540, 960);
+    Sprites().Register(Solid("white", {40, 40}, kWhite));
+    Sprites().Register(Solid("glass", {40, 40}, {1, 1, 0, 0.5f}));  // half-transparent yellow
+    struct Case {
+        const char* picture;
+        Color color;
+        float alpha;
+        Color expected;  // over the black background
+    };
+    const Case cases[] = {
+        {"white", kRed, 1, kRed},
+        {"white", {1, 1, 1, 0.5f}, 1, {0.5f, 0.5f, 0.5f}},
+        {"white", kGreen, 0.5f, {0, 0.5f, 0}},
+        {"white", {1, 1, 1, 0.5f}, 0.5f, {0.25f, 0.25f, 0.25f}},
+        {"white", kBlue, 0, kBackground},
+        {"glass", kWhite, 1, {0.5f, 0.5f, 0}},
+        {"glass", kRed, 0.5f, {0.25f, 0, 0}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* img = AddImage(cases[i].picture, {-240 + 70.0f * i, 0})->GetComponent<engine::Image>();
+        img->color = cases[i].color;
+        img->alpha = cases[i].alpha;
+    }
+    Draw();
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_COLOR(At({-240 + 70.0f * i, 0}), cases[i].expected) << "case " << i;
+}
+
+// Red on the left half, blue on the right.
+engine::Picture Halves(std::string name, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+    return Painted(std::move(name), size, [](float u, float) { return u < 0.5f ? kRed : kBlue; }, pivot);
+}
+
+TEST_F(RenderTest, NegativeScaleMirrorsAboutThePivot) {
+    Open(1080, 1920);
+    Sprites().Register(Halves("halves", {100, 40}));
+    Sprites().Register(Halves("edge", {100, 40}, {0, 0.5f}));
+    AddImage("halves", {0, 300})->localScale = {-1, 1, 1};
+    AddImage("edge", {0, 0})->localScale = {-1, 1, 1};
+    Node* parent = Root()->CreateChild("flipped");
+    parent->localPosition = {0, -300};
+    parent->localScale = {-1, 1, 1};
+    AddImage("halves", {100, 0}, parent);
+    Draw();
+    Save("mirror");
+    EXPECT_COLOR(At({-25, 300}), kBlue);
+    EXPECT_COLOR(At({25, 300}), kRed);
+    // Pivot on the left edge: the mirrored picture reaches to the left of its node.
+    EXPECT_COLOR(At({-25, 0}), kRed);
+    EXPECT_COLOR(At({-75, 0}), kBlue);
+    EXPECT_COLOR(At({25, 0}), kBackground);
+    // A mirrored parent mirrors its child's place and picture.
+    EXPECT_COLOR(At({-125, -300}), kBlue);
+    EXPECT_COLOR(At({-75, -300}), kRed);
+    EXPECT_COLOR(At({100, -300}), kBackground);
+}
+
+TEST_F(RenderTest, RotationTurnsCounterClockwise) {
+    Open(540, 960);
+    Sprites().Register(Halves("bar", {200, 20}));
+    AddImage("bar", {0, 0})->localRotation = 90;
+    AddImage("bar", {0, -300})->localRotation = 45;
+    Draw();
+    Save("rotation");
+    // Turned a quarter counter-clockwise, the left (red) end points down.
+    EXPECT_COLOR(At({0, -60}), kRed);
+    EXPECT_COLOR(At({0, 60}), kBlue);
+    EXPECT_COLOR(At({60, 0}), kBackground);
+    EXPECT_COLOR(At({-60, 0}), kBackground);
+    EXPECT_COLOR(At({50, -250}), kBlue);
+    EXPECT_COLOR(At({-50, -350}), kRed);
+    EXPECT_COLOR(At({50, -350}), kBackground);
+}
+
+TEST_F(RenderTest, FillAmountDrawsTheLeftPart) {
+    Open(540, 960);
+    Sprites().Register(Halves("bar", {200, 20}));
+    struct Case {
+        float fill;
+        float y;
+    };
+    const Case cases[] = {{0.25f, 200}, {0.75f, 0}, {0, -200}, {1.5f, -400}};
+    for (const Case& c : cases) AddImage("bar", {0, c.y})->GetComponent<engine::Image>()->fillAmount = c.fill;
+    Draw();
+    Save("fill");
+    // 0.25: only -100..-50 shows.
+    EXPECT_COLOR(At({-90, 200}), kRed);
+    EXPECT_COLOR(At({-55, 200}), kRed);
+    EXPECT_COLOR(At({-45, 200}), kBackground);
+    // 0.75: -100..50, the picture is cut, not squeezed (its blue half starts at 0).
+    EXPECT_COLOR(At({-5, 0}), kRed);
+    EXPECT_COLOR(At({45, 0}), kBlue);
+    EXPECT_COLOR(At({55, 0}), kBackground);
+    EXPECT_COLOR(At({-90, -200}), kBackground);
+    EXPECT_COLOR(At({95, -400}), kBlue);  // more than full is full
+}
+
+TEST_F(RenderTest, KitMaterialTintsTheMaskOverTheAuthoredBase) {
+    Open(540, 960);
+    engine::Picture base = Solid("shirt", {100, 100}, kGrey);
+    base.kitMask = "shirt_kit";
+    Sprites().Register(base);
+    // The kit covers the middle square; its trim is a stripe along the top of that square.
+    Sprites().Register(Painted("shirt_kit", {100, 100}, [](float u, float v) {
+        return (u > 0.25f && u < 0.75f && v > 0.25f && v < 0.75f) ? kWhite : Color::Clear();
+    }));
+    Sprites().Register(Painted("shirt_kit_trim", {100, 100}, [](float u, float v) {
+        return (u > 0.25f && u < 0.75f && v > 0.25f && v < 0.35f) ? kWhite : Color::Clear();
+    }));
+    auto kit = std::make_shared<engine::Material>();
+    kit->name = "kit";
+    auto trimmed = std::make_shared<engine::Material>(*kit);
+    trimmed->hasTrim = true;
+    trimmed->trim = kBlue;
+
+    auto* plain = AddImage("shirt", {-150, 200})->GetComponent<engine::Image>();
+    plain->color = kGreen;
+    auto* kitted = AddImage("shirt", {0, 200})->GetComponent<engine::Image>();
+    kitted->color = kGreen;
+    kitted->material = kit;
+    auto* withTrim = AddImage("shirt", {150, 200})->GetComponent<engine::Image>();
+    withTrim->color = kRed;
+    withTrim->material = trimmed;
+    Draw();
+    Save("kit");
+    EXPECT_COLOR(At({-150, 200}), (Color{0, 0.5f, 0}));  // no material: the whole picture is tinted
+    EXPECT_COLOR(At({-190, 240}), (Color{0, 0.5f, 0}));
+    EXPECT_COLOR(At({0, 200}), kGreen);                  // the kit in the image's colour
+    EXPECT_COLOR(At({-40, 240}), kGrey);                 // the base as authored
+    EXPECT_COLOR(At({150, 200}), kRed);
+    EXPECT_COLOR(At({150, 220}), kBlue);                 // the trim in the material's trim colour
+    EXPECT_COLOR(At({110, 160}), kGrey);
+}
+
+TEST_F(RenderTest, DrawOrderAndVisibility) {
+    Open(540, 960);
+    Sprites().Register(Solid("red", {100, 100}, kRed));
+    Sprites().Register(Solid("blue", {40, 40}, kBlue));
+    Sprites().Register(Solid("green", {20, 20}, kGreen));
+    Node* parent = AddImage("red", {0, 0});
+    AddImage("blue", {0, 0}, parent);                       // a child covers its parent
+    Node* kept = game.world().PersistentRoot()->CreateChild("kept");
+    kept->AddComponent<engine::Image>("green");             // objects kept across scenes come last
+    AddImage("blue", {200, 0});
+    AddImage("red", {200, 0});                              // a later sibling covers an earlier one
+    AddImage("green", {-200, 0})->SetActive(false);
+    Node* hiddenParent = Root()->CreateChild("hidden");
+    hiddenParent->SetActive(false);
+    AddImage("green", {-200, 200}, hiddenParent);
+    AddImage("no such picture", {0, -200});
+    Root()->CreateChild("empty image")->AddComponent<engine::Image>();
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kGreen);
+    EXPECT_COLOR(At({15, 0}), kBlue);
+    EXPECT_COLOR(At({40, 0}), kRed);
+    EXPECT_COLOR(At({200, 0}), kRed);
+    EXPECT_COLOR(At({-200, 0}), kBackground);
+    EXPECT_COLOR(At({-200, 200}), kBackground);
+    EXPECT_COLOR(At({0, -200}), kBackground);
+}
+
+TEST_F(RenderTest, PressedButtonDrawsItsContentSmaller) {
+    Open(540, 960);
+    Sprites().Register(Solid("white", {100, 100}, kWhite));
+    Sprites().Register(Solid("red", {10, 10}, kRed));
+    Node* button = AddImage("white", {0, 100});
+    button->AddComponent<engine::Button>()->pressedScale = 0.5f;
+    AddImage("red", {60, 0}, button);
+    const Vec2 press = engine::Input::CanvasToScreen({0, 100});
+
+    Draw();
+    EXPECT_COLOR(At({40, 100}), kWhite);
+    EXPECT_COLOR(At({60, 100}), kRed);
+
+    game.input().PushDown(press);
+    game.Step(1.0 / 60);
+    ASSERT_TRUE(button->GetComponent<engine::Button>()->pressed());
+    Draw();
+    Save("pressed");
+    EXPECT_COLOR(At({0, 100}), kWhite);
+    EXPECT_COLOR(At({22, 122}), kWhite);
+    EXPECT_COLOR(At({40, 100}), kBackground);
+    EXPECT_COLOR(At({30, 100}), kRed);   // the child shrinks towards the button too
+    EXPECT_COLOR(At({60, 100}), kBackground);
+
+    game.input().PushUp(press);
+    game.Step(1.0 / 60);
+    game.Step(1.0 / 60);
+    Draw();
+    EXPECT_COLOR(At({40, 100}), kWhite);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderPictureBucket, SmallestPowerOfRootTwoAtOrAboveTheDensity) {
+    struct Case {
+        float density, largestSide;
+        int bucket;
+    };
+    const Case cases[] = {
+        {1, 100, 0}, {1.2f, 100, 1}, {1.5f, 100, 2}, {2, 100, 2}, {0.5f, 100, -2},
+        {4, 3000, 0},   // capped: 3000 px at sqrt(2)^1 would pass 4096
+        {4, 1024, 4},   // 1024 x 4 = 4096 still fits
+        {0, 100, -16},  // nothing to show: the smallest bucket
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::PictureTextures::Bucket(c.density, c.largestSide), c.bucket) << c.density << " " << c.largestSide;
+        EXPECT_LE(c.largestSide * engine::PictureTextures::BucketScale(c.bucket), 4096.5f);
+    }
+}
+
+// Remembers the densities a picture was rasterised at.
+struct DrawLog {
+    std::vector<float> scales;
+    engine::Picture Picture(std::string name, Vec2 size) {
+        engine::Picture p = Solid(std::move(name), size, kWhite);
+        auto inner = p.draw;
+        p.draw = [this, inner](uint8_t* px, int w, int h, int stride, float scale) {
+            scales.push_back(scale);
+            inner(px, w, h, stride, scale);
+        };
+        return p;
+    }
+};
+
+TEST_F(RenderTest, PicturesAreRasterisedAtTheShownDensityAndCached) {
+    Open(1080, 1920);  // 2 pixels per canvas unit
+    DrawLog log;
+    Sprites().Register(log.Picture("logo", {50, 50}));
+    Node* big = AddImage("logo", {0, 0});
+    Draw();
+    Draw();
+    ASSERT_EQ(log.scales.size(), 1u);  // the second frame uses the cached texture
+    EXPECT_GE(log.scales[0], 2.0f - 1e-4f);
+    EXPECT_LT(log.scales[0], 2.0f * 1.4143f);
+
+    big->localScale = {3, 3, 1};  // shown at 6 pixels a unit now
+    Draw();
+    ASSERT_EQ(log.scales.size(), 2u);
+    EXPECT_GE(log.scales[1], 6.0f - 1e-4f);
+    EXPECT_LT(log.scales[1], 6.0f * 1.4143f);
+    EXPECT_COLOR(At({70, 70}), kWhite);
+
+    // Registering anything drops the textures, since a picture may have been replaced.
+    Sprites().Register(Solid("other", {1, 1}, kRed));
+    Draw();
+    EXPECT_EQ(log.scales.size(), 3u);
+
+    Sprites().Register(log.Picture("banner", {3000, 100}));
+    AddImage("banner", {0, -300});
+    Draw();
+    ASSERT_EQ(log.scales.size(), 5u);
+    EXPECT_LE(3000 * log.scales.back(), 4096.5f);  // never a texture wider than 4096 pixels
+}
+
+bool HasFont() { return !engine::TextTextures::FindFontFile(false).empty(); }
+
+// Output pixels that are not background inside a canvas box.
+int Inked(engine::Renderer& r, Vec2 lo, Vec2 hi, Color background = kBackground) {
+    Vec2 a = r.CanvasToPixel({lo.x, hi.y}), b = r.CanvasToPixel({hi.x, lo.y});
+    int n = 0;
+    for (int y = int(a.y); y < int(b.y); ++y)
+        for (int x = int(a.x); x < int(b.x); ++x)
+            if (!Near(r.ReadPixel(x, y), background, 0.1f)) ++n;
+    return n;
+}
+
+TEST_F(RenderTest, TextDrawsInItsColourAndAlignment) {
+    if (!HasFont()) GTEST_SKIP() << "no DejaVu Sans on this system";
+    Open(540, 960);
+    struct Case {
+        engine::TextAlign align;
+        float y;
+    };
+    const Case cases[] = {{engine::TextAlign::Left, 300}, {engine::TextAlign::Center, 0}, {engine::TextAlign::Right, -300}};
+    for (const Case& c : cases) {
+        Node* n = Root()->CreateChild("label");
+        n->localPosition = {0, c.y};
+        auto* t = n->AddComponent<engine::Text>("RUN 42", 40);
+        t->align = c.align;
+        t->color = kRed;
+    }
+    Node* outlined = Root()->CreateChild("outlined");
+    outlined->localPosition = {0, -420};
+    auto* o = outlined->AddComponent<engine::Text>("OUT", 40);
+    o->bold = true;
+    o->outline = 3;
+    o->outlineColor = kBlue;
+    Draw();
+    Save("text");
+    // Left-aligned text starts at its node, right-aligned text ends there, centred text spans it.
+    EXPECT_GT(Inked(*renderer, {0, 280}, {200, 320}), 150);
+    EXPECT_EQ(Inked(*renderer, {-200, 280}, {-3, 320}), 0);
+    EXPECT_GT(Inked(*renderer, {-200, -320}, {0, -280}), 150);
+    EXPECT_EQ(Inked(*renderer, {3, -320}, {200, -280}), 0);
+    EXPECT_GT(Inked(*renderer, {-100, -20}, {-5, 20}), 100);
+    EXPECT_GT(Inked(*renderer, {5, -20}, {100, 20}), 100);
+    EXPECT_EQ(Inked(*renderer, {-270, 100}, {270, 200}), 0);
+    // The glyphs are in the text's colour, the outline in its own.
+    int red = 0, blue = 0, white = 0;
+    Vec2 a = renderer->CanvasToPixel({-100, 20}), b = renderer->CanvasToPixel({100, -20});
+    for (int y = int(a.y); y < int(b.y); ++y)
+        for (int x = int(a.x); x < int(b.x); ++x) red += Near(renderer->ReadPixel(x, y), kRed, 0.05f);
+    a = renderer->CanvasToPixel({-100, -400}), b = renderer->CanvasToPixel({100, -440});
+    for (int y = int(a.y); y < int(b.y); ++y)
+        for (int x = int(a.x); x < int(b.x); ++x) {
+            blue += Near(renderer->ReadPixel(x, y), kBlue, 0.05f);
+            white += Near(renderer->ReadPixel(x, y), kWhite, 0.05f);
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 100);
+    EXPECT_GT(white, 50);
+}
+
+TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
+    if (!HasFont()) GTEST_SKIP() << "no DejaVu Sans on this system";
+    Open(1080, 1920);
+    Node* n = Root()->CreateChild("score");
+    auto* t = n->AddComponent<engine::Text>("0", 30);
+    Draw();
+    EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
+    ASSERT_NE(sdl, nullptr);
+    // A label that changes every frame: older renderings make way for new ones.
+    for (int i = 0; i < 300; ++i) {
+        t->text = std::to_string(i);
+        Draw();
+    }
+    EXPECT_LE(sdl->TextTextureCount(), engine::TextTextures::kCapacity);
+    EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);  // "299" still draws
+    t->text = "";
+    Draw();
+    EXPECT_EQ(Inked(*renderer, {-40, -40}, {40, 40}), 0);
+}
+
+TEST_F(RenderTest, SavePngWritesTheLastFrame) {
+    Open(540, 960);
+    Sprites().Register(Solid("red", {40, 40}, kRed));
+    AddImage("red", {100, 200});
+    Draw();
+    const std::string path = (std::filesystem::temp_directory_path() / "runchase_render_test.png").string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(renderer->SavePNG(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, 540);
+    EXPECT_EQ(loaded->h, 960);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_NE(rgba, nullptr);
+    Vec2 p = renderer->CanvasToPixel({100, 200});
+    Uint32 v = static_cast<Uint32*>(rgba->pixels)[int(p.y) * (rgba->pitch / 4) + int(p.x)];
+    EXPECT_EQ(v & 0xffffffu, 0xff0000u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(renderer->SavePNG("/nonexistent-dir/shot.png"));
+    EXPECT_EQ(renderer->ReadPixel(-1, 0), Color::Clear());
+    EXPECT_EQ(renderer->ReadPixel(540, 0), Color::Clear());
+}
+
+TEST(RenderOffscreen, GameMakesItsOffscreenRendererAtTheAskedSize) {
+    engine::GameOptions o;
+    o.offscreen = true;
+    o.renderWidth = 720;
+    o.renderHeight = 1280;
+    engine::Game game(o);
+    ASSERT_NE(game.renderer(), nullptr);
+    EXPECT_EQ(game.renderer()->Width(), 720);
+    EXPECT_EQ(game.renderer()->Height(), 1280);
+    game.Frame(1.0 / 60);  // draws an empty world
+    EXPECT_EQ(engine::Renderer::CreateOffscreen(0, 100), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, WindowDrawsPortraitAndReadsItsFrameBack) {
+    // The dummy video driver: no window shows up on a desktop, and no GPU driver runs in the test.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    renderer = engine::Renderer::CreateWindow("Run Chase test");
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!renderer) GTEST_SKIP() << "no video device";
+    renderer->clearColor = kBackground;
+    EXPECT_GT(renderer->Height(), renderer->Width());
+    EXPECT_NEAR(float(renderer->Width()) / float(renderer->Height()), 9.0f / 16.0f, 0.01f);
+    Sprites().Register(Solid("red", {100, 100}, kRed));
+    AddImage("red", {100, 200});
+    Draw();
+    EXPECT_COLOR(At({100, 200}), kRed);
+    EXPECT_COLOR(At({-100, 200}), kBackground);
+    const std::string path = (std::filesystem::temp_directory_path() / "runchase_window_test.png").string();
+    EXPECT_TRUE(renderer->SavePNG(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, renderer->Width());
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+
+    EXPECT_TRUE(renderer->PumpEvents(game.input()));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(renderer->PumpEvents(game.input()));
+}
+
+}  // namespace
