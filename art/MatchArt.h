@@ -1,0 +1,54 @@
+#pragma once
+// The art of the match scene: the ground, the ball and its effects, the batting controls, the HUD,
+// the pause menu and every figure frame of the match flip-books (data/flipbooks/match_*.json),
+// registered by name. Registering is cheap: nothing is rasterised until a picture is first shown.
+//
+// Conventions the scene relies on:
+// - "ground" is drawn in field units (x right, y up the screen towards the bowler) and its pivot is
+//   the field origin, so a node showing it at scale 1 puts field point (x, y) at local (x, y): the
+//   figures, stumps and ball can be its children at their field positions. kGroundRect gives the
+//   field rectangle it covers.
+// - Figure frames stand on their pivot (the ground point between the feet); a figure is about
+//   kFigureScale x 100 canvas units tall at scale 1. Unmirrored figures face and move to the right
+//   of the screen (+x); a negative x scale turns them to the left.
+// - Arrows point along +x with the pivot at the tail (left end, middle height); their width is
+//   their length. Every other picture is pivoted at its centre unless its Register call says
+//   otherwise (stumps: the foot of the middle stump).
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace art {
+
+// Registers the match scene's pictures and figure frames.
+class MatchArt {
+public:
+    // Figure units (the rig's figure is about 100 tall) to canvas units.
+    static constexpr float kFigureScale = 1.4f;
+    // The field rectangle the ground picture covers: x from kGroundLeft, y from kGroundBottom.
+    static constexpr float kGroundLeft = -1450, kGroundBottom = -1300;
+    static constexpr float kGroundWidth = 2900, kGroundHeight = 3000;
+    // Field lines the ground is drawn with (the pitch runs along x = 0).
+    static constexpr float kStrikerStumpsY = -60, kBowlerStumpsY = 660;
+    static constexpr float kStrikerCreaseY = 0, kBowlerCreaseY = 600;
+    static constexpr float kPitchHalfWidth = 115;
+    static constexpr float kRopeCentreY = 200, kRopeRx = 1250, kRopeRy = 1300;
+
+    // Registers the toolkit's pictures, then everything of the match (replacing figure frames of the
+    // match flip-books with their match-sized pictures).
+    static void RegisterAll();
+
+    // The parts, each registering its own pictures.
+    static void RegisterGround();
+    static void RegisterProps();
+    static void RegisterControls();
+    static void RegisterHud();
+    static void RegisterFigures();
+
+    // True for a flip-book definition that came from one of the match files.
+    static bool IsMatchBook(const std::string& source);
+    // Depth shrink the ground is drawn with (an object at field y is shown at this scale).
+    static float DepthScale(float y) { return 1.0f - y / 100.0f * 0.0227f; }
+};
+
+}  // namespace art

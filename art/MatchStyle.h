@@ -1,0 +1,33 @@
+#pragma once
+// The shared shapes of the match's buttons, badges and panels: glossy round faces, pills with a
+// word, banner badges and framed panels, all with the house outline, a darker lip under the face
+// and a soft drop shadow.
+#include <cairo.h>
+
+#include <string>
+
+#include "art/Painter.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+
+namespace art {
+
+// Helpers for the match's user-interface pictures (y down, canvas units).
+class MatchStyle {
+public:
+    // Bold text centred on `centre`, `size` units tall capitals, with a dark outline when
+    // `outline` > 0.
+    static void Text(cairo_t* cr, const std::string& text, engine::Vec2 centre, float size, engine::Color fill,
+                     float outline = 0, engine::Color outlineColor = palette::Outline);
+    // Width of `text` at `size`.
+    static float TextWidth(cairo_t* cr, const std::string& text, float size);
+    // A round glossy face of radius `r` centred at `c` in `color`.
+    static void RoundFace(cairo_t* cr, engine::Vec2 c, float r, engine::Color color);
+    // A pill button face filling (x, y, w, h) less the room for its shadow and lip, with `word`.
+    static void PillFace(cairo_t* cr, float w, float h, engine::Color color, const std::string& word);
+    // A framed panel filling (0, 0, w, h): shadow, dark frame, light body; with a `title` band
+    // across the top when the title is not empty.
+    static void Panel(cairo_t* cr, float w, float h, engine::Color frame, const std::string& title);
+};
+
+}  // namespace art
