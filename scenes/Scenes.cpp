@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "art/Art.h"
+#include "art/MatchArt.h"
 #include "art/TeamLogos.h"
 #include "engine/Game.h"
 #include "engine/scenes/SceneManager.h"
@@ -23,7 +24,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
 
 void RegisterArt(engine::Game& game) {
     (void)game;
-    art::RegisterAll();
+    art::MatchArt::RegisterAll();
     TeamLogos::Register();
 }
 

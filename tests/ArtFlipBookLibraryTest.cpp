@@ -10,6 +10,7 @@
 
 #include "art/Art.h"
 #include "art/FlipBookLibrary.h"
+#include "art/MatchArt.h"
 #include "art/PictureRaster.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
@@ -202,7 +203,7 @@ TEST_F(ArtFlipBookLibraryTest, DirectoryLoadSkipsBrokenFilesAndKeepsTheRest) {
 
 TEST_F(ArtFlipBookLibraryTest, GameDefinitionsLoadAndEveryFrameIsARegisteredPicture) {
     engine::Log::BeginCapture();
-    art::RegisterAll();
+    art::MatchArt::RegisterAll();  // every picture of the game, the match's included
     std::vector<std::string> lines = engine::Log::EndCapture();
     EXPECT_FALSE(AnyLineHas(lines, "Flip-book", "skipped"));
     ASSERT_GT(library().Count(), 0u);
@@ -237,6 +238,7 @@ TEST_F(ArtFlipBookLibraryTest, DemoFiguresHoldTheBatAndTheirFramesDiffer) {
     art::RegisterAll();
     art::FigureRig rig;
     for (const art::FigureFrames& f : library().Figures()) {
+        if (f.flipBook.rfind("demo_", 0) != 0) continue;  // the match's figures have their own checks
         std::vector<art::PictureRaster> rasters;
         for (const auto& [picture, pose] : f.frames) {
             // Hands that hold the bat reach its handle in every frame.
