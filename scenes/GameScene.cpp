@@ -274,9 +274,11 @@ void BuildGameScene(Node* root) {
     swipe->arrow_d45 = arrow("Arrow45", "arrow_d45");
     swipe->arrow_d90 = arrow("Arrow90", "arrow_d90");
     batting->SwipwBatting = swipe;
-    Node* handle = ImageNode(Place(battingNode->CreateChild("MoveTrack"), L.moveHandle), "MoveHandle", "move_handle");
+    // The move control on its own object: the next-ball panel shows and hides it.
+    Node* track = Place(battingNode->CreateChild("MoveTrack"), L.moveHandle);
+    Node* handle = ImageNode(track, "MoveHandle", "move_handle");
     handle->AddComponent<engine::DragHandle>()->size = {120, 110};
-    auto* move = battingNode->AddComponent<MovementControl>();
+    auto* move = track->AddComponent<MovementControl>();
     move->MoveIndecator = handle->GetComponent<engine::Image>();
     batting->MoveBatsman = move;
     ctrl->BattingUI = batting;
