@@ -26,13 +26,13 @@ public:
     // Figure units (the rig's figure is about 100 tall) to canvas units.
     static constexpr float kFigureScale = 1.4f;
     // The field rectangle the ground picture covers: x from kGroundLeft, y from kGroundBottom.
-    static constexpr float kGroundLeft = -1450, kGroundBottom = -1300;
-    static constexpr float kGroundWidth = 2900, kGroundHeight = 3000;
+    static constexpr float kGroundLeft = -1700, kGroundBottom = -1500;
+    static constexpr float kGroundWidth = 3400, kGroundHeight = 3500;
     // Field lines the ground is drawn with (the pitch runs along x = 0).
-    static constexpr float kStrikerStumpsY = -60, kBowlerStumpsY = 660;
-    static constexpr float kStrikerCreaseY = 0, kBowlerCreaseY = 600;
+    static constexpr float kStrikerStumpsY = -60, kBowlerStumpsY = 440;
+    static constexpr float kStrikerCreaseY = 0, kBowlerCreaseY = 380;
     static constexpr float kPitchHalfWidth = 115;
-    static constexpr float kRopeCentreY = 200, kRopeRx = 1250, kRopeRy = 1300;
+    static constexpr float kRopeCentreY = 200, kRopeRx = 1450, kRopeRy = 1500;
 
     // Registers the toolkit's pictures, then everything of the match (replacing figure frames of the
     // match flip-books with their match-sized pictures).
