@@ -84,10 +84,10 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     pauseButton->onClick = [ctrl] { ctrl->OnGamePause(); };
 
     HUDManager* hud = p.hud;
-    p.hud->PwBtn_SuperShot = PowerUpButton(hudNode, "PwBtn_SuperShot", "hud_pw_super_shot", {210, 340},
+    p.hud->PwBtn_SuperShot = PowerUpButton(hudNode, "PwBtn_SuperShot", "powerup_super_shot", {210, 340},
                                            PowerUpStandIn::PW_ID::SUPER_SHOT);
     p.hud->PwBtn_SuperShot->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnSuperShot(); };
-    p.hud->PwBtn_ReverseBall = PowerUpButton(hudNode, "PwBtn_ReverseBall", "hud_pw_reverse_ball", {210, 240},
+    p.hud->PwBtn_ReverseBall = PowerUpButton(hudNode, "PwBtn_ReverseBall", "powerup_reverse_ball", {210, 240},
                                              PowerUpStandIn::PW_ID::REVERSE_BALL);
     p.hud->PwBtn_ReverseBall->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnReverseBall(); };
 
@@ -98,16 +98,16 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.panel = panelNode->AddComponent<NextBallInfo>();
     p.panel->BowlInfo = Label(panelNode, "BowlInfo", {0, 90}, 36, true);
     p.panel->BowlSide = Label(panelNode, "BowlSide", {0, 40}, 28);
-    p.faceButton = MakeButton(panelNode, "FaceButton", "btn_face_bowler", {0, -70}, {260, 88});
+    p.faceButton = MakeButton(panelNode, "FaceButton", "button_face_bowler", {0, -70}, {260, 88});
     NextBallInfo* panel = p.panel;
     p.faceButton->onClick = [panel] { panel->OnFaceBowler(); };
     panelNode->SetActive(false);
 
     // Reverse-ball confirmation.
     p.reversePopup = Place(root, "ReverseBallPopup", {0, 0});
-    Picture(p.reversePopup, "popup_reverse_ball", {420, 260}, true);
-    p.reverseConfirm = MakeButton(p.reversePopup, "Confirm", "btn_confirm", {-95, -70}, {160, 88});
-    p.reverseClose = MakeButton(p.reversePopup, "Close", "btn_close", {95, -70}, {160, 88});
+    Picture(p.reversePopup, "panel_quit", {420, 260}, true);
+    p.reverseConfirm = MakeButton(p.reversePopup, "Confirm", "button_yes", {-95, -70}, {160, 88});
+    p.reverseClose = MakeButton(p.reversePopup, "Close", "button_no", {95, -70}, {160, 88});
     engine::Node* reversePopup = p.reversePopup;
     p.reverseConfirm->onClick = [hud, reversePopup] {
         hud->ReverseBallConfirm();
@@ -121,18 +121,18 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     Picture(pauseNode, "panel_pause", {520, 640}, true);
     p.pause = pauseNode->AddComponent<PauseScreen>();
     p.pause->ChallengeString = Label(pauseNode, "ChallengeString", {0, 220}, 15);
-    p.pause->BtnResume = MakeButton(pauseNode, "BtnResume", "btn_resume", {0, 90}, {280, 88});
-    p.pause->BtnSound = MakeButton(pauseNode, "BtnSound", "btn_sound_on", {-80, -40}, {100, 100});
-    p.pause->BtnNoSound = MakeButton(pauseNode, "BtnNoSound", "btn_sound_off", {-80, -40}, {100, 100});
-    p.pause->BtnCommentry = MakeButton(pauseNode, "BtnCommentry", "btn_commentary_on", {80, -40}, {100, 100});
-    p.pause->BtnNoCommentry = MakeButton(pauseNode, "BtnNoCommentry", "btn_commentary_off", {80, -40}, {100, 100});
-    p.pause->BtnHome = MakeButton(pauseNode, "BtnHome", "btn_home", {0, -180}, {280, 88});
+    p.pause->BtnResume = MakeButton(pauseNode, "BtnResume", "button_resume", {0, 90}, {280, 88});
+    p.pause->BtnSound = MakeButton(pauseNode, "BtnSound", "button_sound_on", {-80, -40}, {100, 100});
+    p.pause->BtnNoSound = MakeButton(pauseNode, "BtnNoSound", "button_sound_off", {-80, -40}, {100, 100});
+    p.pause->BtnCommentry = MakeButton(pauseNode, "BtnCommentry", "button_commentary_on", {80, -40}, {100, 100});
+    p.pause->BtnNoCommentry = MakeButton(pauseNode, "BtnNoCommentry", "button_commentary_off", {80, -40}, {100, 100});
+    p.pause->BtnHome = MakeButton(pauseNode, "BtnHome", "button_home", {0, -180}, {280, 88});
 
     // Quit confirmation, shown in place of the pause menu.
     p.quitPopup = Place(root, "QuitPopup", {0, 0});
-    Picture(p.quitPopup, "popup_quit", {420, 260}, true);
-    p.quitContinue = MakeButton(p.quitPopup, "Continue", "btn_quit_continue", {-95, -70}, {160, 88});
-    p.quitClose = MakeButton(p.quitPopup, "Close", "btn_quit_close", {95, -70}, {160, 88});
+    Picture(p.quitPopup, "panel_quit", {420, 260}, true);
+    p.quitContinue = MakeButton(p.quitPopup, "Continue", "button_yes", {-95, -70}, {160, 88});
+    p.quitClose = MakeButton(p.quitPopup, "Close", "button_no", {95, -70}, {160, 88});
     PauseScreen* pause = p.pause;
     p.quitContinue->onClick = [pause] { pause->OnQuitContinue(); };
     p.quitClose->onClick = [pause] { pause->OnQuitPopClose(); };
