@@ -54,6 +54,7 @@ void GamePlayController::Start() {
         FieldGround->localPosition = InitialGroundPos;
         FieldGround->localScale = InitialGroundScale;
     }
+    if (PauseButton) PauseButton->SetActive(!paused);
     if (BattingUI) {
         BattingUI->node()->SetActive(true);
         BattingUI->SetUIControlState(true);

@@ -343,12 +343,12 @@ void BuildGameScene(Node* root) {
     cardButton->size = {540, 960};
     cardButton->pressedScale = 1;
     Node* cardTitle = card->CreateChild("Title");
-    cardTitle->localPosition = {0, 60, 0};
-    auto* title = cardTitle->AddComponent<engine::Text>(ChallengeManager::GetInstance()->GetChallengeString(), 40);
+    cardTitle->localPosition = {0, 290, 0};
+    auto* title = cardTitle->AddComponent<engine::Text>(ChallengeManager::GetInstance()->GetChallengeString(), 32);
     title->bold = true;
     title->outline = 3;
     Node* cardHint = card->CreateChild("Hint");
-    cardHint->localPosition = {0, -10, 0};
+    cardHint->localPosition = {0, 235, 0};
     cardHint->AddComponent<engine::Text>("Tap to start", 30)->outline = 2;
     cardButton->onClick = [card, ctrl] {
         card->SetActive(false);
