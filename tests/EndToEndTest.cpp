@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -99,6 +102,49 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     RunResult r = RunGame("--headless --seconds 1 --input " + Path("bad.jsonl"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
+TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
+    RunResult r = RunGame("--headless --scene Game --autoplay --matches 50 --seed 1 --events " + Path("m.jsonl") +
+                          " --data-dir " + Path("data"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(Path("m.jsonl"));
+    std::string line;
+    int matches = 0, ends = 0, deliveries = 0, results = 0;
+    int runs = 0, wickets = 0, balls = 0;
+    bool ballOpen = false;
+    std::set<std::string> kinds;
+    while (std::getline(in, line)) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        const std::string name = e["event"];
+        if (name == "match_start") {
+            ++matches;
+            EXPECT_FALSE(ballOpen) << "a ball of the last match had no result";
+            runs = e["currentRun"], wickets = e["currentWicket"], balls = e["currentBall"];
+        } else if (name == "delivery") {
+            EXPECT_FALSE(ballOpen) << "two deliveries without a result between them, at t=" << e["t"];
+            ballOpen = true;
+            ++deliveries;
+        } else if (name == "ball_result") {
+            EXPECT_TRUE(ballOpen) << "a result without a delivery at t=" << e["t"];
+            ballOpen = false;
+            ++results;
+            const int score = e["score"], added = e["addedRun"];
+            runs += std::max(score, 0) + added;
+            wickets += score == -1 ? 1 : 0;
+            ++balls;
+            EXPECT_EQ(int(e["currentRun"]), runs) << line;
+            EXPECT_EQ(int(e["currentWicket"]), wickets) << line;
+            EXPECT_EQ(int(e["currentBall"]), balls) << line;
+            kinds.insert(std::to_string(score) + std::string(e["outState"]));
+        } else if (name == "match_end") {
+            ++ends;
+        }
+    }
+    EXPECT_EQ(matches, 50);
+    EXPECT_EQ(ends, 50);
+    EXPECT_EQ(deliveries, results);
+    EXPECT_GE(kinds.size(), 4u);
 }
 
 TEST_F(EndToEndTest, VersionAndHelpExitZero) {
