@@ -54,7 +54,6 @@ void GamePlayController::Start() {
         FieldGround->localPosition = InitialGroundPos;
         FieldGround->localScale = InitialGroundScale;
     }
-    if (PauseButton) PauseButton->SetActive(!paused);
     if (BattingUI) {
         BattingUI->node()->SetActive(true);
         BattingUI->SetUIControlState(true);
