@@ -104,10 +104,10 @@ void DrawIndicator(cairo_t* cr, int level, bool spin) {
     Painter::FillOutline(cr, Color{1, 1, 1, 1}, 1.6f, Color{0, 0, 0, 0.35f});
 }
 
-// Three stumps with bails. The box is 120 x 150, the foot of the middle stump at (60, 12) (y up).
+// Three stumps with bails. The box is 140 x 150, the foot of the middle stump at (70, 12) (y up).
 // `t` (0..1) breaks them: the stumps lean back and splay, the bails fly up, spinning.
 void DrawStumps(cairo_t* cr, float t) {
-    const float spacing = 16, foot = 12, cx = 60;
+    const float spacing = 16, foot = 12, cx = 70;
     // Knocked back, the stumps also look shorter.
     const float height = 100 * (1 - 0.25f * t);
     Painter::SoftEllipseShadow(cr, {cx, foot}, 30 + 12 * t, 6);
@@ -156,12 +156,12 @@ void MatchArt::RegisterProps() {
                           [level](cairo_t* cr) { DrawIndicator(cr, level, true); });
     }
     const Vec2 stumpsPivot{0.5f, 12.0f / 150.0f};
-    Painter::Register("match_stumps", {120, 150}, [](cairo_t* cr) { DrawStumps(cr, 0); }, stumpsPivot, Axis::YUp);
+    Painter::Register("match_stumps", {140, 150}, [](cairo_t* cr) { DrawStumps(cr, 0); }, stumpsPivot, Axis::YUp);
     for (int f = 0; f < 8; ++f) {
         char name[32];
         std::snprintf(name, sizeof name, "match_stumps_break_%02d", f);
         const float t = std::pow((f + 1) / 8.0f, 0.8f);
-        Painter::Register(name, {120, 150}, [t](cairo_t* cr) { DrawStumps(cr, t); }, stumpsPivot, Axis::YUp);
+        Painter::Register(name, {140, 150}, [t](cairo_t* cr) { DrawStumps(cr, t); }, stumpsPivot, Axis::YUp);
     }
 }
 

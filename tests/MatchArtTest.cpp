@@ -406,8 +406,8 @@ TEST_F(MatchArtTest, DISABLED_WriteContactSheets) {
         figure("field_idle_LEFT", 0, {220, 460}, false);
         figure("field_run_LEFT_UP", 2, {-200, 300}, false, true);
         figure("field_idle_SLIGHT_FRONT", 0, {240, 120}, false);
-        figure("stumps_idle_strike", 0, {0, -60}, false);
-        figure("bat_shot_2", 6, {-20, 0}, true);
+        figure("bat_shot_2", 6, {-40, 0}, true);
+        figure("stumps_idle_strike", 0, {25, -60}, false);
         figure("keep_sit", 0, {10, -160}, false);
         figure("field_idle_LEFT_DOWN", 0, {150, -200}, false, true);
         ui("indicator_swing_3", {0 + cam.x, 260 + cam.y});
