@@ -3,6 +3,9 @@
 // the pause menu and every figure frame of the match flip-books (data/flipbooks/match_*.json),
 // registered by name. Registering is cheap: nothing is rasterised until a picture is first shown.
 //
+// Call MatchArt::RegisterAll() (it runs the toolkit's art::RegisterAll() first); calling the
+// toolkit's alone afterwards would put the match figures back to the toolkit's size.
+//
 // Conventions the scene relies on:
 // - "ground" is drawn in field units (x right, y up the screen towards the bowler) and its pivot is
 //   the field origin, so a node showing it at scale 1 puts field point (x, y) at local (x, y): the
@@ -13,7 +16,13 @@
 //   of the screen (+x); a negative x scale turns them to the left.
 // - Arrows point along +x with the pivot at the tail (left end, middle height); their width is
 //   their length. Every other picture is pivoted at its centre unless its Register call says
-//   otherwise (stumps: the foot of the middle stump).
+//   otherwise.
+// - Stumps ("match_stumps", "match_stumps_break_00".."07", shown by the books "stumps_idle_strike",
+//   "stumps_idle_nonstrike" and "stumps_break_strike") stand on the foot of the middle stump: place
+//   them on the stump marks, field (0, kStrikerStumpsY) and (0, kBowlerStumpsY), scaled by depth.
+//   They are about 100 tall and 40 wide.
+// - Figure books: "<book>_NN" pictures with kit masks "<book>_NN_kit" (and trim "<book>_NN_kit_trim");
+//   the umpire has none. The keeper's diving take leaves his feet at the pivot and dives towards +x.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -33,6 +42,11 @@ public:
     static constexpr float kStrikerCreaseY = 0, kBowlerCreaseY = 380;
     static constexpr float kPitchHalfWidth = 115;
     static constexpr float kRopeCentreY = 200, kRopeRx = 1450, kRopeRy = 1500;
+
+    // The directory under the flip-book directory holding the books of the props' pictures, and
+    // one of its books (present once they are loaded).
+    static constexpr const char* kPropBooksDirectory = "match_props";
+    static constexpr const char* kPropBooksMarker = "stumps_idle_strike";
 
     // Registers the toolkit's pictures, then everything of the match (replacing figure frames of the
     // match flip-books with their match-sized pictures).

@@ -139,10 +139,10 @@ void OutIcon(cairo_t* cr, const std::string& word, int emblem) {
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3.5);
     cairo_stroke(cr);
-    MatchStyle::Text(cr, word, {w / 2 + 24, 86}, 30, Color::White(), 3);
+    MatchStyle::Text(cr, word, {w / 2 + 40, 86}, 28, Color::White(), 3);
     // The emblem in a white disc at the left.
-    const Vec2 c{58, 70};
-    MatchStyle::RoundFace(cr, c, 44, Color{0.97f, 0.97f, 0.97f, 1});
+    const Vec2 c{52, 70};
+    MatchStyle::RoundFace(cr, c, 42, Color{0.97f, 0.97f, 0.97f, 1});
     if (emblem == 0) {  // bowled: stumps with a bail flying
         for (int i = -1; i <= 1; ++i) {
             cairo_save(cr);

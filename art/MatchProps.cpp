@@ -104,15 +104,18 @@ void DrawIndicator(cairo_t* cr, int level, bool spin) {
     Painter::FillOutline(cr, Color{1, 1, 1, 1}, 1.6f, Color{0, 0, 0, 0.35f});
 }
 
-// Three stumps with bails. The box is 64 x 130, the foot of the middle stump at (32, 12) (y up).
+// Three stumps with bails. The box is 140 x 150, the foot of the middle stump at (70, 12) (y up).
 // `t` (0..1) breaks them: the stumps lean back and splay, the bails fly up, spinning.
 void DrawStumps(cairo_t* cr, float t) {
-    const float spacing = 16, height = 100, foot = 12;
-    Painter::SoftEllipseShadow(cr, {32, foot}, 30, 6);
-    const float lean[3] = {-24 * t, 10 * t, 30 * t};
-    const float slide[3] = {-6 * t, 0, 7 * t};
+    const float spacing = 16, foot = 12, cx = 70;
+    // Knocked back, the stumps also look shorter.
+    const float height = 100 * (1 - 0.25f * t);
+    Painter::SoftEllipseShadow(cr, {cx, foot}, 30 + 12 * t, 6);
+    // Positive lean tips a stump to the left.
+    const float lean[3] = {28 * t, -8 * t, -34 * t};
+    const float slide[3] = {-5 * t, 1 * t, 6 * t};
     for (int i = 0; i < 3; ++i) {
-        const Vec2 base{32 + (i - 1) * spacing + slide[i], foot};
+        const Vec2 base{cx + (i - 1) * spacing + slide[i], foot};
         const float a = (90 + lean[i]) * engine::kDeg2Rad;
         const Vec2 top = base + Vec2{std::cos(a), std::sin(a)} * height;
         Painter::ShadedShape(
@@ -130,8 +133,8 @@ void DrawStumps(cairo_t* cr, float t) {
     // Bails: two short bars on the tops, thrown up and out as the stumps break.
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
-        const Vec2 rest{32 + side * spacing * 0.5f, foot + height + 3};
-        const Vec2 at = rest + Vec2{side * 22 * t, 14 * std::sin(t * engine::kPi) + 4 * t};
+        const Vec2 rest{cx + side * spacing * 0.5f, foot + 103};
+        const Vec2 at = rest + Vec2{side * 38 * t, 26 * std::sin(t * engine::kPi * 0.9f)};
         const float spin = side * t * 300 * engine::kDeg2Rad;
         const Vec2 d{std::cos(spin) * 7, std::sin(spin) * 7};
         Painter::Capsule(cr, at - d, 2.4f, at + d, 2.4f);
@@ -152,13 +155,13 @@ void MatchArt::RegisterProps() {
         Painter::Register("indicator_spin_" + std::to_string(level), {96, 64},
                           [level](cairo_t* cr) { DrawIndicator(cr, level, true); });
     }
-    const Vec2 stumpsPivot{0.5f, 12.0f / 130.0f};
-    Painter::Register("match_stumps", {64, 130}, [](cairo_t* cr) { DrawStumps(cr, 0); }, stumpsPivot, Axis::YUp);
+    const Vec2 stumpsPivot{0.5f, 12.0f / 150.0f};
+    Painter::Register("match_stumps", {140, 150}, [](cairo_t* cr) { DrawStumps(cr, 0); }, stumpsPivot, Axis::YUp);
     for (int f = 0; f < 8; ++f) {
         char name[32];
         std::snprintf(name, sizeof name, "match_stumps_break_%02d", f);
         const float t = std::pow((f + 1) / 8.0f, 0.8f);
-        Painter::Register(name, {64, 130}, [t](cairo_t* cr) { DrawStumps(cr, t); }, stumpsPivot, Axis::YUp);
+        Painter::Register(name, {140, 150}, [t](cairo_t* cr) { DrawStumps(cr, t); }, stumpsPivot, Axis::YUp);
     }
 }
 

@@ -276,19 +276,28 @@ cairo_surface_t* Tinted(engine::SpriteRegistry& reg, const std::string& name, fl
     return out;
 }
 
-void Sheet(const std::vector<cairo_surface_t*>& cells, int cols, const std::string& path) {
-    int w = 0, h = 0;
+// Cells laid out in rows of at most `width` pixels, each row as tall as its tallest cell.
+void Sheet(const std::vector<cairo_surface_t*>& cells, int width, const std::string& path) {
+    std::vector<std::pair<int, int>> at;
+    int x = 0, y = 0, rowH = 0, sheetW = 0;
     for (auto* c : cells) {
-        w = std::max(w, cairo_image_surface_get_width(c));
-        h = std::max(h, cairo_image_surface_get_height(c));
+        const int w = cairo_image_surface_get_width(c), h = cairo_image_surface_get_height(c);
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += rowH + 4;
+            rowH = 0;
+        }
+        at.push_back({x, y});
+        x += w + 4;
+        rowH = std::max(rowH, h);
+        sheetW = std::max(sheetW, x);
     }
-    const int rows = int((cells.size() + cols - 1) / cols);
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * cols, h * rows);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(sheetW, 1), y + rowH + 1);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.5, 0.5, 0.55);
     cairo_paint(cr);
     for (size_t i = 0; i < cells.size(); ++i) {
-        cairo_set_source_surface(cr, cells[i], double(int(i) % cols * w), double(int(i) / cols * h));
+        cairo_set_source_surface(cr, cells[i], at[i].first, at[i].second);
         cairo_paint(cr);
         cairo_surface_destroy(cells[i]);
     }
@@ -307,12 +316,118 @@ TEST_F(MatchArtTest, DISABLED_WriteContactSheets) {
         const bool bat = name.rfind("bat_", 0) == 0 || name.rfind("run", 0) == 0 || name.rfind("reach", 0) == 0;
         std::vector<cairo_surface_t*> cells;
         for (const auto& f : def.frames) cells.push_back(Tinted(registry(), f.picture, 1.0f, bat ? batting : bowling));
-        Sheet(cells, 8, dir + name + ".png");
+        Sheet(cells, 1600, dir + name + ".png");
+    }
+    // Groups of books, one row per book.
+    const std::vector<std::pair<std::string, std::string>> groups = {
+        {"g_bat", "bat_"}, {"g_bowl", "bowl_"}, {"g_keep", "keep_"}, {"g_idle", "field_idle_"}, {"g_run", "field_run_"},
+        {"g_catch", "field_C_"}, {"g_pick", "field_P_"}, {"g_throw", "field_throw_"}, {"g_runners", "r"},
+        {"g_ump", "ump_"}, {"g_stumps", "stumps_"}};
+    for (const auto& [file, prefix] : groups) {
+        std::vector<cairo_surface_t*> rows;
+        for (const std::string& name : library().Names()) {
+            if (name.rfind(prefix, 0) != 0 || !MatchArt::IsMatchBook(Book(name).source)) continue;
+            const bool bat = name.rfind("bat_", 0) == 0 || name.rfind("r", 0) == 0;
+            std::vector<cairo_surface_t*> cells;
+            for (const auto& f : Book(name).frames)
+                cells.push_back(Tinted(registry(), f.picture, 0.6f, bat ? batting : bowling));
+            const std::string tmp = dir + ".row.png";
+            Sheet(cells, 100000, tmp);
+            rows.push_back(cairo_image_surface_create_from_png(tmp.c_str()));
+        }
+        Sheet(rows, 1, dir + file + ".png");
+    }
+    // A match view: the field at the play view (field origin at canvas (0, -100), scale 1), the
+    // figures at their places scaled by depth, the ball in flight, the HUD over it.
+    {
+        const engine::Vec2 cam{0, -100};
+        cairo_surface_t* view = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 540, 960);
+        cairo_t* cr = cairo_create(view);
+        auto place = [&](cairo_surface_t* s, const engine::Picture& p, engine::Vec2 canvas, float scale, bool mirror) {
+            cairo_save(cr);
+            cairo_translate(cr, 270 + canvas.x, 480 - canvas.y);
+            cairo_scale(cr, mirror ? -scale : scale, scale);
+            const double sx = double(cairo_image_surface_get_width(s)) / p.size.x;
+            cairo_scale(cr, 1 / sx, 1 / sx);
+            cairo_set_source_surface(cr, s, -p.pivot.x * p.size.x * sx, -(1 - p.pivot.y) * p.size.y * sx);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        };
+        auto field = [&](const std::string& picture, engine::Vec2 at, bool tintBat, bool mirror = false) {
+            const float depth = 1 - at.y / 100 * 0.0227f;
+            const engine::Picture& p = *registry().Find(picture);
+            cairo_surface_t* s = registry().Has(picture + "_kit") ? Tinted(registry(), picture, 2, tintBat ? batting : bowling)
+                                                                   : Surface(art::PictureRaster::Of(p, 2));
+            place(s, p, at + cam, depth, mirror);
+            cairo_surface_destroy(s);
+        };
+        auto ui = [&](const std::string& picture, engine::Vec2 at) {
+            const engine::Picture& p = *registry().Find(picture);
+            cairo_surface_t* s = Surface(art::PictureRaster::Of(p, 2));
+            place(s, p, at, 1, false);
+            cairo_surface_destroy(s);
+        };
+        {
+            const engine::Picture& g = *registry().Find("ground");
+            cairo_surface_t* s = Surface(art::PictureRaster::Of(g, 0.5f));
+            place(s, g, cam, 1, false);
+            cairo_surface_destroy(s);
+        }
+        // Tinted() paints grass behind a figure; figures here are drawn over the ground instead.
+        auto figure = [&](const std::string& book, int frame, engine::Vec2 at, bool bat, bool mirror = false) {
+            const std::string pic = Book(book).frames[size_t(frame)].picture;
+            const engine::Picture& p = *registry().Find(pic);
+            auto base = art::PictureRaster::Of(p, 2);
+            cairo_surface_t* b = Surface(base);
+            const float depth = 1 - at.y / 100 * 0.0227f;
+            place(b, p, at + cam, depth, mirror);
+            cairo_surface_destroy(b);
+            if (!registry().Has(pic + "_kit")) return;
+            auto kit = art::PictureRaster::Of(*registry().Find(pic + "_kit"), 2);
+            cairo_surface_t* k = Surface(kit);
+            cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kit.width(), kit.height());
+            cairo_t* tc = cairo_create(t);
+            const engine::Color team = bat ? batting : bowling;
+            cairo_set_source_rgb(tc, team.r, team.g, team.b);
+            cairo_mask_surface(tc, k, 0, 0);
+            cairo_set_operator(tc, CAIRO_OPERATOR_MULTIPLY);
+            cairo_set_source_surface(tc, k, 0, 0);
+            cairo_mask_surface(tc, k, 0, 0);
+            cairo_destroy(tc);
+            place(t, p, at + cam, depth, mirror);
+            cairo_surface_destroy(t);
+            cairo_surface_destroy(k);
+        };
+        (void)field;
+        figure("ump_stand", 0, {-60, 700}, false);
+        figure("stumps_idle_nonstrike", 0, {0, 660}, false);
+        figure("runner_stand", 0, {-40, 600}, true);
+        figure("bowl_fast_ro", 15, {30, 560}, false);
+        figure("field_idle_LEFT", 0, {220, 460}, false);
+        figure("field_run_LEFT_UP", 2, {-200, 300}, false, true);
+        figure("field_idle_SLIGHT_FRONT", 0, {240, 120}, false);
+        figure("bat_shot_2", 6, {-40, 0}, true);
+        figure("stumps_idle_strike", 0, {25, -60}, false);
+        figure("keep_sit", 0, {10, -160}, false);
+        figure("field_idle_LEFT_DOWN", 0, {150, -200}, false, true);
+        ui("indicator_swing_3", {0 + cam.x, 260 + cam.y});
+        ui("ball_shadow", {10, -60});
+        ui("ball", {12, -30});
+        ui("contact_flash", {12, -30});
+        ui("hud_footer", {0, -425});
+        ui("hud_pause", {225, 440});
+        ui("minimap", {-185, 380});
+        ui("shot_type_lofted", {190, -260});
+        ui("move_handle", {-190, -270});
+        ui("timing_perfect", {0, 200});
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(view, (dir + "scene.png").c_str());
+        cairo_surface_destroy(view);
     }
     std::vector<cairo_surface_t*> ui;
     for (const std::string& name : PictureNames())
-        if (name != "ground") ui.push_back(Surface(art::PictureRaster::Of(*registry().Find(name), 1)));
-    Sheet(ui, 8, dir + "ui.png");
+        if (name != "ground") ui.push_back(Surface(art::PictureRaster::Of(*registry().Find(name), 1.5f)));
+    Sheet(ui, 1500, dir + "ui.png");
     art::PictureRaster::Of(*registry().Find("ground"), 0.25f).WritePNG(dir + "ground.png");
 }
 
