@@ -38,6 +38,7 @@
 #include "progression/ChallengeManager.h"
 #include "scenes/FlipBooks.h"
 #include "scenes/MatchSceneEvents.h"
+#include "scenes/RunUpPath.h"
 
 namespace runchase {
 
@@ -253,6 +254,20 @@ void BuildGameScene(Node* root) {
     ball->pf_trail = trail;
     ball->LoadSceneData();
     ctrl->Ball = ball;
+
+    // Run-ups carry the bowler from his mark to the crease.
+    const std::pair<AnimationManager*, int> releases[] = {{bowler->FastBowler_RO, 15}, {bowler->FastBowler_RR, 15},
+                                                          {bowler->OffSpinBowler_RO, 11}, {bowler->OffSpinBowler_RR, 11}};
+    for (int i = 0; i < 4; ++i) {
+        auto* path = bowlerNode->AddComponent<RunUpPath>();
+        path->anim = releases[i].first;
+        path->from = runUps[i + 1].second;
+        const Vec3 release = i < 2 ? ball->BowlingPosFast[0] : ball->BowlingPosOffSpin[0];
+        // The bowler lands beside the ball's release point, on his side of the stumps.
+        path->to = {path->from.x, release.y + 20};
+        path->releaseFrame = releases[i].second;
+        path->scaleFactor100p = ctrl->ScaleFactor100p;
+    }
 
     // ---- the canvas: controls and HUD ---------------------------------------------------------------
     Node* hudRoot = root->CreateChild("Canvas");
