@@ -158,6 +158,7 @@ void SdlRenderer::Draw(World& world) {
     clip.w = int(std::lround(hi.x)) - clip.x;
     clip.h = int(std::lround(hi.y)) - clip.y;
     SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = {clip.x, clip.y, clip.w, clip.h};
 
     registry_ = &world.game().services().Get<SpriteRegistry>();
     if (registry_->Version() != registryVersion_) {
@@ -258,8 +259,23 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Placement& at, Vec2 
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u1, SDL_Color color) {
     // Top of the picture (local y1) is texture row 0.
     const Vec2 p[4] = {at.Map(x0, y1), at.Map(x1, y1), at.Map(x1, y0), at.Map(x0, y0)};
-    const float u[4] = {0, u1, u1, 0};
-    const float v[4] = {0, 0, 1, 1};
+    float u[4] = {0, u1, u1, 0};
+    float v[4] = {0, 0, 1, 1};
+    if (at.ex.y == 0 && at.ey.x == 0 && at.ex.x > 0 && at.ey.y < 0) {
+        // Not turned or mirrored: keep only the part inside the canvas, so that a picture far larger
+        // than the screen (the field) costs what the screen shows.
+        const float L = p[0].x, R = p[1].x, T = p[0].y, B = p[3].y;
+        const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
+        const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
+        if (cl >= cr || ct >= cb) return;
+        const float u0c = (cl - L) / (R - L) * u1, u1c = (cr - L) / (R - L) * u1;
+        const float v0c = (ct - T) / (B - T), v1c = (cb - T) / (B - T);
+        SDL_Vertex vert[4] = {{{cl, ct}, color, {u0c, v0c}}, {{cr, ct}, color, {u1c, v0c}},
+                              {{cr, cb}, color, {u1c, v1c}}, {{cl, cb}, color, {u0c, v1c}}};
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, texture, vert, 4, kIndices, 6);
+        return;
+    }
     SDL_Vertex vert[4];
     for (int i = 0; i < 4; ++i) vert[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{u[i], v[i]}};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};

@@ -48,6 +48,7 @@ public:
 private:
     SdlRenderer() = default;
     // Maps a node's local coordinates to output pixels: pixel = origin + x * ex + y * ey.
+    struct { int x = 0, y = 0, w = 1 << 20, h = 1 << 20; } clip_;  // the canvas rectangle in pixels
     struct Placement {
         Vec2 origin, ex, ey;
         Vec2 Map(float x, float y) const { return origin + ex * x + ey * y; }
