@@ -1,5 +1,5 @@
 // Cost of one simulation tick and one rendered frame of a busy scene: 500 nodes, 100 of them playing
-// flip-books, 200 with a component that moves every tick. Reports heap allocations per tick/frame.
+// flip-books, 100 with a component that moves every tick. Reports heap allocations per tick/frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,22 +27,21 @@ public:
     }
 };
 
-// 500 nodes: 100 flip-books of 4 frames (500 - 100 - 400 frame nodes = 0 left), 200 of whose frames
-// also drift.
+// 500 nodes: 100 playing flip-books of 3 frames (400 nodes) and 100 pictures that move every tick.
 void BuildBusyScene(engine::Game& game) {
     engine::Node* root = game.world().SceneRoot();
-    std::vector<FlipBookFrame> frames = {{"ui_circle", 0.1f, ""}, {"ui_circle", 0.12f, ""}, {"ui_circle", 0.08f, "evt"}, {"ui_circle", 0.1f, ""}};
+    std::vector<FlipBookFrame> frames = {{"ui_circle", 0.1f, ""}, {"ui_circle", 0.12f, ""}, {"ui_circle", 0.08f, "evt"}};
     int nodes = 0;
     for (int i = 0; i < 100; ++i) {
         AnimationManager* a = BuildFlipBook(root, "anim", frames, {float(i % 10) * 50 - 225, float(i / 10) * 80 - 360});
         a->Init(engine::Color(0.8f, 0.2f, 0.2f), nullptr, nullptr, nullptr);
         a->PlayAnim(true);
-        nodes += 5;
+        nodes += 4;
     }
     for (int i = 0; nodes < 500; ++i, ++nodes) {
         engine::Node* n = root->CreateChild("drifter");
         n->AddComponent<engine::Image>("ui_circle");
-        if (i < 200) n->AddComponent<Drifter>();
+        n->AddComponent<Drifter>();
     }
 }
 

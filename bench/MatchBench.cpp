@@ -14,22 +14,23 @@
 
 namespace {
 
-// Plays one whole quick challenge with the bot; reports game seconds per real second.
+// Plays quick challenges with the bot, one after another as `--matches` does (each a new scene);
+// reports game seconds per real second.
 void BM_BotQuickChallenge(benchmark::State& state) {
-    double gameSeconds = 0;
+    engine::Game game;
+    int ended = 0;
+    game.events().SetListener([&](const nlohmann::json& e) { ended += e["event"] == "match_end"; });
+    runchase::CommandLine cl;
+    cl.scene = "Game";
+    cl.autoplay = true;
+    cl.skill = 0.8;
+    runchase::SetUpGame(game, cl);
+    const double start = game.clock().time;
     for (auto _ : state) {
-        engine::Game game;
-        bool over = false;
-        game.events().SetListener([&](const nlohmann::json& e) { over |= e["event"] == "match_end"; });
-        runchase::CommandLine cl;
-        cl.scene = "Game";
-        cl.autoplay = true;
-        cl.skill = 0.8;
-        runchase::SetUpGame(game, cl);
-        while (!over && game.clock().time < 600) game.Step(game.options().headlessFrameDelta);
-        gameSeconds += game.clock().time;
+        const int target = ended + 1;
+        while (ended < target) game.Step(game.options().headlessFrameDelta);
     }
-    state.counters["game_s_per_real_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_real_s"] = benchmark::Counter(game.clock().time - start, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BotQuickChallenge)->Unit(benchmark::kMillisecond);
 

@@ -65,6 +65,8 @@ private:
     bool enabled_ = false;             // has had OnEnable and not yet the OnDisable that answers it
     bool startQueued_ = false;         // waiting in the world's list of Starts to run
     size_t worldIndex_ = 0;            // place in the world's component list
+    size_t tickIndex_ = SIZE_MAX;      // place in the world's list of FixedUpdate users
+    size_t updateIndex_ = SIZE_MAX;    // place in the world's list of Update users
     uint32_t sequenceCount_ = 0;       // live step sequences owned (so hiding is cheap when none)
     uint32_t invokeCount_ = 0;         // pending delayed calls owned
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

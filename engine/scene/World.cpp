@@ -26,7 +26,15 @@ void World::ReplaceSceneRoot(std::string sceneName) {
 void World::Register(Component* c) {
     c->worldIndex_ = components_.size();
     components_.push_back(c);
-    hooks_.push_back(c->UsedHooks());
+    const uint8_t hooks = c->UsedHooks();
+    if (hooks & Component::kUsesFixedUpdate) {
+        c->tickIndex_ = tickers_.size();
+        tickers_.push_back(c);
+    }
+    if (hooks & Component::kUsesUpdate) {
+        c->updateIndex_ = updaters_.size();
+        updaters_.push_back(c);
+    }
     if (c->IsActive()) QueueStart(c);
 }
 
@@ -41,8 +49,9 @@ void World::Unregister(Component* c) {
     // compacted once, after the frame loop's walk.
     if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
         components_[c->worldIndex_] = nullptr;
-        hooks_[c->worldIndex_] = 0;
         ++removed_;
+        if (c->tickIndex_ < tickers_.size() && tickers_[c->tickIndex_] == c) tickers_[c->tickIndex_] = nullptr;
+        if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c) updaters_[c->updateIndex_] = nullptr;
     }
     if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
@@ -54,12 +63,21 @@ void World::Compact() {
         Component* c = components_[i];
         if (!c) continue;
         c->worldIndex_ = kept;
-        hooks_[kept] = hooks_[i];
         components_[kept++] = c;
     }
     components_.resize(kept);
-    hooks_.resize(kept);
     removed_ = 0;
+    auto compact = [](std::vector<Component*>& list, size_t Component::*index) {
+        size_t k = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->*index = k;
+            list[k++] = c;
+        }
+        list.resize(k);
+    };
+    compact(tickers_, &Component::tickIndex_);
+    compact(updaters_, &Component::updateIndex_);
 }
 
 void World::RunStarts() {
@@ -80,10 +98,9 @@ void World::RunStarts() {
 void World::Tick() {
     if (!pendingStart_.empty()) RunStarts();
     ++iterating_;
-    size_t n = components_.size();
+    size_t n = tickers_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!(hooks_[i] & Component::kUsesFixedUpdate)) continue;
-        Component* c = components_[i];
+        Component* c = tickers_[i];
         if (c && c->started_ && c->node_->ActiveInHierarchy() && !c->IsDestroyed()) c->FixedUpdate();
     }
     --iterating_;
@@ -93,10 +110,9 @@ void World::Tick() {
 void World::UpdateAll() {
     if (!pendingStart_.empty()) RunStarts();
     ++iterating_;
-    size_t n = components_.size();
+    size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!(hooks_[i] & Component::kUsesUpdate)) continue;
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->node_->ActiveInHierarchy() && !c->IsDestroyed()) c->Update();
     }
     --iterating_;

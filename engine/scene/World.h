@@ -51,7 +51,8 @@ private:
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;
     std::vector<Component*> components_;
-    std::vector<uint8_t> hooks_;  // UsedHooks() of each entry of components_, 0 once removed
+    std::vector<Component*> tickers_;   // those of components_ that use FixedUpdate, in order
+    std::vector<Component*> updaters_;  // those that use Update, in order
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
     size_t removed_ = 0;
