@@ -35,11 +35,12 @@ Vec2 OnRope(float a, float grow) {
 void Stands(cairo_t* cr) {
     Painter::SetColor(cr, Color{0.20f, 0.22f, 0.30f, 1});
     cairo_paint(cr);
-    // Concentric tiers, alternately lighter, separated by aisles.
-    for (int tier = 8; tier >= 0; --tier) {
-        RopeEllipse(cr, 140 + tier * 60.0f);
+    // Concentric tiers, alternately lighter (rings, so each pass touches only its own band).
+    for (int tier = 0; tier < 9; ++tier) {
+        RopeEllipse(cr, 170 + tier * 60.0f);
         Painter::SetColor(cr, tier % 2 ? Color{0.27f, 0.30f, 0.40f, 1} : Color{0.23f, 0.26f, 0.35f, 1});
-        cairo_fill(cr);
+        cairo_set_line_width(cr, 60);
+        cairo_stroke(cr);
     }
     // The crowd: dots in shirt colours along every row.
     static const Color kCrowd[] = {{0.95f, 0.80f, 0.25f, 1}, {0.90f, 0.35f, 0.30f, 1}, {0.35f, 0.60f, 0.95f, 1},
