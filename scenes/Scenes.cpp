@@ -15,7 +15,8 @@ const std::vector<std::string>& KnownScenes() {
     return names;
 }
 
-const std::string& FirstScene() { return KnownScenes().front(); }
+// The match, until the menus arrive to open first.
+const std::string& FirstScene() { return KnownScenes()[1]; }
 
 void RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("Demo", BuildDemoScene);

@@ -64,7 +64,7 @@ TEST_F(EndToEndTest, SameSeedAndInputGiveIdenticalEventLogs) {
                                          "# a comment line\n"
                                          "{\"t\":2.5,\"type\":\"tap\",\"x\":270,\"y\":80}\n";
     for (const char* run : {"a", "b"}) {
-        RunResult r = RunGame("--headless --seed 7 --seconds 3 --data-dir " + Path(std::string("data_") + run) + " --input " +
+        RunResult r = RunGame("--headless --scene Demo --seed 7 --seconds 3 --data-dir " + Path(std::string("data_") + run) + " --input " +
                           Path("taps.jsonl") + " --events " + Path(std::string(run) + ".jsonl"));
         ASSERT_EQ(r.status, 0) << r.err;
     }
@@ -75,7 +75,7 @@ TEST_F(EndToEndTest, SameSeedAndInputGiveIdenticalEventLogs) {
     for (size_t at = a.find("demo_shot"); at != std::string::npos; at = a.find("demo_shot", at + 1)) ++shots;
     EXPECT_EQ(shots, 3u) << a;
 
-    RunResult other = RunGame("--headless --seed 8 --seconds 3 --data-dir " + Path("data_c") + " --input " + Path("taps.jsonl") +
+    RunResult other = RunGame("--headless --scene Demo --seed 8 --seconds 3 --data-dir " + Path("data_c") + " --input " + Path("taps.jsonl") +
                           " --events " + Path("c.jsonl"));
     ASSERT_EQ(other.status, 0);
     EXPECT_NE(ReadFile(Path("c.jsonl")), a);  // the seed reaches the game's draws
