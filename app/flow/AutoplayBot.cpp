@@ -121,7 +121,17 @@ float AutoplayBot::RequiredRate() const {
     return float(runs) / float(balls);
 }
 
-bool AutoplayBot::WantLofted() const { return RequiredRate() > 1.45f; }
+bool AutoplayBot::WantLofted() const {
+    // Chase hard when the rate climbs or time runs short; work the gaps on the ground while there
+    // are balls enough.
+    engine::Node* info = Find("InfoString");
+    auto* text = info ? info->GetComponent<engine::Text>() : nullptr;
+    int runs = 0, balls = 0;
+    if (!text || std::sscanf(text->text.c_str(), "Score %d runs from %d balls", &runs, &balls) != 2 || balls <= 0)
+        return false;
+    const float rate = float(runs) / float(balls);
+    return rate > 1.7f || (rate > 1.2f && balls <= 12);
+}
 
 void AutoplayBot::Update() {
     engine::Game& g = game();
@@ -150,8 +160,12 @@ void AutoplayBot::Update() {
         lastRunCount_ = -1;
         if (now - lastPanelTap_ < 1.0) return;
         if (!Shown("ShotType")) return;
+        if (now < settleUntil_) return;  // the last tap on the shot type is still showing
         ChooseShotType();
-        if (Busy()) return;
+        if (Busy()) {
+            settleUntil_ = now + 0.6;
+            return;
+        }
         Tap(ScreenOf(Find("FaceButton")), 0.5);
         lastPanelTap_ = now + 0.5;
         return;

@@ -65,6 +65,7 @@ private:
     };
     std::vector<Seen> seen_;  // the delivery's last sightings
     double lastPanelTap_ = -10;
+    double settleUntil_ = 0;
     int lastRunCount_ = -1;
     bool ballFielded_ = false;  // a fielder has had the struck ball
     engine::Vec2 lastBallSeen_;   // where the struck ball was last seen loose
