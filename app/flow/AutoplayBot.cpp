@@ -112,23 +112,23 @@ AutoplayBot::BallSight AutoplayBot::SeeBall() const {
     return s;
 }
 
-float AutoplayBot::RequiredRate() const {
+bool AutoplayBot::ReadTarget(int& runs, int& balls) const {
     // The score line reads "Score <runs> runs from <balls> balls".
     engine::Node* info = Find("InfoString");
     auto* text = info ? info->GetComponent<engine::Text>() : nullptr;
+    return text && std::sscanf(text->text.c_str(), "Score %d runs from %d balls", &runs, &balls) == 2 && balls > 0;
+}
+
+float AutoplayBot::RequiredRate() const {
     int runs = 0, balls = 0;
-    if (!text || std::sscanf(text->text.c_str(), "Score %d runs from %d balls", &runs, &balls) != 2 || balls <= 0) return 1;
-    return float(runs) / float(balls);
+    return ReadTarget(runs, balls) ? float(runs) / float(balls) : 1.0f;
 }
 
 bool AutoplayBot::WantLofted() const {
     // Chase hard when the rate climbs or time runs short; work the gaps on the ground while there
     // are balls enough.
-    engine::Node* info = Find("InfoString");
-    auto* text = info ? info->GetComponent<engine::Text>() : nullptr;
     int runs = 0, balls = 0;
-    if (!text || std::sscanf(text->text.c_str(), "Score %d runs from %d balls", &runs, &balls) != 2 || balls <= 0)
-        return false;
+    if (!ReadTarget(runs, balls)) return false;
     const float rate = float(runs) / float(balls);
     return rate > 1.7f || (rate > 1.2f && balls <= 12);
 }

@@ -48,6 +48,8 @@ private:
     void CallRuns();
     // The gap to aim at: a direction (degrees, 0 = right, 90 = straight) away from the fielders.
     float ChooseGap(bool lofted) const;
+    // The runs still wanted and the balls left, read from the score line.
+    bool ReadTarget(int& runs, int& balls) const;
     float RequiredRate() const;
     // Whether to hit this ball in the air.
     bool WantLofted() const;
