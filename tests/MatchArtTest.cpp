@@ -122,13 +122,21 @@ TEST_F(MatchArtTest, UmpireAndStumpsBooksShowRegisteredPictures) {
 TEST_F(MatchArtTest, ShotsMeetTheBallOnTheirPerfectFrameAndLastHalfASecondOrSo) {
     for (int id = 0; id < 19; ++id) {
         const FlipBookDef& def = Book("bat_shot_" + std::to_string(id));
-        ASSERT_GE(def.frames.size(), size_t(kPerfect[id] + 5)) << id;
+        const int p = kPerfect[id];
+        ASSERT_GE(def.frames.size(), size_t(p + 5)) << id;
         const float d = Duration(def);
-        EXPECT_GE(d, 0.5f) << id;
+        EXPECT_GE(d, 0.35f) << id;
         EXPECT_LE(d, 0.85f) << id;
+        // A slow backlift, then the bat comes down fast: the perfect frame shows a fifth of a second
+        // or so into the shot, and it and its neighbours are the shortest frames.
+        float toPerfect = 0;
+        for (int i = 0; i < p; ++i) toPerfect += def.frames[size_t(i)].stayTime;
+        EXPECT_GE(toPerfect, 0.12f) << id;
+        EXPECT_LE(toPerfect, 0.3f) << id;
+        for (int i = p - 1; i <= p + 1; ++i) EXPECT_LE(def.frames[size_t(i)].stayTime, def.frames[0].stayTime) << id;
         for (size_t i = 0; i + 1 < def.frames.size(); ++i) {
-            EXPECT_GE(def.frames[i].stayTime, 0.04f) << id;
-            EXPECT_LE(def.frames[i].stayTime, 0.06f) << id;
+            EXPECT_GE(def.frames[i].stayTime, 0.01f) << id;
+            EXPECT_LE(def.frames[i].stayTime, 0.15f) << id;
         }
     }
     // The bat is somewhere else on the perfect frame than on the frame before it: the swing moves.

@@ -20,8 +20,14 @@ using engine::Vec2;
 constexpr float kBatLine = 0;        // where the striker meets the ball, field y
 constexpr float kWindowTop = 80;     // the ball can be hit from here down, field y
 constexpr float kKeeperEnd = -160;   // where returns are aimed, field y
+constexpr float kDeepThrow = 900;   // a throw from further than this gives time for another run
+constexpr float kRiskyThrow = 900;   // a throw still this far out may be beaten when runs are needed
 constexpr double kSwipeTime = 0.09;  // from finger down to finger up
-constexpr float kSwipeLength = 260;  // virtual pixels: a full-power swipe
+constexpr float kSwipeLength = 220;  // virtual pixels: just over a full-power swipe (0.4 of the width)
+// How much earlier than the sighted moment a finger has to leave the screen: the eye sees the ball
+// where it was on the last drawn frame, and the lifted finger counts on the next one (learned by
+// playing).
+constexpr double kReaction = 0.035;
 
 // The shots a grounded or lofted swipe gives, with the swipe angle that plays each, the direction
 // the ball leaves the bat and the lateral offsets of the ball each can reach (learned by playing).
@@ -37,13 +43,17 @@ constexpr ShotChoice kShots[] = {
 };
 constexpr int kPerfectFrame[19] = {6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6};
 
-// Seconds from the start of a shot until its best frame shows (the feel a player has for it).
+// Seconds from the start of a shot until the middle of its best frame (the feel a player has for
+// it).
 double LeadTime(int shotId) {
     const art::FlipBookDef* def = art::FlipBookLibrary::GetInstance()->Find("bat_shot_" + std::to_string(shotId));
     double t = 0;
-    if (def)
-        for (int i = 0; i < kPerfectFrame[shotId] && i < int(def->frames.size()); ++i) t += def->frames[size_t(i)].stayTime;
-    return t > 0 ? t : 0.3;
+    if (def) {
+        const int n = int(def->frames.size());
+        for (int i = 0; i < kPerfectFrame[shotId] && i < n; ++i) t += def->frames[size_t(i)].stayTime;
+        if (kPerfectFrame[shotId] < n) t += def->frames[size_t(kPerfectFrame[shotId])].stayTime / 2;
+    }
+    return t > 0 ? t : 0.2;
 }
 
 }  // namespace
@@ -102,13 +112,25 @@ AutoplayBot::BallSight AutoplayBot::SeeBall() const {
     return s;
 }
 
-float AutoplayBot::RequiredRate() const {
+bool AutoplayBot::ReadTarget(int& runs, int& balls) const {
     // The score line reads "Score <runs> runs from <balls> balls".
     engine::Node* info = Find("InfoString");
     auto* text = info ? info->GetComponent<engine::Text>() : nullptr;
+    return text && std::sscanf(text->text.c_str(), "Score %d runs from %d balls", &runs, &balls) == 2 && balls > 0;
+}
+
+float AutoplayBot::RequiredRate() const {
     int runs = 0, balls = 0;
-    if (!text || std::sscanf(text->text.c_str(), "Score %d runs from %d balls", &runs, &balls) != 2 || balls <= 0) return 1;
-    return float(runs) / float(balls);
+    return ReadTarget(runs, balls) ? float(runs) / float(balls) : 1.0f;
+}
+
+bool AutoplayBot::WantLofted() const {
+    // Chase hard when the rate climbs or time runs short; work the gaps on the ground while there
+    // are balls enough.
+    int runs = 0, balls = 0;
+    if (!ReadTarget(runs, balls)) return false;
+    const float rate = float(runs) / float(balls);
+    return rate > 1.7f || (rate > 1.2f && balls <= 12);
 }
 
 void AutoplayBot::Update() {
@@ -133,11 +155,17 @@ void AutoplayBot::Update() {
     if (Shown("FaceButton") && !Shown("PauseScreen")) {
         swipePlanned_ = false;
         sawRelease_ = false;
+        ballFielded_ = false;
+        lastBallSeen_ = {};
         lastRunCount_ = -1;
         if (now - lastPanelTap_ < 1.0) return;
         if (!Shown("ShotType")) return;
+        if (now < settleUntil_) return;  // the last tap on the shot type is still showing
         ChooseShotType();
-        if (Busy()) return;
+        if (Busy()) {
+            settleUntil_ = now + 0.6;
+            return;
+        }
         Tap(ScreenOf(Find("FaceButton")), 0.5);
         lastPanelTap_ = now + 0.5;
         return;
@@ -150,9 +178,7 @@ void AutoplayBot::Update() {
 }
 
 void AutoplayBot::ChooseShotType() {
-    // Chase hard when the rate climbs; keep the ball on the ground otherwise.
-    const float rate = RequiredRate();
-    const char* want = rate > 1.45f ? "shot_type_lofted" : "shot_type_grounded";
+    const char* want = WantLofted() ? "shot_type_lofted" : "shot_type_grounded";
     engine::Node* button = Find("ShotType");
     auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
     if (image && image->picture() != want) Tap(ScreenOf(button), 0.25);
@@ -185,24 +211,47 @@ void AutoplayBot::WatchDelivery() {
     const double now = g.clock().time;
     const BallSight ball = SeeBall();
     if (!ball.visible || swipePlanned_) {
-        lastBallTime_ = 0;
+        seen_.clear();
         return;
     }
-    if (lastBallTime_ == 0 || now - lastBallTime_ > 0.2) {
-        lastBall_ = ball.field;
-        lastBallTime_ = now;
-        return;
+    // The ball as the eye follows it: a short history of where it was seen.
+    if (!seen_.empty() && (now - seen_.back().t > 0.2 || ball.field.y > seen_.back().p.y)) seen_.clear();
+    if (!seen_.empty() && now <= seen_.back().t) return;
+    seen_.push_back({now, ball.field});
+    if (seen_.size() > 12) seen_.erase(seen_.begin());
+    if (seen_.size() < 4 || seen_.back().t - seen_.front().t < 0.05) return;
+    // Its pace and how it picks up (the delivery speeds up on its way): y(t) = y0 + v t + a t^2 / 2
+    // fitted to the sightings, t from now.
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, r0 = 0, r1 = 0, r2 = 0;
+    for (const Seen& o : seen_) {
+        const double t = o.t - now, y = o.p.y;
+        s0 += 1, s1 += t, s2 += t * t, s3 += t * t * t, s4 += t * t * t * t;
+        r0 += y, r1 += y * t, r2 += y * t * t;
     }
-    const double dt = now - lastBallTime_;
-    if (dt <= 0) return;
-    const Vec2 v = (ball.field - lastBall_) / float(dt);
-    lastBall_ = ball.field;
-    lastBallTime_ = now;
-    if (v.y > -50) return;  // not coming towards the bat
-    // Time until the ball enters the hitting window, and where it will be across the crease.
-    const double toWindow = (ball.field.y - kWindowTop) / -v.y;
-    const float lateral = ball.field.x + v.x * float((ball.field.y - kBatLine) / -v.y);
-    const bool lofted = RequiredRate() > 1.45f;
+    // Normal equations of the quadratic, solved by Cramer's rule.
+    const double det = s0 * (s2 * s4 - s3 * s3) - s1 * (s1 * s4 - s3 * s2) + s2 * (s1 * s3 - s2 * s2);
+    if (std::fabs(det) < 1e-12) return;
+    const double c0 = (r0 * (s2 * s4 - s3 * s3) - s1 * (r1 * s4 - s3 * r2) + s2 * (r1 * s3 - s2 * r2)) / det;
+    const double c1 = (s0 * (r1 * s4 - r2 * s3) - r0 * (s1 * s4 - s3 * s2) + s2 * (s1 * r2 - r1 * s2)) / det;
+    const double c2 = (s0 * (s2 * r2 - s3 * r1) - s1 * (s1 * r2 - s3 * r0) + r0 * (s1 * s3 - s2 * s2)) / det;
+    if (c1 > -50) return;  // not coming towards the bat
+    // Seconds from now until the ball is down to field y `line`.
+    auto when = [&](float line) {
+        const double a = c2, b = c1, c = c0 - line;
+        if (std::fabs(a) < 1e-6) return -c / b;
+        const double disc = b * b - 4 * a * c;
+        if (disc < 0) return -c / b;
+        const double r1x = (-b - std::sqrt(disc)) / (2 * a), r2x = (-b + std::sqrt(disc)) / (2 * a);
+        const double lo = std::min(r1x, r2x), hi = std::max(r1x, r2x);
+        return lo >= 0 ? lo : hi;
+    };
+    const double toWindow = when(kWindowTop);
+    const double toBat = when(kBatLine);
+    // Where it will be across the crease, from its sideways drift over the last sightings.
+    const Seen& first = seen_[seen_.size() - 4];
+    const double vx = (seen_.back().p.x - first.p.x) / (seen_.back().t - first.t);
+    const float lateral = ball.field.x + float(vx * toBat);
+    const bool lofted = WantLofted();
     const float gap = ChooseGap(lofted);
     // The shot nearest the gap that can reach the ball.
     const ShotChoice* shot = nullptr;
@@ -213,16 +262,18 @@ void AutoplayBot::WatchDelivery() {
     if (!shot) shot = &kShots[2];
     const int id = shot->groundedId + (lofted ? 8 : 0);
     const double lead = LeadTime(id);
-    const double ideal = now + toWindow - lead;  // the finger leaves the screen then
+    const double ideal = now + toWindow - lead - kReaction;  // the finger leaves the screen then
     const double start = ideal - kSwipeTime;
-    if (start - now > 0.05) return;  // look again nearer the moment
+    // Commit early enough that a hurried swipe can still come as early as the error makes it.
+    const double spread = (1 - skill) * 0.2;
+    if (start - now > 0.05 + 3 * spread) return;  // look again nearer the moment
     engine::Random& rnd = g.random();
-    const double timingError = rnd.Gaussian(0, (1 - skill) * 0.2f);
+    const double timingError = rnd.Gaussian(0, float(spread));
     const float aimError = rnd.Gaussian(0, (1 - skill) * 25);
     swipePlanned_ = true;
     Swipe({270, 300}, shot->swipeAngle + aimError, kSwipeLength, std::max(now, start + timingError));
     g.events().Emit("bot_swipe", {{"shot", id}, {"angle", shot->swipeAngle + aimError}, {"timingError", timingError},
-                                   {"lateral", lateral}, {"gap", gap}});
+                                   {"lateral", lateral}, {"gap", gap}, {"batLineAt", now + toBat}});
 }
 
 void AutoplayBot::CallRuns() {
@@ -235,14 +286,38 @@ void AutoplayBot::CallRuns() {
     auto* face = button->GetComponent<engine::Image>();
     if (!face || face->picture() != "rbtw_take_run") return;  // running already
     const BallSight ball = SeeBall();
-    if (!ball.visible) return;  // a fielder has it: stay home
     const Vec2 keeper{0, kKeeperEnd};
+    if (!ball.visible) {
+        // A fielder has it. A deep one still has to throw it all the way: one more is on then.
+        if (!ballFielded_ && lastBallSeen_.y > 0) {
+            float holder = 1e9f;
+            Vec2 at = lastBallSeen_;
+            for (int i = 0; i < 11; ++i)
+                if (engine::Node* f = Find(("Fielder" + std::to_string(i)).c_str())) {
+                    const float d = Vec2::Distance(f->localPosition.xy(), lastBallSeen_);
+                    if (d < holder) holder = d, at = f->localPosition.xy();
+                }
+            if (Vec2::Distance(at, keeper) > kDeepThrow) Tap(ScreenOf(button), 0.1);
+        }
+        ballFielded_ = true;
+        return;
+    }
+    // Once a fielder has had the ball, it is on its way back: stay home, unless the chase is
+    // pressing and the throw is still far out.
+    if (ballFielded_) {
+        if (RequiredRate() > 1.5f && Vec2::Distance(ball.field, keeper) > kRiskyThrow) Tap(ScreenOf(button), 0.05);
+        ballFielded_ = true;
+        return;
+    }
+    lastBallSeen_ = ball.field;
     const float toKeeper = Vec2::Distance(ball.field, keeper);
     float nearestFielder = 1e9f;
     for (int i = 0; i < 11; ++i)
         if (engine::Node* f = Find(("Fielder" + std::to_string(i)).c_str()))
             nearestFielder = std::min(nearestFielder, Vec2::Distance(f->localPosition.xy(), ball.field));
-    // A run takes 0.7 s; a throw covers about 500 units a second.
-    const bool safe = toKeeper > 560 && nearestFielder > 90;
+    // A run takes about 0.7 s. The nearest fielder runs about 250 units a second to the ball, then
+    // his throw covers about 600 a second; go when that leaves a margin.
+    const float fieldTime = nearestFielder / 250 + toKeeper / 600;
+    const bool safe = toKeeper > 560 && nearestFielder > 90 && fieldTime > 1.2f;
     if (safe) Tap(ScreenOf(button), 0.15);
 }

@@ -48,7 +48,11 @@ private:
     void CallRuns();
     // The gap to aim at: a direction (degrees, 0 = right, 90 = straight) away from the fielders.
     float ChooseGap(bool lofted) const;
+    // The runs still wanted and the balls left, read from the score line.
+    bool ReadTarget(int& runs, int& balls) const;
     float RequiredRate() const;
+    // Whether to hit this ball in the air.
+    bool WantLofted() const;
 
     mutable std::vector<std::pair<std::string, engine::Node*>> found_;  // nodes of this scene by name
     mutable uint64_t foundGeneration_ = ~0ull;
@@ -57,9 +61,15 @@ private:
     // The delivery being watched.
     bool swipePlanned_ = false;
     bool sawRelease_ = false;
-    engine::Vec2 lastBall_;
-    double lastBallTime_ = 0;
+    struct Seen {
+        double t;
+        engine::Vec2 p;
+    };
+    std::vector<Seen> seen_;  // the delivery's last sightings
     double lastPanelTap_ = -10;
+    double settleUntil_ = 0;
     int lastRunCount_ = -1;
+    bool ballFielded_ = false;  // a fielder has had the struck ball
+    engine::Vec2 lastBallSeen_;   // where the struck ball was last seen loose
     double runDecisionAt_ = 0;
 };
