@@ -340,6 +340,37 @@ INSTANTIATE_TEST_SUITE_P(Strokes, MatchBallsBoundaryTest,
                                            BoundaryCase{"SixStraight", ShotType::LOFTED, kStraight, -80, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MatchBallsTest, ABallThatTricklesOverTheRopeIsAFourAndNothingMore) {
+    // A full-power grounded drive into an empty field, once on the real ground to see where it
+    // comes to rest, then on a ground whose rope passes a hair inside that point.
+    auto drive = [&] {
+        FaceStraightBall(10);
+        ChooseShotType(ShotType::GROUNDED);
+        ClearTheField();
+        PlayShot(kStraight, kFullPower);
+    };
+    drive();
+    ASSERT_TRUE(RunUntil([&] { return !Named("dead_ball").empty(); }, 15)) << "it stops inside this ground";
+    const Vec3 rest = C()->Ball->node()->localPosition;
+    NewGame();
+    shotsBefore_ = 0;
+    GamePlayController& c = *C();
+    const float across = (rest.x - c.GroundOrigin.x) / c.GroundSize.x;
+    c.GroundSize.y = (rest.y - 0.02f - 2 * c.GroundOrigin.y) / std::sqrt(1 - across * across);
+    ASSERT_TRUE(c.CheckPositionOutOfBoundary(rest.xy()));
+    drive();
+    auto results = RunToResult();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["score"], 4) << results[0];
+    // It rolls to a stop beyond the rope while the four is still on show: that ends nothing more.
+    RunToNextPanel();
+    EXPECT_EQ(C()->Ball->BallState, BallDynamics::BALL_STATE::INVISIBLE) << "the ball was reset";
+    EXPECT_TRUE(Named("dead_ball").empty());
+    EXPECT_EQ(Named("ball_result").size(), 1u) << "booked once";
+    EXPECT_EQ(RunsBooked(), 4);
+    EXPECT_EQ(Challenge().currentBall, start_.currentBall + 1);
+}
+
 // ---- Caught -------------------------------------------------------------------------------------
 
 TEST_F(MatchBallsTest, ALoftedShotLandingOnAFielderIsCaughtWhenItComesDown) {
