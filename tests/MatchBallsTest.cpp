@@ -77,6 +77,7 @@ protected:
     void NewGame() {
         game_.reset();  // one game at a time
         events.clear();
+        shotsBefore_ = 0;
         game_ = std::make_unique<engine::Game>();
         game().events().SetListener([this](const nlohmann::json& e) { events.push_back(e); });
         runchase::SetUpGame(game(), "Game");
@@ -178,8 +179,8 @@ protected:
     }
 
     // Swipes at `angle` degrees over `length` pixels, timed so that the shot's best frame is showing
-    // when the delivery reaches the bat (`late` seconds later than that). Waits for the release.
-    void PlayShot(float angle, float length, double late = 0) {
+    // when the delivery reaches the bat. Waits for the release.
+    void PlayShot(float angle, float length) {
         ASSERT_TRUE(RunUntil([&] { return Released(); }, 6)) << "the release";
         BatsmanManager* bat = C()->Batsman;
         const auto id = BatsmanManager::ChooseShot(C()->BattingUI->ShotTypeSelection(), angle, bat->CurrentAnimId());
@@ -189,7 +190,7 @@ protected:
         const double lead = anim->GetTimeTillFrame(perfect - 1) + 0.5 * anim->FrameList[size_t(perfect)]->StayTime;
         constexpr int kMoves = 3;
         const double swipeTime = (kMoves + 1) * kFrame;
-        ASSERT_TRUE(RunUntil([&] { return TimeToWindow() - lead - swipeTime + late <= 0.5 * kFrame; }, 3));
+        ASSERT_TRUE(RunUntil([&] { return TimeToWindow() - lead - swipeTime <= 0.5 * kFrame; }, 3));
         const float rad = angle * engine::kDeg2Rad;
         const Vec2 from{270, 300};
         const Vec2 to = from + Vec2{std::cos(rad), std::sin(rad)} * length;
@@ -353,7 +354,6 @@ TEST_F(MatchBallsTest, ABallThatTricklesOverTheRopeIsAFourAndNothingMore) {
     ASSERT_TRUE(RunUntil([&] { return !Named("dead_ball").empty(); }, 15)) << "it stops inside this ground";
     const Vec3 rest = C()->Ball->node()->localPosition;
     NewGame();
-    shotsBefore_ = 0;
     GamePlayController& c = *C();
     const float across = (rest.x - c.GroundOrigin.x) / c.GroundSize.x;
     c.GroundSize.y = (rest.y - 0.02f - 2 * c.GroundOrigin.y) / std::sqrt(1 - across * across);
@@ -387,7 +387,6 @@ TEST_F(MatchBallsTest, ALoftedShotLandingOnAFielderIsCaughtWhenItComesDown) {
     const BallDynamics::BallPositionData landing = C()->Ball->SimulatedFieldPositions().front();
 
     NewGame();
-    shotsBefore_ = 0;
     FaceStraightBall();
     ChooseShotType(ShotType::LOFTED);
     ClearTheField({0});
