@@ -8,12 +8,15 @@
 #include "actors/MiniGround.h"
 #include "actors/RBTWControl.h"
 #include "engine/scene/Node.h"
+#include "engine/sched/Clock.h"
 #include "match/BallDynamics.h"
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "progression/TeamData.h"
 
 namespace {
+
+constexpr float kTick = float(engine::Clock::kFixedDelta);
 
 // Facing and mirroring of the 16 sectors of 22.5 degrees, the first centred on 0 degrees.
 constexpr Fielder::Facing kSectors[16] = {
@@ -143,9 +146,13 @@ void Fielder::FixedUpdate() {
 
     // Within one more step of the target he has reached it. His steps were sized to arrive on the
     // ball's time, but equal float steps do not sum exactly, so "one step away" carries a hair of
-    // tolerance; a fielder already standing on the point (no step at all) has reached it too.
+    // tolerance. A fielder already standing on the point (no step at all) is there, but the ball is
+    // not: he takes it in the tick it arrives, as a running fielder would.
     const float dist = engine::Vec2::Distance(targetRun.xy(), pos);
-    if (dist <= speed.Length() * 1.001f && manager && manager->ShouldField()) {
+    const float step = speed.Length();
+    ballDueIn -= kTick;
+    const bool ballHere = step > 0 || ballDueIn <= kTick * 1.001f;
+    if (dist <= step * 1.001f && ballHere && manager && manager->ShouldField()) {
         BallDynamics* ball = ctrl->Ball;
         if (ball) ball->SetBallFielded();
         if (ball && !ball->BallDroppedOnce())

@@ -39,6 +39,9 @@ public:
     bool isAnimFlipped = false;
     engine::Vec2 speed;      // displacement per tick while running
     engine::Vec3 targetRun;  // where the running fielder is heading
+    // Seconds until the ball is due at `targetRun`, counted down while running. A fielder sent to the
+    // point he already stands on (no step at all) waits there for the ball by it.
+    float ballDueIn = 0;
 
     int FielderIndex() const { return fielderId; }
     engine::Vec2 Position() const;

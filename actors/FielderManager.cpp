@@ -79,6 +79,7 @@ void FielderManager::SendFielder(Fielder* f, float runSpeed, engine::Vec2 target
     const float a = std::atan2(target.y - from.y, target.x - from.x);
     const engine::Vec2 v{runSpeed * std::cos(a), runSpeed * std::sin(a)};
     f->SetFielderStateAnim(Fielder::ANIM::RUNNING, from, target, v);
+    f->ballDueIn = eta;
     engine::Game::Current().events().Emit(
         "fielder_sent", {{"fielder", f->FielderIndex()}, {"fields", fields}, {"target", {target.x, target.y}}, {"ETA", eta}});
 }

@@ -159,8 +159,9 @@ engine::Sequence GamePlayController::ResetBallCycle() {
 void GamePlayController::ShowInterstial() { game().ads().Show("video"); }
 
 bool GamePlayController::BallIsDead() const {
+    // A ball that has already crossed the rope has its result; it may come to rest beyond it.
     return Ball && ballCollideBat && Ball->BallState == BallDynamics::BALL_STATE::BALL_HIT_BATSMAN &&
-           Ball->ballSpeedFactor <= 0.001f;
+           !Ball->isBoundaryChecked && Ball->ballSpeedFactor <= 0.001f;
 }
 
 void GamePlayController::FixedUpdate() {

@@ -118,7 +118,8 @@ public:
     // Leaves the match once it is over or quit; set by whoever started the match. Unset: the "Menu"
     // scene is loaded when the game has one.
     std::function<void()> onLeaveMatch;
-    // A struck ball that stops inside the field with nobody to field it ends the ball as a dead ball.
+    // A struck ball that stops inside the field with nobody to field it ends the ball as a dead ball
+    // (one that stops beyond the rope already has its boundary).
     bool BallIsDead() const;
 
     // The bat contact test, run every tick while not paused: when the shot being played reaches the

@@ -1,6 +1,7 @@
 // Fielding: field set choice and placement, the choice of the chasing fielder, facings, and the
 // fielder's run ending in a catch, a pick-up and throw, or a stop at the boundary. Each fielder has
 // the full set of flip-books (idle and four actions in nine facings) so that the scene plays them.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -338,7 +339,9 @@ TEST_F(FieldingTest, NoPointInReachSendsTheManNearestTheLastPointWithoutFielding
     EXPECT_EQ(ball->BallState, State::BALL_HIT_BATSMAN) << "never fielded";
 }
 
-TEST_F(FieldingTest, FielderStandingOnTheLandingPointFieldsIt) {
+// He waits there for the ball and takes it in the tick it arrives, as a running fielder sent for
+// the same point would (one due at once is his at the first tick).
+TEST_F(FieldingTest, FielderStandingOnTheLandingPointFieldsItWhenItArrives) {
     for (float eta : {0.5f, 0.0f}) {
         Start();
         Place({{200, 300}, {1000, 1000}, {-1000, 1000}});
@@ -348,6 +351,10 @@ TEST_F(FieldingTest, FielderStandingOnTheLandingPointFieldsIt) {
         manager->SelectProperFielder();
         EXPECT_TRUE(manager->ShouldField());
         EXPECT_EQ(fielders[0]->speed, (Vec2{0, 0}));
+        const int ticks = std::max(1, int(std::lround(eta / engine::Clock::kFixedDelta)) - 1);
+        Tick(ticks - 1);
+        EXPECT_EQ(fielders[0]->curAnimState, ANIM::RUNNING) << eta;
+        EXPECT_EQ(ball->BallState, State::BALL_HIT_BATSMAN) << eta;
         Tick();
         EXPECT_EQ(fielders[0]->curAnimState, ANIM::PICKING_UP) << eta;
         EXPECT_EQ(ball->BallState, State::INVISIBLE);
