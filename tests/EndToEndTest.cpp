@@ -144,7 +144,9 @@ TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
     EXPECT_EQ(matches, 50);
     EXPECT_EQ(ends, 50);
     EXPECT_EQ(deliveries, results);
-    EXPECT_GE(kinds.size(), 4u);
+    // Every kind of result turns up over fifty chases.
+    for (const char* kind : {"-1BOWLED", "-1CAUGHT", "-1RUNOUT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 
 TEST_F(EndToEndTest, VersionAndHelpExitZero) {
