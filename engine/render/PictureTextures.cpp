@@ -62,6 +62,19 @@ void PictureTextures::Free(ResizedPixels& r) {
     r = ResizedPixels{};
 }
 
+void PictureTextures::NextFrame() {
+    ++frame_;
+    // Resized texels undrawn for a long while (another scene shows) give their memory back.
+    for (size_t i = 0; i < resized_.size();)
+        if (resized_[i].drawn + kKeepFrames < frame_) {
+            Free(resized_[i]);
+            resized_[i] = resized_.back();
+            resized_.pop_back();
+        } else {
+            ++i;
+        }
+}
+
 void PictureTextures::Clear() {
     for (ResizedPixels& r : resized_) Free(r);
     resized_.clear();
@@ -89,14 +102,18 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
         if (r.drawn < frame_ && r.capacityW >= w && r.capacityH >= h && (!best || r.drawn < best->drawn)) best = &r;
     }
     if (!best) {
-        if (resized_.size() < kMaxResized) {
+        // Too small, but undrawn for a frame or more: made again at the new size. Otherwise a new
+        // one while there is room, or the longest undrawn one.
+        for (ResizedPixels& r : resized_)
+            if (r.drawn + 1 < frame_ && (!best || r.drawn < best->drawn)) best = &r;
+        if (!best && resized_.size() < kMaxResized) {
             resized_.emplace_back();
             best = &resized_.back();
-        } else {
+        }
+        if (!best)
             for (ResizedPixels& r : resized_)
                 if (r.drawn < frame_ && (!best || r.drawn < best->drawn)) best = &r;
-            if (!best) return nullptr;
-        }
+        if (!best) return nullptr;
         Free(*best);
         // Room to spare, so the texture serves the next sizes of a picture that grows or shrinks.
         const int cw = std::min((w + 63) / 64 * 64, kMaxTextureSize), ch = std::min((h + 63) / 64 * 64, kMaxTextureSize);

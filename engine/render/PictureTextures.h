@@ -60,8 +60,10 @@ public:
     // then the caller draws the picture texture itself.
     SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h);
     bool Software() const { return software_; }
-    // Starts a frame: resized texels not drawn in the previous frame may be reused for others.
-    void NextFrame() { ++frame_; }
+    // Starts a frame: resized texels not drawn in the previous frame may be reused for others, and
+    // those not drawn for kKeepFrames frames are freed.
+    void NextFrame();
+    static constexpr uint64_t kKeepFrames = 600;
     size_t ResizedCount() const { return resized_.size(); }
     // The kept resized texels are made again when next drawn (their textures stay for reuse).
     void ForgetResized() {
