@@ -1,6 +1,11 @@
 // The match: a quick challenge played by the bot headless (how much faster than real time), and the
 // cost of drawing the busiest match frame offscreen.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -9,10 +14,33 @@
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 
 namespace {
+
+// SDL's own heap allocations (its software renderer makes temporary surfaces for some copies), which
+// the operator new count does not see.
+std::atomic<uint64_t> g_sdlAllocations{0};
+void* SdlMalloc(size_t size) {
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void* SdlCalloc(size_t n, size_t size) {
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::calloc(n, size);
+}
+void* SdlRealloc(void* p, size_t size) {
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::realloc(p, size);
+}
+void SdlFree(void* p) { std::free(p); }
+// SDL's memory functions forward to the C library's, so switching while SDL holds memory is safe.
+void CountSdlAllocations() {
+    static const bool set = SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree) == 0;
+    (void)set;
+}
 
 // Plays quick challenges with the bot, one after another as `--matches` does (each a new scene);
 // reports game seconds per real second.
@@ -34,8 +62,12 @@ void BM_BotQuickChallenge(benchmark::State& state) {
 }
 BENCHMARK(BM_BotQuickChallenge)->Unit(benchmark::kMillisecond);
 
-// Draws the match frame with the struck ball in flight, its trail and a fielder running.
+// Draws the match frame with the struck ball in flight, its trail and a fielder running. The second
+// argument 1 makes the renderer resize every picture again in each frame, as when everything on the
+// screen moves or changes size from one frame to the next.
 void BM_DrawBusiestMatchFrame(benchmark::State& state) {
+    CountSdlAllocations();
+    const bool resizeEachFrame = state.range(1) != 0;
     engine::GameOptions o;
     o.offscreen = true;
     o.renderWidth = int(state.range(0));
@@ -58,15 +90,26 @@ void BM_DrawBusiestMatchFrame(benchmark::State& state) {
         state.SkipWithError("no struck ball");
         return;
     }
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(r);
     r->Draw(game.world());  // warm the picture caches
-    const uint64_t before = bench::AllocationCount();
+    if (const char* shot = std::getenv("RUNCHASE_BENCH_SHOT"))  // a look at the frame measured
+        r->SavePNG(std::string(shot) + "_" + std::to_string(state.range(0)) + ".png");
+    const uint64_t before = bench::AllocationCount(), sdlBefore = g_sdlAllocations.load();
     uint64_t frames = 0;
     for (auto _ : state) {
+        if (resizeEachFrame && sdl) sdl->ForgetResizedPixels();
         r->Draw(game.world());
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(bench::AllocationCount() - before) / double(frames);
+    state.counters["sdl_allocs_per_frame"] = double(g_sdlAllocations.load() - sdlBefore) / double(frames);
 }
-BENCHMARK(BM_DrawBusiestMatchFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusiestMatchFrame)
+    ->ArgNames({"width", "resize_each_frame"})
+    ->Args({540, 0})
+    ->Args({540, 1})
+    ->Args({1080, 0})
+    ->Args({1080, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/Game.h"
 #include "engine/input/Input.h"
@@ -225,6 +227,9 @@ TEST_F(RenderTest, FillAmountDrawsTheLeftPart) {
     };
     const Case cases[] = {{0.25f, 200}, {0.75f, 0}, {0, -200}, {1.5f, -400}};
     for (const Case& c : cases) AddImage("bar", {0, c.y})->GetComponent<engine::Image>()->fillAmount = c.fill;
+    Node* mirrored = AddImage("bar", {0, 400});  // the left part, mirrored about the pivot
+    mirrored->localScale = {-1, 1, 1};
+    mirrored->GetComponent<engine::Image>()->fillAmount = 0.25f;
     Draw();
     Save("fill");
     // 0.25: only -100..-50 shows.
@@ -237,6 +242,10 @@ TEST_F(RenderTest, FillAmountDrawsTheLeftPart) {
     EXPECT_COLOR(At({55, 0}), kBackground);
     EXPECT_COLOR(At({-90, -200}), kBackground);
     EXPECT_COLOR(At({95, -400}), kBlue);  // more than full is full
+    EXPECT_COLOR(At({90, 400}), kRed);
+    EXPECT_COLOR(At({55, 400}), kRed);
+    EXPECT_COLOR(At({45, 400}), kBackground);
+    EXPECT_COLOR(At({-90, 400}), kBackground);
 }
 
 TEST_F(RenderTest, KitMaterialTintsTheMaskOverTheAuthoredBase) {
@@ -274,6 +283,71 @@ TEST_F(RenderTest, KitMaterialTintsTheMaskOverTheAuthoredBase) {
     EXPECT_COLOR(At({150, 200}), kRed);
     EXPECT_COLOR(At({150, 220}), kBlue);                 // the trim in the material's trim colour
     EXPECT_COLOR(At({110, 160}), kGrey);
+}
+
+// A kit figure whose kit covers its left half and whose trim is a stripe along the top of the kit.
+struct KitFigure {
+    explicit KitFigure(engine::SpriteRegistry& sprites, Vec2 maskSize = {100, 100}) {
+        engine::Picture base = Solid("figure", {100, 100}, kGrey);
+        base.kitMask = "figure_kit";
+        sprites.Register(base);
+        sprites.Register(Painted("figure_kit", maskSize, [](float u, float) { return u < 0.5f ? kWhite : Color::Clear(); }));
+        sprites.Register(Painted("figure_kit_trim", maskSize, [](float u, float v) {
+            return u < 0.5f && v < 0.2f ? kWhite : Color::Clear();
+        }));
+    }
+    static engine::MaterialRef Material(Color trim) {
+        auto m = std::make_shared<engine::Material>();
+        m->name = "team";
+        m->hasTrim = true;
+        m->trim = trim;
+        return m;
+    }
+};
+
+TEST_F(RenderTest, KitFiguresMirrorFadeAndKeepTheirTrim) {
+    Open(540, 960);
+    KitFigure figure(Sprites());
+    struct Case {
+        float scaleX, alpha, trimAlpha;
+        Color kit, base, trim;  // expected over black: kit half, bare half, trim stripe
+    };
+    const Color halfGreen{0, 0.5f, 0}, halfGrey{0.25f, 0.25f, 0.25f};
+    const Case cases[] = {
+        {1, 1, 1, kGreen, kGrey, kBlue},
+        {-1, 1, 1, kGreen, kGrey, kBlue},                          // the kit on the other side
+        {1, 0.5f, 1, halfGreen, halfGrey, {0, 0, 0.5f}},           // the whole figure fades
+        {-1, 1, 0.5f, kGreen, kGrey, {0, 0.5f, 0.5f}},             // a see-through trim over the kit
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Node* n = AddImage("figure", {-200 + 130.0f * i, 0});
+        n->localScale = {cases[i].scaleX, 1, 1};
+        auto* img = n->GetComponent<engine::Image>();
+        img->color = kGreen;
+        img->alpha = cases[i].alpha;
+        img->material = KitFigure::Material({0, 0, 1, cases[i].trimAlpha});
+    }
+    Draw();
+    Save("kit_figures");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const float x = -200 + 130.0f * i, side = cases[i].scaleX;  // the kit's side of the node
+        EXPECT_COLOR(At({x - 25 * side, -10}), cases[i].kit) << "case " << i;
+        EXPECT_COLOR(At({x + 25 * side, -10}), cases[i].base) << "case " << i;
+        EXPECT_COLOR(At({x - 25 * side, 45}), cases[i].trim) << "case " << i;
+        EXPECT_COLOR(At({x + 25 * side, 45}), cases[i].base) << "case " << i;
+    }
+}
+
+TEST_F(RenderTest, KitWhoseMaskIsAnotherSizeIsStillDrawnInLayers) {
+    Open(540, 960);
+    KitFigure figure(Sprites(), {50, 50});  // stretched over the figure when drawn
+    auto* img = AddImage("figure", {0, 0})->GetComponent<engine::Image>();
+    img->color = kRed;
+    img->material = KitFigure::Material(kBlue);
+    Draw();
+    EXPECT_COLOR(At({-25, -10}), kRed);
+    EXPECT_COLOR(At({25, -10}), kGrey);
+    EXPECT_COLOR(At({-25, 45}), kBlue);
 }
 
 TEST_F(RenderTest, DrawOrderAndVisibility) {
@@ -397,6 +471,55 @@ TEST_F(RenderTest, PicturesAreRasterisedAtTheShownDensityAndCached) {
     Draw();
     ASSERT_EQ(log.scales.size(), 5u);
     EXPECT_LE(3000 * log.scales.back(), 4096.5f);  // never a texture wider than 4096 pixels
+}
+
+TEST_F(RenderTest, PictureChangingSizeEveryFrameStaysRightAndBounded) {
+    Open(540, 960);
+    Sprites().Register(Halves("bar", {100, 40}));
+    Node* bar = AddImage("bar", {0, 0});
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
+    ASSERT_NE(sdl, nullptr);
+    size_t most = 0;
+    for (int i = 0; i < 200; ++i) {
+        const float s = 0.6f + 0.01f * i;  // growing past the texture's own size
+        bar->localScale = {s, s, 1};
+        Draw();
+        most = std::max(most, sdl->ResizedPixelCount());
+        ASSERT_TRUE(Close(At({-45 * s, 0}), kRed) && Close(At({45 * s, 0}), kBlue) && Close(At({55 * s, 0}), kBackground))
+            << "scale " << s << ": " << Str(At({-45 * s, 0})) << " " << Str(At({45 * s, 0}));
+    }
+    EXPECT_LE(most, 3u);  // the resized texels of old sizes make way
+}
+
+TEST_F(RenderTest, ManyResizedPicturesInOneFrameAllShow) {
+    Open(540, 960);
+    Sprites().Register(Solid("red", {10, 10}, kRed));
+    // More resized pictures than are kept: the rest are drawn straight from their textures.
+    std::vector<Vec2> at;
+    for (int i = 0; i < 150; ++i) {
+        const Vec2 p{-250 + 35.0f * (i % 15), -450 + 90.0f * (i / 15)};
+        const float s = 1.1f + 0.013f * i;
+        Node* n = AddImage("red", p);
+        n->localScale = {s, s, 1};
+        at.push_back(p);
+    }
+    Draw();
+    Draw();
+    int shown = 0;
+    for (Vec2 p : at) shown += Close(At(p), kRed);
+    EXPECT_EQ(shown, 150);
+}
+
+TEST_F(RenderTest, ReplacedPictureIsNotDrawnFromOldResizedTexels) {
+    Open(540, 960);
+    Sprites().Register(Solid("sign", {40, 40}, kRed));
+    AddImage("sign", {0, 0})->localScale = {1.3f, 1.3f, 1};
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kRed);
+    Sprites().Register(Solid("sign", {40, 40}, kBlue));
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kBlue);
+    EXPECT_COLOR(At({24, 24}), kBlue);
 }
 
 bool HasFont() { return !engine::TextTextures::FindFontFile(false).empty(); }

@@ -166,6 +166,7 @@ void SdlRenderer::Draw(World& world) {
         trims_.clear();
     }
     pictures_->Sync(registryVersion_);
+    pictures_->NextFrame();
 
     DrawNode(world.SceneRoot(), Press{});
     DrawNode(world.PersistentRoot(), Press{});
@@ -230,37 +231,62 @@ void SdlRenderer::DrawImage(const Image& image, const Placement& at) {
     if (size.x == 0 || size.y == 0 || fill <= 0 || alpha <= 0) return;
     const Material* material = image.material.get();
     if (!material || !material->kit) {
-        DrawPicture(*picture, at, size, fill, image.color, alpha);
+        DrawPicture(*picture, nullptr, at, size, fill, image.color, alpha);
         return;
     }
     // Kit: the base as authored, the kit mask in the image's colour over it, then the trim.
-    DrawPicture(*picture, at, size, fill, Color::White(), alpha);
-    if (picture->kitMask.empty()) return;
-    const Picture* mask = registry_->Find(picture->kitMask);
-    if (!mask) return;
-    DrawPicture(*mask, at, size, fill, image.color, alpha);
-    if (!material->hasTrim) return;
-    if (const Picture* trim = TrimOf(*mask))
-        DrawPicture(*trim, at, size, fill, material->trim, alpha * Clamp(material->trim.a, 0, 1));
+    const Picture* mask = picture->kitMask.empty() ? nullptr : registry_->Find(picture->kitMask);
+    if (!mask) {
+        DrawPicture(*picture, nullptr, at, size, fill, Color::White(), alpha);
+        return;
+    }
+    const Picture* trim = material->hasTrim ? TrimOf(*mask) : nullptr;
+    PictureTextures::Kit kit;
+    kit.mask = mask;
+    kit.trim = trim;
+    kit.rgb = Rgb(image.color);
+    kit.trimArgb = (uint32_t(Byte(material->trim.a)) << 24) | Rgb(material->trim);
+    if (PictureTextures::CanFlatten(*picture, kit)) {
+        DrawPicture(*picture, &kit, at, size, fill, Color::White(), alpha);
+        return;
+    }
+    DrawPicture(*picture, nullptr, at, size, fill, Color::White(), alpha);
+    DrawPicture(*mask, nullptr, at, size, fill, image.color, alpha);
+    if (trim) DrawPicture(*trim, nullptr, at, size, fill, material->trim, alpha * Clamp(material->trim.a, 0, 1));
 }
 
-void SdlRenderer::DrawPicture(const Picture& picture, const Placement& at, Vec2 size, float fill, const Color& tint, float alpha) {
+void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size,
+                              float fill, const Color& tint, float alpha) {
     if (picture.size.x <= 0 || picture.size.y <= 0) return;
     // Pixels per picture unit along each side, as shown.
     const float density = std::max(Len(at.ex) * std::fabs(size.x) / picture.size.x, Len(at.ey) * std::fabs(size.y) / picture.size.y);
-    SDL_Texture* tex = pictures_->Get(picture, density);
+    float x0 = -picture.pivot.x * size.x, x1 = x0 + size.x * fill;
+    const float y0 = -picture.pivot.y * size.y;
+    float u0 = 0, u1 = fill;
+    // Mirrored left to right but not turned: the mirrored texture drawn unmirrored, which keeps the
+    // quad axis-aligned for the cheaper paths below.
+    Placement place = at;
+    const bool mirrored = at.ex.y == 0 && at.ey.x == 0 && at.ex.x < 0 && at.ey.y < 0;
+    if (mirrored) {
+        place.ex.x = -at.ex.x;
+        std::swap(x0, x1);
+        x0 = -x0;
+        x1 = -x1;
+        u0 = 1 - fill;
+        u1 = 1;
+    }
+    SDL_Texture* tex = kit ? pictures_->GetKit(picture, *kit, density, mirrored) : pictures_->Get(picture, density, mirrored);
     if (!tex) return;
-    const float x0 = -picture.pivot.x * size.x, y0 = -picture.pivot.y * size.y;
     const float k = pictures_->Premultiplied() ? alpha : 1;
     const SDL_Color color{Byte(tint.r * k), Byte(tint.g * k), Byte(tint.b * k), Byte(alpha)};
-    DrawQuad(tex, at, x0, y0, x0 + size.x * fill, y0 + size.y, fill, color);
+    DrawQuad(tex, place, x0, y0, x1, y0 + size.y, u0, u1, color);
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u1, SDL_Color color) {
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0,
+                           float u1, SDL_Color color) {
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     // Top of the picture (local y1) is texture row 0.
     const Vec2 p[4] = {at.Map(x0, y1), at.Map(x1, y1), at.Map(x1, y0), at.Map(x0, y0)};
-    float u[4] = {0, u1, u1, 0};
-    float v[4] = {0, 0, 1, 1};
     if (at.ex.y == 0 && at.ey.x == 0 && at.ex.x > 0 && at.ey.y < 0) {
         // Not turned or mirrored: keep only the part inside the canvas, so that a picture far larger
         // than the screen (the field) costs what the screen shows.
@@ -268,18 +294,60 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
         const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
         const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
         if (cl >= cr || ct >= cb) return;
-        const float u0c = (cl - L) / (R - L) * u1, u1c = (cr - L) / (R - L) * u1;
+        const float u0c = u0 + (cl - L) / (R - L) * (u1 - u0), u1c = u0 + (cr - L) / (R - L) * (u1 - u0);
         const float v0c = (ct - T) / (B - T), v1c = (cb - T) / (B - T);
+        if (pictures_->Software() && CopyPixels(texture, cl, ct, cr, cb, u0c, v0c, u1c, v1c, color)) return;
         SDL_Vertex vert[4] = {{{cl, ct}, color, {u0c, v0c}}, {{cr, ct}, color, {u1c, v0c}},
                               {{cr, cb}, color, {u1c, v1c}}, {{cl, cb}, color, {u0c, v1c}}};
-        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer_, texture, vert, 4, kIndices, 6);
         return;
     }
+    // Turned: skip it when its bounding box misses the canvas.
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& q : p) {
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    if (maxX <= float(clip_.x) || minX >= float(clip_.x + clip_.w) || maxY <= float(clip_.y) || minY >= float(clip_.y + clip_.h)) return;
+    const float u[4] = {u0, u1, u1, u0};
+    const float v[4] = {0, 0, 1, 1};
     SDL_Vertex vert[4];
     for (int i = 0; i < 4; ++i) vert[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{u[i], v[i]}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vert, 4, kIndices, 6);
+}
+
+bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0,
+                             float u1, float v1, SDL_Color color) {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    const int x0 = int(std::lround(left)), x1 = int(std::lround(right));
+    const int y0 = int(std::lround(top)), y1 = int(std::lround(bottom));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return true;  // less than half a pixel: nothing shows
+    const float fu0 = u0 * tw, fu1 = u1 * tw, fv0 = v0 * th, fv1 = v1 * th;
+    SDL_Texture* drawn = nullptr;
+    SDL_Rect from;
+    if (std::fabs(fu1 - fu0 - w) < 0.5f && std::fabs(fv1 - fv0 - h) < 0.5f && w <= tw && h <= th) {
+        // Shown at its own size: copied as it is.
+        from = {std::clamp(int(std::lround(fu0)), 0, tw - w), std::clamp(int(std::lround(fv0)), 0, th - h), w, h};
+        drawn = texture;
+    } else {
+        const int sx = std::clamp(int(std::floor(fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(fv0 + 1e-3f)), 0, th - 1);
+        const int ex = std::clamp(int(std::ceil(fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(fv1 - 1e-3f)), sy + 1, th);
+        from = {sx, sy, ex - sx, ey - sy};
+        drawn = pictures_->Resized(texture, from, w, h);
+        from = {0, 0, w, h};
+    }
+    if (!drawn) return false;
+    // The copy takes the modulation when it is queued; textures are otherwise left unmodulated.
+    const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
+    if (tinted) SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
+    if (color.a != 255) SDL_SetTextureAlphaMod(drawn, color.a);
+    const SDL_Rect to{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, drawn, &from, &to);
+    if (tinted) SDL_SetTextureColorMod(drawn, 255, 255, 255);
+    if (color.a != 255) SDL_SetTextureAlphaMod(drawn, 255);
+    return true;
 }
 
 void SdlRenderer::DrawText(const Text& text, const Placement& at) {
@@ -303,7 +371,7 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
     if (!e.texture) return;
     const float w = e.width * unitsPerPixel, h = e.height * unitsPerPixel;
     const float x0 = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? -w : -w / 2;
-    DrawQuad(e.texture, at, x0, -h / 2, x0 + w, h / 2, 1, SDL_Color{255, 255, 255, Byte(alpha)});
+    DrawQuad(e.texture, at, x0, -h / 2, x0 + w, h / 2, 0, 1, SDL_Color{255, 255, 255, Byte(alpha)});
 }
 
 SDL_Surface* SdlRenderer::ReadBack() {

@@ -44,6 +44,11 @@ public:
     // Cache sizes, for tests and diagnostics.
     size_t PictureTextureCount() const { return pictures_ ? pictures_->Count() : 0; }
     size_t TextTextureCount() const { return texts_ ? texts_->Count() : 0; }
+    size_t ResizedPixelCount() const { return pictures_ ? pictures_->ResizedCount() : 0; }
+    // Benchmarks: the software renderer resizes every picture again in the next frame.
+    void ForgetResizedPixels() {
+        if (pictures_) pictures_->ForgetResized();
+    }
 
 private:
     SdlRenderer() = default;
@@ -63,9 +68,18 @@ private:
     void RefreshSize();
     void DrawNode(Node* node, Press press);
     void DrawImage(const Image& image, const Placement& at);
-    void DrawPicture(const Picture& picture, const Placement& at, Vec2 size, float fill, const Color& tint, float alpha);
+    // `kit`: the picture's kit flattened over it (nullptr: the picture alone).
+    void DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size, float fill,
+                     const Color& tint, float alpha);
     void DrawText(const Text& text, const Placement& at);
-    void DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u1, SDL_Color color);
+    // Draws texture columns u0..u1 (all rows) over the local rectangle x0..x1, y0..y1.
+    void DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0, float u1,
+                  SDL_Color color);
+    // Software renderer: copies the texels u0..u1, v0..v1 of `texture` to the pixel rectangle left..right,
+    // top..bottom whole pixels at a time, resizing them first unless they are shown at their size.
+    // False when it cannot (the caller draws geometry instead).
+    bool CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0, float u1,
+                    float v1, SDL_Color color);
     const Picture* TrimOf(const Picture& mask);
     SDL_Surface* ReadBack();
 
