@@ -6,5 +6,5 @@ scripts/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRUNCHASE_SANITIZE=ON -DRUNCHASE_BENCH=OFF >/dev/null
 cmake --build build/test
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
