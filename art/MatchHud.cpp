@@ -16,10 +16,8 @@ using engine::Vec2;
 
 namespace {
 
-const Color kGreen{0.20f, 0.72f, 0.30f, 1};
-const Color kRed{0.88f, 0.22f, 0.20f, 1};
-const Color kBlue{0.16f, 0.44f, 0.86f, 1};
-const Color kGold{0.98f, 0.72f, 0.12f, 1};
+constexpr Color kGreen = MatchColors::kGreen, kRed = MatchColors::kRed, kBlue = MatchColors::kBlue,
+                kGold = MatchColors::kGold;
 const Color kNavy{0.08f, 0.12f, 0.26f, 1};
 const Color kGrey{0.55f, 0.58f, 0.64f, 1};
 

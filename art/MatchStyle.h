@@ -12,6 +12,14 @@
 
 namespace art {
 
+// The colours the match's controls and HUD share.
+struct MatchColors {
+    static constexpr engine::Color kGreen{0.20f, 0.72f, 0.30f, 1};
+    static constexpr engine::Color kRed{0.88f, 0.22f, 0.20f, 1};
+    static constexpr engine::Color kBlue{0.16f, 0.44f, 0.86f, 1};
+    static constexpr engine::Color kGold{0.98f, 0.72f, 0.12f, 1};
+};
+
 // Helpers for the match's user-interface pictures (y down, canvas units).
 class MatchStyle {
 public:
