@@ -23,7 +23,9 @@ BatsmanManager::BatsmanManager()
       NormalElevation{6, 4, 4, 5, 8, 7, 4, 7},
       LoftedElevation{22, 20, 20, 20, 22, 20, 20, 20},
       DefenceElevation{5, 5, 5},
-      PerfectConnectFrame{6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6} {}
+      PerfectConnectFrame{} {
+    std::copy(std::begin(kPerfectConnectFrame), std::end(kPerfectConnectFrame), PerfectConnectFrame);
+}
 
 namespace {
 

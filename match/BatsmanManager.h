@@ -71,6 +71,8 @@ public:
     float LoftedElevation[8];
     float DefenceElevation[3];
     int PerfectConnectFrame[19];
+    // The perfect frame of each shot id 0-18, the table every batsman is built with.
+    static constexpr int kPerfectConnectFrame[19] = {6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6};
 
     // Scene: the animations, shots in id order.
     AnimationManager* NormalShots[8] = {};

@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
+#include "match/BatsmanManager.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr ShotChoice kShots[] = {
     {15, 15, 35, 185, 0},    {47.5f, 47.5f, 5, 140, 1}, {82.5f, 82.5f, -95, 95, 2}, {115, 115, -115, 5, 3},
     {145, 145, -125, 55, 4}, {180, 180, -165, 25, 5},
 };
-constexpr int kPerfectFrame[19] = {6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6};
+constexpr const int (&kPerfectFrame)[19] = BatsmanManager::kPerfectConnectFrame;
 
 // Seconds from the start of a shot until the middle of its best frame (the feel a player has for
 // it).
