@@ -3,10 +3,12 @@
 #include "app/CommandLine.h"
 #include "app/flow/AutoplayBot.h"
 #include "app/flow/QuickMatch.h"
+#include "app/screens/MatchPauseKeys.h"
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
 #include "progression/LegacySaveImport.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scenes/SceneManager.h"
 #include "scenes/Scenes.h"
@@ -51,6 +53,8 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
         match->opponentTeam = TeamByShortName(cl.teams[1]);
     }
     match->matchesToPlay = cl.matches;
+    // A run seeded from the clock can still be replayed: the log names its seed.
+    engine::Log::Info("Seed " + std::to_string(cl.seed) + (cl.seedGiven ? "" : " (from the clock; replay with --seed " + std::to_string(cl.seed) + ")"));
     if (cl.autoplay) AutoplayBot::Create(float(cl.skill));
     SetUpGame(game, cl.scene);
 }
@@ -58,7 +62,7 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
 void OnWindowFocus(engine::Game& game, bool lost) {
     // A player who leaves the window finds the match waiting behind the pause menu.
     if (!lost) return;
-    if (GamePlayController* ctrl = GamePlayController::GetInstance()) ctrl->OnGamePause();
+    MatchPauseKeys::PauseIfUnderWay(GamePlayController::GetInstance());
     (void)game;
 }
 

@@ -67,6 +67,7 @@ void GamePlayController::ShowNextBallPanel(bool isFirstBall) {
 
 void GamePlayController::InitiateNextBall() {
     if (!Bowler || !Ball) return;
+    matchUnderWay_ = true;
     engine::Random& rnd = game().random();
     const BowlerManager& b = *Bowler;
     const float L = rnd.Range(b.PitchLengthStart, b.PitchLengthEnd);

@@ -89,6 +89,8 @@ public:
 
     bool GamePaused() const { return paused; }
     bool CheckBallHit() const { return ballCollideBat; }
+    // The first ball has been set going (the start card is gone): from then on the match can be paused.
+    bool MatchUnderWay() const { return matchUnderWay_; }
 
     // Match pause; the pause button is shown exactly when not paused.
     void SetPauseState(bool state);
@@ -156,6 +158,7 @@ private:
     int deadBallTicks_ = 0;
     bool paused = true;
     bool ballCollideBat = false;
+    bool matchUnderWay_ = false;
     std::unique_ptr<BallEvents> neutralEvents_;
     BallEvents* events_ = nullptr;
 };

@@ -7,10 +7,13 @@
 
 #include "app/GameSetup.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/screens/PauseScreen.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
@@ -163,6 +166,104 @@ TEST_F(MatchSceneTest, TheBotPlaysAWholeChallengeAndTheBookingAddsUp) {
         EXPECT_EQ(int(r["currentBall"]), balls);
     }
     EXPECT_EQ(Named("delivery").size(), Named("ball_result").size());
+}
+
+TEST_F(MatchSceneTest, ALaterMatchDrawsItsFirstFrameWithoutThePauseMenuOrTheQuitBox) {
+    // The next match is loaded while the game runs; the frame after its build is drawn before any of
+    // its components start.
+    engine::Node* oldRoot = game.world().SceneRoot();
+    game.scenes().LoadSceneAsync("Game");
+    for (int i = 0; i < 10 && game.world().SceneRoot() == oldRoot; ++i) game.Step(1.0 / 60);
+    ASSERT_NE(game.world().SceneRoot(), oldRoot);
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+    EXPECT_TRUE(Find("TapToStart")->ActiveInHierarchy());
+    game.RunFor(0.1);
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+}
+
+TEST_F(MatchSceneTest, FocusLostWhileTheStartCardWaitsLeavesOneTapToStart) {
+    runchase::OnWindowFocus(game, true);
+    game.RunFor(0.1);
+    EXPECT_TRUE(Named("pause").empty());
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    TapNode("TapToStart");
+    game.RunFor(2.2);
+    EXPECT_TRUE(Find("FaceButton")->ActiveInHierarchy()) << "one tap started the match";
+    // Once under way, losing focus pauses as before, and nothing lies over the menu.
+    runchase::OnWindowFocus(game, true);
+    game.RunFor(0.1);
+    EXPECT_EQ(Named("pause").size(), 1u);
+    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Find("TapToStart")->ActiveInHierarchy());
+}
+
+TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
+    FaceFirstBall();
+    ASSERT_GT(RunToRelease(5), 0);
+    TapNode("PauseButton");
+    engine::Node* countdown = Find("ResumeCountdown");
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_FALSE(countdown->ActiveInHierarchy());
+    auto* label = countdown->GetComponent<engine::Text>();
+    TapNode("BtnResume");  // 0.05 s of the second pass inside the tap
+    ASSERT_TRUE(countdown->ActiveInHierarchy());
+    const std::string early = label->text;
+    game.RunFor(0.5);
+    ASSERT_TRUE(countdown->ActiveInHierarchy());
+    EXPECT_NE(label->text, early);
+    EXPECT_EQ(label->text, "Play in 0.5");
+    EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
+    game.RunFor(0.5);
+    EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(countdown->ActiveSelf());
+    // The next pause starts without a countdown showing.
+    TapNode("PauseButton");
+    EXPECT_FALSE(countdown->ActiveInHierarchy());
+}
+
+TEST(PauseScreenCountdown, TextRoundsUpToTenthsAndNeverReadsZero) {
+    const std::pair<double, const char*> cases[] = {
+        {1.0, "Play in 1.0"}, {0.95, "Play in 1.0"}, {0.9, "Play in 0.9"}, {0.41, "Play in 0.5"},
+        {0.01, "Play in 0.1"}, {0.0, "Play in 0.1"}};
+    for (const auto& [left, text] : cases) EXPECT_EQ(PauseScreen::CountdownText(left), text) << left;
+}
+
+TEST_F(MatchSceneTest, EscapeOpensThePauseMenuAndResumesFromIt) {
+    game.input().PushBack();  // the start card waits: nothing to pause
+    game.RunFor(0.1);
+    EXPECT_TRUE(Named("pause").empty());
+    FaceFirstBall();
+    ASSERT_GT(RunToRelease(5), 0);
+    game.input().PushBack();
+    game.RunFor(0.05);
+    ASSERT_EQ(Named("pause").size(), 1u);
+    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
+    game.input().PushBack();
+    game.RunFor(0.05);
+    game.input().PushBack();  // a second press while counting down changes nothing
+    game.RunFor(1.0);
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
+    EXPECT_EQ(Named("resume").size(), 1u);
+    EXPECT_EQ(Named("pause").size(), 1u);
+}
+
+TEST_F(MatchSceneTest, EscapeInTheQuitBoxGoesBackToThePauseMenu) {
+    FaceFirstBall();
+    game.input().PushBack();
+    game.RunFor(0.05);
+    TapNode("BtnHome");
+    game.RunFor(1.0);
+    ASSERT_TRUE(Find("QuitPopup")->ActiveInHierarchy());
+    game.input().PushBack();
+    game.RunFor(1.05);
+    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "actors/NextBallInfo.h"
 #include "app/screens/HUDFooter.h"
 #include "app/screens/HUDManager.h"
+#include "app/screens/MatchPauseKeys.h"
 #include "app/screens/PauseScreen.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -127,6 +128,7 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.pause->BtnCommentry = MakeButton(pauseNode, "BtnCommentry", "button_commentary_on", {80, -40}, {100, 100});
     p.pause->BtnNoCommentry = MakeButton(pauseNode, "BtnNoCommentry", "button_commentary_off", {80, -40}, {100, 100});
     p.pause->BtnHome = MakeButton(pauseNode, "BtnHome", "button_home", {0, -180}, {280, 88});
+    p.pause->ResumeCountdown = Label(pauseNode, "ResumeCountdown", {0, 150}, 30, true);
 
     // Quit confirmation, shown in place of the pause menu.
     p.quitPopup = Place(root, "QuitPopup", {0, 0});
@@ -137,6 +139,12 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.quitContinue->onClick = [pause] { pause->OnQuitContinue(); };
     p.quitClose->onClick = [pause] { pause->OnQuitPopClose(); };
     p.pause->QuitPopup = p.quitPopup;
+    // Both are built hidden: a scene is drawn once before its components start, and the menu must
+    // not flash up on that frame.
+    p.pause->Prepare();
+    pauseNode->SetActive(false);
+    p.quitPopup->SetActive(false);
+    hudNode->AddComponent<MatchPauseKeys>()->Controller = ctrl;
 
     ctrl->HudElements = p.hud;
     ctrl->NextBallPause = p.panel;
