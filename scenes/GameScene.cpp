@@ -6,6 +6,7 @@
 #include "actors/AnimationManager.h"
 #include "actors/BallResult.h"
 #include "actors/BowlerManager.h"
+#include "actors/ContactStar.h"
 #include "actors/FielderActionAnim.h"
 #include "actors/Fielder.h"
 #include "actors/FielderManager.h"
@@ -20,6 +21,7 @@
 #include "app/flow/QuickMatch.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
+#include "art/TeamLogos.h"
 #include "engine/Game.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -136,6 +138,9 @@ Fielder* BuildFielder(Node* field, int index) {
 
 void BuildGameScene(Node* root) {
     QuickMatch::GetInstance()->StartChallenge();
+    // The menus register the team logos; a match started without them fills the registry itself.
+    for (int t = 0; t < TeamData::kTeamCount; ++t)
+        if (TeamData::GetLogo(TEAM_IDS(t)).empty()) TeamData::SetLogoRef(TEAM_IDS(t), TeamLogos::PictureName(TEAM_IDS(t)));
     Layout L;
     L.Load();
 
@@ -247,6 +252,7 @@ void BuildGameScene(Node* root) {
     ball->Ball = ImageNode(ballNode, "BallImage", "ball");
     ball->pitchPoint = marker;
     ball->CollissionEffect = ImageNode(field, "ContactFlash", "contact_flash");
+    ball->CollissionEffect->AddComponent<ContactStar>();
     ball->CollissionEffect->SetActive(false);
     Node* trail = ImageNode(field, "TrailTemplate", "trail_dot");
     trail->AddComponent<TrailNode>();
@@ -301,7 +307,7 @@ void BuildGameScene(Node* root) {
     // The running control: its panel on the canvas, its figures on the field.
     Node* runPanel = Place(battingNode->CreateChild("RunPanel"), L.runPanel);
     auto* rbtw = runPanel->AddComponent<RBTWControl>();
-    ImageNode(runPanel, "Strip", "rbtw_strip");
+    ImageNode(runPanel, "Strip", "rbtw_strip")->GetComponent<engine::Image>()->setSize({L.runStripLength + 70, 40});
     rbtw->Batsman = ImageNode(runPanel, "StrikerIcon", "rbtw_icon_striker", {-L.runStripLength / 2, 0})->GetComponent<engine::Image>();
     rbtw->Runner = ImageNode(runPanel, "RunnerIcon", "rbtw_icon_runner", {L.runStripLength / 2, 0})->GetComponent<engine::Image>();
     rbtw->pitchLength = L.runStripLength;
@@ -341,6 +347,7 @@ void BuildGameScene(Node* root) {
     MatchHudLayout::Parts hud = MatchHudLayout::Build(hudRoot, ctrl);
     hud.hud->BallCycleFeedBack = result;
     hud.hud->MiniGroundManager = map;
+    hud.hud->RunningPanel = runPanel;
 
     // The calls of the ball and the contact, answered by the actors.
     auto* sceneEvents = root->AddComponent<MatchSceneEvents>();

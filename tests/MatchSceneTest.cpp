@@ -209,6 +209,7 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
     auto* label = countdown->GetComponent<engine::Text>();
     TapNode("BtnResume");  // 0.05 s of the second pass inside the tap
     ASSERT_TRUE(countdown->ActiveInHierarchy());
+    EXPECT_FALSE(Find("BtnResume")->ActiveSelf()) << "the countdown takes the button's place";
     const std::string early = label->text;
     game.RunFor(0.5);
     ASSERT_TRUE(countdown->ActiveInHierarchy());
@@ -219,6 +220,7 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
     EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
     EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
     EXPECT_FALSE(countdown->ActiveSelf());
+    EXPECT_TRUE(Find("BtnResume")->ActiveSelf()) << "the button is back for the next pause";
     // The next pause starts without a countdown showing.
     TapNode("PauseButton");
     EXPECT_FALSE(countdown->ActiveInHierarchy());

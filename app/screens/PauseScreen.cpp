@@ -6,6 +6,7 @@
 #include "actors/NextBallInfo.h"
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
+#include "app/screens/HUDFooter.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/scene/Button.h"
@@ -64,6 +65,8 @@ double PauseScreen::ResumeCountdownLeft() const {
 
 void PauseScreen::ShowCountdown() {
     if (!ResumeCountdown) return;
+    // The countdown takes the Resume button's place until play goes on.
+    Show(BtnResume, false);
     ResumeCountdown->node()->SetActive(true);
     ResumeCountdown->text = CountdownText(ResumeCountdownLeft());
 }
@@ -94,7 +97,9 @@ void PauseScreen::UpdatePauseDta(bool nextballPause) {
     showNextBall = nextballPause;
     ShowSoundButtons();
     ShowCommentryButtons();
-    if (ChallengeString) ChallengeString->text = ChallengeText(ChallengeManager::GetInstance()->CurrentChallenge());
+    if (ChallengeString)
+        ChallengeString->text =
+            HUDFooter::Wrapped(ChallengeText(ChallengeManager::GetInstance()->CurrentChallenge()), ChallengeLineLength);
 }
 
 void PauseScreen::OnResume() {
@@ -110,7 +115,10 @@ void PauseScreen::OnCommentry(int state) { Invoke([this, state] { OnCommentryDel
 
 void PauseScreen::OnResumeDelay() {
     resumeAt_ = -1;
-    if (ResumeCountdown) ResumeCountdown->node()->SetActive(false);
+    if (ResumeCountdown) {
+        ResumeCountdown->node()->SetActive(false);
+        Show(BtnResume, true);
+    }
     node()->SetActive(false);
     GamePlayController* ctrl = GamePlayController::GetInstance();
     game().events().Emit("resume", {{"nextBall", showNextBall}});

@@ -28,6 +28,7 @@ public:
     engine::Button* BtnHome = nullptr;
     engine::Node* QuitPopup = nullptr;
     engine::Text* ChallengeString = nullptr;
+    int ChallengeLineLength = 0;  // longest line of the challenge line (0: one line)
     engine::Text* ResumeCountdown = nullptr;  // "Play in 0.6", shown while a resume is counted down
     bool showNextBall = false;  // the pause interrupted the next-ball panel
 
