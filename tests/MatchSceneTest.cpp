@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "actors/AnimationManager.h"
+#include "actors/FrameManager.h"
 #include "app/GameSetup.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/screens/CoachHints.h"
 #include "app/screens/PauseScreen.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/UiInput.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
@@ -16,6 +22,7 @@
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
+#include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
 
@@ -146,6 +153,34 @@ TEST_F(MatchSceneTest, ATimedSwipeStrikesTheBallAndTheRunsAreBooked) {
     EXPECT_EQ(after.currentWicket, before.currentWicket + (score == -1 ? 1 : 0));
 }
 
+TEST_F(MatchSceneTest, TheSwingShowsOnTheFrameOfTheReleaseAndTheContactFrameIsTheOneOnScreen) {
+    FaceFirstBall();
+    ASSERT_GT(RunToRelease(5), 0);
+    GamePlayController* c = GamePlayController::GetInstance();
+    while (c->Ball->node()->localPosition.y > 260 && game.clock().time < 30) game.Step(1.0 / 60);
+    const engine::Vec2 from{270, 250}, to{270, 520};
+    game.input().PushDown(from);
+    game.Step(1.0 / 60);
+    game.input().PushMove(to);
+    game.Step(1.0 / 60);
+    game.input().PushUp(to);
+    game.Step(1.0 / 60);
+    // The frame drawn after the release already shows the shot, on its first frame.
+    ASSERT_TRUE(c->Batsman->isPlayingShot());
+    AnimationManager* shot = c->Batsman->curBatsmanAnim;
+    ASSERT_NE(shot, nullptr);
+    EXPECT_LE(shot->GetActiveFrameIndex(), 1);
+    ASSERT_TRUE(shot->FrameList.at(size_t(shot->GetActiveFrameIndex()))->node()->ActiveInHierarchy());
+    // Frame by frame until the contact: the frame the contact used is the one drawn in that frame.
+    for (int i = 0; i < 120 && Named("contact").empty(); ++i) game.Step(1.0 / 60);
+    const auto contacts = Named("contact");
+    ASSERT_EQ(contacts.size(), 1u);
+    const int perfect = c->Batsman->PerfectConnectFrame[int(c->Batsman->CurrentAnimId())];
+    const int connect = perfect - int(contacts[0]["frameDifference"]);
+    EXPECT_EQ(shot->GetActiveFrameIndex(), connect);
+    EXPECT_TRUE(shot->FrameList.at(size_t(connect))->node()->ActiveInHierarchy());
+}
+
 TEST_F(MatchSceneTest, TheBotPlaysAWholeChallengeAndTheBookingAddsUp) {
     AutoplayBot::Create(1.0f);
     int matchesEnded = 0;
@@ -224,6 +259,73 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
     // The next pause starts without a countdown showing.
     TapNode("PauseButton");
     EXPECT_FALSE(countdown->ActiveInHierarchy());
+}
+
+CoachHints* Hints(engine::Game& game) {
+    engine::Node* n = game.world().SceneRoot()->FindDeep("CoachHint");
+    return n ? n->GetComponent<CoachHints>() : nullptr;
+}
+
+TEST_F(MatchSceneTest, CoachHintsLeadANewPlayerThroughHisFirstBallAndEachGoesOnceDone) {
+    CoachHints* hints = Hints(game);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->Showing(), CoachHints::COUNT) << "nothing over the start card";
+    TapNode("TapToStart");
+    game.RunFor(0.1);
+    EXPECT_EQ(hints->Showing(), CoachHints::SHOT_TYPE);
+    // A hint never takes a touch: what lies under it answers.
+    const engine::Vec2 at = hints->node()->WorldPosition();
+    EXPECT_NE(game.services().Get<engine::UiInput>().HitTest(game.world(), at), hints->Panel);
+    TapNode("ShotType");
+    game.RunFor(0.05);
+    EXPECT_EQ(hints->Showing(), CoachHints::MOVE);
+    // Drag the handle a little to the right.
+    const engine::Vec2 h = engine::Input::CanvasToScreen(Find("MoveHandle")->WorldPosition());
+    game.input().PushDown(h);
+    game.RunFor(0.05);
+    game.input().PushMove(h + engine::Vec2{30, 0});
+    game.RunFor(0.05);
+    game.input().PushMove(h + engine::Vec2{60, 0});
+    game.RunFor(0.05);
+    game.input().PushUp(h + engine::Vec2{60, 0});
+    game.RunFor(0.05);
+    EXPECT_EQ(hints->Showing(), CoachHints::PLAY);
+    game.RunFor(2.2);
+    TapNode("FaceButton");
+    ASSERT_GT(RunToRelease(5), 0);
+    EXPECT_EQ(hints->Showing(), CoachHints::SWIPE);
+    EXPECT_EQ(game.prefs().GetInt(CoachHints::PREF_DONE), 0b111);
+    // A missed ball keeps the swipe hint for the next one; the done ones stay gone.
+    game.RunFor(6);
+    EXPECT_TRUE(Find("FaceButton")->ActiveInHierarchy());
+    EXPECT_EQ(hints->Showing(), CoachHints::COUNT);
+}
+
+TEST_F(MatchSceneTest, CoachHintsSeenBeforeStayAwayInTheNextMatch) {
+    game.prefs().SetInt(CoachHints::PREF_DONE, 0b00111);
+    game.scenes().LoadSceneNow("Game");
+    game.RunFor(0.1);
+    TapNode("TapToStart");
+    game.RunFor(0.1);
+    EXPECT_EQ(Hints(game)->Showing(), CoachHints::COUNT);
+    game.RunFor(2.2);
+    TapNode("FaceButton");
+    ASSERT_GT(RunToRelease(5), 0);
+    EXPECT_EQ(Hints(game)->Showing(), CoachHints::SWIPE);
+}
+
+TEST_F(MatchSceneTest, CoachHintsRetireAfterTheFirstBallsEvenIfNotAllDone) {
+    game.prefs().SetInt(CoachHints::PREF_BALLS, CoachHints::kRetireAfterBalls - 1);
+    game.scenes().LoadSceneNow("Game");
+    game.RunFor(0.1);
+    TapNode("TapToStart");
+    game.RunFor(0.1);
+    EXPECT_EQ(Hints(game)->Showing(), CoachHints::SHOT_TYPE);
+    game.RunFor(2.2);
+    TapNode("FaceButton");
+    game.RunFor(0.1);
+    EXPECT_EQ(Hints(game)->Showing(), CoachHints::COUNT);
+    EXPECT_EQ(game.prefs().GetInt(CoachHints::PREF_DONE), (1 << CoachHints::COUNT) - 1);
 }
 
 TEST(PauseScreenCountdown, TextRoundsUpToTenthsAndNeverReadsZero) {

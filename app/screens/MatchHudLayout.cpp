@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actors/NextBallInfo.h"
+#include "app/screens/CoachHints.h"
 #include "app/screens/HUDFooter.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchPauseKeys.h"
@@ -109,6 +110,16 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     NextBallInfo* panel = p.panel;
     p.faceButton->onClick = [panel] { panel->OnFaceBowler(); };
     panelNode->SetActive(false);
+
+    // Coach hints for a new player, over the HUD and the panel, under the popups and the menu.
+    engine::Node* hintNode = Place(root, "CoachHint", {0, 0});
+    p.hints = hintNode->AddComponent<CoachHints>();
+    p.hints->Controller = ctrl;
+    engine::Node* hintPanel = Place(hintNode, "HintPanel", {0, 0});
+    p.hints->Panel = Picture(hintPanel, "ui_panel", {300, 60});
+    p.hints->Panel->color = engine::Color(0.06f, 0.10f, 0.24f, 0.88f);
+    p.hints->Label = Label(hintNode, "HintText", {0, 0}, 20, true);
+    p.hints->Label->color = engine::Color(1.0f, 0.90f, 0.45f, 1);
 
     // Reverse-ball confirmation.
     p.reversePopup = Place(root, "ReverseBallPopup", {0, 0});
