@@ -43,7 +43,8 @@ public:
     static constexpr float kStrikerStumpsY = -60, kBowlerStumpsY = 440;
     static constexpr float kStrikerCreaseY = 0, kBowlerCreaseY = 380;
     static constexpr float kPitchHalfWidth = 115;
-    static constexpr float kRopeCentreY = 200, kRopeRx = 1450, kRopeRy = 1350;
+    // The boundary rope: the match's boundary ellipse (data/match/controller.json).
+    static constexpr float kRopeCentreY = -75, kRopeRx = 1225, kRopeRy = 1125;
 
     // The directory under the flip-book directory holding the books of the props' pictures, and
     // one of its books (present once they are loaded).

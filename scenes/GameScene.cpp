@@ -189,6 +189,7 @@ void BuildGameScene(Node* root) {
     Node* fieldersNode = field->CreateChild("Fielders");
     fieldersNode->AddComponent<FieldingAttribute>()->LoadSceneData();
     auto* fielders = fieldersNode->AddComponent<FielderManager>();
+    MatchSceneData::Read(MatchSceneData::Load("fielding.json"), "FielderRunSpeed", fielders->FielderRunSpeed);
     for (int i = 0; i < L.fielderCount; ++i) fielders->AllFielders.push_back(BuildFielder(field, i));
     ctrl->Fielders = fielders;
 

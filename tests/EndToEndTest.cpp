@@ -168,8 +168,9 @@ TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
     EXPECT_EQ(matches, 50);
     EXPECT_EQ(ends, 50);
     EXPECT_EQ(deliveries, results);
-    // Every kind of result turns up over fifty chases.
-    for (const char* kind : {"-1BOWLED", "-1CAUGHT", "-1RUNOUT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
+    // Every kind of result the bot can meet turns up over fifty chases. (It runs only when no throw
+    // can beat it, so run-outs are left to the tests that set one up.)
+    for (const char* kind : {"-1BOWLED", "-1CAUGHT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 

@@ -345,13 +345,13 @@ INSTANTIATE_TEST_SUITE_P(Strokes, MatchBallsBoundaryTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchBallsTest, ABallThatTricklesOverTheRopeIsAFourAndNothingMore) {
-    // A full-power grounded drive into an empty field, once on the real ground to see where it
+    // A half-power grounded drive into an empty field, once on the real ground to see where it
     // comes to rest, then on a ground whose rope passes a hair inside that point.
     auto drive = [&] {
         FaceStraightBall(10);
         ChooseShotType(ShotType::GROUNDED);
         ClearTheField();
-        PlayShot(kStraight, kFullPower);
+        PlayShot(kStraight, 0.5f * kFullPower);
     };
     drive();
     ASSERT_TRUE(RunUntil([&] { return !Named("dead_ball").empty(); }, 15)) << "it stops inside this ground";
