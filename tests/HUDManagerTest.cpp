@@ -42,6 +42,7 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ctrl->InitiateNextBall();  // each outcome ends a delivery of its own
         ChallengeManager::GetInstance()->SetCurActiveChallenge(Challenge(30, 40, 12));
         result->Reset();
         resultIcon->setPicture("");
