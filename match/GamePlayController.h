@@ -103,7 +103,6 @@ public:
     // Leaves the match for the menu: the interstitial request, then LoadMenuScene. From then on
     // the match is being left: a ball that ends meanwhile ends nothing more and a pause is ignored.
     void LoadMenu();
-    bool LeavingMatch() const { return leavingMatch_; }
     // Waits 0.5 s, then asks for the menu ("Menu" is loaded when the game has it).
     engine::Sequence LoadMenuScene();
     // Pseudo-3D scale of an object standing at field depth `y`.
