@@ -262,6 +262,47 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
     // The next pause starts without a countdown showing.
     TapNode("PauseButton");
     EXPECT_FALSE(countdown->ActiveInHierarchy());
+    // Leaving the window during a countdown calls it off: the match waits behind the menu.
+    TapNode("BtnResume");
+    runchase::OnWindowFocus(game, true);
+    game.RunFor(1.5);
+    EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
+    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(countdown->ActiveInHierarchy());
+    EXPECT_TRUE(Find("BtnResume")->ActiveSelf());
+}
+
+// The canvas box of a picture on a node (pivot at its middle).
+engine::Rect Box(engine::Node* n) {
+    const engine::Vec2 size = n->GetComponent<engine::Image>()->size();
+    const engine::Vec2 at = n->WorldPosition();
+    return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(MatchSceneTest, TheControlsShownTogetherNeitherOverlapNorLeaveTheCanvas) {
+    // Before a ball: the move handle, the shot-type button, the fielders' map, the pause button and
+    // the footer. After a hit: the running strip and its button, the map and the footer.
+    const std::vector<std::vector<const char*>> together = {
+        {"MoveHandle", "ShotType", "MiniMap", "PauseButton", "Footer", "NextBallPanel"},
+        {"Strip", "RunButton", "MiniMap", "PauseButton", "Footer"}};
+    for (const auto& names : together) {
+        std::vector<engine::Rect> boxes;
+        for (const char* name : names) {
+            engine::Node* n = Find(name);
+            ASSERT_NE(n, nullptr) << name;
+            boxes.push_back(Box(n));
+            const engine::Rect& b = boxes.back();
+            EXPECT_GE(b.x, -270.0f) << name;
+            EXPECT_LE(b.x + b.w, 270.0f) << name;
+            EXPECT_GE(b.y, -480.0f) << name;
+            EXPECT_LE(b.y + b.h, 480.0f) << name;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << names[i] << " and " << names[j];
+    }
 }
 
 CoachHints* Hints(engine::Game& game) {

@@ -7,7 +7,10 @@
 
 void MatchPauseKeys::PauseIfUnderWay(GamePlayController* ctrl) {
     if (!ctrl || !ctrl->MatchUnderWay()) return;
-    if (ctrl->PauseMenu && ctrl->PauseMenu->Showing()) return;
+    if (ctrl->PauseMenu && ctrl->PauseMenu->Showing()) {
+        ctrl->PauseMenu->CancelResume();  // a player who leaves mid-countdown comes back to the menu
+        return;
+    }
     ctrl->OnGamePause();
 }
 

@@ -12,7 +12,8 @@ class MatchPauseKeys : public engine::Component {
 public:
     GamePlayController* Controller = nullptr;
 
-    // Opens the pause menu if the match is under way and not paused by the menu already.
+    // Opens the pause menu if the match is under way and not paused by the menu already; with the
+    // menu up, a resume being counted down is called off.
     static void PauseIfUnderWay(GamePlayController* ctrl);
     // The back key: resume from the menu, close the popup, or pause the match.
     static void OnBackKey(GamePlayController* ctrl);

@@ -71,6 +71,16 @@ void PauseScreen::ShowCountdown() {
     ResumeCountdown->text = CountdownText(ResumeCountdownLeft());
 }
 
+void PauseScreen::CancelResume() {
+    if (resumeAt_ < 0) return;
+    CancelInvoke(resumeInvoke_);
+    resumeAt_ = -1;
+    if (ResumeCountdown) {
+        ResumeCountdown->node()->SetActive(false);
+        Show(BtnResume, true);
+    }
+}
+
 void PauseScreen::OnBackKey() {
     if (resumeAt_ >= 0) return;
     if (QuitPopup && QuitPopup->ActiveSelf()) {

@@ -58,6 +58,8 @@ public:
     double ResumeCountdownLeft() const;
     // The countdown's text for `secondsLeft`: "Play in 0.6".
     static std::string CountdownText(double secondsLeft);
+    // Stops a resume being counted down (the player has left the window): the menu stays up.
+    void CancelResume();
     // The back key while the menu or its popup is up: the menu resumes, the popup goes back to the
     // menu. A tap already counting down is left to finish.
     void OnBackKey();
