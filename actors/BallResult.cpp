@@ -133,8 +133,8 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
             Show(NormalBg, true);
             // Only a dismissal has an out picture; a wicket reported as not out shows none.
             if (outType >= 0 && outType < int(OutSprites.size())) icon = OutSprites[size_t(outType)];
-            if (outType == int(GamePlayController::OUT_TYPE::CAUGHT)) PlaceClearOfCatch();
             else engine::Log::Warning("Ball result: a wicket without a dismissal kind, out type " + std::to_string(outType));
+            if (outType == int(GamePlayController::OUT_TYPE::CAUGHT)) PlaceClearOfCatch();
             break;
         default: break;  // nothing to show; the ball still ends
     }
