@@ -239,10 +239,17 @@ void RoundIconButton(cairo_t* cr, float size, Color color, const std::string& ic
 // A big menu button: a pill with a small icon disc at its left and its word.
 void BigButton(cairo_t* cr, float w, float h, Color color, const std::string& word, const std::string& sub) {
     MatchStyle::PillFace(cr, w, h, color, "");
-    const float fh = h - 16;
-    MatchStyle::Text(cr, word, {w / 2 + 20, 4 + fh * (sub.empty() ? 0.5f : 0.4f)}, fh * 0.3f, Color::White(), 2.6f);
-    if (!sub.empty()) MatchStyle::Text(cr, sub, {w / 2 + 20, 4 + fh * 0.74f}, fh * 0.14f, Color{1, 1, 1, 0.9f}, 1.4f);
-    Ball(cr, {12 + fh * 0.5f, 4 + fh / 2}, fh * 0.3f);
+    const float fh = h - 16, ballR = fh * 0.3f, left = 14 + ballR * 2 + 10, room = w - 10 - left - 22;
+    const float cx = left + room / 2;
+    float size = fh * 0.3f;
+    if (float tw = MatchStyle::TextWidth(cr, word, size); tw > room) size *= room / tw;
+    MatchStyle::Text(cr, word, {cx, 4 + fh * (sub.empty() ? 0.5f : 0.4f)}, size, Color::White(), 2.6f);
+    if (!sub.empty()) {
+        float subSize = fh * 0.14f;
+        if (float tw = MatchStyle::TextWidth(cr, sub, subSize); tw > room) subSize *= room / tw;
+        MatchStyle::Text(cr, sub, {cx, 4 + fh * 0.75f}, subSize, Color{1, 1, 1, 0.9f}, 1.4f);
+    }
+    Ball(cr, {14 + ballR, 4 + fh / 2}, ballR);
 }
 
 void Tab(cairo_t* cr, const std::string& word, bool active) {
@@ -302,7 +309,7 @@ void Heading(cairo_t* cr, const std::string& word, bool win) {
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3.5);
     cairo_stroke(cr);
-    MatchStyle::Text(cr, word, {w / 2, 67}, 44, Color::White(), 3.5f);
+    MatchStyle::Text(cr, word, {w / 2, 67}, 38, Color::White(), 3.5f);
     if (win)
         for (float x : {90.0f, 350.0f}) {
             std::vector<Vec2> pts;
@@ -328,9 +335,9 @@ void HeadingBand(cairo_t* cr, const std::string& word) {
 }
 
 // A see-through well inside screens, where logos and figures sit.
-void Well(cairo_t* cr, float w, float h) {
+void Well(cairo_t* cr, float w, float h, float alpha = 0.72f) {
     Painter::RoundedRect(cr, 6, 6, w - 12, h - 12, 22);
-    Painter::SetColor(cr, Color{0.03f, 0.05f, 0.14f, 0.72f});
+    Painter::SetColor(cr, Color{0.03f, 0.05f, 0.14f, alpha});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, Color{1, 1, 1, 0.22f});
     cairo_set_line_width(cr, 2.5);
@@ -405,7 +412,7 @@ void MenuArt::RegisterAll() {
     Box("box_retry", 460, 380, kOrange, "RETRY MATCH?");
     Box("box_reward", 400, 340, kGreen, "REWARD");
     Box("box_soon", 460, 360, kBlue, "TOURNAMENT");
-    Painter::Register("box_card", {500, 620}, [](cairo_t* cr) { Well(cr, 500, 620); });
+    Painter::Register("box_card", {500, 620}, [](cairo_t* cr) { Well(cr, 500, 620, 0.94f); });
     Painter::Register("box_selected", {520, 250}, [](cairo_t* cr) { Well(cr, 520, 250); });
     Painter::Register("box_stats", {480, 170}, [](cairo_t* cr) { Well(cr, 480, 170); });
     Painter::Register("box_lists", {520, 330}, [](cairo_t* cr) { Well(cr, 520, 330); });

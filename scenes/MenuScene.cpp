@@ -58,7 +58,7 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data, MenuController* m
     links->PrivacyAddress = data.privacyAddress;
     links->RateAddress = data.rateAddressPrefix + engine::Game::Current().platform().ApplicationIdentifier();
 
-    B::Picture(screen, "Title", "menu_title", {0, 300}, {480, 230});
+    B::Picture(screen, "Title", "menu_title", {0, 275}, {480, 230});
     B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 80}, {380, 116}, [home] { home->OnQuickChallenge(); });
     B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, -50}, {380, 116}, [home] { home->OnTournament(); });
     B::MakeButton(screen, "BtnInventory", "btn_inventory", {-130, -175}, {240, 86}, [] {
@@ -74,15 +74,14 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data, MenuController* m
     B::MakeButton(screen, "BtnMoreGames", "btn_more_games", {0, -300}, {100, 100}, [links] { links->OpenMoreGames(); });
     B::MakeButton(screen, "BtnPrivacy", "btn_privacy", {104, -300}, {100, 100}, [links] { links->OpenPrivacyGames(); });
     B::MakeButton(screen, "BtnRate", "btn_rate", {208, -300}, {100, 100}, [home] { home->OnRateUs(); });
-    B::MakeButton(screen, "BtnExit", "btn_exit", {212, 420}, {90, 90}, [home] { home->OpenExit(); });
+    B::MakeButton(screen, "BtnExit", "btn_exit", {215, 432}, {80, 80}, [home] { home->OpenExit(); });
     for (auto [name, x] : {std::pair{"MUSIC", -208}, {"HELP", -104}, {"GAMES", 0}, {"PRIVACY", 104}, {"RATE", 208}})
         B::Label(screen, std::string("Caption") + name, name, {float(x), -362}, 15, true);
     home->Version = B::Label(screen, "Version", std::string("Version ") + RUNCHASE_VERSION, {0, -440}, 16);
     home->Version->color = engine::Color(1, 1, 1, 0.7f);
 
     Node* info = B::Popup(screen, "InfoBox", "box_info", {480, 560});
-    BoxText(info, data.infoText, {0, -20}, 17)->align = engine::TextAlign::Left;
-    info->FindDeep("Text")->localPosition.x = -200;
+    BoxText(info, data.infoText, {-195, 25}, 17)->align = engine::TextAlign::Left;
     B::MakeButton(info, "BtnOk", "btn_ok", {0, -210}, {200, 90}, [home] { home->OnInfoClose(); });
     CloseButton(info, {480, 560}, [home] { home->OnInfoClose(); });
     home->InfoBox = info->Parent();
