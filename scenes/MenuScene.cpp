@@ -36,7 +36,7 @@ const engine::Color kGoldText(1.0f, 0.85f, 0.3f, 1);
 
 // A close button at the top right of a box of `boxSize`.
 engine::Button* CloseButton(Node* content, Vec2 boxSize, std::function<void()> onClick) {
-    return B::MakeButton(content, "BtnClose", "btn_close", {boxSize.x / 2 - 40, boxSize.y / 2 - 44}, {72, 72},
+    return B::MakeButton(content, "BtnClose", "btn_close", {boxSize.x / 2 - 26, boxSize.y / 2 - 24}, {72, 72},
                          std::move(onClick));
 }
 
@@ -172,7 +172,7 @@ Node* BuildTournamentPlaceholder(Node* root, const std::string& name, const Menu
     B::Picture(screen, "Title", "menu_title", {0, 300}, {480, 230});
     Node* box = B::Place(screen, "Box", {0, -20});
     box->AddComponent<engine::Image>("box_soon")->setSize({460, 360});
-    BoxText(box, data.tournamentText, {0, -10}, 21);
+    BoxText(box, data.tournamentText, {0, -10}, 19);
     B::MakeButton(screen, "BtnBack", "btn_back", {0, -320}, {100, 100}, [] {
         if (MenuController* m = Menu()) m->ChangeScreen(MENU_STATE::HOME);
     });
