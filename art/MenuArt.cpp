@@ -278,16 +278,6 @@ void Glow(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-void Spinner(cairo_t* cr) {
-    const Vec2 c{45, 45};
-    for (int i = 0; i < 12; ++i) {
-        const float a = float(i) / 12 * 2 * float(M_PI);
-        Painter::Circle(cr, c + Vec2{32 * std::cos(a), 32 * std::sin(a)}, 4 + i * 0.45f);
-        Painter::SetColor(cr, Painter::Mix(Color{1, 1, 1, 0.15f}, kGold, float(i) / 11));
-        cairo_fill(cr);
-    }
-}
-
 void VsBadge(cairo_t* cr) {
     MatchStyle::RoundFace(cr, {42, 40}, 34, kRed);
     MatchStyle::Text(cr, "VS", {42, 40}, 24, Color::White(), 2.5f);
@@ -418,7 +408,6 @@ void MenuArt::RegisterAll() {
     Painter::Register("box_lists", {520, 330}, [](cairo_t* cr) { Well(cr, 520, 330); });
 
     Painter::Register("logo_glow", {120, 120}, Glow);
-    Painter::Register("loading_spinner", {90, 90}, Spinner);
     Painter::Register("vs_badge", {84, 84}, VsBadge);
     Painter::Register("heading_win", {440, 140}, [](cairo_t* cr) { Heading(cr, "YOU WON!", true); });
     Painter::Register("heading_lose", {440, 140}, [](cairo_t* cr) { Heading(cr, "YOU LOST", false); });

@@ -1,7 +1,7 @@
 #pragma once
 // The art of the start-up and menu scenes, in the match's style: the splash logo, the title, the
 // menu backdrop, every menu button and tab, the boxes of the pop-ups, the team selection glow, the
-// loading spinner, the result headings and the pre-match card. Registered by name; nothing is drawn
+// result headings and the pre-match card. Registered by name; nothing is drawn
 // until a picture is first shown.
 //
 // Pictures (canvas units, pivot at the centre):
@@ -15,7 +15,7 @@
 // - Boxes: "box_info" 480 x 560, "box_exit" 440 x 320, "box_offer" 460 x 400, "box_inventory"
 //   480 x 600, "box_retry" 460 x 380, "box_reward" 400 x 340, "box_card" 500 x 620,
 //   "box_selected" 520 x 250, "box_stats" 480 x 170, "box_soon" 460 x 360.
-// - "logo_glow" 120 x 120 ring, "loading_spinner" 90 x 90, "vs_badge" 84 x 84, "heading_win" and
+// - "logo_glow" 120 x 120 ring, "vs_badge" 84 x 84, "heading_win" and
 //   "heading_lose" 440 x 140, "heading_qc" 460 x 90, "empty_slot" 86 x 86 (a power-up's place).
 namespace art {
 

@@ -20,6 +20,7 @@
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/QuickMatch.h"
 #include "app/flow/RootGameController.h"
+#include "app/ui/AutoTween.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
 #include "engine/Game.h"
@@ -376,6 +377,7 @@ void BuildGameScene(Node* root) {
     auto* hint = cardHint->AddComponent<engine::Text>("TAP TO START", 34);
     hint->bold = true;
     hint->outline = 3;
+    AutoTween::Attach(cardHint, 0.94f, 1.06f, 0.08f);
     loading->OnEnable();  // fills the card now that it is wired
     cardButton->onClick = [loading] { loading->OnScreenTap(); };
 

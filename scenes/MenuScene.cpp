@@ -13,6 +13,9 @@
 #include "app/screens/MenuPopups.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/screens/RewardAdPopUp.h"
+#include "app/ui/AutoTween.h"
+#include "app/ui/BorderEmitter.h"
+#include "app/ui/LoadingRotator.h"
 #include "art/TeamLogos.h"
 #include "engine/Game.h"
 #include "engine/platform/Platform.h"
@@ -49,6 +52,18 @@ engine::Text* BoxText(Node* content, const std::string& text, Vec2 at, float siz
 
 MenuController* Menu() { return MenuController::Instance(); }
 
+// A small waiting indicator under a box's watch button, shown while no video is ready.
+Node* WaitingForVideo(Node* content) {
+    LoadingRotator* waiting = LoadingRotator::Build(content, "WaitingForVideo", "Looking for a video", {-105, -132});
+    waiting->node()->localScale = {0.45f, 0.45f, 1};
+    waiting->LoadingText->node()->localPosition = {70, 0, 0};
+    waiting->LoadingText->align = engine::TextAlign::Left;
+    waiting->LoadingText->color = engine::Color(0.25f, 0.28f, 0.35f, 1);
+    waiting->LoadingText->outline = 0;
+    waiting->LoadingText->fontSize = 38;
+    return waiting->node();
+}
+
 // ---- home --------------------------------------------------------------------------------------
 ManagerScreenHome* BuildHome(Node* root, const MenuData& data, MenuController* menu) {
     Node* screen = B::Place(root, "HomeScreen", {0, 0});
@@ -59,7 +74,9 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data, MenuController* m
     links->RateAddress = data.rateAddressPrefix + engine::Game::Current().platform().ApplicationIdentifier();
 
     B::Picture(screen, "Title", "menu_title", {0, 275}, {480, 230});
-    B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 80}, {380, 116}, [home] { home->OnQuickChallenge(); });
+    engine::Button* quick =
+        B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 80}, {380, 116}, [home] { home->OnQuickChallenge(); });
+    BorderEmitter::Attach(quick->node(), {380, 116}, engine::Color(1.0f, 0.85f, 0.3f, 1), 1.12f);
     B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, -50}, {380, 116}, [home] { home->OnTournament(); });
     B::MakeButton(screen, "BtnInventory", "btn_inventory", {-130, -175}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenInventory();
@@ -161,7 +178,9 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     qc->ChallengeText->color = kGoldText;
 
     B::MakeButton(screen, "BtnBack", "btn_back", {-190, -395}, {100, 100}, [qc] { qc->OnBack(); });
-    B::MakeButton(screen, "BtnPlay", "btn_play", {70, -395}, {260, 96}, [qc] { qc->OnPlay(); });
+    engine::Button* play = B::MakeButton(screen, "BtnPlay", "btn_play", {70, -395}, {260, 96}, [qc] { qc->OnPlay(); });
+    BorderEmitter::Attach(play->node(), {260, 96}, engine::Color(0.6f, 1.0f, 0.6f, 1), 1.15f);
+    AutoTween::Attach(play->node(), 1.0f, 1.06f, 0.08f);
     screen->SetActive(false);
     return qc;
 }
@@ -208,6 +227,7 @@ ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
     end->Wickets->node()->name = "Wickets";
 
     end->ContinueButton = B::MakeButton(screen, "BtnContinue", "btn_continue", {0, -345}, {260, 96}, [end] { end->OnContinue(); })->node();
+    AutoTween::Attach(end->ContinueButton, 1.0f, 1.06f, 0.08f);
     Node* retrySet = B::Place(screen, "RetrySet", {0, -345});
     B::MakeButton(retrySet, "BtnRetry", "btn_retry", {-120, 0}, {220, 96}, [end] { end->OnRetry(); });
     B::MakeButton(retrySet, "BtnDecline", "btn_decline", {120, 0}, {220, 96}, [end] { end->OnContinue(); });
@@ -215,7 +235,8 @@ ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
 
     Node* retry = B::Popup(screen, "RetryConfirmAdPopup", "box_retry", {460, 380});
     BoxText(retry, data.retryText, {0, 40}, 21);
-    end->BtnConfirmAd = B::MakeButton(retry, "BtnConfirmAd", "btn_watch", {0, -80}, {260, 96}, [end] { end->OnRetryAdConfirm(); });
+    end->BtnConfirmAd = B::MakeButton(retry, "BtnConfirmAd", "btn_watch", {0, -60}, {260, 96}, [end] { end->OnRetryAdConfirm(); });
+    end->WaitingForVideo = WaitingForVideo(retry);
     Node* retryPopup = retry->Parent();
     CloseButton(retry, {460, 380}, [retryPopup] { MenuPopups::Close(retryPopup); });
     end->RetryConfirmAdPopup = retryPopup;
@@ -238,7 +259,8 @@ void BuildPopups(Node* root, const MenuData& data, MenuController* menu, Node* f
     Node* offer = B::Popup(root, "RewardAdPopUp", "box_offer", {460, 400});
     auto* reward = offer->Parent()->AddComponent<RewardAdPopUp>();
     reward->TextContent = BoxText(offer, data.offerText, {0, 50}, 21);
-    reward->BtnShowAd = B::MakeButton(offer, "BtnShowAd", "btn_watch", {0, -80}, {260, 96}, [reward] { reward->OnShowAd(); });
+    reward->BtnShowAd = B::MakeButton(offer, "BtnShowAd", "btn_watch", {0, -60}, {260, 96}, [reward] { reward->OnShowAd(); });
+    reward->WaitingForVideo = WaitingForVideo(offer);
     reward->BtnShowPop = freeButton;
     Node* offerPopup = offer->Parent();
     CloseButton(offer, {460, 400}, [reward, offerPopup] {
@@ -248,10 +270,10 @@ void BuildPopups(Node* root, const MenuData& data, MenuController* menu, Node* f
     menu->RewardAdPop = reward;
 
     Node* result = B::Popup(root, "RewardResult", "box_reward", {400, 340});
-    BoxText(result, data.rewardText, {0, 60}, 21);
-    menu->RewardResultIcon = B::Picture(result, "RewardResultIcon", "empty_slot", {0, -20}, {86, 86});
+    BoxText(result, data.rewardText, {0, 70}, 21);
+    menu->RewardResultIcon = B::Picture(result, "RewardResultIcon", "empty_slot", {0, 0}, {86, 86});
     Node* resultPopup = result->Parent();
-    B::MakeButton(result, "BtnOk", "btn_ok", {0, -115}, {200, 90}, [resultPopup] { MenuPopups::Close(resultPopup); });
+    B::MakeButton(result, "BtnOk", "btn_ok", {0, -100}, {200, 90}, [resultPopup] { MenuPopups::Close(resultPopup); });
     menu->RewardResult = resultPopup;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/audio/SoundHelper.h"
+#include "app/ui/PopupTransform.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -46,17 +47,11 @@ engine::Button* UiBuild::MakeButton(engine::Node* parent, const std::string& nam
 
 engine::Node* UiBuild::Popup(engine::Node* parent, const std::string& name, const std::string& box,
                              engine::Vec2 boxSize, engine::Vec2 at) {
-    engine::Node* popup = Place(parent, name, {0, 0});
-    engine::Image* backdrop = Picture(popup, "Backdrop", "ui_white", {0, 0}, {540, 960});
-    backdrop->color = engine::Color(0, 0, 0, 1);
-    backdrop->alpha = 200.0f / 255.0f;
-    backdrop->raycastTarget = true;
-    engine::Node* content = Place(popup, "Content", at);
-    engine::Image* frame = content->AddComponent<engine::Image>(box);
+    PopupTransform* popup = PopupTransform::Build(parent, name, at);
+    engine::Image* frame = popup->ContentPanel->AddComponent<engine::Image>(box);
     frame->setSize(boxSize);
     frame->raycastTarget = true;
-    popup->SetActive(false);
-    return content;
+    return popup->ContentPanel;
 }
 
 }  // namespace runchase

@@ -31,8 +31,8 @@ struct UiBuild {
                                       engine::Vec2 at, engine::Vec2 size, std::function<void()> onClick,
                                       Click click = Click::Button);
 
-    // A pop-up: the object `name` (hidden), a full-screen backdrop that dims and catches touches, and
-    // the content with the box picture. Returns the content node; its parent is the pop-up.
+    // A pop-up (PopupTransform) named `name`, hidden, whose content shows the box picture. Returns
+    // the content node; its parent is the pop-up.
     static engine::Node* Popup(engine::Node* parent, const std::string& name, const std::string& box,
                                engine::Vec2 boxSize, engine::Vec2 at = {});
 };

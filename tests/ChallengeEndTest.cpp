@@ -111,9 +111,12 @@ TEST_F(ChallengeEndTest, ALostTournamentMatchOffersTheRetryBesideADecline) {
     EXPECT_FALSE(Shown("BtnContinue"));
     ASSERT_TRUE(Shown("RetrySet"));
     Tap("BtnRetry");
+    Settle();
     ASSERT_TRUE(Shown("RetryConfirmAdPopup"));
     EXPECT_FALSE(Find("BtnConfirmAd")->GetComponent<engine::Button>()->interactable);  // no video ready
+    EXPECT_TRUE(Shown("RetryConfirmAdPopup/WaitingForVideo"));
     Back();
+    Settle();
     EXPECT_FALSE(Shown("RetryConfirmAdPopup"));
     // With no video the player is not stuck: the decline does what continue does.
     Tap("BtnDecline");

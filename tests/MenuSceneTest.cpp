@@ -26,7 +26,9 @@ class MenuSceneTest : public MenuTestScene {
 protected:
     // Closes the first-run introduction.
     void CloseIntro() {
+        Settle();
         if (Shown("PW_Inventory")) Tap("PW_Inventory/BtnOk");
+        Settle();
     }
     void GoToQuickChallenge() {
         CloseIntro();
@@ -46,7 +48,7 @@ TEST_F(MenuSceneTest, TheInventoryIntroducesItselfOnTheFirstEntryOnly) {
     CloseIntro();
     EXPECT_FALSE(Shown("PW_Inventory"));
     game.scenes().LoadSceneNow("Menu");
-    game.RunFor(0.1);
+    Settle();
     EXPECT_FALSE(Shown("PW_Inventory"));
     EXPECT_TRUE(Shown("HomeScreen"));
 }
@@ -54,22 +56,35 @@ TEST_F(MenuSceneTest, TheInventoryIntroducesItselfOnTheFirstEntryOnly) {
 TEST_F(MenuSceneTest, TheBackKeyClosesTheOpenBoxFirstAndAsksBeforeLeaving) {
     CloseIntro();
     Back();
+    Settle();
     EXPECT_TRUE(Shown("ExitBox"));
     Back();
+    Settle();
     EXPECT_FALSE(Shown("ExitBox"));
     Tap("BtnInfo");
+    Settle();
     EXPECT_TRUE(Shown("InfoBox"));
     Back();
+    Settle();
     EXPECT_FALSE(Shown("InfoBox"));
     EXPECT_FALSE(Shown("ExitBox"));
     // A menu pop-up is closed before the screen hears the key.
     Tap("BtnInventory");
+    Settle();
     ASSERT_TRUE(Shown("PW_Inventory"));
     Back();
+    Settle();
     EXPECT_FALSE(Shown("PW_Inventory"));
     EXPECT_FALSE(Shown("ExitBox"));
+    // A box closed while it still rises closes once it has settled.
+    Tap("BtnInfo");
+    game.RunFor(0.1);
+    Back();
+    Settle();
+    EXPECT_FALSE(Shown("InfoBox"));
     EXPECT_FALSE(game.QuitRequested());
     Back();
+    Settle();
     Tap("BtnExitConfirm");
     EXPECT_TRUE(game.QuitRequested());
 }
@@ -220,16 +235,20 @@ TEST_F(MenuSceneTest, AfterAMatchTheMenuOpensOnTheResultAndContinueLeadsHome) {
 TEST_F(MenuSceneTest, TheFreePowerUpOfferKeepsItsWatchButtonDisabledWithoutAVideo) {
     CloseIntro();
     Tap("BtnFreePowerUp");
+    Settle();
     ASSERT_TRUE(Shown("RewardAdPopUp"));
     EXPECT_FALSE(Shown("BtnFreePowerUp"));
-    game.RunFor(0.5);
     EXPECT_FALSE(Find("BtnShowAd")->GetComponent<engine::Button>()->interactable);
+    EXPECT_TRUE(Shown("RewardAdPopUp/WaitingForVideo"));
     Tap("RewardAdPopUp/BtnClose");
+    Settle();
     EXPECT_FALSE(Shown("RewardAdPopUp"));
     EXPECT_TRUE(Shown("BtnFreePowerUp"));
     // A reward arriving (as the advertising would hand it over) closes the offer and shows the panel.
     Tap("BtnFreePowerUp");
+    Settle();
     menu()->RewardPowerUpReceived(true);
+    Settle();
     EXPECT_FALSE(Shown("RewardAdPopUp"));
     EXPECT_TRUE(Shown("BtnFreePowerUp"));
     EXPECT_TRUE(Shown("RewardResult"));

@@ -28,8 +28,9 @@ protected:
     MenuScreensTest() : MenuTestScene("Menu", Offscreen()) {}
 
     void CloseIntro() {
+        Settle();
         if (Shown("PW_Inventory")) Tap("PW_Inventory/BtnOk");
-        game.RunFor(0.6);
+        Settle();
     }
     void EnterAfter(bool tournament, bool won) {
         ChallengeDataBundle c;
@@ -53,7 +54,7 @@ protected:
     // Draws the frame and checks it: many colours, and every top-layer button takes its touches.
     void Check(const std::string& shot, const std::string& layer, bool settle = true) {
         SCOPED_TRACE(shot);
-        if (settle) game.RunFor(0.6);  // pop-ups settle
+        if (settle) Settle();
         engine::Renderer* r = game.EnsureRenderer();
         ASSERT_NE(r, nullptr);
         r->Draw(game.world());
@@ -88,19 +89,23 @@ protected:
 
 TEST_F(MenuScreensTest, MenuScreensAndPopUps) {
     Check("inventory", "PW_Inventory");
+    EXPECT_TRUE(Shown("PW_Inventory"));
     CloseIntro();
     Check("home", "");
     Tap("BtnInfo");
     Check("info", "InfoBox");
     Back();
+    Settle();
     Back();
     Check("exit", "ExitBox");
     Back();
+    Settle();
     Tap("BtnFreePowerUp");
     Check("offer", "RewardAdPopUp");
     menu()->RewardPowerUpReceived(true);
     Check("reward", "RewardResult");
     Back();
+    Settle();
     Tap("BtnTournament");
     game.RunFor(1.1);
     Check("tournament", "TournamentSelectScreen");

@@ -58,6 +58,8 @@ protected:
         game.input().PushBack();
         game.RunFor(0.05);
     }
+    // Lets pop-ups rise into place or fall away.
+    void Settle() { game.RunFor(0.7); }
     std::vector<nlohmann::json> Named(const std::string& name) const {
         std::vector<nlohmann::json> out;
         for (const auto& e : events)

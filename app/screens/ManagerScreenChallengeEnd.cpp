@@ -96,6 +96,7 @@ void ManagerScreenChallengeEnd::OnRetry() {
         BtnConfirmAd->interactable = AdHelper::GetInstance()->CheckRewardAvailable();
         if (auto* image = BtnConfirmAd->node()->GetComponent<engine::Image>())
             image->alpha = BtnConfirmAd->interactable ? 1.0f : 0.45f;
+        if (WaitingForVideo) WaitingForVideo->SetActive(!BtnConfirmAd->interactable);
     }
     MenuPopups::Open(RetryConfirmAdPopup);
 }

@@ -30,6 +30,7 @@ public:
     engine::Node* RetrySet = nullptr;
     engine::Node* RetryConfirmAdPopup = nullptr;
     engine::Button* BtnConfirmAd = nullptr;
+    engine::Node* WaitingForVideo = nullptr;  // shown in the retry box while no video is ready
 
     // The margin line: "By 1 Run", "By 12 Runs", "By 1 Wicket", "By 4 Wickets".
     static std::string MarginText(int m, bool runs);

@@ -19,6 +19,7 @@ void RewardAdPopUp::SetWatchEnabled(bool enabled) {
     BtnShowAd->interactable = enabled;
     // A disabled button is drawn faded.
     if (auto* image = BtnShowAd->node()->GetComponent<engine::Image>()) image->alpha = enabled ? 1.0f : 0.45f;
+    if (WaitingForVideo) WaitingForVideo->SetActive(!enabled);
 }
 
 void RewardAdPopUp::OnShowAd() { AdHelper::GetInstance()->ShowRewardAd(true); }
