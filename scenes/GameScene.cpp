@@ -21,6 +21,7 @@
 #include "app/flow/QuickMatch.h"
 #include "app/flow/RootGameController.h"
 #include "app/ui/AutoTween.h"
+#include "art/TeamLogos.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
 #include "engine/Game.h"
@@ -142,8 +143,14 @@ void BuildGameScene(Node* root) {
     // Straight from the command line the next quick challenge starts here; from the menus the
     // challenge is already chosen.
     QuickMatch* quick = QuickMatch::GetInstance();
-    if (quick->direct) quick->StartChallenge();
-    else RootGameController::GetController()->OnMatchStarted();
+    if (quick->direct) {
+        // Without the menus no team list has registered the logos the card and the footer show.
+        for (TEAM_IDS team : {quick->userTeam, quick->opponentTeam})
+            if (TeamData::GetLogo(team).empty()) TeamData::SetLogoRef(team, TeamLogos::PictureName(team));
+        quick->StartChallenge();
+    } else {
+        RootGameController::GetController()->OnMatchStarted();
+    }
     Layout L;
     L.Load();
 

@@ -180,6 +180,11 @@ TEST_F(MenuSceneTest, TeamChoicesRefuseTheOtherSidesTeamAndRebuildTheChallenge) 
     EXPECT_EQ(ChallengeManager::GetInstance()->quickChallenge.bowlingTeamId, TEAM_IDS::MI);
     Tap("TabNational");
     EXPECT_EQ(Text("SelectedUserName"), "England");
+    // The back key leads home, a second after it, as the back button does.
+    Back();
+    game.RunFor(1.1);
+    EXPECT_TRUE(Shown("HomeScreen"));
+    EXPECT_FALSE(Shown("QcSelectScreen"));
 }
 
 TEST_F(MenuSceneTest, PlayShowsTheCardWhileTheMatchLoadsAndTheCardStartsTheFirstBallOnce) {
