@@ -317,6 +317,13 @@ TEST_F(MatchSceneTest, CoachHintsLeadANewPlayerThroughHisFirstBallAndEachGoesOnc
     TapNode("TapToStart");
     game.RunFor(0.1);
     EXPECT_EQ(hints->Showing(), CoachHints::SHOT_TYPE);
+    // Every hint's box stays on the canvas.
+    for (int h = 0; h < CoachHints::COUNT; ++h) {
+        const engine::Vec2 at = CoachHints::Places()[size_t(h)];
+        const engine::Vec2 size = CoachHints::PanelSize(CoachHints::Hint(h), hints->Label->fontSize);
+        EXPECT_LE(std::abs(at.x) + size.x / 2, 270.0f) << CoachHints::Texts()[size_t(h)];
+        EXPECT_LE(std::abs(at.y) + size.y / 2, 480.0f) << CoachHints::Texts()[size_t(h)];
+    }
     // A hint never takes a touch: what lies under it answers.
     const engine::Vec2 at = hints->node()->WorldPosition();
     EXPECT_NE(game.services().Get<engine::UiInput>().HitTest(game.world(), at), hints->Panel);

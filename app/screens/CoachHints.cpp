@@ -37,9 +37,22 @@ const std::array<engine::Vec2, CoachHints::COUNT>& CoachHints::Places() {
     // Beside what each hint is about: above the shot-type button, above the move handle, under the
     // next-ball panel's Play button, under the batsman while the ball comes, above the Run button.
     static const std::array<engine::Vec2, COUNT> places{
-        engine::Vec2{95, -210}, engine::Vec2{0, -215}, engine::Vec2{0, -130}, engine::Vec2{0, -205},
+        engine::Vec2{60, -210}, engine::Vec2{0, -215}, engine::Vec2{0, -130}, engine::Vec2{0, -205},
         engine::Vec2{0, -130}};
     return places;
+}
+
+engine::Vec2 CoachHints::PanelSize(Hint h, float fontSize) {
+    size_t longest = 0, lines = 1, run = 0;
+    for (char ch : Texts()[size_t(h)]) {
+        if (ch == '\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    return {std::min(520.0f, float(longest) * fontSize * 0.6f + 36), float(lines) * fontSize * 1.25f + 22};
 }
 
 void CoachHints::Start() {
@@ -118,18 +131,5 @@ void CoachHints::Show(Hint h) {
     node()->localPosition = {at.x, at.y, 0};
     const std::string& text = Texts()[size_t(h)];
     if (Label) Label->text = text;
-    if (Panel) {
-        // Sized to the text: about 0.6 of the (bold) font size per character, a line height per line.
-        size_t longest = 0, lines = 1, run = 0;
-        for (char ch : text) {
-            if (ch == '\n') {
-                ++lines;
-                run = 0;
-            } else {
-                longest = std::max(longest, ++run);
-            }
-        }
-        const float font = Label ? Label->fontSize : 20;
-        Panel->setSize({std::min(520.0f, float(longest) * font * 0.6f + 36), float(lines) * font * 1.25f + 22});
-    }
+    if (Panel) Panel->setSize(PanelSize(h, Label ? Label->fontSize : 20));
 }

@@ -35,6 +35,9 @@ public:
     // Each hint's text and its canvas position.
     static const std::array<std::string, COUNT>& Texts();
     static const std::array<engine::Vec2, COUNT>& Places();
+    // The size of a hint's panel for its text at `fontSize`: about 0.6 of the (bold) font size per
+    // character of the longest line, a line height per line, and a margin.
+    static engine::Vec2 PanelSize(Hint h, float fontSize);
 
     bool Done(Hint h) const { return (done_ >> int(h) & 1) != 0; }
     // The hint shown now, or COUNT for none.
