@@ -7,7 +7,6 @@
 #include "match/BattingControl.h"
 #include "match/GamePlayController.h"
 #include "match/MovementControl.h"
-#include "progression/PowerUpStandIn.h"
 
 namespace {
 // The move control of the match's batting controls, shown only while the panel waits.
@@ -43,11 +42,7 @@ void NextBallInfo::OnFaceBowler() {
     if (ctrl) ctrl->SetPauseState(false);
     ShowMoveControl(ctrl, false);
     HUDManager* hud = ctrl ? ctrl->HudElements : nullptr;
-    if (hud && hud->PwBtn_SuperShot && hud->PwBtn_SuperShot->Selected()) {
-        PowerUpStandIn& powerUps = hud->PowerUps();
-        powerUps.UsedPowerUp(PowerUpStandIn::PW_ID::SUPER_SHOT);
-        hud->PwBtn_SuperShot->SetElementData(powerUps.GetPowerUpCount(PowerUpStandIn::PW_ID::SUPER_SHOT));
-    }
+    if (hud) hud->SpendArmedSuperShot();
 }
 
 bool NextBallInfo::Showing() const { return node()->ActiveSelf(); }

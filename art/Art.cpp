@@ -1,12 +1,14 @@
 #include "art/Art.h"
 
 #include "art/FlipBookLibrary.h"
+#include "art/PowerUpArt.h"
 
 namespace art {
 
 void RegisterAll() {
     RegisterUiPictures();
     RegisterFieldPictures();
+    PowerUpArt::Register();
     FlipBookLibrary* library = FlipBookLibrary::GetInstance();
     library->EnsureLoaded();
     library->RegisterFigurePictures();

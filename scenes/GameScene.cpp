@@ -20,6 +20,8 @@
 #include "app/flow/QuickMatch.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
+#include "app/screens/MatchPowerUpSelect.h"
+#include "app/screens/PowerUpSelectLayout.h"
 #include "engine/Game.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -365,8 +367,11 @@ void BuildGameScene(Node* root) {
     Node* cardHint = card->CreateChild("Hint");
     cardHint->localPosition = {0, 235, 0};
     cardHint->AddComponent<engine::Text>("Tap to start", 30)->outline = 2;
-    cardButton->onClick = [card, ctrl] {
+    // The power-ups for this match are chosen on the card and spent by the tap that starts it.
+    MatchPowerUpSelect* powerUps = PowerUpSelectLayout::Build(card, {0, -225}, hud.hud).select;
+    cardButton->onClick = [card, ctrl, powerUps] {
         card->SetActive(false);
+        powerUps->UpdatePowerUpUsed();
         ctrl->InitiateNextBall();
     };
 

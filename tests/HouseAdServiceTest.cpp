@@ -111,7 +111,7 @@ TEST_F(HouseAdServiceTest, ShowBeforeInitializeFails) {
     fresh.RemoveListener(&r);
 }
 
-TEST_F(HouseAdServiceTest, UntouchedCardCountsDownAndFinishes) {
+TEST_F(HouseAdServiceTest, CardCountsDownThenWaitsToBeClosed) {
     ShowWhenReady();
     struct Step {
         double at;  // seconds after the show
@@ -125,25 +125,46 @@ TEST_F(HouseAdServiceTest, UntouchedCardCountsDownAndFinishes) {
         EXPECT_EQ(ads.Card()->Countdown()->text, s.countdown) << s.at;
         EXPECT_EQ(ads.Card()->Skippable(), s.skippable) << s.at;
         EXPECT_EQ(ads.Card()->SkipButton()->ActiveInHierarchy(), s.skippable) << s.at;
+        EXPECT_FALSE(ads.Card()->Closable()) << s.at;
     }
-    game.RunUntil(shownAt + HouseAdService::kLength - 0.05);
-    EXPECT_TRUE(Finishes().empty());
+    ads.Card()->CloseWatched();  // not before its time
+    // Its time is up: Close replaces the countdown and Skip, and nothing is reported until it is used.
     game.RunUntil(shownAt + HouseAdService::kLength + 0.05);
+    ASSERT_NE(ads.Card(), nullptr);
+    EXPECT_TRUE(ads.Card()->Closable());
+    EXPECT_FALSE(ads.Card()->Skippable());
+    EXPECT_FALSE(ads.Card()->Countdown()->node()->ActiveInHierarchy());
+    game.RunFor(10);
+    EXPECT_TRUE(Finishes().empty());
+    Tap(ads.Card()->CloseButton()->WorldPosition());
     ASSERT_EQ(Finishes().size(), 1u);
     EXPECT_EQ(Finishes()[0].result, ShowResult::Finished);
     EXPECT_EQ(Finishes()[0].placement, "video");
-    EXPECT_NEAR(Finishes()[0].time, shownAt + HouseAdService::kLength, 0.02);
     EXPECT_FALSE(ads.Showing());
     EXPECT_EQ(CardNode(), nullptr);  // destroyed with the frame that finished it
     EXPECT_EQ(ads.Card(), nullptr);
 
     // Ready again after the warm-up, and a second card works the same.
     EXPECT_FALSE(ads.IsReady("video"));
+    game.RunFor(0.1);
     ShowWhenReady();
     game.RunFor(HouseAdService::kLength + 0.05);
+    ASSERT_NE(ads.Card(), nullptr);
+    ads.Card()->CloseWatched();
     EXPECT_EQ(Finishes().size(), 2u);
     game.RunFor(1);
     EXPECT_EQ(Finishes().size(), 2u);
+}
+
+TEST_F(HouseAdServiceTest, AListenerRegisteredTwiceHearsEachReportOnce) {
+    ads.AddListener(&recorder);
+    ShowWhenReady();
+    game.RunFor(HouseAdService::kSkippableAfter + 0.1);
+    ads.Card()->Skip();
+    EXPECT_EQ(Finishes().size(), 1u);
+    ads.RemoveListener(&recorder);
+    EXPECT_FALSE(ads.HasListener(&recorder));
+    ads.AddListener(&recorder);  // the fixture removes it at the end
 }
 
 TEST_F(HouseAdServiceTest, SkipWorksOnlyAfterTwoSeconds) {

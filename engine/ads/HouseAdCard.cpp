@@ -142,12 +142,22 @@ HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service) {
     AddLabel(skip, "Label", {0, 0}, "Skip", 28, Color{0.18f, 0.12f, 0.02f}, true);
     skip->SetActive(false);
 
+    Node* close = root->CreateChild("Close");
+    close->localPosition = {-170, 420};
+    close->AddComponent<Image>(kButtonPicture);
+    AddLabel(close, "Label", {0, 0}, "Close", 28, Color{0.18f, 0.12f, 0.02f}, true);
+    close->SetActive(false);
+
     HouseAdCard* card = root->AddComponent<HouseAdCard>(service);
     card->countdown_ = countdown;
     card->skip_ = skip;
+    card->close_ = close;
     Weak<HouseAdCard> weak(card);
     skip->AddComponent<Button>()->onClick = [weak] {
         if (HouseAdCard* c = weak.get()) c->Skip();
+    };
+    close->AddComponent<Button>()->onClick = [weak] {
+        if (HouseAdCard* c = weak.get()) c->CloseWatched();
     };
     card->StartSequence(card->Run());
     return card;
@@ -166,13 +176,22 @@ Sequence HouseAdCard::Run() {
         co_await WaitSeconds(next - t);
         t = next;
     }
-    Close(ShowResult::Finished);
+    secondsLeft_ = 0;
+    countdown_->node()->Parent()->SetActive(false);
+    skip_->SetActive(false);
+    close_->SetActive(true);
 }
 
 bool HouseAdCard::Skippable() const { return !closed_ && skip_ && skip_->ActiveSelf(); }
 
 void HouseAdCard::Skip() {
     if (Skippable()) Close(ShowResult::Skipped);
+}
+
+bool HouseAdCard::Closable() const { return !closed_ && close_ && close_->ActiveSelf(); }
+
+void HouseAdCard::CloseWatched() {
+    if (Closable()) Close(ShowResult::Finished);
 }
 
 void HouseAdCard::Close(ShowResult result) {
