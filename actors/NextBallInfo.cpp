@@ -1,11 +1,11 @@
 #include "actors/NextBallInfo.h"
 
 #include "actors/BowlerManager.h"
-#include "app/screens/HUDManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "match/BattingControl.h"
 #include "match/GamePlayController.h"
+#include "match/MatchAppEvents.h"
 #include "match/MovementControl.h"
 
 namespace {
@@ -29,7 +29,7 @@ void NextBallInfo::ShowNextBallInfo(const std::string& info, const std::string& 
     node()->SetActive(true);
     GamePlayController* ctrl = GamePlayController::GetInstance();
     ShowMoveControl(ctrl, true);
-    if (ctrl && ctrl->HudElements) ctrl->HudElements->ShowPowerUpButtons(isFirstBall);
+    if (ctrl) ctrl->App().ShowPowerUpButtons(isFirstBall);
 }
 
 void NextBallInfo::ShowNextBallInfo(const BowlerManager& bowler, bool isFirstBall) {
@@ -41,8 +41,7 @@ void NextBallInfo::OnFaceBowler() {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     if (ctrl) ctrl->SetPauseState(false);
     ShowMoveControl(ctrl, false);
-    HUDManager* hud = ctrl ? ctrl->HudElements : nullptr;
-    if (hud) hud->SpendArmedSuperShot();
+    if (ctrl) ctrl->App().SpendSelectedSuperShot();
 }
 
 bool NextBallInfo::Showing() const { return node()->ActiveSelf(); }

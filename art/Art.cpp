@@ -8,6 +8,7 @@ namespace art {
 void RegisterAll() {
     RegisterUiPictures();
     RegisterFieldPictures();
+    RegisterUiEffectPictures();
     PowerUpArt::Register();
     FlipBookLibrary* library = FlipBookLibrary::GetInstance();
     library->EnsureLoaded();

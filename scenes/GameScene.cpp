@@ -17,6 +17,7 @@
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
 #include "app/audio/SoundHelper.h"
+#include "app/flow/MatchAppLink.h"
 #include "app/flow/QuickMatch.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
@@ -144,6 +145,7 @@ void BuildGameScene(Node* root) {
     auto* ctrl = root->AddComponent<GamePlayController>();
     ctrl->LoadSceneData();
     ctrl->onLeaveMatch = [] { QuickMatch::GetInstance()->LeaveMatch(); };
+    root->AddComponent<MatchAppLink>()->Install(ctrl);
 
     // ---- the field: everything below moves and zooms with it --------------------------------------
     Node* field = root->CreateChild("FieldGround");
