@@ -213,3 +213,19 @@ TEST_F(MatchPowerUpSelectTest, StartingSpendsTheSelectionAndFillsTheFirstSlots) 
     EXPECT_FALSE(select->CheckActive(PW::SUPER_SHOT));
     EXPECT_TRUE(select->CheckActive(PW::IRON_ACCURACY));
 }
+
+TEST_F(MatchPowerUpSelectTest, CheckActiveWritesItsLineOnlyWithDebugOn) {
+    select->EnableHudShow(PW::GOLD_STRENGTH);
+    engine::Log::BeginCapture();
+    EXPECT_TRUE(select->CheckActive(PW::GOLD_STRENGTH));
+    EXPECT_TRUE(engine::Log::EndCapture().empty());
+    engine::Log::SetDebug(true);
+    engine::Log::BeginCapture();
+    EXPECT_TRUE(select->CheckActive(PW::GOLD_STRENGTH));
+    EXPECT_FALSE(select->CheckActive(PW::IRON_TIMING));
+    const std::vector<std::string> lines = engine::Log::EndCapture();
+    engine::Log::SetDebug(false);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Active GOLD_STRENGTH : True"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Active IRON_TIMING : False"), std::string::npos) << lines[1];
+}

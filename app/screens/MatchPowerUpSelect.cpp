@@ -1,12 +1,14 @@
 #include "app/screens/MatchPowerUpSelect.h"
 
 #include <algorithm>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/screens/PowerUpSelectElement.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 
@@ -86,5 +88,8 @@ void MatchPowerUpSelect::HudShowDisableLast() {
 }
 
 bool MatchPowerUpSelect::CheckActive(PW_ID pwid) const {
-    return std::find(SelectedList.begin(), SelectedList.end(), pwid) != SelectedList.end();
+    const bool active = std::find(SelectedList.begin(), SelectedList.end(), pwid) != SelectedList.end();
+    // Asked several times a tick during a shot: a debug line, formatted only when debug is on.
+    RUNCHASE_LOG_DEBUG(std::string("Active ") + PowerUpData::Name(pwid) + " : " + (active ? "True" : "False"));
+    return active;
 }
