@@ -8,6 +8,7 @@
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
 #include "progression/LegacySaveImport.h"
+#include "progression/PowerUpData.h"
 #include "engine/core/EventLog.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scenes/SceneManager.h"
@@ -53,7 +54,10 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
         match->opponentTeam = TeamByShortName(cl.teams[1]);
     }
     match->matchesToPlay = cl.matches;
-    if (cl.autoplay) AutoplayBot::Create(float(cl.skill));
+    if (cl.autoplay) {
+        AutoplayBot* bot = AutoplayBot::Create(float(cl.skill));
+        for (const std::string& name : cl.powerups) bot->powerUps.push_back(PowerUpData::FromName(name));
+    }
     SetUpGame(game, cl.scene);
 }
 

@@ -92,7 +92,9 @@ TEST_F(EndToEndTest, HeadlessScreenshotAtAGivenTime) {
 
 TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
-                           "--input /nonexistent/script.jsonl", "--headless extra"};
+                           "--input /nonexistent/script.jsonl", "--headless extra",
+                           "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
+                           "--autoplay --powerups GOLD_TIMING,gold"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
