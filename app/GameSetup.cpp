@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/ads/AdHelper.h"
+#include "app/ads/AdsIntegration.h"
 #include "app/flow/AutoplayBot.h"
 #include "app/flow/QuickMatch.h"
 #include "engine/Game.h"
@@ -31,6 +33,9 @@ std::string SceneNames() {
 void SetUpGame(engine::Game& game, const std::string& scene) {
     RegisterArt(game);
     RegisterScenes(game.scenes());
+    // The advertising service starts with the game, and the facade polls it from the first frame.
+    AdsIntegration::Create();
+    AdHelper::GetInstance();
     // The older edition's preferences are imported once, before any scene reads the store. (The
     // splash screen that shows this progress comes with the menus.)
     LegacySaveImport().Start();

@@ -250,8 +250,7 @@ void GamePlayController::OnGamePause() {
 }
 
 void GamePlayController::LoadMenu() {
-    // No advertising yet: the interstitial request is only logged.
-    engine::Log::Info("Interstitial requested before leaving the match");
+    App().ShowInterstitialAd();
     StartSequence(LoadMenuScene());
 }
 

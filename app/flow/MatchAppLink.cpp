@@ -1,5 +1,6 @@
 #include "app/flow/MatchAppLink.h"
 
+#include "app/ads/AdHelper.h"
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
 #include "app/screens/HUDManager.h"
@@ -39,3 +40,5 @@ void MatchAppLink::ShowPauseMenu(bool nextballPause) {
     pause->UpdatePauseDta(nextballPause);
     pause->node()->SetActive(true);
 }
+
+void MatchAppLink::ShowInterstitialAd() { AdHelper::GetInstance()->ShowInterstitialAd(); }
