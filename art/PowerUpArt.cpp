@@ -193,8 +193,8 @@ void PowerUpArt::Register() {
     Painter::Register(kTick, {40, 40}, Tick);
     Painter::Register(kSlot, {64, 64}, Slot);
     Painter::Register(kRow, {480, 66}, Row);
-    Painter::Register(kSelectPanel, {500, 430},
-                      [](cairo_t* cr) { MatchStyle::Panel(cr, 500, 430, MatchColors::kBlue, "POWER-UPS"); });
+    Painter::Register(kSelectPanel, {500, 480},
+                      [](cairo_t* cr) { MatchStyle::Panel(cr, 500, 480, MatchColors::kBlue, "POWER-UPS"); });
     Painter::Register(kInventoryPanel, {520, 900},
                       [](cairo_t* cr) { MatchStyle::Panel(cr, 520, 900, MatchColors::kBlue, "POWER-UPS"); });
     Painter::Register(kRewardPanel, {460, 520},

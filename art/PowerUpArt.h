@@ -13,7 +13,7 @@ public:
     // "powerup_icon_" + kind (0 to 10), 96 x 96.
     static std::string IconName(int kind);
     static constexpr const char* kTick = "hud_pw_tick";              // 40 x 40
-    static constexpr const char* kSelectPanel = "panel_pw_select";   // 500 x 430
+    static constexpr const char* kSelectPanel = "panel_pw_select";   // 500 x 480
     static constexpr const char* kSlot = "hud_pw_slot";              // 64 x 64
     static constexpr const char* kInventoryPanel = "panel_pw_inventory";  // 520 x 900
     static constexpr const char* kRow = "pw_row";                    // 480 x 66

@@ -370,7 +370,7 @@ void BuildGameScene(Node* root) {
     cardHint->localPosition = {0, 235, 0};
     cardHint->AddComponent<engine::Text>("Tap to start", 30)->outline = 2;
     // The power-ups for this match are chosen on the card and spent by the tap that starts it.
-    MatchPowerUpSelect* powerUps = PowerUpSelectLayout::Build(card, {0, -225}, hud.hud).select;
+    MatchPowerUpSelect* powerUps = PowerUpSelectLayout::Build(card, {0, -232}, hud.hud).select;
     cardButton->onClick = [card, ctrl, powerUps] {
         card->SetActive(false);
         powerUps->UpdatePowerUpUsed();

@@ -91,9 +91,10 @@ RewardResultPopup* RewardResultPopup::Build(engine::Node* parent) {
     popup->SuccessPanel = Panel(holder, "SuccessPanel", nullptr);
     engine::Node* content = popup->SuccessPanel->ContentPanel;
     engine::Node* item = content->CreateChild("ItemImage");
-    item->localPosition = {0, 80, 0};
+    item->localPosition = {0, 85, 0};
+    item->localScale = {1.4f, 1.4f, 1};
     popup->ItemImage = item->AddComponent<engine::Image>("");
-    popup->ItemInfo = Label(content, "ItemInfo", {0, -40}, 17, true);
+    popup->ItemInfo = Label(content, "ItemInfo", {0, -40}, 16, true);
     popup->ItemTag = Label(content, "ItemTag", {0, -90}, 26, true);
     popup->ItemTag->color = engine::Color{1, 0.85f, 0.25f, 1};
     popup->Setup();

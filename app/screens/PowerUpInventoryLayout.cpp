@@ -62,14 +62,14 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
         icon->localPosition = {-205, 0, 0};
         icon->localScale = {0.62f, 0.62f, 1};
         row->PowerUpIcon = icon->AddComponent<engine::Image>(art::PowerUpArt::IconName(kind));
-        Label(rowNode, "Name", {-165, 10}, 21, engine::TextAlign::Left)->text = KindTitle(id);
+        Label(rowNode, "Name", {-168, 10}, 19, engine::TextAlign::Left)->text = KindTitle(id);
         row->CountText = Label(rowNode, "Count", {-165, -16}, 18, engine::TextAlign::Left);
         row->CountText->color = engine::Color{1, 0.85f, 0.3f, 1};
-        engine::Text* videos = Label(rowNode, "VideosLabel", {60, 12}, 15, engine::TextAlign::Center);
+        engine::Text* videos = Label(rowNode, "VideosLabel", {62, 12}, 15, engine::TextAlign::Center);
         videos->text = "videos";
-        row->CounterLabel = Label(rowNode, "Counter", {60, -14}, 24, engine::TextAlign::Center);
+        row->CounterLabel = Label(rowNode, "Counter", {62, -14}, 24, engine::TextAlign::Center);
         engine::Node* watch = rowNode->CreateChild("Watch");
-        watch->localPosition = {170, 0, 0};
+        watch->localPosition = {176, 0, 0};
         watch->AddComponent<engine::Image>(art::PowerUpArt::kWatchButton);
         p.watch[size_t(kind)] = watch->AddComponent<engine::Button>();
         p.watch[size_t(kind)]->size = {150, 70};

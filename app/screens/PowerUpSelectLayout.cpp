@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr float kCell = 96;          // an element's picture and touch target
+constexpr float kCell = 84;          // an element's picture
 constexpr float kColumns[3] = {-150, 0, 150};
-constexpr float kRows[3] = {95, -35, -165};
+constexpr float kRows[3] = {82, -30, -142};
 constexpr float kSlotScale = 0.6f;   // the HUD shows icons at this share of their size
 
 engine::Node* Place(engine::Node* parent, const std::string& name, engine::Vec2 at) {
@@ -54,7 +54,7 @@ PowerUpSelectLayout::Parts PowerUpSelectLayout::Build(engine::Node* host, engine
     for (int kind = 0; kind < PowerUpData::KIND_COUNT; ++kind) select->PW_Icons[size_t(kind)] = art::PowerUpArt::IconName(kind);
 
     const char* grades[3] = {"GOLD", "SILVER", "IRON"};
-    for (int g = 0; g < 3; ++g) Label(p.panel, std::string("Grade_") + grades[g], {kColumns[g], 150}, grades[g], 20);
+    for (int g = 0; g < 3; ++g) Label(p.panel, std::string("Grade_") + grades[g], {kColumns[g], 146}, grades[g], 20);
 
     engine::Node* content = Place(p.panel, "Content", {0, 0});
     select->PwScrollContent = content;
@@ -63,11 +63,11 @@ PowerUpSelectLayout::Parts PowerUpSelectLayout::Build(engine::Node* host, engine
         engine::Node* n = Place(content, ElementName(kind), {kColumns[grade], kRows[boost]});
         n->AddComponent<engine::Image>(art::PowerUpArt::IconName(kind))->setSize({kCell, kCell});
         auto* button = n->AddComponent<engine::Button>();
-        button->size = {kCell + 30, kCell + 30};
+        button->size = {kCell + 40, kCell + 28};
         auto* element = n->AddComponent<PowerUpSelectElement>();
         element->PowerUpID = PW_ID(kind);
-        element->CountText = Label(n, "Count", {0, -60}, "", 22);
-        element->Tick = Place(n, "Tick", {36, 36});
+        element->CountText = Label(n, "Count", {0, -56}, "", 21);
+        element->Tick = Place(n, "Tick", {34, 30});
         element->Tick->AddComponent<engine::Image>(art::PowerUpArt::kTick);
         element->Setup();
         button->onClick = [select, kind] { select->OnPowerUpClick(kind); };
