@@ -23,6 +23,7 @@
 #include "app/screens/MatchHudLayout.h"
 #include "app/screens/MatchPowerUpSelect.h"
 #include "app/screens/PowerUpSelectLayout.h"
+#include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -85,6 +86,9 @@ struct Layout {
         read("MiniMapSize", miniMapSize);
     }
 };
+
+// Ribbons in each column of the boundary burst.
+constexpr int kRibbonsPerColumn = 18;
 
 // Pseudo-3D scale of a figure standing at field depth y.
 float Depth(const GamePlayController* ctrl, float y) { return ctrl->DepthScale(y); }
@@ -346,8 +350,12 @@ void BuildGameScene(Node* root) {
     hud.hud->BallCycleFeedBack = result;
     hud.hud->MiniGroundManager = map;
 
+    // The boundary's ribbon burst, over the HUD.
+    ParticleEffect* celebration = ParticleEffect::Build(hudRoot, "Celebration", kRibbonsPerColumn);
+
     // The calls of the ball and the contact, answered by the actors.
     auto* sceneEvents = root->AddComponent<MatchSceneEvents>();
+    sceneEvents->Celebration = celebration;
     auto* actorEvents = root->AddComponent<MatchActorEvents>();
     actorEvents->Next = sceneEvents;
     actorEvents->Install(ctrl);

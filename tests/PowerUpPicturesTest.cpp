@@ -60,6 +60,6 @@ TEST(PowerUpPictures, InventoryAndRewardResult) {
     r.Draw(game.world());
     r.SavePNG("/tmp/rc/pw_reward.png");
     const engine::Vec2 item = Pixel(inv.rewardResult->ItemImage->node());
-    const engine::Color red = r.ReadPixel(int(item.x), int(item.y) + 20);
+    const engine::Color red = r.ReadPixel(int(item.x) - 36, int(item.y));
     EXPECT_GT(red.r, red.g + 0.2f);  // the super shot's red face
 }

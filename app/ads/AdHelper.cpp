@@ -44,7 +44,9 @@ void AdHelper::Update() {
 }
 
 void AdHelper::ShowInterstitialAd() {
-    if (!AdActive || !interstitialAdAvailable) return;
+    const bool show = AdActive && interstitialAdAvailable;
+    engine::Log::Info(show ? "Interstitial requested: showing it" : "Interstitial requested: none ready");
+    if (!show) return;
     interstitialAdAvailable = false;
     game().ads().Show(kInterstitial);
 }
