@@ -9,6 +9,7 @@
 
 #include "app/ads/AdHelper.h"
 #include "app/ads/AdsIntegration.h"
+#include "app/ads/GoogleAdIntegration.h"
 #include "app/ads/RewardResultPopup.h"
 #include "app/screens/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
@@ -160,6 +161,14 @@ TEST_F(AdHelperTest, AGameIdentifierComesFromTheSettings) {
     Frame();
     EXPECT_EQ(ads->GameId(), "abc");
     EXPECT_EQ(bootstrap->node()->Parent(), game.world().PersistentRoot());
+}
+
+TEST_F(AdHelperTest, TheDefaultVideoHelperAsksForTheInterstitial) {
+    auto* google = game.world().SceneRoot()->CreateChild("Ads")->AddComponent<GoogleAdIntegration>();
+    Frame();
+    EXPECT_EQ(ads->ShowCount("video"), 0);  // nothing when it starts
+    google->ShowInterstial();
+    EXPECT_EQ(ads->ShowCount("video"), 1);
 }
 
 TEST_F(AdHelperTest, RewardResultShowsTheKindAndAddsAPack) {
