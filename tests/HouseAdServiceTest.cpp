@@ -33,6 +33,7 @@ struct Report {
 
 class Recorder : public engine::AdListener {
 public:
+    void OnAdReady(const std::string& p) override { reports.push_back({"ready", p, ShowResult::Failed, Now()}); }
     void OnAdStart(const std::string& p) override { reports.push_back({"start", p, ShowResult::Failed, Now()}); }
     void OnAdFinish(const std::string& p, ShowResult r) override { reports.push_back({"finish", p, r, Now()}); }
     static double Now() { return engine::Game::Current().clock().time; }
@@ -82,9 +83,10 @@ TEST_F(HouseAdServiceTest, ReadyAfterWarmUpAndNotWhileShowing) {
     game.RunFor(HouseAdService::kWarmUp - 0.1);
     EXPECT_FALSE(ads.IsReady("rewardedVideo"));
     ShowWhenReady();
-    ASSERT_EQ(recorder.reports.size(), 1u);
-    EXPECT_EQ(recorder.reports[0].what, "start");
-    EXPECT_EQ(recorder.reports[0].placement, "video");
+    ASSERT_EQ(recorder.reports.size(), 3u);  // both placements reported ready, then the start
+    EXPECT_EQ(recorder.reports[0].what, "ready");
+    EXPECT_EQ(recorder.reports[2].what, "start");
+    EXPECT_EQ(recorder.reports[2].placement, "video");
     EXPECT_TRUE(ads.Showing());
     EXPECT_FALSE(ads.IsReady("video"));
     EXPECT_FALSE(ads.IsReady("rewardedVideo"));
@@ -154,6 +156,31 @@ TEST_F(HouseAdServiceTest, CardCountsDownThenWaitsToBeClosed) {
     EXPECT_EQ(Finishes().size(), 2u);
     game.RunFor(1);
     EXPECT_EQ(Finishes().size(), 2u);
+}
+
+TEST_F(HouseAdServiceTest, ReadyReportsAfterTheWarmUpAndAfterEachCard) {
+    auto readies = [&] {
+        std::vector<std::string> out;
+        for (const Report& r : recorder.reports)
+            if (r.what == "ready") out.push_back(r.placement);
+        return out;
+    };
+    game.RunFor(HouseAdService::kWarmUp - 0.1);
+    EXPECT_TRUE(readies().empty());
+    game.RunFor(0.2);
+    EXPECT_EQ(readies(), (std::vector<std::string>{"video", "rewardedVideo"}));
+    ads.Show("rewardedVideo");
+    game.RunFor(HouseAdService::kSkippableAfter + 0.1);
+    ads.Card()->Skip();
+    EXPECT_EQ(readies().size(), 2u);
+    game.RunFor(HouseAdService::kWarmUp + 0.1);
+    EXPECT_EQ(readies().size(), 4u);
+    // Starting the service again restarts the warm-up; one report per warm-up.
+    ads.Initialize("house", true);
+    game.RunFor(0.5);
+    ads.Initialize("house", true);
+    game.RunFor(HouseAdService::kWarmUp + 0.1);
+    EXPECT_EQ(readies().size(), 6u);
 }
 
 TEST_F(HouseAdServiceTest, AListenerRegisteredTwiceHearsEachReportOnce) {

@@ -35,12 +35,15 @@ public:
 
 private:
     friend class HouseAdCard;
+    // Starts the warm-up: the placements become ready kWarmUp seconds from now, and listeners hear so.
+    void WarmUp();
     void Finish(ShowResult result);
     // The card went away without ending (its node was destroyed from outside).
     void CardLost();
     bool initialized_ = false;
     bool showing_ = false;
     double readyAt_ = 0;
+    uint64_t readyCall_ = 0;  // the delayed call that reports the placements ready
     std::string placement_;
     Weak<HouseAdCard> card_;
 };
