@@ -1,6 +1,10 @@
 #include "progression/PowerUpData.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/Game.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PrefStore.h"
@@ -81,6 +85,13 @@ PW_ID PowerUpData::GetRewardPowerUp() const {
     const int r = random.Range(0, 100);
     const int k = random.Range(0, IsSpecialBand(r) ? 100 : 90);
     return RewardFor(r, k);
+}
+
+PW_ID PowerUpData::GrantRewardPowerUp() {
+    const PW_ID kind = GetRewardPowerUp();
+    IncreasedPowerUp(kind, 1);
+    engine::Game::Current().events().Emit("reward", {{"kind", Name(kind)}, {"count", 1}, {"source", "offer"}});
+    return kind;
 }
 
 PW_ID PowerUpData::RewardFor(int r, int k) const {

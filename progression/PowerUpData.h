@@ -60,6 +60,10 @@ public:
     // Whether a band value `r` falls in the special band (its second draw is then in [0, 100)).
     bool IsSpecialBand(int r) const { return r >= Pw_Probability[3]; }
 
+    // The free power-up of a finished rewarded video: one of the kind the reward draw gives, added
+    // and saved, and the event log told; returns the kind.
+    PW_ID GrantRewardPowerUp();
+
     // Icon of each kind, registered by the inventory rows; "" until then.
     void ConnectPowerUpSprite(PW_ID pwid, const std::string& sprite);
     const std::string& GetIconSprite(PW_ID pwid) const;

@@ -236,6 +236,15 @@ TEST_F(AdHelperTest, ARowCountsOnlyItsOwnFinishedVideos) {
     EXPECT_EQ(ads->ShowCount("rewardedVideo"), 6);
 }
 
+TEST(PowerUpInventory, VideosPerPackFromTheSettings) {
+    using L = PowerUpInventoryLayout;
+    EXPECT_EQ(L::ReadAdsNeeded(R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,11]})")[10], 11);
+    for (const char* bad : {"{}", "nonsense", R"({"AdsNeededToShow": [1,2]})",
+                            R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,0]})",
+                            R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,"x"]})"})
+        EXPECT_EQ(L::ReadAdsNeeded(bad), L::kAdsNeeded) << bad;
+}
+
 // The house card from an inventory row, by touches: watched to the end and closed it pays once;
 // skipped it pays nothing.
 TEST(HouseVideoReward, WatchedToTheEndPaysOnceSkippedPaysNothing) {
@@ -256,6 +265,7 @@ TEST(HouseVideoReward, WatchedToTheEndPaysOnceSkippedPaysNothing) {
     tap(inv.watch[size_t(PW::IRON_TIMING)]->node());
     game.RunFor(engine::HouseAdService::kWarmUp + 0.6);
     ASSERT_NE(card(), nullptr);
+    EXPECT_NE(card()->Find("RewardLine"), nullptr);  // the player is told the reward needs the end
     game.RunFor(engine::HouseAdService::kSkippableAfter + 0.1);
     tap(card()->Find("Skip"));
     EXPECT_EQ(card(), nullptr);

@@ -113,6 +113,22 @@ TEST(PowerUpData, RewardDrawBands) {
     EXPECT_NEAR(seen[PW::SUPER_SHOT] / double(n), 0.14, 0.012);
 }
 
+TEST(PowerUpData, TheFreePowerUpAddsOneOfTheDrawnKind) {
+    engine::Game game;
+    std::vector<nlohmann::json> rewards;
+    game.events().SetListener([&](const nlohmann::json& e) {
+        if (e["event"] == "reward") rewards.push_back(e);
+    });
+    const std::array<int32_t, 11> before = Data().Pw_upCounts;
+    const PW kind = Data().GrantRewardPowerUp();
+    ASSERT_TRUE(PowerUpData::IsKind(kind));
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(Data().Pw_upCounts[size_t(k)], before[size_t(k)] + (k == int(kind) ? 1 : 0));
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0]["kind"], PowerUpData::Name(kind));
+    EXPECT_EQ(rewards[0]["count"], 1);
+    EXPECT_EQ(rewards[0]["source"], "offer");
+}
+
 TEST(PowerUpData, NamesAndIcons) {
     engine::Game game;
     EXPECT_STREQ(PowerUpData::Name(PW::SILVER_ACCURACY), "SILVER_ACCURACY");

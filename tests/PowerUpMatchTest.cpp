@@ -122,6 +122,7 @@ TEST_F(PowerUpMatchTest, LeavingTheMatchShowsTheInterstitialWhenOneIsReadyAndThe
     const auto shown = Named("ad_shown");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]["placement"], "video");
-    EXPECT_NE(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
+    ASSERT_NE(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
+    EXPECT_EQ(game.world().PersistentRoot()->Find("HouseAd")->Find("RewardLine"), nullptr);
     EXPECT_EQ(Named("match_start").size(), 3u);  // the next match loaded behind the card
 }

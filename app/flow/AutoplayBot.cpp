@@ -187,7 +187,10 @@ void AutoplayBot::Update() {
 bool AutoplayBot::HandleVideo() {
     engine::Node* card = game().world().PersistentRoot()->Find("HouseAd");
     if (!card || card->IsDestroyed()) return false;
+    // A video that pays is watched to the end; any other is skipped as soon as it may be.
+    const bool pays = card->Find("RewardLine") != nullptr;
     for (const char* control : {"Close", "Skip"}) {
+        if (pays && std::string_view(control) == "Skip") continue;
         engine::Node* n = card->Find(control);
         if (n && n->ActiveInHierarchy() && game().clock().time >= nextLook_) {
             Tap(ScreenOf(n), 0.3);

@@ -61,7 +61,8 @@ private:
     bool SelectPowerUps();
     // Before a ball: arms the super shot when wanted and offered; true when it tapped.
     bool ArmSuperShot();
-    // A house video on the screen: skips it when it may be skipped, closes it at its end.
+    // A house video on the screen: one that pays is watched to the end and closed, any other is
+    // skipped when it may be.
     bool HandleVideo();
 
     mutable std::vector<std::pair<std::string, engine::Node*>> found_;  // nodes of this scene by name

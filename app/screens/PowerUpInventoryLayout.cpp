@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ads/AdsIntegration.h"
 #include "app/ads/RewardResultPopup.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/ui/PopupTransform.h"
 #include "art/PowerUpArt.h"
+#include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -29,6 +34,20 @@ engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 
 
 }  // namespace
 
+std::array<int32_t, PowerUpData::KIND_COUNT> PowerUpInventoryLayout::ReadAdsNeeded(const std::string& settingsText) {
+    const nlohmann::json j = nlohmann::json::parse(settingsText, nullptr, false, true);
+    if (!j.is_object()) return kAdsNeeded;
+    auto it = j.find("AdsNeededToShow");
+    if (it == j.end() || !it->is_array() || it->size() != kAdsNeeded.size()) return kAdsNeeded;
+    std::array<int32_t, PowerUpData::KIND_COUNT> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const nlohmann::json& v = (*it)[i];
+        if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000) return kAdsNeeded;
+        out[i] = int32_t(v.get<int64_t>());
+    }
+    return out;
+}
+
 const char* PowerUpInventoryLayout::KindTitle(PW_ID pwid) {
     static const char* const titles[PowerUpData::KIND_COUNT] = {
         "Golden Strength", "Golden Accuracy", "Golden Timing", "Silver Strength", "Silver Accuracy", "Silver Timing",
@@ -43,6 +62,10 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
     content->AddComponent<engine::Image>(art::PowerUpArt::kInventoryPanel);
     p.rewardResult = RewardResultPopup::Build(parent);
     const std::string gameId = AdsIntegration::GameIdSetting();
+    const std::string settingsPath = engine::Game::Current().platform().Root() + "/data/powerups.json";
+    const auto settings = engine::Platform::ReadAllText(settingsPath);
+    if (!settings) engine::Log::Warning("Power-up settings not found, using defaults: " + settingsPath);
+    const std::array<int32_t, PowerUpData::KIND_COUNT> adsNeeded = settings ? ReadAdsNeeded(*settings) : kAdsNeeded;
 
     engine::Node* close = content->CreateChild("Close");
     close->localPosition = {215, 405, 0};
@@ -75,7 +98,7 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
         p.watch[size_t(kind)]->size = {150, 70};
         p.watch[size_t(kind)]->onClick = [row] { row->OnAddMore(); };
         row->PowerId = id;
-        row->AdsNeededToShow = kAdsNeeded[size_t(kind)];
+        row->AdsNeededToShow = adsNeeded[size_t(kind)];
         row->gameId = gameId;
         row->Inventory = inventory;
         row->RewardResult = p.rewardResult;

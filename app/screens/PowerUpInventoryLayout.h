@@ -3,6 +3,7 @@
 // videos still to watch and a watch button), a close button, and the reward result pop-up that a
 // row's pack is announced with. The pop-up starts hidden; showing its object opens it.
 #include <array>
+#include <string>
 
 #include "progression/PowerUpData.h"
 
@@ -17,8 +18,11 @@ class RewardResultPopup;
 // Builder of the inventory pop-up and the reward result pop-up.
 class PowerUpInventoryLayout {
 public:
-    // Videos watched to the end for one pack of each kind: the rarer the kind, the more.
+    // Videos watched to the end for one pack of each kind (data/powerups.json "AdsNeededToShow";
+    // these when the file has no usable list).
     static constexpr std::array<int32_t, PowerUpData::KIND_COUNT> kAdsNeeded{3, 3, 3, 2, 2, 2, 1, 1, 1, 2, 2};
+    // The list of a settings text: eleven whole numbers of at least 1, else kAdsNeeded.
+    static std::array<int32_t, PowerUpData::KIND_COUNT> ReadAdsNeeded(const std::string& settingsText);
 
     struct Parts {
         PopupTransform* inventory = nullptr;

@@ -121,7 +121,7 @@ void HouseAdCard::RegisterPictures() {
     if (!sprites.Has(kBadgePicture)) sprites.Register(Picture{kBadgePicture, {64, 64}, {0.5f, 0.5f}, CairoDrawer(PaintBadge), {}});
 }
 
-HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service) {
+HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service, bool rewarded) {
     RegisterPictures();
     Node* root = world.PersistentRoot()->CreateChild("HouseAd");
     Image* panel = root->AddComponent<Image>(kPanelPicture);
@@ -130,6 +130,7 @@ HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service) {
     AddLabel(root, "Title", {0, 40}, "Run Chase", 72, Color::White(), true)->outline = 2;
     AddLabel(root, "Line", {0, -40}, "Play the next chase!", 32, Color{0.80f, 0.93f, 0.82f}, false);
     AddLabel(root, "Ad", {0, -440}, "Ad", 20, Color{1, 1, 1, 0.6f}, false);
+    if (rewarded) AddLabel(root, "RewardLine", {0, -120}, kRewardLine, 26, Color{1, 0.88f, 0.35f}, true);
 
     Node* badge = root->CreateChild("Countdown");
     badge->localPosition = {210, 420};

@@ -21,8 +21,10 @@ public:
 
     explicit HouseAdCard(HouseAdService* service) : service_(service) {}
 
-    // Builds the card under the world's kept objects and starts its countdown.
-    static HouseAdCard* Open(World& world, HouseAdService* service);
+    // Builds the card under the world's kept objects and starts its countdown. A rewarded placement
+    // tells the player that the reward comes with watching to the end.
+    static HouseAdCard* Open(World& world, HouseAdService* service, bool rewarded = false);
+    static constexpr const char* kRewardLine = "Watch to the end for your reward";
     // Registers the card's pictures if they are not there yet.
     static void RegisterPictures();
 

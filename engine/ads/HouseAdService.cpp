@@ -43,7 +43,7 @@ void HouseAdService::Show(const std::string& placement) {
     }
     placement_ = placement;
     showing_ = true;
-    card_ = HouseAdCard::Open(Game::Current().world(), this);
+    card_ = HouseAdCard::Open(Game::Current().world(), this, placement == "rewardedVideo");
     Tell([&](AdListener& l) { l.OnAdStart(placement); });
 }
 
