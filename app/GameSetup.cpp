@@ -6,10 +6,12 @@
 #include "app/ads/AdHelper.h"
 #include "app/ads/AdsIntegration.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/flow/MenuBot.h"
 #include "app/flow/QuickMatch.h"
+#include "app/flow/RootGameController.h"
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
-#include "progression/LegacySaveImport.h"
+#include "engine/platform/Platform.h"
 #include "progression/PowerUpData.h"
 #include "engine/core/EventLog.h"
 #include "engine/prefs/PrefStore.h"
@@ -36,10 +38,11 @@ void SetUpGame(engine::Game& game, const std::string& scene) {
     // The advertising service starts with the game, and the facade polls it from the first frame.
     AdsIntegration::Create();
     AdHelper::GetInstance();
-    // The older edition's preferences are imported once, before any scene reads the store. (The
-    // splash screen that shows this progress comes with the menus.)
-    LegacySaveImport().Start();
+    // Headless runs open no browser; the addresses asked for go to the event log.
+    if (game.options().headless) game.platform().SetOpenURLEnabled(false);
     std::string first = scene.empty() ? FirstScene() : scene;
+    // Straight into the match scene: quick challenges one after another, without the menus.
+    QuickMatch::GetInstance()->direct = first == "Game";
     game.events().Emit("game_start", {{"seed", game.random().GetSeed()}, {"scene", first}});
     game.scenes().LoadSceneNow(first);
 }
@@ -59,9 +62,11 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
         match->opponentTeam = TeamByShortName(cl.teams[1]);
     }
     match->matchesToPlay = cl.matches;
+    RootGameController::GetController()->matchesToPlay = cl.matches;
     if (cl.autoplay) {
         AutoplayBot* bot = AutoplayBot::Create(float(cl.skill));
         for (const std::string& name : cl.powerups) bot->powerUps.push_back(PowerUpData::FromName(name));
+        MenuBot::Create(match->userTeam, match->opponentTeam);
     }
     SetUpGame(game, cl.scene);
 }

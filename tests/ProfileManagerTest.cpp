@@ -244,12 +244,7 @@ TEST(LegacySaveImport, DefaultsToTheDeviceDirectory) {
 
 TEST(LegacySaveImport, TheImportsOwnControlKeysAreNeverImported) {
     LegacyRoot scratch;
-    scratch.WriteFile(
-        "<?xml version='1.0' ?>\n<map>\n"
-        "<int name=\"OldPrefChecked\" value=\"0\" />\n"
-        "<string name=\"legacy_prefs_root\">/somewhere/else/</string>\n"
-        "<string name=\"application_identifier\" value=\"com.other.game\" />\n"
-        "<int name=\"coins\" value=\"5\" />\n</map>\n");
+    scratch.Install("control_keys.xml");  // OldPrefChecked = 0, a root, an identifier, coins = 5
     engine::Game game;
     scratch.Use(game);
     engine::Log::BeginCapture();

@@ -1,5 +1,6 @@
 #include "app/ads/AdHelper.h"
 
+#include "app/flow/MenuController.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,7 @@ void AdHelper::OnAdsDidFinish(const std::string& placementId, engine::ShowResult
     }
     engine::Log::Info("Video completed - Offer a reward to the player");
     if (RewardReceiver) RewardReceiver(isRewardedPowerUp);
+    else if (MenuController* menu = MenuController::Instance()) menu->RewardPowerUpReceived(isRewardedPowerUp);
     else engine::Log::Info("No menu takes the reward of the video");
 }
 

@@ -23,8 +23,8 @@ public:
     bool interstitialAdAvailable = false;  // reported ready and not shown since
     bool rewardAdAvailable = false;
     bool isRewardedPowerUp = false;        // what the rewarded video being shown pays: power-up or retry
-    // Takes the reward of a finished rewarded video (the menu's RewardPowerUpReceived). Unset: the
-    // reward is only logged.
+    // Takes the reward of a finished rewarded video in place of the menu's RewardPowerUpReceived
+    // (which takes it when this is unset and the menu is loaded; otherwise it is only logged).
     std::function<void(bool isPowerUp)> RewardReceiver;
 
     // Shows an interstitial if one is ready; nothing is awaited.
