@@ -46,12 +46,19 @@ public:
     }
 
 protected:
-    // Copies the list so that a listener may remove itself while it is told.
+    // Copies the list so that a listener may remove itself while it is told; a short list is copied
+    // without touching the heap.
     template <class F>
     void Tell(F&& f) {
-        std::vector<AdListener*> copy = listeners_;
-        for (AdListener* l : copy)
-            if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(*l);
+        constexpr size_t kLocal = 16;
+        AdListener* local[kLocal];
+        std::vector<AdListener*> heap;
+        AdListener** copy = local;
+        const size_t n = listeners_.size();
+        if (n <= kLocal) std::copy(listeners_.begin(), listeners_.end(), local);
+        else heap = listeners_, copy = heap.data();
+        for (size_t i = 0; i < n; ++i)
+            if (std::find(listeners_.begin(), listeners_.end(), copy[i]) != listeners_.end()) f(*copy[i]);
     }
     std::vector<AdListener*> listeners_;
 };
