@@ -22,6 +22,8 @@ struct CommandLine {
     int matches = 0;                 // 0: play on
     bool autoplay = false;
     double skill = 0.8;
+    // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).
+    std::vector<std::string> powerups;
 };
 
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`
