@@ -294,7 +294,7 @@ std::vector<nlohmann::json> Events(const std::string& path) {
 
 TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches) {
     // Screen points of the buttons (virtual pixels, origin bottom left); the splash lasts 2 s.
-    std::ofstream(Path("road.jsonl")) << "{\"t\":2.5,\"type\":\"tap\",\"x\":270,\"y\":255}\n"   // the inventory's OK
+    std::ofstream(Path("road.jsonl")) << "{\"t\":2.5,\"type\":\"tap\",\"x\":492,\"y\":912}\n"   // the inventory's close
                                          "{\"t\":3.0,\"type\":\"tap\",\"x\":270,\"y\":560}\n"   // quick challenge
                                          "{\"t\":4.8,\"type\":\"tap\",\"x\":340,\"y\":85}\n"    // play
                                          "{\"t\":7.5,\"type\":\"tap\",\"x\":270,\"y\":480}\n"   // the card

@@ -3,7 +3,8 @@
 // home screen to the quick-challenge screen, picks the tab and the two teams it was given by
 // tapping their buttons, plays, and after the match reads the challenge-end screen and continues.
 // It sees only what is shown (buttons, their selection glow, labels) and acts only through touches.
-// The match itself is batted by the AutoplayBot.
+// A house video over the menu is waited out when it pays a reward and skipped when it may be
+// otherwise, then closed. The match itself is batted by the AutoplayBot.
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 namespace engine {
 class Node;
-}
+class World;
+}  // namespace engine
 
 class MenuBot : public engine::ComponentOf<MenuBot> {
 public:
@@ -28,6 +30,13 @@ public:
     static MenuBot* Create(TEAM_IDS user, TEAM_IDS opponent);
 
     void Update() override;
+
+    // The house video covering the screen, or nullptr.
+    static engine::Node* Video(engine::World& world);
+    // The control of `video` a player touches now: Close once it has run its time, Skip as soon as
+    // it may be unless the video pays a reward (that one is watched to the end); nullptr while he
+    // waits.
+    static engine::Node* VideoControl(engine::Node* video);
 
 private:
     struct Planned {

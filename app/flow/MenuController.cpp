@@ -1,5 +1,6 @@
 #include "app/flow/MenuController.h"
 
+#include "app/ads/RewardResultPopup.h"
 #include "app/audio/SoundHelper.h"
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/RootGameController.h"
@@ -8,14 +9,16 @@
 #include "app/screens/ManagerScreenQcSelect.h"
 #include "app/screens/MenuPopups.h"
 #include "app/screens/RewardAdPopUp.h"
+#include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scenes/SceneManager.h"
 #include "progression/ChallengeManager.h"
+#include "progression/PowerUpData.h"
 
 namespace {
 // Where the running game keeps the controller of its menu scene.
@@ -45,7 +48,7 @@ MenuController* MenuController::Instance() {
 void MenuController::Awake() {
     game().services().Get<MenuRegistration>().instance = this;
     RootGameController::GetController();
-    // The power-up inventory is created here once it exists.
+    PowerUpData::GetInstance();
 }
 
 void MenuController::OnDestroy() {
@@ -132,15 +135,19 @@ void MenuController::RewardPowerUpReceived(bool pwUp) {
         MenuPopups::Close(RewardAdPop->node());
         if (RewardAdPop->BtnShowPop) RewardAdPop->BtnShowPop->SetActive(true);
     }
-    // The power-up to grant and its icon come from the power-up inventory once it exists; until
-    // then the panel shows without a power-up.
-    engine::Log::Info("Free power-up reward received; no power-up inventory to add it to yet");
-    MenuPopups::Open(RewardResult);
+    PowerUpData* data = PowerUpData::GetInstance();
+    const PW_ID id = data->GrantRewardPowerUp();
+    if (RewardResultIcon) RewardResultIcon->setPicture(data->GetIconSprite(id));
+    MenuPopups::Open(RewardPanel);
+}
+
+engine::Node* MenuController::RewardResultPanel() const {
+    return RewardResult && RewardResult->SuccessPanel ? RewardResult->SuccessPanel->node() : nullptr;
 }
 
 bool MenuController::PopupOpen() const {
     return MenuPopups::IsOpen(PW_Inventory) || (RewardAdPop && MenuPopups::IsOpen(RewardAdPop->node())) ||
-           MenuPopups::IsOpen(RewardResult);
+           MenuPopups::IsOpen(RewardPanel) || MenuPopups::IsOpen(RewardResultPanel());
 }
 
 void MenuController::Update() {
@@ -148,7 +155,8 @@ void MenuController::Update() {
 }
 
 void MenuController::OnBackKey() {
-    if (MenuPopups::IsOpen(RewardResult)) return MenuPopups::Close(RewardResult);
+    if (MenuPopups::IsOpen(RewardResultPanel())) return MenuPopups::Close(RewardResultPanel());
+    if (MenuPopups::IsOpen(RewardPanel)) return MenuPopups::Close(RewardPanel);
     if (RewardAdPop && MenuPopups::IsOpen(RewardAdPop->node())) {
         RewardAdPop->OnClose();
         return MenuPopups::Close(RewardAdPop->node());
