@@ -342,6 +342,7 @@ TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<bool> results;
     std::vector<std::pair<int, int>> targets;  // wins among the last ten when the match began, runs to make
+    int videos = 0, skipped = 0;
     for (const auto& e : Events(Path("bot.events"))) {
         if (e["event"] == "match_start") {
             int wins = 0;
@@ -351,7 +352,17 @@ TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
             EXPECT_EQ(e["bowlingTeamId"], "CSK");
         }
         if (e["event"] == "challenge_end") results.push_back(e["won"]);
+        // The interstitials over the menu are skipped as soon as they may be, and nothing is paid.
+        if (e["event"] == "ad_shown") ++videos;
+        if (e["event"] == "ad_finished") {
+            EXPECT_EQ(e["placement"], "video");
+            EXPECT_EQ(e["result"], "skipped");
+            ++skipped;
+        }
+        EXPECT_NE(e["event"], "reward");
     }
+    EXPECT_GT(videos, 0);
+    EXPECT_EQ(skipped, videos);
     ASSERT_EQ(results.size(), 20u);
     ASSERT_EQ(targets.size(), 20u);
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/flow/MenuController.h"
+#include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -130,6 +131,8 @@ void MenuBot::Update() {
     for (const char* popup : {"SuccessPanel", "RewardPanel", "PW_Inventory", "RewardAdPopUp", "RetryConfirmAdPopup", "InfoBox", "ExitBox"}) {
         engine::Node* open = Shown(root, popup);
         if (!open) continue;
+        // A pop-up still rising has its controls on the move: wait until it has settled.
+        if (auto* motion = open->GetComponent<PopupTransform>(); motion && !motion->isTransformDone) return;
         engine::Node* close = nullptr;
         for (const char* name : {"BtnClose", "Close", "BtnOk", "Ok", "BtnExitBack"})
             if (!close) close = Shown(open, name);
