@@ -32,12 +32,15 @@ public:
     bool Flush();
     // True when values changed since the last flush.
     bool Dirty() const { return dirty_; }
+    // How many flushes have written the file (the browser copies the saves to its storage after each).
+    unsigned FlushCount() const { return flushCount_; }
     const std::map<std::string, Value>& Values() const { return values_; }
 
 private:
     std::string path_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    unsigned flushCount_ = 0;
 };
 
 }  // namespace engine
