@@ -35,16 +35,19 @@
     frames: 0,
     workMs: [],             // time the game took for each frame (the last few thousand)
     frameStarts: [],        // when each frame ran, for the frame interval
+    firstEventMs: {},       // when each kind of game event first came
     savesStored: 0,         // completed copies of the saves to IndexedDB
+    storing: false,         // a copy is under way
+    loadedSave: null,       // the preferences file as IndexedDB gave it back at start
     ended: null,            // the game's exit status once it ends
   };
 
-  let storing = false, storeAgain = false;
+  let storeAgain = false;
   function storeSaves() {
-    if (storing) { storeAgain = true; return; }
-    storing = true;
+    if (stats.storing) { storeAgain = true; return; }
+    stats.storing = true;
     FS.syncfs(false, (err) => {
-      storing = false;
+      stats.storing = false;
       if (err) console.warn('runchase: cannot store the saves in the browser: ' + err);
       else stats.savesStored++;
       if (storeAgain) { storeAgain = false; storeSaves(); }
@@ -105,7 +108,11 @@
     canvas: canvas,
     runchaseSpeed: Math.max(1, parseInt(params.get('speed') || '1', 10) || 1),
     runchaseStats: stats,
-    print: (line) => console.log(line),
+    print: (line) => {
+      console.log(line);
+      const m = /"event":"([a-z_]+)"/.exec(line);
+      if (m && !(m[1] in stats.firstEventMs)) stats.firstEventMs[m[1]] = performance.now();
+    },
     printErr: (line) => { console.warn(line); if (line.startsWith('runchase:')) errors.push(line); },
     setStatus: (text) => {
       // "Downloading data... (loaded/total)" while the packed data arrives.
@@ -125,6 +132,7 @@
       Module.addRunDependency('saves');
       FS.syncfs(true, (err) => {
         if (err) console.warn('runchase: cannot read the saves from the browser: ' + err);
+        try { stats.loadedSave = FS.readFile(SAVES + '/runchase/preferences.json', { encoding: 'utf8' }); } catch (e) {}
         Module.removeRunDependency('saves');
       });
     }],
