@@ -74,7 +74,7 @@ fetch_source() {
   local pkg=$1 dir
   dir=$(find "$cache/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | sort | tail -1)
   if [ -z "$dir" ]; then
-    ensure_deb_src
+    ensure_deb_src >&2
     if ! (cd "$cache/src" && apt-get source -qq "$pkg" >"$cache/source-$pkg.log" 2>&1); then
       # Some mirrors miss a package's Debian diff; its upstream tarball (checked by apt) still builds.
       local orig
@@ -179,11 +179,13 @@ build_deps
 flock -u 9
 [ "$deps_only" = 1 ] && exit 0
 
-# The game.
-export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+# The game. CMake remembers where it found the libraries: a build made against another cache starts over.
+if [ -f build/web-build/CMakeCache.txt ] && ! grep -q "^WEB_LIB_SDL2:FILEPATH=$prefix/" build/web-build/CMakeCache.txt; then
+  rm -f build/web-build/CMakeCache.txt
+fi
 emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DRUNCHASE_TESTS=OFF -DRUNCHASE_BENCH=OFF \
-  -DRUNCHASE_WEB_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf >/dev/null
+  -DRUNCHASE_WEB_FONT_DIR=/usr/share/fonts/truetype/dejavu >/dev/null
 cmake --build build/web-build -j "$jobs"
 rm -rf build/web
 mkdir -p build/web

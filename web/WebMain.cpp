@@ -57,8 +57,11 @@ void Frame() {
     runchase::OnWindowFocus(game, window->FocusLost());
     const double dt = double(start - web->last) / freq;
     web->last = start;
-    for (int i = 1; i < web->gameFramesPerFrame && !game.QuitRequested(); ++i) game.Step(dt);
-    game.Frame(dt);
+    // Only the last game frame of a browser frame is drawn.
+    for (int i = 1; i <= web->gameFramesPerFrame && !game.QuitRequested(); ++i) {
+        if (i < web->gameFramesPerFrame) game.Step(dt);
+        else game.Frame(dt);
+    }
     const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
     EM_ASM({ Module.runchaseFrameDone($0); }, workMs);
     StoreSavesAfterFlush();
