@@ -145,10 +145,10 @@ build_deps() {
     echo "$key" >"$(recipe_stamp pixman)"
   fi
 
-  # cairo: the image backend only (text comes from its built-in font); no threads in the page, so
-  # no mutexes; wasm is little-endian.
+  # cairo: the image backend only, with FreeType but no fontconfig (the art reads its font from the
+  # file); no threads in the page, so no mutexes; wasm is little-endian.
   src=$(fetch_source cairo)
-  key="autotools cairo $src $CFLAGS_WEB"
+  key="autotools cairo $src $CFLAGS_WEB ft"
   if ! up_to_date cairo "$key"; then
     echo "Building cairo for the browser"
     # Debian's patches leave the autotools inputs newer than their outputs; the outputs stand.
@@ -157,7 +157,7 @@ build_deps() {
         --disable-shared --enable-static --disable-xlib --disable-xlib-xrender --disable-xcb \
         --disable-xlib-xcb --disable-xcb-shm --disable-qt --disable-quartz --disable-win32 \
         --disable-egl --disable-glx --disable-wgl --disable-gl --disable-glesv2 --disable-glesv3 \
-        --disable-ft --disable-fc --disable-png --disable-pdf --disable-svg --disable-ps \
+        --enable-ft --disable-fc --disable-png --disable-pdf --disable-svg --disable-ps \
         --disable-script --disable-interpreter --disable-trace --disable-symbol-lookup \
         --disable-gobject --disable-full-testing --disable-valgrind --disable-tee --disable-xml \
         --without-x ax_cv_c_float_words_bigendian=no CFLAGS="$CFLAGS_WEB -DCAIRO_NO_MUTEX=1" &&
