@@ -52,7 +52,8 @@ async function serve(folder) {
   return { server, base: `http://127.0.0.1:${port}/` };
 }
 
-// A screenshot is blank when nearly all of it is one colour.
+// A screenshot is blank when nearly all of it is one colour (the letterbox bars of a wide window
+// take up to two thirds).
 function screenshotSpread(file) {
   const png = PNG.sync.read(fs.readFileSync(file));
   const counts = new Map();
@@ -68,7 +69,7 @@ async function screenshot(page, name) {
   const file = path.join(shots, name + '.png');
   await page.screenshot({ path: file });
   const s = screenshotSpread(file);
-  check(s.colours > 20 && s.topShare < 0.6, `screenshot ${name}.png is not blank (${s.colours} colours, ` +
+  check(s.colours > 20 && s.topShare < 0.9, `screenshot ${name}.png is not blank (${s.colours} colours, ` +
     `${(100 * s.topShare).toFixed(0)}% the commonest)`);
   return file;
 }
@@ -181,17 +182,16 @@ try {
   if (await waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the first frame is drawn')) {
     const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
     const soundBefore = await audioState();
+    figures.firstFrameMs = Math.round((await stats(page)).firstFrameMs);
+    check(true, `first frame after ${figures.firstFrameMs} ms`);
+    await screenshot(page, 'web-start');
     const card = await canvasToPage(page, 270, 480);
     const tapAt = await page.evaluate(() => performance.now());
     await page.touchscreen.tap(card.x, card.y);
-    const s0 = await stats(page);
-    figures.firstFrameMs = Math.round(s0.firstFrameMs);
-    check(true, `first frame after ${figures.firstFrameMs} ms`);
     const delivery = await waitForEvent(page, log, 'delivery', 0, 15000);
     check(delivery >= 0, 'a touch on the start card brings the first ball');
     const s1 = await stats(page);
     if (s1.firstEventMs.delivery) {
-      figures.firstBallReadyMs = Math.round(s1.firstEventMs.delivery);
       figures.tapAnsweredAfterMs = Math.round(s1.firstEventMs.delivery - tapAt);
     }
     check(await page.evaluate(() => document.fullscreenElement !== null), 'the first touch asks for full screen');
@@ -262,6 +262,19 @@ try {
         how + ' is the back key');
     }
   }
+
+  // A desktop browser: the same page in a landscape window, played with the mouse.
+  log = listen(page);
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(base + '?seed=3&scene=Game');
+  if (await waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the desktop page draws')) {
+    const card = await canvasToPage(page, 270, 480);
+    await page.mouse.click(card.x, card.y);
+    check(await waitForEvent(page, log, 'delivery', 0, 10000) >= 0, 'a mouse click on the start card brings the first ball');
+    await sleep(300);
+    await screenshot(page, 'web-desktop');
+  }
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
 
   // 2. The bot plays one match (eight game frames per browser frame, to keep the run short).
   log = listen(page);
