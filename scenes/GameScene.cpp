@@ -17,9 +17,11 @@
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
 #include "app/audio/SoundHelper.h"
+#include "app/flow/MatchAppLink.h"
 #include "app/flow/QuickMatch.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
+#include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -83,6 +85,9 @@ struct Layout {
     }
 };
 
+// Ribbons in each column of the boundary burst.
+constexpr int kRibbonsPerColumn = 18;
+
 // Pseudo-3D scale of a figure standing at field depth y.
 float Depth(const GamePlayController* ctrl, float y) { return ctrl->DepthScale(y); }
 
@@ -142,6 +147,7 @@ void BuildGameScene(Node* root) {
     auto* ctrl = root->AddComponent<GamePlayController>();
     ctrl->LoadSceneData();
     ctrl->onLeaveMatch = [] { QuickMatch::GetInstance()->LeaveMatch(); };
+    root->AddComponent<MatchAppLink>()->Install(ctrl);
 
     // ---- the field: everything below moves and zooms with it --------------------------------------
     Node* field = root->CreateChild("FieldGround");
@@ -342,8 +348,12 @@ void BuildGameScene(Node* root) {
     hud.hud->BallCycleFeedBack = result;
     hud.hud->MiniGroundManager = map;
 
+    // The boundary's ribbon burst, over the HUD.
+    ParticleEffect* celebration = ParticleEffect::Build(hudRoot, "Celebration", kRibbonsPerColumn);
+
     // The calls of the ball and the contact, answered by the actors.
     auto* sceneEvents = root->AddComponent<MatchSceneEvents>();
+    sceneEvents->Celebration = celebration;
     auto* actorEvents = root->AddComponent<MatchActorEvents>();
     actorEvents->Next = sceneEvents;
     actorEvents->Install(ctrl);
