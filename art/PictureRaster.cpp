@@ -56,16 +56,12 @@ long PictureRaster::DifferingPixels(const PictureRaster& other, float tolerance)
 }
 
 bool PictureRaster::WritePNG(const std::string& path) const {
-#if CAIRO_HAS_PNG_FUNCTIONS
     std::vector<uint8_t> copy = pixels_;  // cairo may not write from const memory
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(copy.data(), CAIRO_FORMAT_ARGB32, width_, height_, stride_);
     bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
     return ok;
-#else
-    return false;  // a cairo built without PNG (the browser build)
-#endif
 }
 
 }  // namespace art

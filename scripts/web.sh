@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build/web/ (page, script, wasm, packed data) with
 # Debian's emscripten. Installs the Debian packages it needs first, then builds the libraries the
-# game links (SDL2, SDL2_ttf with FreeType, SDL2_mixer, pugixml, cairo with pixman) from Debian's
-# source packages into a cache that later builds reuse, then the game itself.
+# game links (SDL2, SDL2_ttf with FreeType, SDL2_mixer, pugixml, cairo with pixman and libpng) from
+# Debian's source packages into a cache that later builds reuse, then the game itself.
 #
 #   scripts/web.sh            build build/web/
 #   scripts/web.sh --deps     only make sure the cached libraries are built
@@ -75,7 +75,11 @@ fetch_source() {
   dir=$(find "$cache/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | sort | tail -1)
   if [ -z "$dir" ]; then
     ensure_deb_src >&2
-    if ! (cd "$cache/src" && apt-get source -qq "$pkg" >"$cache/source-$pkg.log" 2>&1); then
+    # Some mirrors lack the newest (security) upload: the release's own version builds as well.
+    local codename
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    if ! (cd "$cache/src" && apt-get source -qq "$pkg" >"$cache/source-$pkg.log" 2>&1) &&
+       ! (cd "$cache/src" && [ -n "$codename" ] && apt-get source -qq "$pkg/$codename" >>"$cache/source-$pkg.log" 2>&1); then
       # Some mirrors miss a package's Debian diff; its upstream tarball (checked by apt) still builds.
       local orig
       orig=$(find "$cache/src" -maxdepth 1 -name "${pkg}_*.orig.tar.*" | sort | tail -1)
@@ -95,7 +99,8 @@ up_to_date() { [ -f "$(recipe_stamp "$1")" ] && [ "$(cat "$(recipe_stamp "$1")")
 
 CFLAGS_WEB="-O2"
 cmake_lib() {
-  local name=$1 src=$2
+  local name=$1 src
+  src=$(fetch_source "$2")
   shift 2
   local key="cmake $name $src $CFLAGS_WEB $*"
   up_to_date "$name" "$key" && return 0
@@ -114,24 +119,37 @@ cmake_lib() {
 build_deps() {
   export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 
-  cmake_lib sdl2 "$(fetch_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+  cmake_lib sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
 
-  cmake_lib freetype "$(fetch_source freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_lib freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
-  cmake_lib sdl2_ttf "$(fetch_source libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  cmake_lib sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DSDL2TTF_SAMPLES=OFF
 
-  cmake_lib sdl2_mixer "$(fetch_source libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  cmake_lib sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
     -DSDL2MIXER_WAVPACK=OFF
 
-  cmake_lib pugixml "$(fetch_source pugixml)" -DPUGIXML_BUILD_TESTS=OFF
+  cmake_lib pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
+
+  # zlib and libpng: cairo's PNG writer, which the art's picture tools use.
+  local src key
+  src=$(fetch_source zlib)
+  key="configure zlib $src $CFLAGS_WEB"
+  if ! up_to_date zlib "$key"; then
+    echo "Building zlib for the browser"
+    (cd "$src" && CFLAGS="$CFLAGS_WEB" emconfigure ./configure --static --prefix="$prefix" &&
+      emmake make -j "$jobs" libz.a && emmake make install) >"$cache/build-zlib.log" 2>&1 ||
+      { tail -30 "$cache/build-zlib.log"; exit 1; }
+    echo "$key" >"$(recipe_stamp zlib)"
+  fi
+  cmake_lib libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF
 
   # pixman: plain C, every SIMD path off. Both autotools builds are told a 32-bit Linux host: their
   # config.sub does not know emscripten, and a cross build skips the checks that run test programs.
-  local src key
   src=$(fetch_source pixman)
   key="autotools pixman $src $CFLAGS_WEB pc"
   if ! up_to_date pixman "$key"; then
@@ -145,10 +163,10 @@ build_deps() {
     echo "$key" >"$(recipe_stamp pixman)"
   fi
 
-  # cairo: the image backend only, with FreeType but no fontconfig (the art reads its font from the
-  # file); no threads in the page, so no mutexes; wasm is little-endian.
+  # cairo: the image backend only, with PNG, with FreeType but no fontconfig (the art reads its font
+  # from the file); no threads in the page, so no mutexes; wasm is little-endian.
   src=$(fetch_source cairo)
-  key="autotools cairo $src $CFLAGS_WEB ft"
+  key="autotools cairo $src $CFLAGS_WEB ft png"
   if ! up_to_date cairo "$key"; then
     echo "Building cairo for the browser"
     # Debian's patches leave the autotools inputs newer than their outputs; the outputs stand.
@@ -157,7 +175,7 @@ build_deps() {
         --disable-shared --enable-static --disable-xlib --disable-xlib-xrender --disable-xcb \
         --disable-xlib-xcb --disable-xcb-shm --disable-qt --disable-quartz --disable-win32 \
         --disable-egl --disable-glx --disable-wgl --disable-gl --disable-glesv2 --disable-glesv3 \
-        --enable-ft --disable-fc --disable-png --disable-pdf --disable-svg --disable-ps \
+        --enable-ft --disable-fc --enable-png --disable-pdf --disable-svg --disable-ps \
         --disable-script --disable-interpreter --disable-trace --disable-symbol-lookup \
         --disable-gobject --disable-full-testing --disable-valgrind --disable-tee --disable-xml \
         --without-x ax_cv_c_float_words_bigendian=no CFLAGS="$CFLAGS_WEB -DCAIRO_NO_MUTEX=1" &&

@@ -1,6 +1,6 @@
 # The browser build with emscripten. scripts/web.sh builds SDL2, SDL2_ttf (with FreeType),
-# SDL2_mixer, pugixml and cairo (with pixman) into a prefix and passes it as CMAKE_FIND_ROOT_PATH;
-# this file makes the targets the desktop gets from pkg-config out of those libraries, and the
+# SDL2_mixer, pugixml and cairo (with pixman, libpng and zlib) into a prefix and passes it as
+# CMAKE_FIND_ROOT_PATH; this file makes the targets the desktop gets from pkg-config out of those libraries, and the
 # runchase target: a .js script with its .wasm and its packed data, run by web/index.html.
 
 set(RUNCHASE_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where DejaVu Sans is on this machine (packed into the page's data)")
@@ -29,7 +29,7 @@ runchase_web_library(PkgConfig::SDL2 SDL2_ttf SDL2_mixer freetype SDL2)
 # Screenshots need SDL2_image, which the browser build leaves out: web/include stands in for it.
 target_include_directories(PkgConfig::SDL2 INTERFACE ${WEB_SDL2_INCLUDE} ${CMAKE_SOURCE_DIR}/web/include)
 find_path(WEB_FREETYPE_INCLUDE ft2build.h PATH_SUFFIXES freetype2 REQUIRED)
-runchase_web_library(PkgConfig::CAIRO cairo pixman-1 freetype)
+runchase_web_library(PkgConfig::CAIRO cairo pixman-1 freetype png16 z)
 target_include_directories(PkgConfig::CAIRO INTERFACE ${WEB_CAIRO_INCLUDE} ${WEB_FREETYPE_INCLUDE})
 find_package(pugixml REQUIRED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
