@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/SoakLog.h"
 
 namespace {
@@ -116,7 +118,7 @@ TEST_F(EndToEndTest, HeadlessScreenshotAtAGivenTime) {
 
 TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
-                           "--input /nonexistent/script.jsonl", "--headless extra"};
+                           "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -210,6 +212,132 @@ TEST_F(EndToEndTest, SoakEveryDeliveryEndsInOneResultThatAddsUp) {
 TEST_F(EndToEndTest, VersionAndHelpExitZero) {
     EXPECT_EQ(RunGame("--version").status, 0);
     EXPECT_EQ(RunGame("--help").status, 0);
+}
+
+TEST_F(EndToEndTest, ARunThatCannotSaveOrWriteItsEventsEndsWithAFailure) {
+    std::ofstream(Path("a_file")) << "not a directory";
+    fs::create_directories(Path("unreadable/preferences.json"));  // a directory where the file should be
+    struct Case { std::string args, says; };
+    const Case cases[] = {
+        {"--events /dev/full --data-dir " + Path("d1"), "could not write the events to /dev/full"},
+        {"--events " + Path("no/such/dir/e.jsonl") + " --data-dir " + Path("d2"), "could not write the events"},
+        {"--data-dir " + Path("a_file") + "/data", "could not save to " + Path("a_file") + "/data/preferences.json"},
+        {"--data-dir " + Path("unreadable"), "it could not be read"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame("--headless --seconds 1 " + c.args);
+        EXPECT_EQ(r.status, 1) << c.args << ": " << r.err;
+        std::istringstream err(r.err);
+        int summaries = 0;
+        for (std::string line; std::getline(err, line);)
+            if (line.rfind("runchase: ", 0) == 0) {
+                ++summaries;
+                EXPECT_NE(line.find(c.says), std::string::npos) << line;
+            }
+        EXPECT_EQ(summaries, 1) << c.args << ": " << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(Path("unreadable/preferences.json"))) << "an unreadable file is left as it is";
+    EXPECT_EQ(RunGame("--headless --seconds 1 --events " + Path("ok.jsonl") + " --data-dir " + Path("d3")).status, 0);
+}
+
+TEST_F(EndToEndTest, AKilledRunLeavesOnlyWholeEventLines) {
+    // The bot plays for far longer than it is given; the kill comes in the middle of a match.
+    const std::string cmd = "timeout -s KILL 4 " + std::string(RUNCHASE_BINARY) +
+                            " --headless --scene Game --autoplay --matches 1000 --seed 3 --events " + Path("k.jsonl") +
+                            " --data-dir " + Path("data") + " >/dev/null 2>&1";
+    (void)std::system(cmd.c_str());
+    const std::string text = ReadFile(Path("k.jsonl"));
+    ASSERT_FALSE(text.empty()) << "the run wrote nothing before the kill";
+    EXPECT_EQ(text.back(), '\n') << "the last line was cut";
+    std::istringstream in(text);
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
+        EXPECT_TRUE(nlohmann::json::accept(line)) << "line " << lines + 1 << ": " << line;
+    EXPECT_GT(lines, 1);
+}
+
+// Reads an event log into its events.
+std::vector<nlohmann::json> Events(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches) {
+    // Screen points of the buttons (virtual pixels, origin bottom left); the splash lasts 2 s.
+    std::ofstream(Path("road.jsonl")) << "{\"t\":2.5,\"type\":\"tap\",\"x\":270,\"y\":255}\n"   // the inventory's OK
+                                         "{\"t\":3.0,\"type\":\"tap\",\"x\":270,\"y\":560}\n"   // quick challenge
+                                         "{\"t\":4.8,\"type\":\"tap\",\"x\":340,\"y\":85}\n"    // play
+                                         "{\"t\":7.5,\"type\":\"tap\",\"x\":270,\"y\":480}\n"   // the card
+                                         "{\"t\":9.0,\"type\":\"tap\",\"x\":60,\"y\":890}\n"    // pause
+                                         "{\"t\":10.0,\"type\":\"tap\",\"x\":270,\"y\":300}\n"  // home
+                                         "{\"t\":12.0,\"type\":\"tap\",\"x\":175,\"y\":410}\n"  // yes, quit
+                                         "{\"t\":16.0,\"type\":\"tap\",\"x\":270,\"y\":135}\n"; // continue
+    RunResult r = RunGame("--headless --seed 2 --seconds 17 --data-dir " + Path("data") + " --input " + Path("road.jsonl") +
+                          " --events " + Path("road.events"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> road;
+    for (const auto& e : Events(Path("road.events"))) {
+        const std::string name = e["event"];
+        if (name == "scene" || name == "screen") road.push_back(name + " " + std::string(e["name"]));
+        if (name == "popup") road.push_back("popup " + std::string(e["name"]) + (e["shown"] == true ? " shown" : " hidden"));
+        if (name == "match_start" || name == "pause") road.push_back(name);
+        if (name == "challenge_end") {
+            road.push_back(name);
+            EXPECT_EQ(e["won"], false);
+            EXPECT_EQ(e["tournament"], false);
+            EXPECT_EQ(e["runs"], 0);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "scene Boot",          "scene Menu",  "popup PW_Inventory shown", "screen HOME",   "popup PW_Inventory hidden",
+        "screen QC_SELECT",    "scene Game",  "match_start",              "popup PreMatchCard shown",
+        "popup PreMatchCard hidden", "pause", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
+        "screen HOME"};
+    EXPECT_EQ(road, expected);
+    const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
+    EXPECT_EQ(prefs["values"]["data_13"]["i"], 0);
+    EXPECT_EQ(prefs["values"]["first_power_up_intro"]["i"], 1);
+
+    // The next start goes to the home screen without the introduction.
+    r = RunGame("--headless --seconds 3 --data-dir " + Path("data") + " --events " + Path("again.events"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const auto& e : Events(Path("again.events"))) EXPECT_NE(e["event"], "popup") << e.dump();
+}
+
+TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
+    RunResult r = RunGame("--headless --autoplay --matches 20 --seed 5 --teams RCB,CSK --data-dir " + Path("data") +
+                          " --events " + Path("bot.events"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<bool> results;
+    std::vector<std::pair<int, int>> targets;  // wins among the last ten when the match began, runs to make
+    for (const auto& e : Events(Path("bot.events"))) {
+        if (e["event"] == "match_start") {
+            int wins = 0;
+            for (size_t i = results.size() > 10 ? results.size() - 10 : 0; i < results.size(); ++i) wins += results[i];
+            targets.push_back({wins, e["runsToMake"]});
+            EXPECT_EQ(e["battingTeamId"], "RCB");
+            EXPECT_EQ(e["bowlingTeamId"], "CSK");
+        }
+        if (e["event"] == "challenge_end") results.push_back(e["won"]);
+    }
+    ASSERT_EQ(results.size(), 20u);
+    ASSERT_EQ(targets.size(), 20u);
+    const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(prefs["values"]["data_" + std::to_string(4 + i)]["i"], results[10 + size_t(i)] ? 1 : 0) << i;
+    // A run of wins makes the chases that follow longer.
+    double before = 0, after = 0;
+    int nBefore = 0, nAfter = 0;
+    for (const auto& [wins, runs] : targets) {
+        if (wins == 0) before += runs, ++nBefore;
+        else after += runs, ++nAfter;
+    }
+    ASSERT_GT(nBefore, 0);
+    ASSERT_GT(nAfter, 0) << "the bot never won";
+    EXPECT_GT(after / nAfter, before / nBefore);
 }
 
 }  // namespace
