@@ -82,6 +82,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             return "\"" + v + "\" is not a number from 0 to 1";
         },
         "0..1"));
+    app.add_flag("--frame-stats", c.frameStats,
+                 "At exit, print frame count, median, p99 and worst frame time (and log a frame_stats event)");
     try {
         app.parse(argc, argv);
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])

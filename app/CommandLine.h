@@ -22,6 +22,7 @@ struct CommandLine {
     int matches = 0;                 // 0: play on
     bool autoplay = false;
     double skill = 0.8;
+    bool frameStats = false;         // report frame times at exit
 };
 
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`

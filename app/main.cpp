@@ -1,12 +1,15 @@
 // runchase: the game window, or the same game headless for tests, bots and benchmarks.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -14,6 +17,9 @@
 #include "engine/scenes/SceneManager.h"
 
 int main(int argc, char** argv) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    auto msSince = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
     int exitCode = 0;
     std::optional<runchase::CommandLine> cl = runchase::ParseCommandLine(argc, argv, exitCode);
     if (!cl) return exitCode;
@@ -60,16 +66,28 @@ int main(int argc, char** argv) {
         shotTaken = true;
     };
 
+    // --frame-stats: the wall time of every frame's work (in the window: events, ticks, update,
+    // drawing and presenting).
+    std::optional<engine::FrameStats> stats;
+    if (cl->frameStats) stats.emplace();
+    auto frameDone = [&](Clock::time_point frameStart) {
+        if (!stats) return;
+        stats->Add(msSince(frameStart));
+        stats->FirstFrame(msSince(started));
+    };
+
     const double endTime = cl->seconds.value_or(-1);
     auto timeUp = [&] { return endTime > 0 && game.clock().frameTime + 1e-9 >= endTime; };
     if (cl->headless) {
         const double dt = options.headlessFrameDelta;
         while (!game.QuitRequested() && !timeUp()) {
+            const Clock::time_point frameStart = Clock::now();
             double step = dt;
             if (cl->at && !shotTaken && *cl->at > game.clock().frameTime) step = std::min(step, *cl->at - game.clock().frameTime);
             if (endTime > 0) step = std::min(step, endTime - game.clock().frameTime);
             if (script) script->FeedUntil(game.clock().frameTime + step, game.input());
             game.Step(step);
+            frameDone(frameStart);
             maybeScreenshot();
         }
     } else {
@@ -77,6 +95,7 @@ int main(int argc, char** argv) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
         while (!game.QuitRequested() && !timeUp()) {
+            const Clock::time_point frameStart = Clock::now();
             if (!window->PumpEvents(game.input())) break;
             runchase::OnWindowFocus(game, window->FocusLost());
             Uint64 now = SDL_GetPerformanceCounter();
@@ -84,12 +103,24 @@ int main(int argc, char** argv) {
             last = now;
             if (script) script->FeedUntil(game.clock().frameTime + dt, game.input());
             game.Frame(dt);
+            frameDone(frameStart);
             maybeScreenshot();
         }
     }
     if (!cl->screenshot.empty() && !shotTaken) {
         cl->at.reset();
         maybeScreenshot();
+    }
+    if (stats) {
+        std::fprintf(stderr, "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 16.7 ms, first frame %.0f ms after start\n",
+                     (unsigned long long)stats->Frames(), stats->MedianMs(), stats->P99Ms(), stats->WorstMs(),
+                     (unsigned long long)stats->Over(16.7), stats->FirstFrameMs());
+        game.events().Emit("frame_stats", {{"frames", stats->Frames()},
+                                           {"median_ms", stats->MedianMs()},
+                                           {"p99_ms", stats->P99Ms()},
+                                           {"worst_ms", stats->WorstMs()},
+                                           {"over_16_7_ms", stats->Over(16.7)},
+                                           {"first_frame_ms", stats->FirstFrameMs()}});
     }
     runchase::ShutDownGame(game);
     return exitCode;
