@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
                                            {"median_ms", stats->MedianMs()},
                                            {"p99_ms", stats->P99Ms()},
                                            {"worst_ms", stats->WorstMs()},
+                                           {"over_8_ms", stats->Over(8)},
                                            {"over_16_7_ms", stats->Over(16.7)},
                                            {"first_frame_ms", stats->FirstFrameMs()}});
     }

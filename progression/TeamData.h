@@ -81,7 +81,8 @@ public:
     static engine::MaterialRef& BowlingTeamMaterial();
     static engine::Color& BattingTeamColor();
     static engine::Color& BowlingTeamColor();
-    // Fills all four slots for a match between `battingTeam` and `bowlingTeam`.
+    // Fills all four slots for a match between `battingTeam` and `bowlingTeam` (each kit material is
+    // read from its file once a game).
     static void SetMatchKits(TEAM_IDS battingTeam, TEAM_IDS bowlingTeam);
 
 private:

@@ -35,6 +35,14 @@ private:
         float height = 0;
     };
 
+    // The nodes the bot looks at in a match, each found by name once per scene.
+    enum class Looked : uint8_t {
+        TapToStart, FaceButton, PauseScreen, ShotType, RunPanel, BallImage, Ball, InfoString, RunButton,
+        Fielder0, Count = Fielder0 + 11
+    };
+    static Looked Fielder(int i) { return Looked(int(Looked::Fielder0) + i); }
+    engine::Node* Find(Looked which) const;
+    bool Shown(Looked which) const;
     engine::Node* Find(const char* name) const;
     bool Shown(const char* name) const;
     // Screen point (virtual pixels) of a node's centre.
@@ -56,6 +64,9 @@ private:
 
     mutable std::vector<std::pair<std::string, engine::Node*>> found_;  // nodes of this scene by name
     mutable uint64_t foundGeneration_ = ~0ull;
+    mutable engine::Node* looked_[size_t(Looked::Count)] = {};
+    mutable bool lookedUp_[size_t(Looked::Count)] = {};
+    mutable uint64_t lookedGeneration_ = ~0ull;
     std::vector<Planned> plan_;
     double nextLook_ = 0;
     // The delivery being watched.
