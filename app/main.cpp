@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
 
 int main(int argc, char** argv) {
@@ -70,9 +71,16 @@ int main(int argc, char** argv) {
     // drawing and presenting).
     std::optional<engine::FrameStats> stats;
     if (cl->frameStats) stats.emplace();
-    auto frameDone = [&](Clock::time_point frameStart) {
+    // A frame in which a new scene was built or its pictures rasterised is a load, counted apart
+    // from the frames in play.
+    auto loadMark = [&] {
+        return game.world().SceneGeneration() + (game.renderer() ? game.renderer()->ScenesPrepared() : 0);
+    };
+    auto frameDone = [&](Clock::time_point frameStart, uint64_t markBefore) {
         if (!stats) return;
-        stats->Add(msSince(frameStart));
+        const double ms = msSince(frameStart);
+        if (loadMark() != markBefore) stats->AddLoad(ms);
+        else stats->Add(ms);
         stats->FirstFrame(msSince(started));
     };
 
@@ -82,12 +90,13 @@ int main(int argc, char** argv) {
         const double dt = options.headlessFrameDelta;
         while (!game.QuitRequested() && !timeUp()) {
             const Clock::time_point frameStart = Clock::now();
+            const uint64_t scene = loadMark();
             double step = dt;
             if (cl->at && !shotTaken && *cl->at > game.clock().frameTime) step = std::min(step, *cl->at - game.clock().frameTime);
             if (endTime > 0) step = std::min(step, endTime - game.clock().frameTime);
             if (script) script->FeedUntil(game.clock().frameTime + step, game.input());
             game.Step(step);
-            frameDone(frameStart);
+            frameDone(frameStart, scene);
             maybeScreenshot();
         }
     } else {
@@ -96,6 +105,7 @@ int main(int argc, char** argv) {
         const double freq = double(SDL_GetPerformanceFrequency());
         while (!game.QuitRequested() && !timeUp()) {
             const Clock::time_point frameStart = Clock::now();
+            const uint64_t scene = loadMark();
             if (!window->PumpEvents(game.input())) break;
             runchase::OnWindowFocus(game, window->FocusLost());
             Uint64 now = SDL_GetPerformanceCounter();
@@ -103,7 +113,7 @@ int main(int argc, char** argv) {
             last = now;
             if (script) script->FeedUntil(game.clock().frameTime + dt, game.input());
             game.Frame(dt);
-            frameDone(frameStart);
+            frameDone(frameStart, scene);
             maybeScreenshot();
         }
     }
@@ -112,16 +122,23 @@ int main(int argc, char** argv) {
         maybeScreenshot();
     }
     if (stats) {
-        std::fprintf(stderr, "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 16.7 ms, first frame %.0f ms after start\n",
+        const uint64_t stalls = game.renderer() ? game.renderer()->RasterStalls() : 0;
+        std::fprintf(stderr,
+                     "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 8 ms, %llu over 16.7 ms; "
+                     "first frame %.0f ms after start; %llu scene loads, longest %.0f ms; %llu pictures rasterised in play\n",
                      (unsigned long long)stats->Frames(), stats->MedianMs(), stats->P99Ms(), stats->WorstMs(),
-                     (unsigned long long)stats->Over(16.7), stats->FirstFrameMs());
+                     (unsigned long long)stats->Over(8), (unsigned long long)stats->Over(16.7), stats->FirstFrameMs(),
+                     (unsigned long long)stats->Loads(), stats->WorstLoadMs(), (unsigned long long)stalls);
         game.events().Emit("frame_stats", {{"frames", stats->Frames()},
                                            {"median_ms", stats->MedianMs()},
                                            {"p99_ms", stats->P99Ms()},
                                            {"worst_ms", stats->WorstMs()},
                                            {"over_8_ms", stats->Over(8)},
                                            {"over_16_7_ms", stats->Over(16.7)},
-                                           {"first_frame_ms", stats->FirstFrameMs()}});
+                                           {"first_frame_ms", stats->FirstFrameMs()},
+                                           {"loads", stats->Loads()},
+                                           {"worst_load_ms", stats->WorstLoadMs()},
+                                           {"raster_stalls", stalls}});
     }
     runchase::ShutDownGame(game);
     return exitCode;

@@ -14,6 +14,8 @@ namespace {
 void BM_WindowFloor(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // As the game's window does: the software renderer draws into the window's own pixels.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display");
         return;

@@ -15,6 +15,11 @@ void FrameStats::Add(double ms) {
     worst_ = std::max(worst_, ms);
 }
 
+void FrameStats::AddLoad(double ms) {
+    ++loads_;
+    worstLoad_ = std::max(worstLoad_, ms);
+}
+
 void FrameStats::FirstFrame(double ms) {
     if (firstFrame_ < 0) firstFrame_ = ms;
 }

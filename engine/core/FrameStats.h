@@ -1,6 +1,7 @@
 #pragma once
 // Frame times of a run: count, median, 99th percentile and worst, and how long after start the first
-// frame was presented. Frame times go into a fixed histogram of 10 microsecond bins, so recording a
+// frame was presented. Frames that load a scene (building it and rasterising what it can show) are
+// counted apart, as loads. Frame times go into a fixed histogram of 10 microsecond bins, so recording a
 // frame costs no allocation however long the run is.
 #include <cstdint>
 #include <vector>
@@ -15,8 +16,12 @@ public:
     FrameStats();
     // A frame that took `ms` milliseconds.
     void Add(double ms);
+    // A frame that loaded a scene.
+    void AddLoad(double ms);
     // The first frame was presented `ms` milliseconds after start (only the first call counts).
     void FirstFrame(double ms);
+    uint64_t Loads() const { return loads_; }
+    double WorstLoadMs() const { return worstLoad_; }
 
     uint64_t Frames() const { return frames_; }
     // The q-quantile (0..1) of the frame times, to the bin; 0 without frames.
@@ -33,6 +38,8 @@ private:
     std::vector<uint32_t> bins_;
     uint64_t frames_ = 0;
     double worst_ = 0;
+    uint64_t loads_ = 0;
+    double worstLoad_ = 0;
     double firstFrame_ = -1;
 };
 
