@@ -60,7 +60,8 @@ void BM_BotQuickChallenge(benchmark::State& state) {
     }
     state.counters["game_s_per_real_s"] = benchmark::Counter(game.clock().time - start, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BotQuickChallenge)->Unit(benchmark::kMillisecond);
+// A fixed number of matches, so that runs compare (and a stuck match further on cannot hold the run).
+BENCHMARK(BM_BotQuickChallenge)->Iterations(50)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Draws the match frame with the struck ball in flight, its trail and a fielder running. The second
 // argument 1 makes the renderer resize every picture again in each frame, as when everything on the
