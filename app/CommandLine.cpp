@@ -53,7 +53,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--input", c.input, "Play scripted touches from FILE (JSON lines)")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", c.screenshot, "Render a frame to this PNG file");
     app.add_option("--at", c.at, "Game time in seconds of the --screenshot frame")->check(nonNegative)->needs(shot);
-    app.add_option("--teams", c.teams, "Player's team and opponent by short name, e.g. KKR,MI")
+    app.add_option("--teams", c.teams, "Player's team and opponent by short name, e.g. KKR,MI (picked in the menus by the bot)")
         ->delimiter(',')
         ->expected(2)
         ->check(CLI::Validator(
@@ -63,14 +63,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a team's short name";
             },
             "TEAM"));
-    app.add_option("--matches", c.matches, "Exit after this many matches")->check(CLI::Validator(
+    app.add_option("--matches", c.matches, "Exit after this many matches (from the menus: once the last result is seen)")->check(CLI::Validator(
         [](std::string& v) -> std::string {
             if (!v.empty() && v.size() < 9 && v.find_first_not_of("0123456789") == std::string::npos && std::stoi(v) > 0)
                 return {};
             return "\"" + v + "\" is not a whole number above zero";
         },
         "N"));
-    app.add_flag("--autoplay", c.autoplay, "Let the bot bat (through touches on the screen)");
+    app.add_flag("--autoplay", c.autoplay, "Let the bot play: menus and batting, through touches on the screen");
     app.add_option("--skill", c.skill, "The bot's skill, 0 (weak) to 1 (perfect)")->check(CLI::Validator(
         [](std::string& v) -> std::string {
             try {
@@ -88,6 +88,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         app.parse(argc, argv);
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])
             throw CLI::ValidationError("--teams", "the two teams must differ");
+        // In the menus a quick challenge is between two national or two franchise sides.
+        auto national = [](const std::string& shortName) {
+            for (size_t i = 0; i < TeamData::TeamShortNameList.size(); ++i)
+                if (TeamData::TeamShortNameList[i] == shortName) return int(i) >= int(TEAM_IDS::INDIA);
+            return false;
+        };
+        if (c.teams.size() == 2 && c.scene != "Game" && national(c.teams[0]) != national(c.teams[1]))
+            throw CLI::ValidationError("--teams", "the menus pair two national or two franchise teams (mixed pairs need --scene Game)");
     } catch (const CLI::CallForHelp& e) {
         exitCode = app.exit(e);
         return std::nullopt;

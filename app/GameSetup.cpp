@@ -1,11 +1,15 @@
 #include "app/GameSetup.h"
 
+#include <cstdio>
+
 #include "app/CommandLine.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/flow/MenuBot.h"
 #include "app/flow/QuickMatch.h"
+#include "app/flow/RootGameController.h"
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
-#include "progression/LegacySaveImport.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/EventLog.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scenes/SceneManager.h"
@@ -28,10 +32,11 @@ std::string SceneNames() {
 void SetUpGame(engine::Game& game, const std::string& scene) {
     RegisterArt(game);
     RegisterScenes(game.scenes());
-    // The older edition's preferences are imported once, before any scene reads the store. (The
-    // splash screen that shows this progress comes with the menus.)
-    LegacySaveImport().Start();
+    // Headless runs open no browser; the addresses asked for go to the event log.
+    if (game.options().headless) game.platform().SetOpenURLEnabled(false);
     std::string first = scene.empty() ? FirstScene() : scene;
+    // Straight into the match scene: quick challenges one after another, without the menus.
+    QuickMatch::GetInstance()->direct = first == "Game";
     game.events().Emit("game_start", {{"seed", game.random().GetSeed()}, {"scene", first}});
     game.scenes().LoadSceneNow(first);
 }
@@ -51,7 +56,11 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
         match->opponentTeam = TeamByShortName(cl.teams[1]);
     }
     match->matchesToPlay = cl.matches;
-    if (cl.autoplay) AutoplayBot::Create(float(cl.skill));
+    RootGameController::GetController()->matchesToPlay = cl.matches;
+    if (cl.autoplay) {
+        AutoplayBot::Create(float(cl.skill));
+        MenuBot::Create(match->userTeam, match->opponentTeam);
+    }
     SetUpGame(game, cl.scene);
 }
 
@@ -62,9 +71,23 @@ void OnWindowFocus(engine::Game& game, bool lost) {
     (void)game;
 }
 
-void ShutDownGame(engine::Game& game) {
+bool ShutDownGame(engine::Game& game) {
     game.events().Emit("game_end", {{"frames", game.clock().frameCount}});
-    game.prefs().Flush();
+    engine::PrefStore& prefs = game.prefs();
+    const bool saved = prefs.Flush();
+    const bool logged = game.events().Close();
+    if (saved && logged) return true;
+    std::string what;
+    if (!saved)
+        what = "could not save to " + prefs.Path() +
+               (prefs.Saving() ? "" : " (it could not be read, so it was left as it was)");
+    if (!logged) {
+        const std::string& path = game.events().Path();
+        what += (what.empty() ? "" : "; ") + std::string("could not write the events to ") +
+                (path == "-" ? std::string("stdout") : path);
+    }
+    std::fprintf(stderr, "runchase: %s\n", what.c_str());
+    return false;
 }
 
 }  // namespace runchase

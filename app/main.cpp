@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
                                            {"worst_load_ms", stats->WorstLoadMs()},
                                            {"raster_stalls", stalls}});
     }
-    runchase::ShutDownGame(game);
+    // A run that could not save, or could not write its events, does not end as a success.
+    if (!runchase::ShutDownGame(game) && exitCode == 0) exitCode = 1;
     return exitCode;
 }

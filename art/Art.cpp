@@ -7,6 +7,7 @@ namespace art {
 void RegisterAll() {
     RegisterUiPictures();
     RegisterFieldPictures();
+    RegisterUiEffectPictures();
     FlipBookLibrary* library = FlipBookLibrary::GetInstance();
     library->EnsureLoaded();
     library->RegisterFigurePictures();

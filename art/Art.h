@@ -10,5 +10,9 @@ void RegisterAll();
 void RegisterUiPictures();
 // "demo_field": the 540 x 960 ground backdrop (mown outfield, pitch strip, boundary rope).
 void RegisterFieldPictures();
+// The user-interface effects: "popup_backdrop" (540 x 960, dark navy; shown with a white tint whose
+// alpha dims the screen), "ui_ring" (128 x 128 highlight ring), "loading_spinner" (96 x 96), and the
+// celebration ribbons "ribbon_0" to "ribbon_3". Ring, spinner and ribbons are near-white for tinting.
+void RegisterUiEffectPictures();
 
 }  // namespace art

@@ -17,9 +17,15 @@
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
 #include "app/audio/SoundHelper.h"
+#include "app/flow/LoadingScreen.h"
+#include "app/flow/MatchAppLink.h"
 #include "app/flow/QuickMatch.h"
+#include "app/flow/RootGameController.h"
+#include "app/ui/AutoTween.h"
+#include "art/TeamLogos.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
+#include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -37,6 +43,7 @@
 #include "match/WicketManager.h"
 #include "progression/ChallengeManager.h"
 #include "scenes/FlipBooks.h"
+#include "scenes/MatchCard.h"
 #include "scenes/MatchSceneEvents.h"
 #include "scenes/RunUpPath.h"
 
@@ -82,6 +89,9 @@ struct Layout {
         read("MiniMapSize", miniMapSize);
     }
 };
+
+// Ribbons in each column of the boundary burst.
+constexpr int kRibbonsPerColumn = 18;
 
 // Pseudo-3D scale of a figure standing at field depth y.
 float Depth(const GamePlayController* ctrl, float y) { return ctrl->DepthScale(y); }
@@ -135,13 +145,27 @@ Fielder* BuildFielder(Node* field, int index) {
 }  // namespace
 
 void BuildGameScene(Node* root) {
-    QuickMatch::GetInstance()->StartChallenge();
+    // Straight from the command line the next quick challenge starts here; from the menus the
+    // challenge is already chosen.
+    QuickMatch* quick = QuickMatch::GetInstance();
+    if (quick->direct) {
+        // Without the menus no team list has registered the logos the card and the footer show.
+        for (TEAM_IDS team : {quick->userTeam, quick->opponentTeam})
+            if (TeamData::GetLogo(team).empty()) TeamData::SetLogoRef(team, TeamLogos::PictureName(team));
+        quick->StartChallenge();
+    } else {
+        RootGameController::GetController()->OnMatchStarted();
+    }
     Layout L;
     L.Load();
 
     auto* ctrl = root->AddComponent<GamePlayController>();
     ctrl->LoadSceneData();
-    ctrl->onLeaveMatch = [] { QuickMatch::GetInstance()->LeaveMatch(); };
+    ctrl->onLeaveMatch = [quick] {
+        if (quick->direct) quick->LeaveMatch();
+        else RootGameController::GetController()->LeaveMatch();
+    };
+    root->AddComponent<MatchAppLink>()->Install(ctrl);
 
     // ---- the field: everything below moves and zooms with it --------------------------------------
     Node* field = root->CreateChild("FieldGround");
@@ -342,37 +366,39 @@ void BuildGameScene(Node* root) {
     hud.hud->BallCycleFeedBack = result;
     hud.hud->MiniGroundManager = map;
 
+    // The boundary's ribbon burst, over the HUD.
+    ParticleEffect* celebration = ParticleEffect::Build(hudRoot, "Celebration", kRibbonsPerColumn);
+
     // The calls of the ball and the contact, answered by the actors.
     auto* sceneEvents = root->AddComponent<MatchSceneEvents>();
+    sceneEvents->Celebration = celebration;
     auto* actorEvents = root->AddComponent<MatchActorEvents>();
     actorEvents->Next = sceneEvents;
     actorEvents->Install(ctrl);
 
-    // Until the pre-match card exists: a tap anywhere starts the first ball.
+    // The pre-match card: a full-screen tap area over the field with the card on it.
     Node* card = hudRoot->CreateChild("TapToStart");
     auto* cardImage = card->AddComponent<engine::Image>("ui_white");
     cardImage->setSize({540, 960});
-    cardImage->color = engine::Color(0.02f, 0.06f, 0.03f, 0.55f);
+    cardImage->color = engine::Color(0.02f, 0.04f, 0.10f, 0.62f);
     cardImage->raycastTarget = true;
     auto* cardButton = card->AddComponent<engine::Button>();
     cardButton->size = {540, 960};
     cardButton->pressedScale = 1;
-    Node* cardTitle = card->CreateChild("Title");
-    cardTitle->localPosition = {0, 290, 0};
-    auto* title = cardTitle->AddComponent<engine::Text>(ChallengeManager::GetInstance()->GetChallengeString(), 32);
-    title->bold = true;
-    title->outline = 3;
-    Node* cardHint = card->CreateChild("Hint");
-    cardHint->localPosition = {0, 235, 0};
-    cardHint->AddComponent<engine::Text>("Tap to start", 30)->outline = 2;
-    cardButton->onClick = [card, ctrl] {
-        card->SetActive(false);
-        ctrl->InitiateNextBall();
-    };
+    Node* cardContent = card->CreateChild("PreMatchCard");
+    auto* loading = cardContent->AddComponent<LoadingScreen>();
+    loading->LoadingDone = true;
+    BuildMatchCard(cardContent, loading);
+    Node* cardHint = cardContent->CreateChild("TapHint");
+    cardHint->localPosition = {0, -330, 0};
+    auto* hint = cardHint->AddComponent<engine::Text>("TAP TO START", 34);
+    hint->bold = true;
+    hint->outline = 3;
+    AutoTween::Attach(cardHint, 0.94f, 1.06f, 0.08f);
+    loading->OnEnable();  // fills the card now that it is wired
+    cardButton->onClick = [loading] { loading->OnScreenTap(); };
 
     rbtw->Reset();  // the non-striker takes his place
-    SoundHelper::GetInstance()->StopAllSound();
-    SoundHelper::GetInstance()->PlayLoopSound(SOUND_FILE_ID::BG_CROWD, true);
 }
 
 }  // namespace runchase

@@ -3,15 +3,21 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/SoakLog.h"
 
 namespace {
 
@@ -22,9 +28,12 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the binary with `args` (already shell-quoted where needed), stdout discarded.
+// Runs the binary with `args` (already shell-quoted where needed), stdout discarded. Safe to call
+// from several threads at once.
 RunResult RunGame(const std::string& args) {
-    fs::path err = fs::temp_directory_path() / ("runchase_e2e_" + std::to_string(::getpid()) + ".err");
+    static std::atomic<int> runs{0};
+    fs::path err = fs::temp_directory_path() /
+                   ("runchase_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(runs++) + ".err");
     std::string cmd = std::string(RUNCHASE_BINARY) + " " + args + " >/dev/null 2>" + err.string();
     int raw = std::system(cmd.c_str());
     RunResult r;
@@ -35,6 +44,23 @@ RunResult RunGame(const std::string& args) {
     r.err = s.str();
     fs::remove(err);
     return r;
+}
+
+// The checked event log at `p`.
+SoakLog CheckLog(const fs::path& p) {
+    SoakLog log;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) log.Line(line);
+    log.Finish();
+    return log;
+}
+
+// The first few of `lines`, one a line.
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (size_t i = 0; i < lines.size() && i < 10; ++i) out += lines[i] + "\n";
+    if (lines.size() > 10) out += "... and " + std::to_string(lines.size() - 10) + " more\n";
+    return out;
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -108,7 +134,7 @@ TEST_F(EndToEndTest, FrameStatsArePrintedAndLoggedAtExit) {
 
 TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
-                           "--input /nonexistent/script.jsonl", "--headless extra"};
+                           "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -124,50 +150,210 @@ TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
     RunResult r = RunGame("--headless --scene Game --autoplay --matches 50 --seed 1 --events " + Path("m.jsonl") +
                           " --data-dir " + Path("data"));
     ASSERT_EQ(r.status, 0) << r.err;
-    std::ifstream in(Path("m.jsonl"));
-    std::string line;
-    int matches = 0, ends = 0, deliveries = 0, results = 0;
-    int runs = 0, wickets = 0, balls = 0;
-    bool ballOpen = false;
-    std::set<std::string> kinds;
-    while (std::getline(in, line)) {
-        const nlohmann::json e = nlohmann::json::parse(line);
-        const std::string name = e["event"];
-        if (name == "match_start") {
-            ++matches;
-            EXPECT_FALSE(ballOpen) << "a ball of the last match had no result";
-            runs = e["currentRun"], wickets = e["currentWicket"], balls = e["currentBall"];
-        } else if (name == "delivery") {
-            EXPECT_FALSE(ballOpen) << "two deliveries without a result between them, at t=" << e["t"];
-            ballOpen = true;
-            ++deliveries;
-        } else if (name == "ball_result") {
-            EXPECT_TRUE(ballOpen) << "a result without a delivery at t=" << e["t"];
-            ballOpen = false;
-            ++results;
-            const int score = e["score"], added = e["addedRun"];
-            runs += std::max(score, 0) + added;
-            wickets += score == -1 ? 1 : 0;
-            ++balls;
-            EXPECT_EQ(int(e["currentRun"]), runs) << line;
-            EXPECT_EQ(int(e["currentWicket"]), wickets) << line;
-            EXPECT_EQ(int(e["currentBall"]), balls) << line;
-            kinds.insert(std::to_string(score) + std::string(e["outState"]));
-        } else if (name == "match_end") {
-            ++ends;
-        }
-    }
-    EXPECT_EQ(matches, 50);
-    EXPECT_EQ(ends, 50);
-    EXPECT_EQ(deliveries, results);
+    const SoakLog log = CheckLog(Path("m.jsonl"));
+    EXPECT_TRUE(log.Faults().empty()) << Join(log.Faults());
+    EXPECT_EQ(log.figures().matches, 50);
+    EXPECT_EQ(log.figures().ended, 50);
+    EXPECT_EQ(log.figures().deliveries, log.figures().results);
     // Every kind of result turns up over fifty chases.
     for (const char* kind : {"-1BOWLED", "-1CAUGHT", "-1RUNOUT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
-        EXPECT_TRUE(kinds.count(kind)) << kind;
+        EXPECT_TRUE(log.figures().kinds.count(kind)) << kind;
+}
+
+// Bot matches at every skill from hopeless to perfect and on several seeds: every delivery ends in
+// exactly one result within 30 s of game time, none is refused, every booking adds up and every
+// match ends. The size comes from the environment, so tools/soak.sh runs the long version of it:
+// RUNCHASE_SOAK_MATCHES (matches per run, default 30), RUNCHASE_SOAK_SEEDS (default "1,2"),
+// RUNCHASE_SOAK_SKILLS (default "0,0.3,0.6,0.8,1") and RUNCHASE_SOAK_JOBS (runs at once, default 2).
+TEST_F(EndToEndTest, SoakEveryDeliveryEndsInOneResultThatAddsUp) {
+    auto env = [](const char* name, const char* fallback) {
+        const char* v = std::getenv(name);
+        return std::string(v && *v ? v : fallback);
+    };
+    auto list = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::stringstream s(text);
+        for (std::string item; std::getline(s, item, ',');)
+            if (!item.empty()) out.push_back(item);
+        return out;
+    };
+    const int matches = std::stoi(env("RUNCHASE_SOAK_MATCHES", "30"));
+    const int jobs = std::max(1, std::stoi(env("RUNCHASE_SOAK_JOBS", "2")));
+    struct Run {
+        std::string skill, seed;
+        RunResult result;
+        SoakLog log;
+    };
+    std::vector<Run> runs;
+    for (const std::string& skill : list(env("RUNCHASE_SOAK_SKILLS", "0,0.3,0.6,0.8,1")))
+        for (const std::string& seed : list(env("RUNCHASE_SOAK_SEEDS", "1,2"))) runs.push_back({skill, seed, {}, SoakLog{}});
+
+    // A frozen match would run on for ever: the game time is capped far above what the matches need.
+    const std::string cap = std::to_string(matches * 600);
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < runs.size(); i = next++) {
+            Run& run = runs[i];
+            const std::string name = "soak_" + run.skill + "_" + run.seed;
+            run.result = RunGame("--headless --scene Game --autoplay --matches " + std::to_string(matches) + " --seed " +
+                                 run.seed + " --skill " + run.skill + " --seconds " + cap + " --events " +
+                                 Path(name + ".jsonl") + " --data-dir " + Path(name));
+            run.log = CheckLog(Path(name + ".jsonl"));
+            fs::remove(Path(name + ".jsonl"));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 0; i < jobs; ++i) pool.emplace_back(worker);
+    for (std::thread& t : pool) t.join();
+
+    SoakLog::Figures total;
+    for (const Run& run : runs) {
+        SCOPED_TRACE("skill " + run.skill + ", seed " + run.seed);
+        EXPECT_EQ(run.result.status, 0) << run.result.err;
+        EXPECT_TRUE(run.log.Faults().empty()) << Join(run.log.Faults());
+        const SoakLog::Figures& f = run.log.figures();
+        EXPECT_EQ(f.ended, matches) << "every match is played to its end";
+        total.matches += f.matches;
+        total.ended += f.ended;
+        total.deliveries += f.deliveries;
+        total.results += f.results;
+        total.deadBalls += f.deadBalls;
+        total.longestBall = std::max(total.longestBall, f.longestBall);
+    }
+    std::cout << "soak: " << runs.size() << " runs, " << total.ended << " matches, " << total.deliveries
+              << " deliveries, " << total.results << " results, " << total.deadBalls
+              << " dead balls, longest ball " << total.longestBall << " s\n";
 }
 
 TEST_F(EndToEndTest, VersionAndHelpExitZero) {
     EXPECT_EQ(RunGame("--version").status, 0);
     EXPECT_EQ(RunGame("--help").status, 0);
+}
+
+TEST_F(EndToEndTest, ARunThatCannotSaveOrWriteItsEventsEndsWithAFailure) {
+    std::ofstream(Path("a_file")) << "not a directory";
+    fs::create_directories(Path("unreadable/preferences.json"));  // a directory where the file should be
+    struct Case { std::string args, says; };
+    const Case cases[] = {
+        {"--events /dev/full --data-dir " + Path("d1"), "could not write the events to /dev/full"},
+        {"--events " + Path("no/such/dir/e.jsonl") + " --data-dir " + Path("d2"), "could not write the events"},
+        {"--data-dir " + Path("a_file") + "/data", "could not save to " + Path("a_file") + "/data/preferences.json"},
+        {"--data-dir " + Path("unreadable"), "it could not be read"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame("--headless --seconds 1 " + c.args);
+        EXPECT_EQ(r.status, 1) << c.args << ": " << r.err;
+        std::istringstream err(r.err);
+        int summaries = 0;
+        for (std::string line; std::getline(err, line);)
+            if (line.rfind("runchase: ", 0) == 0) {
+                ++summaries;
+                EXPECT_NE(line.find(c.says), std::string::npos) << line;
+            }
+        EXPECT_EQ(summaries, 1) << c.args << ": " << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(Path("unreadable/preferences.json"))) << "an unreadable file is left as it is";
+    EXPECT_EQ(RunGame("--headless --seconds 1 --events " + Path("ok.jsonl") + " --data-dir " + Path("d3")).status, 0);
+}
+
+TEST_F(EndToEndTest, AKilledRunLeavesOnlyWholeEventLines) {
+    // The bot plays for far longer than it is given; the kill comes in the middle of a match.
+    const std::string cmd = "timeout -s KILL 4 " + std::string(RUNCHASE_BINARY) +
+                            " --headless --scene Game --autoplay --matches 1000 --seed 3 --events " + Path("k.jsonl") +
+                            " --data-dir " + Path("data") + " >/dev/null 2>&1";
+    (void)std::system(cmd.c_str());
+    const std::string text = ReadFile(Path("k.jsonl"));
+    ASSERT_FALSE(text.empty()) << "the run wrote nothing before the kill";
+    EXPECT_EQ(text.back(), '\n') << "the last line was cut";
+    std::istringstream in(text);
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
+        EXPECT_TRUE(nlohmann::json::accept(line)) << "line " << lines + 1 << ": " << line;
+    EXPECT_GT(lines, 1);
+}
+
+// Reads an event log into its events.
+std::vector<nlohmann::json> Events(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches) {
+    // Screen points of the buttons (virtual pixels, origin bottom left); the splash lasts 2 s.
+    std::ofstream(Path("road.jsonl")) << "{\"t\":2.5,\"type\":\"tap\",\"x\":270,\"y\":255}\n"   // the inventory's OK
+                                         "{\"t\":3.0,\"type\":\"tap\",\"x\":270,\"y\":560}\n"   // quick challenge
+                                         "{\"t\":4.8,\"type\":\"tap\",\"x\":340,\"y\":85}\n"    // play
+                                         "{\"t\":7.5,\"type\":\"tap\",\"x\":270,\"y\":480}\n"   // the card
+                                         "{\"t\":9.0,\"type\":\"tap\",\"x\":60,\"y\":890}\n"    // pause
+                                         "{\"t\":10.0,\"type\":\"tap\",\"x\":270,\"y\":300}\n"  // home
+                                         "{\"t\":12.0,\"type\":\"tap\",\"x\":175,\"y\":410}\n"  // yes, quit
+                                         "{\"t\":16.0,\"type\":\"tap\",\"x\":270,\"y\":135}\n"; // continue
+    RunResult r = RunGame("--headless --seed 2 --seconds 17 --data-dir " + Path("data") + " --input " + Path("road.jsonl") +
+                          " --events " + Path("road.events"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> road;
+    for (const auto& e : Events(Path("road.events"))) {
+        const std::string name = e["event"];
+        if (name == "scene" || name == "screen") road.push_back(name + " " + std::string(e["name"]));
+        if (name == "popup") road.push_back("popup " + std::string(e["name"]) + (e["shown"] == true ? " shown" : " hidden"));
+        if (name == "match_start" || name == "pause") road.push_back(name);
+        if (name == "challenge_end") {
+            road.push_back(name);
+            EXPECT_EQ(e["won"], false);
+            EXPECT_EQ(e["tournament"], false);
+            EXPECT_EQ(e["runs"], 0);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "scene Boot",          "scene Menu",  "popup PW_Inventory shown", "screen HOME",   "popup PW_Inventory hidden",
+        "screen QC_SELECT",    "scene Game",  "match_start",              "popup PreMatchCard shown",
+        "popup PreMatchCard hidden", "pause", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
+        "screen HOME"};
+    EXPECT_EQ(road, expected);
+    const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
+    EXPECT_EQ(prefs["values"]["data_13"]["i"], 0);
+    EXPECT_EQ(prefs["values"]["first_power_up_intro"]["i"], 1);
+
+    // The next start goes to the home screen without the introduction.
+    r = RunGame("--headless --seconds 3 --data-dir " + Path("data") + " --events " + Path("again.events"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const auto& e : Events(Path("again.events"))) EXPECT_NE(e["event"], "popup") << e.dump();
+}
+
+TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
+    RunResult r = RunGame("--headless --autoplay --matches 20 --seed 5 --teams RCB,CSK --data-dir " + Path("data") +
+                          " --events " + Path("bot.events"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<bool> results;
+    std::vector<std::pair<int, int>> targets;  // wins among the last ten when the match began, runs to make
+    for (const auto& e : Events(Path("bot.events"))) {
+        if (e["event"] == "match_start") {
+            int wins = 0;
+            for (size_t i = results.size() > 10 ? results.size() - 10 : 0; i < results.size(); ++i) wins += results[i];
+            targets.push_back({wins, e["runsToMake"]});
+            EXPECT_EQ(e["battingTeamId"], "RCB");
+            EXPECT_EQ(e["bowlingTeamId"], "CSK");
+        }
+        if (e["event"] == "challenge_end") results.push_back(e["won"]);
+    }
+    ASSERT_EQ(results.size(), 20u);
+    ASSERT_EQ(targets.size(), 20u);
+    const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(prefs["values"]["data_" + std::to_string(4 + i)]["i"], results[10 + size_t(i)] ? 1 : 0) << i;
+    // A run of wins makes the chases that follow longer.
+    double before = 0, after = 0;
+    int nBefore = 0, nAfter = 0;
+    for (const auto& [wins, runs] : targets) {
+        if (wins == 0) before += runs, ++nBefore;
+        else after += runs, ++nAfter;
+    }
+    ASSERT_GT(nBefore, 0);
+    ASSERT_GT(nAfter, 0) << "the bot never won";
+    EXPECT_GT(after / nAfter, before / nBefore);
 }
 
 }  // namespace

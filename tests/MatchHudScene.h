@@ -13,6 +13,7 @@
 #include "actors/BowlerManager.h"
 #include "actors/FlipBook.h"
 #include "actors/NextBallInfo.h"
+#include "app/flow/MatchAppLink.h"
 #include "app/screens/HUDFooter.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/PauseScreen.h"
@@ -159,6 +160,7 @@ struct MatchHudScene : BallScene {
         pause->QuitPopup = quitPopup;
         pause->ChallengeString = challengeLine;
         ctrl->PauseMenu = pause;
+        root->AddComponent<MatchAppLink>()->Install(ctrl);
 
         // A match starts paused, its panel waiting for the player.
         ctrl->SetPauseState(true);
@@ -187,11 +189,12 @@ struct MatchHudScene : BallScene {
     ChallengeDataBundle Current() const { return ChallengeManager::GetInstance()->CurrentChallenge(); }
 
     // The end of a ball as the controller runs it: booked through the HUD, the panel opened with the
-    // bowler that has just bowled, then the bowler reset for the next ball.
+    // bowler that has just bowled, then the bowler reset and the next delivery chosen.
     void EndBall(int runs) {
         hud->ShowBallResult(runs, GamePlayController::OUT_TYPE::NOT_OUT, 0, 0);
         ctrl->SetPauseState(true);
         panel->ShowNextBallInfo(*bowler, false);
         bowler->Reset();
+        ctrl->InitiateNextBall();
     }
 };

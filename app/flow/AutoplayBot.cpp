@@ -68,19 +68,6 @@ AutoplayBot* AutoplayBot::Create(float skill) {
     return bot;
 }
 
-engine::Node* AutoplayBot::Find(const char* name) const {
-    engine::World& world = game().world();
-    if (foundGeneration_ != world.SceneGeneration()) {
-        found_.clear();
-        foundGeneration_ = world.SceneGeneration();
-    }
-    for (const auto& [n, node] : found_)
-        if (n == name) return node;
-    engine::Node* node = world.SceneRoot()->FindDeep(name);
-    found_.emplace_back(name, node);
-    return node;
-}
-
 engine::Node* AutoplayBot::Find(Looked which) const {
     static const char* const kNames[] = {"TapToStart", "FaceButton", "PauseScreen", "ShotType", "RunPanel",
                                          "BallImage",  "Ball",       "InfoString",  "RunButton", "Fielder0",
@@ -102,11 +89,6 @@ engine::Node* AutoplayBot::Find(Looked which) const {
 
 bool AutoplayBot::Shown(Looked which) const {
     engine::Node* n = Find(which);
-    return n && n->ActiveInHierarchy();
-}
-
-bool AutoplayBot::Shown(const char* name) const {
-    engine::Node* n = Find(name);
     return n && n->ActiveInHierarchy();
 }
 

@@ -43,8 +43,6 @@ private:
     static Looked Fielder(int i) { return Looked(int(Looked::Fielder0) + i); }
     engine::Node* Find(Looked which) const;
     bool Shown(Looked which) const;
-    engine::Node* Find(const char* name) const;
-    bool Shown(const char* name) const;
     // Screen point (virtual pixels) of a node's centre.
     engine::Vec2 ScreenOf(engine::Node* node) const;
     void Tap(engine::Vec2 screen, double delay);
@@ -62,8 +60,6 @@ private:
     // Whether to hit this ball in the air.
     bool WantLofted() const;
 
-    mutable std::vector<std::pair<std::string, engine::Node*>> found_;  // nodes of this scene by name
-    mutable uint64_t foundGeneration_ = ~0ull;
     mutable engine::Node* looked_[size_t(Looked::Count)] = {};
     mutable bool lookedUp_[size_t(Looked::Count)] = {};
     mutable uint64_t lookedGeneration_ = ~0ull;

@@ -9,6 +9,7 @@ public:
 
     TEAM_IDS userTeam = TEAM_IDS::KKR;      // bats
     TEAM_IDS opponentTeam = TEAM_IDS(1);  // bowls and fields
+    bool direct = false;                    // the game started in the match scene, without menus
     int matchesToPlay = 0;                  // 0: no end
     int matchesPlayed = 0;
     float completion = 0.5f;

@@ -1,0 +1,133 @@
+#include "app/flow/MenuBot.h"
+
+#include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+#include "engine/scene/World.h"
+
+namespace {
+const std::string& ShortName(TEAM_IDS team) {
+    static const std::string none;
+    return TeamData::IsTeam(team) ? TeamData::TeamShortNameList[size_t(team)] : none;
+}
+bool National(TEAM_IDS team) { return int(team) >= int(TEAM_IDS::INDIA); }
+}  // namespace
+
+MenuBot* MenuBot::Create(TEAM_IDS user, TEAM_IDS opponent) {
+    engine::World& world = engine::Game::Current().world();
+    engine::Node* node = world.PersistentRoot()->CreateChild("MenuBot");
+    auto* bot = node->AddComponent<MenuBot>();
+    bot->userTeam = user;
+    bot->opponentTeam = opponent;
+    return bot;
+}
+
+engine::Node* MenuBot::Shown(engine::Node* under, const std::string& name) const {
+    engine::Node* n = under ? under->FindDeep(name) : nullptr;
+    return n && n->ActiveInHierarchy() ? n : nullptr;
+}
+
+void MenuBot::Tap(engine::Node* node) {
+    const engine::Vec2 p = engine::Input::CanvasToScreen(node->WorldPosition());
+    const double t = game().clock().time + 0.2;
+    plan_.push_back({t, {engine::RawTouchEvent::Down, 0, p}});
+    plan_.push_back({t + 0.08, {engine::RawTouchEvent::Up, 0, p}});
+    nextLook_ = t + AFTER_TAP;
+}
+
+TEAM_IDS MenuBot::SelectedIn(engine::Node* list) {
+    for (size_t i = 0; list && i < list->ChildCount(); ++i) {
+        engine::Node* cell = list->Child(i);
+        engine::Node* glow = cell->Find("Glow");
+        if (!glow || !glow->ActiveSelf()) continue;
+        const std::string& name = cell->name;
+        const std::string shortName = name.substr(name.find('_') + 1);
+        for (int t = 0; t < TeamData::kTeamCount; ++t)
+            if (TeamData::TeamShortNameList[size_t(t)] == shortName) return TEAM_IDS(t);
+    }
+    return TEAM_IDS::NONE;
+}
+
+bool MenuBot::PickTeams(engine::Node* screen) {
+    const bool national = National(userTeam);
+    if (engine::Node* tab = Shown(screen, national ? "TabNational" : "TabFranchise")) {
+        Tap(tab);
+        return true;
+    }
+    engine::Node* panel = Shown(screen, national ? "InternationalPanel" : "IPLPanel");
+    if (!panel) return false;
+    engine::Node* users = panel->Find("UserList");
+    engine::Node* opps = panel->Find("OppList");
+    const TEAM_IDS user = SelectedIn(users), opp = SelectedIn(opps);
+    engine::Node* wantUser = users ? users->Find("User_" + ShortName(userTeam)) : nullptr;
+    engine::Node* wantOpp = opps ? opps->Find("Opp_" + ShortName(opponentTeam)) : nullptr;
+    // A team chosen for one side cannot be chosen for the other: move the other side away first.
+    if (wantUser && user != userTeam) {
+        if (opp != userTeam) Tap(wantUser);
+        else if (wantOpp) Tap(wantOpp);
+        else return false;
+        return true;
+    }
+    if (wantOpp && opp != opponentTeam && user != opponentTeam) {
+        Tap(wantOpp);
+        return true;
+    }
+    return false;
+}
+
+void MenuBot::ReadResult(engine::Node* screen) const {
+    auto read = [&](const char* name) -> std::string {
+        engine::Node* n = screen->FindDeep(name);
+        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "";
+    };
+    const bool won = TeamData::IsTeam(userTeam) && read("WinnerName") == TeamData::TeamFullNameList[size_t(userTeam)];
+    engine::Log::Info("Bot reads the result: " + std::string(won ? "won" : "lost") + ", " + read("RunsMade") + " runs off " +
+                      read("BallsFaced") + " balls, " + read("Wickets") + " wickets, " + read("MatchResult"));
+}
+
+void MenuBot::Update() {
+    engine::Game& g = game();
+    const double now = g.clock().time;
+    size_t kept = 0;
+    for (const Planned& p : plan_) {
+        if (p.t <= now) g.input().Push(p.event);
+        else plan_[kept++] = p;
+    }
+    plan_.resize(kept);
+    if (!plan_.empty() || now < nextLook_) return;
+    nextLook_ = now + LOOK_INTERVAL;
+
+    engine::Node* root = g.world().SceneRoot();
+    if (!root || !root->GetComponentInChildren<engine::Component>()) return;
+    // Pop-ups first: whatever is open sits over the screen.
+    for (const char* popup : {"RewardResult", "PW_Inventory", "RewardAdPopUp", "RetryConfirmAdPopup", "InfoBox", "ExitBox"}) {
+        engine::Node* open = Shown(root, popup);
+        if (!open) continue;
+        engine::Node* close = Shown(open, "BtnClose");
+        if (!close) close = Shown(open, "BtnOk");
+        if (!close) close = Shown(open, "BtnExitBack");
+        if (close) Tap(close);
+        return;
+    }
+    if (Shown(root, "LoadingOverlay")) return;
+    if (engine::Node* end = Shown(root, "ChallengeEndScreen")) {
+        ReadResult(end);
+        engine::Node* next = Shown(end, "BtnContinue");
+        if (!next) next = Shown(end, "BtnDecline");
+        if (next) Tap(next);
+        return;
+    }
+    if (engine::Node* home = Shown(root, "HomeScreen")) {
+        if (engine::Node* quick = Shown(home, "BtnQuickChallenge")) Tap(quick);
+        return;
+    }
+    if (engine::Node* qc = Shown(root, "QcSelectScreen")) {
+        if (!PickTeams(qc))
+            if (engine::Node* play = Shown(qc, "BtnPlay")) Tap(play);
+        return;
+    }
+    // Any other menu screen (the tournament's) leads back home.
+    if (engine::Node* back = Shown(root, "BtnBack")) Tap(back);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The bot's way through the menus, as a player's: it closes the pop-ups in its way, goes from the
+// home screen to the quick-challenge screen, picks the tab and the two teams it was given by
+// tapping their buttons, plays, and after the match reads the challenge-end screen and continues.
+// It sees only what is shown (buttons, their selection glow, labels) and acts only through touches.
+// The match itself is batted by the AutoplayBot.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Component.h"
+#include "progression/TeamData.h"
+
+namespace engine {
+class Node;
+}
+
+class MenuBot : public engine::ComponentOf<MenuBot> {
+public:
+    static constexpr double LOOK_INTERVAL = 0.5;  // seconds between looks at the screen
+    static constexpr double AFTER_TAP = 1.5;      // seconds to let a tap's screen change happen
+
+    TEAM_IDS userTeam = TEAM_IDS::KKR;
+    TEAM_IDS opponentTeam = TEAM_IDS::MI;
+
+    // Puts the bot on an object that survives scene changes.
+    static MenuBot* Create(TEAM_IDS user, TEAM_IDS opponent);
+
+    void Update() override;
+
+private:
+    struct Planned {
+        double t;
+        engine::RawTouchEvent event;
+    };
+    engine::Node* Shown(engine::Node* under, const std::string& name) const;
+    void Tap(engine::Node* node);
+    // One step on the quick-challenge screen; false when the teams are as wanted.
+    bool PickTeams(engine::Node* screen);
+    // The team shown selected in a list (its glow is on), or NONE.
+    static TEAM_IDS SelectedIn(engine::Node* list);
+    void ReadResult(engine::Node* screen) const;
+
+    std::vector<Planned> plan_;
+    double nextLook_ = 0;
+};

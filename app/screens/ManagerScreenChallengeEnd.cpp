@@ -1,0 +1,113 @@
+#include "app/screens/ManagerScreenChallengeEnd.h"
+
+#include "app/ads/AdHelper.h"
+#include "app/flow/MenuController.h"
+#include "app/flow/RootGameController.h"
+#include "app/screens/MenuPopups.h"
+#include "engine/Game.h"
+#include "engine/core/EventLog.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+#include "progression/ChallengeManager.h"
+#include "progression/IPLTournament.h"
+#include "progression/ProfileManager.h"
+
+namespace {
+const engine::Color kGreen(0, 1, 0, 1), kRed(1, 0, 0, 1);
+
+std::string FullName(TEAM_IDS team) { return TeamData::IsTeam(team) ? TeamData::TeamFullNameList[size_t(team)] : ""; }
+}  // namespace
+
+std::string ManagerScreenChallengeEnd::MarginText(int m, bool runs) {
+    return "By " + std::to_string(m) + (runs ? " Run" : " Wicket") + (m < 2 ? "" : "s");
+}
+
+void ManagerScreenChallengeEnd::Init() {
+    if (RetryConfirmAdPopup) RetryConfirmAdPopup->SetActive(false);
+    node()->SetActive(false);
+}
+
+void ManagerScreenChallengeEnd::Start() {
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    const ResultBundle r = challenges->CheckChallengeComplete();
+    ProfileManager::GetInstance()->SetMatchResult(r.isUserWin);
+    game().prefs().Flush();
+
+    const bool lostTournament = !r.isUserWin && r.isTournament;
+    if (RetrySet) RetrySet->SetActive(lostTournament);
+    if (ContinueButton) ContinueButton->SetActive(!lostTournament);
+    if (RunsMade) RunsMade->color = r.isUserWin ? kGreen : kRed;
+    if (ResultHead) {
+        ResultHead->setPicture(r.isUserWin ? WinSprite : LoseSprite);
+        ResultHead->SetNativeSize();
+    }
+
+    const ChallengeDataBundle& c = r.challengeData;
+    const ChallengeDataBundle b = challenges->CurrentChallengeBackUp();
+    const int runs = c.currentRun - b.currentRun, balls = c.currentBall - b.currentBall,
+              wickets = c.currentWicket - b.currentWicket;
+    if (RunsMade) RunsMade->text = std::to_string(runs);
+    if (BallsFaced) BallsFaced->text = std::to_string(balls);
+    if (Wickets) {
+        Wickets->text = std::to_string(wickets);
+        Wickets->color = wickets >= 1 ? kRed : kGreen;
+    }
+
+    const TEAM_IDS winner = r.isUserWin ? c.battingTeamId : c.bowlingTeamId;
+    const TEAM_IDS loser = r.isUserWin ? c.bowlingTeamId : c.battingTeamId;
+    if (WinnerLogo) WinnerLogo->setPicture(TeamData::GetLogo(winner));
+    if (LoserLogo) LoserLogo->setPicture(TeamData::GetLogo(loser));
+    if (WinnerName) WinnerName->text = FullName(winner);
+    if (LoserName) LoserName->text = FullName(loser);
+
+    std::string margin;
+    if (challenges->CurrentChallenge().isFirstInnings) {
+        int m = int(game().random().Range(0.1f, 0.3f) * float(c.currentRun));
+        if (m <= 0) m = 2;
+        margin = MarginText(m, true);
+    } else {
+        margin = MarginText(10 - c.currentWicket, false);
+    }
+    if (MatchResult) MatchResult->text = margin;
+
+    game().events().Emit("challenge_end", {{"won", r.isUserWin},
+                                           {"runs", runs},
+                                           {"balls", balls},
+                                           {"wickets", wickets},
+                                           {"margin", margin},
+                                           {"tournament", r.isTournament}});
+}
+
+void ManagerScreenChallengeEnd::OnContinue() {
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    const ResultBundle r = challenges->CheckChallengeComplete();
+    if (r.isTournament) IPLTournament::GetInstance()->UpdateResult(int32_t(r.challengeData.battingTeamId), r.isUserWin);
+    else challenges->ResetChallengeData();
+    if (MenuController* menu = MenuController::Instance())
+        menu->ChangeScreen(r.isTournament ? MENU_STATE::TOURNAMENT_STATUS : MENU_STATE::HOME);
+    RootGameController::GetController()->OnResultSeen();
+}
+
+void ManagerScreenChallengeEnd::OnRetry() {
+    if (BtnConfirmAd) {
+        BtnConfirmAd->interactable = AdHelper::GetInstance()->CheckRewardAvailable();
+        if (auto* image = BtnConfirmAd->node()->GetComponent<engine::Image>())
+            image->alpha = BtnConfirmAd->interactable ? 1.0f : 0.45f;
+        if (WaitingForVideo) WaitingForVideo->SetActive(!BtnConfirmAd->interactable);
+    }
+    MenuPopups::Open(RetryConfirmAdPopup);
+}
+
+void ManagerScreenChallengeEnd::OnRetryAdConfirm() { AdHelper::GetInstance()->ShowRewardAd(false); }
+
+void ManagerScreenChallengeEnd::OnRetryRewardReceived() {
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    challenges->SetChallengeData(challenges->CurrentChallengeBackUp());
+    if (MenuController* menu = MenuController::Instance()) menu->InitiateLoadingGame();
+    node()->SetActive(false);
+}
+
+void ManagerScreenChallengeEnd::OnBackKey() { MenuPopups::Close(RetryConfirmAdPopup); }

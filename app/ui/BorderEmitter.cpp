@@ -1,0 +1,59 @@
+#include "app/ui/BorderEmitter.h"
+
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+
+BorderEmitter* BorderEmitter::Attach(engine::Node* button, engine::Vec2 size, engine::Color color, float maxScale) {
+    // The rings are the button's first children: drawn over its face, under its caption and icons.
+    engine::Node* rings = button->CreateChild("Rings");
+    rings->SetSiblingIndex(0);
+    auto ring = [&](const char* name) {
+        auto* image = rings->CreateChild(name)->AddComponent<engine::Image>("ui_ring");
+        image->setSize(size);
+        image->color = color;
+        return image;
+    };
+    engine::Image* r1 = ring("R1");
+    engine::Image* r2 = ring("R2");
+    auto* e = rings->AddComponent<BorderEmitter>();
+    e->R1 = r1;
+    e->R2 = r2;
+    e->MaxScale = maxScale;
+    e->finalScale = {maxScale, maxScale, 1};
+    e->OnEnable();  // the rings exist now: start them afresh
+    return e;
+}
+
+void BorderEmitter::Awake() {
+    finalScale = {MaxScale, MaxScale, 1};
+    fadeSpeed = 0.05f;
+}
+
+void BorderEmitter::Restart(engine::Image* ring) {
+    ring->node()->localScale = {1, 1, 1};
+    ring->alpha = 1;
+    ring->node()->SetActive(true);
+}
+
+void BorderEmitter::OnEnable() {
+    if (!R1 || !R2) return;
+    // Every showing starts from the first ring, wherever the cycle stood when it was hidden.
+    Restart(R1);
+    R2->node()->localScale = {1, 1, 1};
+    R2->node()->SetActive(false);
+}
+
+void BorderEmitter::Step(engine::Image* ring, engine::Image* other, float fraction) {
+    engine::Node* n = ring->node();
+    if (!n->ActiveSelf()) return;
+    n->localScale = n->localScale + (finalScale - n->localScale) * fraction;
+    ring->alpha -= fadeSpeed;
+    if (ring->alpha <= 0.5f && !other->node()->ActiveSelf()) Restart(other);
+    if (ring->alpha <= 0) n->SetActive(false);
+}
+
+void BorderEmitter::Update() {
+    if (!R1 || !R2) return;
+    Step(R1, R2, 0.03f);
+    Step(R2, R1, 0.3f);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Small builders for the menus' node trees: placed nodes, pictures, labels, buttons that click, and
+// pop-ups (a dimming backdrop that catches touches, and the box that rises over it).
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Button;
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace runchase {
+
+// What a button's press sounds like.
+enum class Click { Button, Tab, None };
+
+struct UiBuild {
+    static constexpr float MIN_TARGET = 76;  // smallest touch target, canvas units
+
+    static engine::Node* Place(engine::Node* parent, const std::string& name, engine::Vec2 at);
+    static engine::Image* Picture(engine::Node* parent, const std::string& name, const std::string& picture,
+                                  engine::Vec2 at, engine::Vec2 size = {});
+    static engine::Text* Label(engine::Node* parent, const std::string& name, const std::string& text,
+                               engine::Vec2 at, float fontSize, bool bold = false);
+    // A button showing `picture` at `size`, touchable over at least MIN_TARGET square.
+    static engine::Button* MakeButton(engine::Node* parent, const std::string& name, const std::string& picture,
+                                      engine::Vec2 at, engine::Vec2 size, std::function<void()> onClick,
+                                      Click click = Click::Button);
+
+    // A pop-up (PopupTransform) named `name`, hidden, whose content shows the box picture. Returns
+    // the content node; its parent is the pop-up.
+    static engine::Node* Popup(engine::Node* parent, const std::string& name, const std::string& box,
+                               engine::Vec2 boxSize, engine::Vec2 at = {});
+};
+
+}  // namespace runchase

@@ -1,0 +1,151 @@
+// Every screen and pop-up of the start-up and menu scenes, and the match's pre-match card, drawn:
+// none is blank, every button shown on the top layer takes a touch at its centre, and every button
+// is finger-sized and on the canvas. With RUNCHASE_SHOT_DIR set the pictures are saved there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+#include "app/flow/RootGameController.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/UiInput.h"
+#include "progression/ChallengeManager.h"
+#include "scenes/UiBuild.h"
+#include "tests/MenuTestScene.h"
+
+namespace {
+
+engine::GameOptions Offscreen() {
+    engine::GameOptions o;
+    o.offscreen = true;
+    return o;
+}
+
+class MenuScreensTest : public MenuTestScene {
+protected:
+    MenuScreensTest() : MenuTestScene("Menu", Offscreen()) {}
+
+    void CloseIntro() {
+        Settle();
+        if (Shown("PW_Inventory")) Tap("PW_Inventory/BtnOk");
+        Settle();
+    }
+    void EnterAfter(bool tournament, bool won) {
+        ChallengeDataBundle c;
+        c.ballToFace = 12;
+        c.runsToMake = 20;
+        c.battingTeamId = TEAM_IDS::RCB;
+        c.bowlingTeamId = TEAM_IDS::CSK;
+        c.isTournament = tournament;
+        c.challengeID = tournament ? MATCH_TYPE::IPL : MATCH_TYPE::QUICK_CHALLENGE;
+        ChallengeManager::GetInstance()->SetCurActiveChallenge(c);
+        c.currentRun = won ? 22 : 9;
+        c.currentBall = won ? 10 : 12;
+        c.currentWicket = won ? 1 : 4;
+        c.runsToMake = won ? 0 : 11;
+        c.ballToFace = won ? 2 : 0;
+        ChallengeManager::GetInstance()->SetChallengeData(c);
+        game.scenes().LoadSceneNow("Menu");
+        game.RunFor(0.6);
+    }
+
+    // Draws the frame and checks it: many colours, and every top-layer button takes its touches.
+    void Check(const std::string& shot, const std::string& layer, bool settle = true) {
+        SCOPED_TRACE(shot);
+        if (settle) Settle();
+        engine::Renderer* r = game.EnsureRenderer();
+        ASSERT_NE(r, nullptr);
+        r->Draw(game.world());
+        std::set<uint32_t> colours;
+        for (int y = 0; y < r->Height(); y += r->Height() / 48)
+            for (int x = 0; x < r->Width(); x += r->Width() / 27) {
+                const engine::Color c = r->ReadPixel(x, y);
+                colours.insert(uint32_t(c.r * 15) << 8 | uint32_t(c.g * 15) << 4 | uint32_t(c.b * 15));
+            }
+        EXPECT_GE(colours.size(), 12u) << "the screen looks blank";
+        if (const char* dir = std::getenv("RUNCHASE_SHOT_DIR")) r->SavePNG(std::string(dir) + "/" + shot + ".png");
+
+        engine::Node* top = layer.empty() ? game.world().SceneRoot() : Find(layer);
+        ASSERT_NE(top, nullptr) << layer;
+        ASSERT_TRUE(top->ActiveInHierarchy()) << layer;
+        int buttons = 0;
+        for (engine::Button* b : top->GetComponentsInChildren<engine::Button>()) {
+            if (!b->interactable) continue;
+            ++buttons;
+            const engine::Rect rect = b->CanvasRect();
+            const engine::Vec2 centre = b->node()->WorldPosition();
+            EXPECT_GE(std::min(rect.w, rect.h), runchase::UiBuild::MIN_TARGET - 1) << b->node()->name;
+            EXPECT_TRUE(rect.x >= -270 && rect.y >= -480 && rect.x + rect.w <= 270 && rect.y + rect.h <= 480)
+                << b->node()->name << " leaves the canvas";
+            engine::Component* hit = game.services().Get<engine::UiInput>().HitTest(game.world(), centre);
+            EXPECT_TRUE(hit && hit->node() == b->node()) << b->node()->name << " is covered at its centre by "
+                                                         << (hit ? hit->node()->name : std::string("nothing"));
+        }
+        EXPECT_GT(buttons + (layer == "LoadingOverlay" ? 1 : 0), 0);
+    }
+};
+
+TEST_F(MenuScreensTest, MenuScreensAndPopUps) {
+    Check("inventory", "PW_Inventory");
+    EXPECT_TRUE(Shown("PW_Inventory"));
+    CloseIntro();
+    Check("home", "");
+    Tap("BtnInfo");
+    Check("info", "InfoBox");
+    Back();
+    Settle();
+    Back();
+    Check("exit", "ExitBox");
+    Back();
+    Settle();
+    Tap("BtnFreePowerUp");
+    Check("offer", "RewardAdPopUp");
+    menu()->RewardPowerUpReceived(true);
+    Check("reward", "RewardResult");
+    Back();
+    Settle();
+    Tap("BtnTournament");
+    game.RunFor(1.1);
+    Check("tournament", "TournamentSelectScreen");
+    Back();
+    Tap("BtnQuickChallenge");
+    game.RunFor(1.1);
+    Check("qc_national", "");
+    Tap("TabFranchise");
+    Check("qc_franchise", "");
+    Tap("BtnPlay");
+    game.RunFor(1.02);
+    Check("loading", "LoadingOverlay", false);
+    ASSERT_TRUE(RunUntilScene("Game", 2));
+    Check("card", "TapToStart");
+}
+
+TEST_F(MenuScreensTest, ResultScreens) {
+    EnterAfter(false, true);
+    Check("result_won", "");
+    EnterAfter(true, false);
+    Check("result_lost_tournament", "");
+    Tap("BtnRetry");
+    Check("retry_box", "RetryConfirmAdPopup");
+}
+
+class SplashScreenTest : public MenuTestScene {
+protected:
+    SplashScreenTest() : MenuTestScene("Boot", Offscreen()) {}
+};
+
+TEST_F(SplashScreenTest, TheSplashIsDrawn) {
+    engine::Renderer* r = game.EnsureRenderer();
+    ASSERT_NE(r, nullptr);
+    r->Draw(game.world());
+    if (const char* dir = std::getenv("RUNCHASE_SHOT_DIR")) r->SavePNG(std::string(dir) + "/splash.png");
+    // The logo's gold rim and its navy face at the centre of the screen.
+    std::set<uint32_t> colours;
+    for (int y = r->Height() / 4; y < r->Height() * 3 / 4; y += 8)
+        colours.insert(uint32_t(r->ReadPixel(r->Width() / 2, y).r * 15) << 4 | uint32_t(r->ReadPixel(r->Width() / 2, y).b * 15));
+    EXPECT_GE(colours.size(), 6u);
+}
+
+}  // namespace
