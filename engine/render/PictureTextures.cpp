@@ -335,7 +335,8 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
         if (!queueOnly) it->second.used = frame_;
         return it->second.texture;
     }
-    if (preparing_) return MakeNow(key).texture;
+    // While preparing, the tiles on the screen are made at once and those round them queued.
+    if (preparing_ && !queueOnly) return MakeNow(key).texture;
     Queue(key);
     return nullptr;
 }

@@ -74,7 +74,8 @@ public:
     // camera zooming out a little), so a zoom does not make the tiles again at every step.
     Tiling TilingOf(const Picture& picture, float pixelsPerUnit);
     // Tile (column, row) of `tiling`, or nullptr when it is not made yet (it is queued then, and
-    // made at once while preparing). `queueOnly`: ask for it ahead of need, nothing is returned.
+    // made at once while preparing). `queueOnly`: ask for it ahead of need (queued, also while
+    // preparing), nothing is returned.
     SDL_Texture* GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly = false);
     // The whole picture at the low density that stands in for its missing tiles.
     SDL_Texture* GetStandIn(const Picture& picture);
