@@ -134,6 +134,7 @@ public:
     void NextFrame();
     static constexpr uint64_t kKeepFrames = 600;
     size_t ResizedCount() const { return resized_.size(); }
+    // Bytes held by the resized texels (not in the budget: at most kMaxResized textures).
     size_t ResizedBytes() const {
         size_t n = 0;
         for (const ResizedPixels& r : resized_) n += size_t(r.capacityW) * size_t(r.capacityH) * 4;
