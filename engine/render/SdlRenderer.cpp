@@ -390,6 +390,7 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
     if (!preparing_ && opaque) {
         Command mark;
         mark.opaque = true;
+        mark.color = color;  // a faded picture covers nothing
         mark.left = cl, mark.right = cr, mark.top = ct, mark.bottom = cb;
         commands_.push_back(mark);
     }
