@@ -93,6 +93,15 @@ void PictureTextures::Clear() {
 
 void PictureTextures::SetBudget(size_t bytes) {
     budget_ = bytes;
+    budgetFixed_ = true;
+    Trim();
+}
+
+void PictureTextures::SetOutputPixels(size_t pixels) {
+    // About ten screens' worth of pixels at the output's density, and never less than the default.
+    const size_t budget = std::max(kDefaultBudget, pixels * 4 * 10);
+    if (budgetFixed_ || budget == budget_) return;
+    budget_ = budget;
     Trim();
 }
 

@@ -95,7 +95,9 @@ public:
     // Bytes of pixels held by the cache, and its budget.
     size_t Bytes() const { return bytes_; }
     size_t Budget() const { return budget_; }
+    // A budget of its own (tests, benchmarks); otherwise the renderer sizes it to its output.
     void SetBudget(size_t bytes);
+    void SetOutputPixels(size_t pixels);
     // Pictures rasterised in the middle of a frame since the start.
     uint64_t StallCount() const { return stalls_; }
     // True when textures keep cairo's premultiplied pixels and blend as such (GPU renderers); then
@@ -232,6 +234,7 @@ private:
     std::unordered_map<SDL_Texture*, TextureInfo> info_;
     size_t bytes_ = 0;
     size_t budget_ = kDefaultBudget;
+    bool budgetFixed_ = false;
     uint64_t stalls_ = 0;
     std::vector<uint32_t> scratch_, layer_;
     uint64_t version_ = ~uint64_t(0);

@@ -195,6 +195,7 @@ void SdlRenderer::Render(World& world) {
         trims_.clear();
     }
     pictures_->Sync(registryVersion_);
+    pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
     pictures_->NextFrame();
 
     commands_.clear();
