@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "progression/PowerUpData.h"
 #include "progression/TeamData.h"
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,7 +72,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             return "\"" + v + "\" is not a whole number above zero";
         },
         "N"));
-    app.add_flag("--autoplay", c.autoplay, "Let the bot play: menus and batting, through touches on the screen");
+    auto* autoplay = app.add_flag("--autoplay", c.autoplay, "Let the bot play: menus and batting, through touches on the screen");
     app.add_option("--skill", c.skill, "The bot's skill, 0 (weak) to 1 (perfect)")->check(CLI::Validator(
         [](std::string& v) -> std::string {
             try {
@@ -84,6 +86,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         "0..1"));
     app.add_flag("--frame-stats", c.frameStats,
                  "At exit, print frame count, median, p99 and worst frame time (and log a frame_stats event)");
+    app.add_option("--powerups", c.powerups,
+                   "Power-ups the bot picks for every match, e.g. GOLD_TIMING,SUPER_SHOT (boosts on the start card, "
+                   "the super shot armed before each ball)")
+        ->delimiter(',')
+        ->needs(autoplay)
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                const PW_ID id = PowerUpData::FromName(v);
+                if (id != PW_ID::NONE && id != PW_ID::REVERSE_BALL) return {};
+                return "\"" + v + "\" is not a power-up the bot can use (GOLD_STRENGTH .. IRON_TIMING, SUPER_SHOT)";
+            },
+            "KIND"));
     try {
         app.parse(argc, argv);
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])
@@ -113,9 +127,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         return std::nullopt;
     }
     c.seedGiven = seed->count() > 0;
+    if (!c.seedGiven) c.seed = SeedFromClock();
     if (c.dataDir.empty()) c.dataDir = DefaultDataDir();
     exitCode = 0;
     return c;
+}
+
+unsigned long long SeedFromClock() {
+    using namespace std::chrono;
+    return (unsigned long long)duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 std::string DefaultDataDir() {

@@ -107,6 +107,30 @@ TEST_F(EndToEndTest, SameSeedAndInputGiveIdenticalEventLogs) {
     EXPECT_NE(ReadFile(Path("c.jsonl")), a);  // the seed reaches the game's draws
 }
 
+TEST_F(EndToEndTest, WithoutASeedEachLaunchSeedsFromTheClockAndLogsTheSeedToReplay) {
+    auto seedOf = [&](const std::string& events) -> unsigned long long {
+        std::istringstream in(ReadFile(events));
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto e = nlohmann::json::parse(line);
+            if (e["event"] == "game_start") return e["seed"].get<unsigned long long>();
+        }
+        return 0;
+    };
+    const std::string base = "--headless --scene Game --autoplay --seconds 8 --data-dir " + Path("data");
+    const RunResult a = RunGame(base + " --events " + Path("a.jsonl"));
+    const RunResult b = RunGame(base + " --events " + Path("b.jsonl"));
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    const unsigned long long seedA = seedOf(Path("a.jsonl")), seedB = seedOf(Path("b.jsonl"));
+    EXPECT_NE(seedA, seedB);
+    EXPECT_NE(a.err.find("replay with --seed " + std::to_string(seedA)), std::string::npos) << a.err;
+    // The logged seed replays the run.
+    const RunResult again = RunGame(base + " --seed " + std::to_string(seedA) + " --events " + Path("a2.jsonl"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(ReadFile(Path("a.jsonl")), ReadFile(Path("a2.jsonl")));
+}
+
 TEST_F(EndToEndTest, HeadlessScreenshotAtAGivenTime) {
     RunResult r = RunGame("--headless --seconds 5 --screenshot " + Path("out.png") + " --at 2 --data-dir " + Path("data"));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -134,7 +158,9 @@ TEST_F(EndToEndTest, FrameStatsArePrintedAndLoggedAtExit) {
 
 TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
-                           "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR"};
+                           "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR",
+                           "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
+                           "--autoplay --powerups GOLD_TIMING,gold"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -155,8 +181,9 @@ TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
     EXPECT_EQ(log.figures().matches, 50);
     EXPECT_EQ(log.figures().ended, 50);
     EXPECT_EQ(log.figures().deliveries, log.figures().results);
-    // Every kind of result turns up over fifty chases.
-    for (const char* kind : {"-1BOWLED", "-1CAUGHT", "-1RUNOUT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
+    // Every kind of result the bot can meet turns up over fifty chases. (It runs only when no throw
+    // can beat it, so run-outs are left to the tests that set one up.)
+    for (const char* kind : {"-1BOWLED", "-1CAUGHT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
         EXPECT_TRUE(log.figures().kinds.count(kind)) << kind;
 }
 
@@ -290,6 +317,7 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
                                          "{\"t\":9.0,\"type\":\"tap\",\"x\":60,\"y\":890}\n"    // pause
                                          "{\"t\":10.0,\"type\":\"tap\",\"x\":270,\"y\":300}\n"  // home
                                          "{\"t\":12.0,\"type\":\"tap\",\"x\":175,\"y\":410}\n"  // yes, quit
+                                         "{\"t\":15.2,\"type\":\"tap\",\"x\":100,\"y\":900}\n"  // skip the video
                                          "{\"t\":16.0,\"type\":\"tap\",\"x\":270,\"y\":135}\n"; // continue
     RunResult r = RunGame("--headless --seed 2 --seconds 17 --data-dir " + Path("data") + " --input " + Path("road.jsonl") +
                           " --events " + Path("road.events"));
@@ -300,6 +328,7 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
         if (name == "scene" || name == "screen") road.push_back(name + " " + std::string(e["name"]));
         if (name == "popup") road.push_back("popup " + std::string(e["name"]) + (e["shown"] == true ? " shown" : " hidden"));
         if (name == "match_start" || name == "pause") road.push_back(name);
+        if (name == "ad_finished") road.push_back(name + " " + std::string(e["placement"]) + " " + std::string(e["result"]));
         if (name == "challenge_end") {
             road.push_back(name);
             EXPECT_EQ(e["won"], false);
@@ -311,7 +340,7 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
         "scene Boot",          "scene Menu",  "popup PW_Inventory shown", "screen HOME",   "popup PW_Inventory hidden",
         "screen QC_SELECT",    "scene Game",  "match_start",              "popup PreMatchCard shown",
         "popup PreMatchCard hidden", "pause", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
-        "screen HOME"};
+        "ad_finished video skipped", "screen HOME"};
     EXPECT_EQ(road, expected);
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
     EXPECT_EQ(prefs["values"]["data_13"]["i"], 0);
