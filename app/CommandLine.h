@@ -22,6 +22,7 @@ struct CommandLine {
     int matches = 0;                 // 0: play on
     bool autoplay = false;
     double skill = 0.8;
+    bool frameStats = false;         // report frame times at exit
     // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).
     std::vector<std::string> powerups;
 };
