@@ -154,6 +154,12 @@ void Fielder::FixedUpdate() {
     const bool ballHere = step > 0 || ballDueIn <= kTick * 1.001f;
     if (dist <= step * 1.001f && ballHere && manager && manager->ShouldField()) {
         BallDynamics* ball = ctrl->Ball;
+        if (ball && !ball->StruckBallInPlay()) {
+            // It went over the rope (its boundary is booked) or is no longer the struck ball:
+            // nothing to gather, he stops where he is.
+            SetFielderStateAnim(ANIM::IDLE, pos, pos, {});
+            return;
+        }
         if (ball) ball->SetBallFielded();
         if (ball && !ball->BallDroppedOnce())
             SetFielderStateAnim(ANIM::CATCHING, pos, {0, StrikerWicketPos()}, {});

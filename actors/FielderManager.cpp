@@ -1,5 +1,6 @@
 #include "actors/FielderManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,7 @@ void FielderManager::SetFieldPosition(int index) {
 
 void FielderManager::Reset() {
     fieldBall = false;
+    chaser_ = nullptr;
     const int balls = BallsBowled();
     if (balls % 6 == 0)
         SelectFieldSetAI(balls);
@@ -111,6 +113,7 @@ void FielderManager::SelectProperFielder() {
         if (!f) return;
         if (point.ETA >= d / FielderRunSpeed * kTick) {
             fieldBall = true;
+            chaser_ = f;
             // Arrives exactly at the ball's time (a ball due at once can only be his if he stands there).
             const float s = point.ETA > 0 ? d / point.ETA * kTick : 0;
             SendFielder(f, s, p, true, point.ETA);
@@ -125,4 +128,16 @@ void FielderManager::SelectProperFielder() {
     const auto& first = points.front();
     const float s = first.ETA > 0 ? d / first.ETA * kTick : FielderRunSpeed;
     SendFielder(f, s, first.Position.xy(), false, first.ETA);
+}
+
+void FielderManager::FieldBallAtRest(engine::Vec2 ballPos) {
+    Fielder* f = Chaser();
+    if (!f) return;
+    // Already gathering, catching or throwing it.
+    if (f->curAnimState != Fielder::ANIM::RUNNING && f->curAnimState != Fielder::ANIM::IDLE) return;
+    // Running for the spot where it lies: within one of his steps.
+    const float reach = std::max(f->speed.Length(), FielderRunSpeed);
+    if (f->curAnimState == Fielder::ANIM::RUNNING && engine::Vec2::Distance(f->targetRun.xy(), ballPos) <= reach) return;
+    const float d = engine::Vec2::Distance(f->Position(), ballPos);
+    SendFielder(f, FielderRunSpeed, ballPos, true, d / FielderRunSpeed * kTick);
 }

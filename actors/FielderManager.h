@@ -34,6 +34,12 @@ public:
     // Right after contact: sends the fielder who will get to the ball first, from the ball's
     // predicted landing points.
     void SelectProperFielder();
+    // The struck ball has come to rest at `ballPos`: the fielder set to field it, unless he is
+    // already fielding it or running to that spot, runs there at full speed (the landing points he
+    // was sent by are only a first guess, and one beyond the rope stops him at it).
+    void FieldBallAtRest(engine::Vec2 ballPos);
+    // The fielder set to field the ball, or nullptr.
+    Fielder* Chaser() const { return fieldBall ? chaser_ : nullptr; }
 
     // The two set indices a ball count draws from, lower first.
     static std::pair<int, int> FieldSetChoices(int ballCount);
@@ -46,4 +52,5 @@ private:
     void SendFielder(Fielder* f, float runSpeed, engine::Vec2 target, bool fields, float eta);
 
     bool fieldBall = false;
+    Fielder* chaser_ = nullptr;  // the fielder sent for the ball
 };

@@ -29,6 +29,10 @@ constexpr float kOffSpinBaseSpeed = 150;
 // A bound on the keeper prediction, so a delivery that was never set up cannot hang the game.
 constexpr int kMaxPredictionTicks = 100000;
 
+// A struck ball that rolls along the ground by less than this a tick has come to rest: slowing as it
+// does, it would creep on for under half a unit before its speed factor ran out, a second or two later.
+constexpr float kRestStep = 0.05f;
+
 }  // namespace
 
 void BallDynamics::Awake() {
@@ -37,7 +41,7 @@ void BallDynamics::Awake() {
     curBallSpeed = {0, 0, 0};
     curBallAccr = ballTraverseTime = balldropTime = ballSpeedFactor = 0;
     curBallSwingAmount = curBallSpinAmount = 0;
-    isPitchPointReached = isBallDroppedOnce = isBoundaryChecked = isBowled = false;
+    isPitchPointReached = isBallDroppedOnce = isBoundaryChecked = isBowled = isKept = false;
 }
 
 void BallDynamics::Start() {
@@ -321,6 +325,9 @@ void BallDynamics::UpdateAfterContact(GamePlayController& ctrl) {
         h2 = 0;
     }
     const Vec3 moved{L.x + f * vx, L.y - f * S, L.z};
+    if (BallState == BALL_STATE::BALL_HIT_BATSMAN && h2 <= 0 && curBallSpeed.z < 1 &&
+        Vec2{f * vx, f * S}.Length() < kRestStep)
+        ballSpeedFactor = 0;  // at rest
     if (Ball) Ball->localPosition.y = h2;
     curBallLinearPos = moved;
     node()->localPosition = moved;
@@ -417,6 +424,7 @@ void BallDynamics::SetBallFielded() {
 void BallDynamics::BallKeeped() {
     if (CollissionEffect) CollissionEffect->SetActive(false);
     SetBallFielded();
+    isKept = true;
     if (!isBowled) {
         if (BallEvents* ev = Events()) ev->ShowBallResult(0, OUT::NOT_OUT, 0, 0);
     }
@@ -427,7 +435,7 @@ float BallDynamics::GetBallHeight() const { return Ball ? Ball->localPosition.y 
 void BallDynamics::ResetBall() {
     sFieldPosition.clear();
     curBallSwingAmount = curBallSpinAmount = curBallAccr = 0;
-    isBowled = false;
+    isBowled = isKept = false;
     ballSpeedFactor = 0;
     isPitchPointReached = false;
     groundScaleSpeed = 0.02f;

@@ -4,7 +4,8 @@
 // depth. Three flights advance once per simulation tick: the bowled delivery (run to the pitch with
 // a swing bulge, bounce with spin, stumps and keeper tests), the struck ball (bounces, slowing,
 // boundary four or six, the field picture following it) and a fielder's throw back to the keeper
-// (with the run-out decision). At release and at contact the flight is also predicted: the keeper's
+// (with the run-out decision). A struck ball slows at every bounce and comes to rest once it barely
+// creeps along the ground. At release and at contact the flight is also predicted: the keeper's
 // take and the struck ball's landing points. A struck ball leaves a fading trail of pooled dots.
 //
 // Field units: x to the right, y up the screen towards the bowler; a delivery travels towards
@@ -82,9 +83,16 @@ public:
     bool isBallDroppedOnce = false;
     bool isBoundaryChecked = false;
     bool isBowled = false;
+    bool isKept = false;  // the wicket-keeper has taken the delivery
     std::vector<BallPositionData> sFieldPosition;
 
     bool BallDroppedOnce() const { return isBallDroppedOnce; }
+    // The delivery can no longer be struck: it has hit the stumps or the keeper has it.
+    bool DeliveryFinished() const { return isBowled || isKept; }
+    // The struck ball is still to be fielded: in flight or rolling, and not over the rope.
+    bool StruckBallInPlay() const { return BallState == BALL_STATE::BALL_HIT_BATSMAN && !isBoundaryChecked; }
+    // The struck ball has come to rest inside the field.
+    bool StruckBallAtRest() const { return StruckBallInPlay() && ballSpeedFactor <= 0.001f; }
     const std::vector<BallPositionData>& SimulatedFieldPositions() const { return sFieldPosition; }
 
     // Places the ball at the bowler's release point (element 0 from the left, else 1).

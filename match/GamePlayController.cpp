@@ -67,6 +67,7 @@ void GamePlayController::ShowNextBallPanel(bool isFirstBall) {
 
 void GamePlayController::InitiateNextBall() {
     if (!Bowler || !Ball) return;
+    ++deliveryNumber_;
     engine::Random& rnd = game().random();
     const BowlerManager& b = *Bowler;
     const float L = rnd.Range(b.PitchLengthStart, b.PitchLengthEnd);
@@ -126,6 +127,9 @@ engine::Sequence GamePlayController::StartBallCycle() {
 
 void GamePlayController::EndBallCycle() {
     paused = true;
+    // The match is being left (a quit from the pause menu): the quit wins over the ball's end, whose
+    // next ball would stop the menu load.
+    if (leavingMatch_) return;
     ResultBundle result = ChallengeManager::GetInstance()->CheckChallengeComplete();
     if (result.isValid) {
         game().events().Emit("match_end", {{"isUserWin", result.isUserWin}, {"challenge", ChallengeRecordJson(result.challengeData)}});
@@ -147,7 +151,7 @@ engine::Sequence GamePlayController::ResetBallCycle() {
     if (BattingUI) BattingUI->Reset();
     if (Umpire) Umpire->Reset();
     ballCollideBat = false;
-    deadBallTicks_ = 0;
+    deadBallDecided_ = false;
     if (FieldGround) {
         FieldGround->localPosition = InitialGroundPos;
         FieldGround->localScale = InitialGroundScale;
@@ -158,30 +162,37 @@ engine::Sequence GamePlayController::ResetBallCycle() {
 
 void GamePlayController::ShowInterstial() { game().ads().Show("video"); }
 
-bool GamePlayController::BallIsDead() const {
+bool GamePlayController::BallAtRest() const {
     // A ball that has already crossed the rope has its result; it may come to rest beyond it.
-    return Ball && ballCollideBat && Ball->BallState == BallDynamics::BALL_STATE::BALL_HIT_BATSMAN &&
-           !Ball->isBoundaryChecked && Ball->ballSpeedFactor <= 0.001f;
+    return Ball && ballCollideBat && Ball->StruckBallAtRest();
 }
+
+bool GamePlayController::BallIsDead() const { return BallAtRest() && !(Fielders && Fielders->ShouldField()); }
 
 void GamePlayController::FixedUpdate() {
     if (paused) return;
     CheckBatHit();
-    // A struck ball nobody is sent to field can roll to a stop inside the field: after a second at
-    // rest it is a dead ball, with the runs completed so far.
-    if (BallIsDead() && !(Fielders && Fielders->ShouldField())) {
-        if (++deadBallTicks_ == 50) {
-            const int runs = events().Runs();
-            events().StopRBTW();
-            game().events().Emit("dead_ball", {{"runs", runs}});
-            events().ShowBallResult(runs, OUT_TYPE::NOT_OUT, 0, 0);
-        }
+    if (!BallAtRest()) return;
+    if (!BallIsDead()) {
+        // The fielder set to field the ball goes to where it lies if he is not on his way there
+        // already (he ran for a predicted landing point that the ball never reached).
+        Fielders->FieldBallAtRest(Ball->node()->localPosition.xy());
+        return;
     }
+    // Nobody is set to field it: a dead ball, with the runs completed when it came to rest.
+    if (deadBallDecided_) return;
+    deadBallDecided_ = true;
+    const int runs = events().Runs();
+    events().StopRBTW();
+    game().events().Emit("dead_ball", {{"runs", runs}});
+    events().ShowBallResult(runs, OUT_TYPE::NOT_OUT, 0, 0);
 }
 
 void GamePlayController::CheckBatHit() {
     using PW = BallEvents::PW_ID;
     if (ballCollideBat || !Batsman || !Batsman->isPlayingShot() || !Ball) return;
+    // A delivery that has hit the stumps or reached the keeper's gloves has its outcome.
+    if (Ball->DeliveryFinished()) return;
     BallEvents& ev = events();
     const engine::Vec3 ballPos = Ball->node()->localPosition;
 
@@ -234,7 +245,7 @@ void GamePlayController::SetPauseState(bool state) {
 }
 
 void GamePlayController::OnGamePause() {
-    if (PauseMenu && PauseMenu->Showing()) return;
+    if (leavingMatch_ || (PauseMenu && PauseMenu->Showing())) return;
     SetPauseState(true);
     const bool nextballPause = NextBallPause && NextBallPause->Showing();
     if (nextballPause) NextBallPause->node()->SetActive(false);
@@ -245,6 +256,9 @@ void GamePlayController::OnGamePause() {
 }
 
 void GamePlayController::LoadMenu() {
+    // Once is enough: a second request (a quit as the last ball ends) would leave twice.
+    if (leavingMatch_) return;
+    leavingMatch_ = true;
     // No advertising yet: the interstitial request is only logged.
     engine::Log::Info("Interstitial requested before leaving the match");
     StartSequence(LoadMenuScene());

@@ -88,6 +88,9 @@ public:
     static GamePlayController* GetInstance() { return instance; }
 
     bool GamePaused() const { return paused; }
+    // The number of the current delivery in this match scene: 1 for the first, 0 before it. Every
+    // outcome reported belongs to it, whoever reports it.
+    int DeliveryNumber() const { return deliveryNumber_; }
     bool CheckBallHit() const { return ballCollideBat; }
 
     // Match pause; the pause button is shown exactly when not paused.
@@ -97,7 +100,8 @@ public:
     // The pause button: pauses the match, closes the next-ball panel if it was open (the pause menu
     // brings it back on resume) and opens the pause menu. Nothing happens while the menu is up.
     void OnGamePause();
-    // Leaves the match for the menu: the interstitial request, then LoadMenuScene.
+    // Leaves the match for the menu: the interstitial request, then LoadMenuScene. From then on
+    // the match is being left: a ball that ends meanwhile ends nothing more and a pause is ignored.
     void LoadMenu();
     // Waits 0.5 s, then asks for the menu ("Menu" is loaded when the game has it).
     engine::Sequence LoadMenuScene();
@@ -118,8 +122,10 @@ public:
     // Leaves the match once it is over or quit; set by whoever started the match. Unset: the "Menu"
     // scene is loaded when the game has one.
     std::function<void()> onLeaveMatch;
-    // A struck ball that stops inside the field with nobody to field it ends the ball as a dead ball
-    // (one that stops beyond the rope already has its boundary).
+    // The struck ball has come to rest inside the field (one that stops beyond the rope already has
+    // its boundary).
+    bool BallAtRest() const;
+    // A ball at rest that no fielder is set to field: it ends the ball at once as a dead ball.
     bool BallIsDead() const;
 
     // The bat contact test, run every tick while not paused: when the shot being played reaches the
@@ -153,7 +159,9 @@ public:
 private:
     void ShowNextBallPanel(bool isFirstBall);
     static GamePlayController* instance;
-    int deadBallTicks_ = 0;
+    bool deadBallDecided_ = false;
+    int deliveryNumber_ = 0;
+    bool leavingMatch_ = false;  // LoadMenu has been asked for
     bool paused = true;
     bool ballCollideBat = false;
     std::unique_ptr<BallEvents> neutralEvents_;

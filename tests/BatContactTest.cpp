@@ -171,3 +171,37 @@ TEST_F(BallTestScene, DeliveryStruckAsItReachesTheBat) {
     EXPECT_GT(BallPos().y, 300);  // heading up the ground
     EXPECT_TRUE(ev.results.empty());
 }
+
+// A delivery that has hit the stumps, or that the keeper has taken, has had its outcome: a shot
+// played after it strikes nothing, not even a super shot, which otherwise reaches the ball anywhere.
+TEST(BatContact, NoContactWithADeliveryPastTheStumpsOrTheKeeper) {
+    struct Case {
+        const char* name;
+        engine::Rect stumps;
+        std::set<PW> active;
+        int score;  // the outcome booked
+    };
+    const Case cases[] = {
+        {"bowled, still inside the bat's window", {-1000, -1000, 2000, 2000}, {}, -1},
+        {"bowled, super shot", {-1000, -1000, 2000, 2000}, {PW::SUPER_SHOT}, -1},
+        {"taken by the keeper, super shot", {0, 0, 0, 0}, {PW::SUPER_SHOT}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BallScene s;
+        s.ev.wicketRect = c.stumps;
+        s.ev.swipeDistance = 216;
+        s.Bowl({20, 200, 0}, 0.5f, 0, 0, 50);
+        for (int i = 0; i < 200 && s.ev.results.empty(); ++i) s.Tick();
+        ASSERT_EQ(s.ev.results.size(), 1u);
+        ASSERT_EQ(s.ev.results[0].score, c.score);
+        if (c.score == -1) ASSERT_GE(s.BallPos().y, -80) << "the bowled ball is still in the window";
+        s.ev.active = c.active;
+        s.bat->PlayShotAnim(Shot::GROUNDED, 90);
+        s.bat->standInFrameIndex = 6;  // the perfect frame: it would connect
+        s.Tick(5);
+        EXPECT_FALSE(s.ctrl->CheckBallHit());
+        EXPECT_TRUE(s.ev.timings.empty());
+        EXPECT_EQ(s.ev.results.size(), 1u);
+    }
+}

@@ -3,15 +3,19 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "tests/SoakLog.h"
 
 namespace {
 
@@ -22,9 +26,12 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the binary with `args` (already shell-quoted where needed), stdout discarded.
+// Runs the binary with `args` (already shell-quoted where needed), stdout discarded. Safe to call
+// from several threads at once.
 RunResult RunGame(const std::string& args) {
-    fs::path err = fs::temp_directory_path() / ("runchase_e2e_" + std::to_string(::getpid()) + ".err");
+    static std::atomic<int> runs{0};
+    fs::path err = fs::temp_directory_path() /
+                   ("runchase_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(runs++) + ".err");
     std::string cmd = std::string(RUNCHASE_BINARY) + " " + args + " >/dev/null 2>" + err.string();
     int raw = std::system(cmd.c_str());
     RunResult r;
@@ -35,6 +42,23 @@ RunResult RunGame(const std::string& args) {
     r.err = s.str();
     fs::remove(err);
     return r;
+}
+
+// The checked event log at `p`.
+SoakLog CheckLog(const fs::path& p) {
+    SoakLog log;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) log.Line(line);
+    log.Finish();
+    return log;
+}
+
+// The first few of `lines`, one a line.
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (size_t i = 0; i < lines.size() && i < 10; ++i) out += lines[i] + "\n";
+    if (lines.size() > 10) out += "... and " + std::to_string(lines.size() - 10) + " more\n";
+    return out;
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -108,45 +132,79 @@ TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
     RunResult r = RunGame("--headless --scene Game --autoplay --matches 50 --seed 1 --events " + Path("m.jsonl") +
                           " --data-dir " + Path("data"));
     ASSERT_EQ(r.status, 0) << r.err;
-    std::ifstream in(Path("m.jsonl"));
-    std::string line;
-    int matches = 0, ends = 0, deliveries = 0, results = 0;
-    int runs = 0, wickets = 0, balls = 0;
-    bool ballOpen = false;
-    std::set<std::string> kinds;
-    while (std::getline(in, line)) {
-        const nlohmann::json e = nlohmann::json::parse(line);
-        const std::string name = e["event"];
-        if (name == "match_start") {
-            ++matches;
-            EXPECT_FALSE(ballOpen) << "a ball of the last match had no result";
-            runs = e["currentRun"], wickets = e["currentWicket"], balls = e["currentBall"];
-        } else if (name == "delivery") {
-            EXPECT_FALSE(ballOpen) << "two deliveries without a result between them, at t=" << e["t"];
-            ballOpen = true;
-            ++deliveries;
-        } else if (name == "ball_result") {
-            EXPECT_TRUE(ballOpen) << "a result without a delivery at t=" << e["t"];
-            ballOpen = false;
-            ++results;
-            const int score = e["score"], added = e["addedRun"];
-            runs += std::max(score, 0) + added;
-            wickets += score == -1 ? 1 : 0;
-            ++balls;
-            EXPECT_EQ(int(e["currentRun"]), runs) << line;
-            EXPECT_EQ(int(e["currentWicket"]), wickets) << line;
-            EXPECT_EQ(int(e["currentBall"]), balls) << line;
-            kinds.insert(std::to_string(score) + std::string(e["outState"]));
-        } else if (name == "match_end") {
-            ++ends;
-        }
-    }
-    EXPECT_EQ(matches, 50);
-    EXPECT_EQ(ends, 50);
-    EXPECT_EQ(deliveries, results);
+    const SoakLog log = CheckLog(Path("m.jsonl"));
+    EXPECT_TRUE(log.Faults().empty()) << Join(log.Faults());
+    EXPECT_EQ(log.figures().matches, 50);
+    EXPECT_EQ(log.figures().ended, 50);
+    EXPECT_EQ(log.figures().deliveries, log.figures().results);
     // Every kind of result turns up over fifty chases.
     for (const char* kind : {"-1BOWLED", "-1CAUGHT", "-1RUNOUT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
-        EXPECT_TRUE(kinds.count(kind)) << kind;
+        EXPECT_TRUE(log.figures().kinds.count(kind)) << kind;
+}
+
+// Bot matches at every skill from hopeless to perfect and on several seeds: every delivery ends in
+// exactly one result within 30 s of game time, none is refused, every booking adds up and every
+// match ends. The size comes from the environment, so tools/soak.sh runs the long version of it:
+// RUNCHASE_SOAK_MATCHES (matches per run, default 30), RUNCHASE_SOAK_SEEDS (default "1,2"),
+// RUNCHASE_SOAK_SKILLS (default "0,0.3,0.6,0.8,1") and RUNCHASE_SOAK_JOBS (runs at once, default 2).
+TEST_F(EndToEndTest, SoakEveryDeliveryEndsInOneResultThatAddsUp) {
+    auto env = [](const char* name, const char* fallback) {
+        const char* v = std::getenv(name);
+        return std::string(v && *v ? v : fallback);
+    };
+    auto list = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::stringstream s(text);
+        for (std::string item; std::getline(s, item, ',');)
+            if (!item.empty()) out.push_back(item);
+        return out;
+    };
+    const int matches = std::stoi(env("RUNCHASE_SOAK_MATCHES", "30"));
+    const int jobs = std::max(1, std::stoi(env("RUNCHASE_SOAK_JOBS", "2")));
+    struct Run {
+        std::string skill, seed;
+        RunResult result;
+        SoakLog log;
+    };
+    std::vector<Run> runs;
+    for (const std::string& skill : list(env("RUNCHASE_SOAK_SKILLS", "0,0.3,0.6,0.8,1")))
+        for (const std::string& seed : list(env("RUNCHASE_SOAK_SEEDS", "1,2"))) runs.push_back({skill, seed, {}, SoakLog{}});
+
+    // A frozen match would run on for ever: the game time is capped far above what the matches need.
+    const std::string cap = std::to_string(matches * 600);
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < runs.size(); i = next++) {
+            Run& run = runs[i];
+            const std::string name = "soak_" + run.skill + "_" + run.seed;
+            run.result = RunGame("--headless --scene Game --autoplay --matches " + std::to_string(matches) + " --seed " +
+                                 run.seed + " --skill " + run.skill + " --seconds " + cap + " --events " +
+                                 Path(name + ".jsonl") + " --data-dir " + Path(name));
+            run.log = CheckLog(Path(name + ".jsonl"));
+            fs::remove(Path(name + ".jsonl"));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 0; i < jobs; ++i) pool.emplace_back(worker);
+    for (std::thread& t : pool) t.join();
+
+    SoakLog::Figures total;
+    for (const Run& run : runs) {
+        SCOPED_TRACE("skill " + run.skill + ", seed " + run.seed);
+        EXPECT_EQ(run.result.status, 0) << run.result.err;
+        EXPECT_TRUE(run.log.Faults().empty()) << Join(run.log.Faults());
+        const SoakLog::Figures& f = run.log.figures();
+        EXPECT_EQ(f.ended, matches) << "every match is played to its end";
+        total.matches += f.matches;
+        total.ended += f.ended;
+        total.deliveries += f.deliveries;
+        total.results += f.results;
+        total.deadBalls += f.deadBalls;
+        total.longestBall = std::max(total.longestBall, f.longestBall);
+    }
+    std::cout << "soak: " << runs.size() << " runs, " << total.ended << " matches, " << total.deliveries
+              << " deliveries, " << total.results << " results, " << total.deadBalls
+              << " dead balls, longest ball " << total.longestBall << " s\n";
 }
 
 TEST_F(EndToEndTest, VersionAndHelpExitZero) {

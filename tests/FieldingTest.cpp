@@ -506,6 +506,32 @@ TEST_F(FieldingTest, PickUpAfterTheLandingThenThrowsToTheKeeper) {
     EXPECT_EQ(fielders[0]->curAnimation->GetActiveFrameIndex(), 2);
 }
 
+// A ball that has crossed the rope has its boundary: the fielder sent for it reaches his point
+// and stops there, he neither catches it nor picks it up and throws it in.
+TEST_F(FieldingTest, ABallOverTheRopeIsNotFielded) {
+    for (bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "a four" : "a six");
+        Start();
+        Place({{300, 300}, {-1000, 1000}, {1000, 1000}});
+        ball->BallState = State::BALL_HIT_BATSMAN;
+        ball->isBallDroppedOnce = dropped;
+        ball->isBoundaryChecked = true;
+        ev.results.clear();
+        Predict({{{300, 400, 0}, 1.0f}});
+        manager->SelectProperFielder();
+        ASSERT_TRUE(manager->ShouldField());
+        Tick(50);
+        EXPECT_EQ(fielders[0]->curAnimState, ANIM::IDLE);
+        EXPECT_NEAR(fielders[0]->Position().y, 400, 5) << "he got to his point";
+        game.RunFor(2);
+        EXPECT_EQ(ball->BallState, State::BALL_HIT_BATSMAN) << "never gathered nor thrown";
+        EXPECT_EQ(ev.stops, 0) << "a catch would stop the batsmen";
+        EXPECT_TRUE(ev.results.empty());
+        manager->Reset();
+        ball->ResetBall();
+    }
+}
+
 TEST_F(FieldingTest, PausedMatchFreezesTheRunningFielder) {
     Start();
     Place({{0, 0}, {1000, 1000}, {-1000, 1000}});

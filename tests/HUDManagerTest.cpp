@@ -42,6 +42,7 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ctrl->InitiateNextBall();  // each outcome ends a delivery of its own
         ChallengeManager::GetInstance()->SetCurActiveChallenge(Challenge(30, 40, 12));
         result->Reset();
         resultIcon->setPicture("");
@@ -74,6 +75,41 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
         EXPECT_EQ(events[0]["runsToMake"], 40 - c.runs);
         EXPECT_EQ(events[0]["ballToFace"], 29);
     }
+}
+
+// One delivery books one outcome, whoever reports it: a bowled ball struck on its way to the keeper
+// or a throw from beyond the rope is refused, written to the event log, and changes nothing.
+TEST_F(HUDManagerTest, ASecondReportForOneDeliveryIsRefusedAndLogged) {
+    std::vector<nlohmann::json> booked, refused;
+    game.events().SetListener([&](const nlohmann::json& e) {
+        if (e["event"] == "ball_result") booked.push_back(e);
+        if (e["event"] == "result_refused") refused.push_back(e);
+    });
+    ctrl->InitiateNextBall();
+    hud->ShowBallResult(-1, OUT::BOWLED, 0, 0);
+    hud->ShowBallResult(4, OUT::NOT_OUT, 0, 0);
+    hud->ShowBallResult(-1, OUT::RUNOUT, 1, 0);
+    EXPECT_EQ(Current().currentBall, 1);
+    EXPECT_EQ(Current().currentWicket, 4);
+    EXPECT_EQ(Current().currentRun, 50);
+    EXPECT_EQ(score->text, "50/4");
+    EXPECT_EQ(resultIcon->picture(), "out_bowled");
+    ASSERT_EQ(booked.size(), 1u);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0]["score"], 4);
+    EXPECT_EQ(refused[0]["outState"], "NOT_OUT");
+    EXPECT_EQ(refused[1]["score"], -1);
+    EXPECT_EQ(refused[1]["outState"], "RUNOUT");
+    EXPECT_EQ(refused[1]["addedRun"], 1);
+
+    // The next delivery books again.
+    ctrl->InitiateNextBall();
+    result->Reset();
+    hud->ShowBallResult(4, OUT::NOT_OUT, 0, 0);
+    EXPECT_EQ(Current().currentBall, 2);
+    EXPECT_EQ(Current().currentRun, 54);
+    EXPECT_EQ(booked.size(), 2u);
+    EXPECT_EQ(refused.size(), 2u);
 }
 
 TEST_F(HUDManagerTest, ResultWithoutADisplayIsStillBooked) {

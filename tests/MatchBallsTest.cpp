@@ -23,6 +23,7 @@
 #include "actors/FrameManager.h"
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
+#include "app/screens/PauseScreen.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
@@ -61,7 +62,7 @@ protected:
         // What the ball did, for a failing test.
         if (!HasFailure()) return;
         for (const auto& e : events)
-            for (const char* kind : {"delivery", "shot", "contact", "fielder_sent", "ball_result", "dead_ball"})
+            for (const char* kind : {"delivery", "shot", "contact", "fielder_sent", "ball_result", "dead_ball", "pause", "resume"})
                 if (e["event"] == kind) std::cerr << e.dump() << "\n";
         if (C() && C()->Ball) {
             const auto& pts = C()->Ball->SimulatedFieldPositions();
@@ -516,6 +517,64 @@ TEST_F(MatchBallsRunningTest, ARunCalledOffAtOnceAddsNothing) {
     EXPECT_EQ(WicketsBooked(), 0);
 }
 
+// ---- A ball at rest ----------------------------------------------------------------------------
+
+// The fielder set to field the ball stops short of it (as one sent for a landing point beyond the
+// rope stops at the rope): when the ball comes to rest he is sent on to where it lies, picks it up
+// and throws it in, and the ball ends as a throw does.
+TEST_F(MatchBallsRunningTest, ABallAtRestIsFetchedByTheFielderSetToFieldIt) {
+    DriveToTheDeepFielder();
+    ASSERT_EQ(Named("fielder_sent").size(), 1u);
+    ASSERT_EQ(Named("fielder_sent")[0]["fields"], true);
+    Fielder* chaser = C()->Fielders->AllFielders[0];
+    chaser->SetFielderStateAnim(Fielder::ANIM::IDLE, {-700, 900}, {-700, 900}, {});
+    ASSERT_TRUE(RunUntil([&] { return C()->Ball->ballSpeedFactor <= 0.001f; }, 10)) << "the ball comes to rest";
+    const Vec2 rest = C()->Ball->node()->localPosition.xy();
+    const auto results = RunToResult(15);
+    ASSERT_EQ(results.size(), 1u) << "the ball at rest has an outcome";
+    EXPECT_EQ(results[0]["score"], 0) << results[0];
+    EXPECT_EQ(results[0]["outState"], "NOT_OUT");
+    EXPECT_TRUE(Named("dead_ball").empty()) << "it was fielded, not dead";
+    const auto sent = Named("fielder_sent");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["fielder"], 0);
+    EXPECT_EQ(sent[1]["fields"], true);
+    EXPECT_NEAR(float(sent[1]["target"][0]), rest.x, 1);
+    EXPECT_NEAR(float(sent[1]["target"][1]), rest.y, 1);
+    RunToNextPanel();
+    EXPECT_EQ(Named("ball_result").size(), 1u);
+}
+
+// With nobody set to field it, the ball is dead the moment it comes to rest, with the runs the
+// batsmen had completed by then; running on after that adds nothing.
+TEST_F(MatchBallsRunningTest, ABallAtRestWithNobodyToFieldItIsDeadAtOnce) {
+    FaceStraightBall();
+    ChooseShotType(ShotType::GROUNDED);
+    ClearTheField();
+    PlayShot(kStraight, 0.3f * kFullPower);
+    ASSERT_TRUE(RunUntil([&] { return !Named("contact").empty(); }, 3));
+    ASSERT_EQ(Named("fielder_sent").size(), 1u);
+    ASSERT_EQ(Named("fielder_sent")[0]["fields"], false);
+    double restAt = -1;
+    int runsAtRest = -1;
+    while (Named("ball_result").empty() && game().clock().time < 60) {
+        if (restAt < 0 && C()->Ball->ballSpeedFactor <= 0.001f) {
+            restAt = game().clock().time;
+            runsAtRest = Running().Runs();
+        }
+        if (Shown("RunButton") && RunButtonFace() == "rbtw_take_run") Tap("RunButton");
+        else game().Step(kFrame);
+    }
+    ASSERT_GE(restAt, 0) << "the ball came to rest";
+    const auto results = RunToResult(0);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(Named("dead_ball").size(), 1u);
+    EXPECT_LE(double(results[0]["t"]) - restAt, 0.1 + 2 * kTick) << "decided as it came to rest";
+    EXPECT_EQ(results[0]["score"], runsAtRest) << results[0];
+    EXPECT_EQ(results[0]["outState"], "NOT_OUT");
+    EXPECT_EQ(RunsBooked(), runsAtRest);
+}
+
 // ---- The over -----------------------------------------------------------------------------------
 
 struct OverCase {
@@ -601,6 +660,45 @@ TEST_F(MatchBallsTest, PausingInFlightFreezesTheBallAndResumingFinishesTheBall) 
     EXPECT_FALSE(Shown("NextBallPanel"));
     EXPECT_TRUE(Shown("PauseButton"));
     EXPECT_EQ(RunToResult().size(), 1u);
+}
+
+// Quitting from the pause menu as the result of a ball runs out behind it: the quit wins. The
+// match is left once, the quit box closes, and no next ball is set going.
+TEST_F(MatchBallsTest, AQuitRacingTheEndOfABallLeavesTheMatch) {
+    // The result stays up long enough to pause and quit behind it. Learn when this ball's result
+    // display ends (the next-ball panel opens), then play the same ball again.
+    auto longResult = [&] { Find("BallResult")->GetComponent<BallResult>()->StayTime = 4; };
+    longResult();
+    FaceBall();
+    AimDelivery(120, 150);
+    ASSERT_EQ(RunToResult().size(), 1u);
+    const double resultAt = game().clock().time;
+    RunToNextPanel();
+    const double displayFor = game().clock().time - resultAt;
+
+    NewGame();
+    longResult();
+    int left = 0;
+    C()->onLeaveMatch = [&] { ++left; };
+    FaceBall();
+    AimDelivery(120, 150);
+    ASSERT_EQ(RunToResult().size(), 1u);
+    const double endsAt = game().clock().time + displayFor;
+    Tap("PauseButton");
+    Tap("BtnHome");
+    ASSERT_TRUE(RunUntil([&] { return Shown("QuitPopup"); }, 2));
+    // The quit is confirmed so that the match is left 0.2 s before the display ends, inside the
+    // half second the menu load waits.
+    ASSERT_TRUE(RunUntil([&] { return game().clock().time >= endsAt - 1.25; }, 5));
+    Tap("Continue");
+    ASSERT_LT(game().clock().time + PauseScreen::ACTION_DELAY, endsAt) << "the quit acts before the ball ends";
+    ASSERT_TRUE(RunUntil([&] { return left > 0; }, 2)) << "the match is left";
+    EXPECT_FALSE(Shown("QuitPopup")) << "the quit box closes";
+    game().RunFor(3);
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(Shown("QuitPopup"));
+    EXPECT_EQ(Named("delivery").size(), 1u) << "no next ball";
+    EXPECT_EQ(Named("ball_result").size(), 1u);
 }
 
 TEST_F(MatchBallsTest, LosingFocusAtTheNextBallPanelPausesBehindTheMenuAndBringsThePanelBack) {

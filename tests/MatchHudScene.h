@@ -187,11 +187,12 @@ struct MatchHudScene : BallScene {
     ChallengeDataBundle Current() const { return ChallengeManager::GetInstance()->CurrentChallenge(); }
 
     // The end of a ball as the controller runs it: booked through the HUD, the panel opened with the
-    // bowler that has just bowled, then the bowler reset for the next ball.
+    // bowler that has just bowled, then the bowler reset and the next delivery chosen.
     void EndBall(int runs) {
         hud->ShowBallResult(runs, GamePlayController::OUT_TYPE::NOT_OUT, 0, 0);
         ctrl->SetPauseState(true);
         panel->ShowNextBallInfo(*bowler, false);
         bowler->Reset();
+        ctrl->InitiateNextBall();
     }
 };

@@ -30,6 +30,20 @@ void HUDManager::Start() {
 }
 
 void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, float dist) {
+    // Deliveries are the match controller's; without one every report stands alone.
+    const GamePlayController* ctrl = GamePlayController::GetInstance();
+    const int delivery = ctrl ? ctrl->DeliveryNumber() : -1;
+    if (ctrl && delivery == bookedDelivery_) {
+        engine::Log::Warning("Ball result refused: delivery " + std::to_string(delivery) + " is booked already (score " +
+                             std::to_string(score) + ", " + OutTypeName(outState) + ")");
+        game().events().Emit("result_refused", {{"score", score},
+                                                {"outState", OutTypeName(outState)},
+                                                {"addedRun", addedRun},
+                                                {"dist", dist},
+                                                {"delivery", delivery}});
+        return;
+    }
+    bookedDelivery_ = delivery;
     const int runs = std::max(score, 0) + addedRun;
     ChallengeManager& challenges = *ChallengeManager::GetInstance();
     challenges.UpdateScore(runs, score == -1);

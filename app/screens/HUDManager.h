@@ -32,6 +32,9 @@ public:
 
     // The single entry for a ball's outcome: books max(score, 0) + addedRun runs, and a wicket when
     // score is -1; refreshes the footer; starts the result display (without one, only logged).
+    // A delivery books one outcome: every later report for the same delivery (a bowled ball struck
+    // on its way to the keeper, a throw from beyond the rope) is refused and only logged, as the
+    // event "result_refused".
     void ShowBallResult(int score, OUT_TYPE outState, int addedRun, float dist);
     // Before a ball: disarms a still armed super shot without cost, shows the super-shot button while
     // super shots are left and the reverse-ball button from the second ball on while reverse balls
@@ -53,4 +56,5 @@ public:
 
 private:
     PowerUpStandIn neutralPowerUps_;
+    int bookedDelivery_ = -1;  // the delivery whose outcome is booked (-1: none yet)
 };

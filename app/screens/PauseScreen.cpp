@@ -93,6 +93,8 @@ void PauseScreen::OnQuitPopCloseDelay() {
 }
 
 void PauseScreen::OnQuitContinueDelay() {
+    // The quit is answered: its box closes while the match is left.
+    if (QuitPopup) QuitPopup->SetActive(false);
     if (GamePlayController* ctrl = GamePlayController::GetInstance()) ctrl->LoadMenu();
 }
 
