@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/audio/Commentry.h"
-#include "app/audio/SoundHelper.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/sched/Clock.h"
@@ -12,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "match/GamePlayController.h"
+#include "match/MatchAppEvents.h"
 #include "match/UmpireManager.h"
 
 namespace {
@@ -94,7 +93,10 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
     isResultShowing = true;
 
     using Sound = SOUND_FILE_ID;
-    using Line = Commentry::COMMENTRY_ID;
+    using Line = COMMENTRY_ID;
+    GamePlayController* ctrl = GamePlayController::GetInstance();
+    auto sfx = [ctrl](Sound id) { if (ctrl) ctrl->App().PlaySFX(id); };
+    auto line = [ctrl](Line id) { if (ctrl) ctrl->App().PlayCommentry(id); };
     std::string icon;
     switch (scoreIndecator) {
         case 0:
@@ -105,14 +107,14 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
             icon = AllResultSprite[size_t(scoreIndecator)];
             break;
         case 4:
-            SoundHelper::GetInstance()->PlaySFX(Sound::SFX_CROWD_CHEER);
-            Commentry::GetInstance()->PlayCommentry(Line::SOUND_FOUR);
+            sfx(Sound::SFX_CROWD_CHEER);
+            line(Line::SOUND_FOUR);
             Show(BoundaryBg, true);
             icon = AllResultSprite[4];
             break;
         case 6:
-            SoundHelper::GetInstance()->PlaySFX(Sound::SFX_CROWD_CHEER);
-            Commentry::GetInstance()->PlayCommentry(Line::SOUND_SIX);
+            sfx(Sound::SFX_CROWD_CHEER);
+            line(Line::SOUND_SIX);
             Show(BoundaryBg, true);
             icon = AllResultSprite[5];
             if (engine::Node* panel = DistancePanel(SixDist)) {
@@ -121,9 +123,8 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
             }
             break;
         case -1:
-            Commentry::GetInstance()->PlayCommentry(Line::SOUND_OUT);
-            if (GamePlayController* ctrl = GamePlayController::GetInstance(); ctrl && ctrl->Umpire)
-                ctrl->Umpire->ShowOut();
+            line(Line::SOUND_OUT);
+            if (ctrl && ctrl->Umpire) ctrl->Umpire->ShowOut();
             Show(NormalBg, true);
             // Only a dismissal has an out picture; a wicket reported as not out shows none.
             if (outType >= 0 && outType < int(OutSprites.size())) icon = OutSprites[size_t(outType)];

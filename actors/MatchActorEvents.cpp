@@ -80,7 +80,7 @@ void MatchActorEvents::ShowBallResult(int score, GamePlayController::OUT_TYPE ou
     HAND_ON(ShowBallResult(score, outState, addedRun, dist));
 }
 void MatchActorEvents::PlaySFX(SOUND_FILE_ID id) { HAND_ON(PlaySFX(id)); }
-void MatchActorEvents::PlayCommentry(Commentry::COMMENTRY_ID id) { HAND_ON(PlayCommentry(id)); }
+void MatchActorEvents::PlayCommentry(COMMENTRY_ID id) { HAND_ON(PlayCommentry(id)); }
 void MatchActorEvents::SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) {
     HAND_ON(SetIndicator(movement, speed, type));
 }

@@ -33,7 +33,7 @@ public:
     bool CheckActive(PW_ID pwid) override;
     void ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist) override;
     void PlaySFX(SOUND_FILE_ID id) override;
-    void PlayCommentry(Commentry::COMMENTRY_ID id) override;
+    void PlayCommentry(COMMENTRY_ID id) override;
     void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) override;
     engine::Rect WicketRect() override;
     void StrikerWicketBreak() override;

@@ -1,13 +1,12 @@
 #include "actors/NextBallInfo.h"
 
 #include "actors/BowlerManager.h"
-#include "app/screens/HUDManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "match/BattingControl.h"
 #include "match/GamePlayController.h"
+#include "match/MatchAppEvents.h"
 #include "match/MovementControl.h"
-#include "progression/PowerUpStandIn.h"
 
 namespace {
 // The move control of the match's batting controls, shown only while the panel waits.
@@ -30,7 +29,7 @@ void NextBallInfo::ShowNextBallInfo(const std::string& info, const std::string& 
     node()->SetActive(true);
     GamePlayController* ctrl = GamePlayController::GetInstance();
     ShowMoveControl(ctrl, true);
-    if (ctrl && ctrl->HudElements) ctrl->HudElements->ShowPowerUpButtons(isFirstBall);
+    if (ctrl) ctrl->App().ShowPowerUpButtons(isFirstBall);
 }
 
 void NextBallInfo::ShowNextBallInfo(const BowlerManager& bowler, bool isFirstBall) {
@@ -42,12 +41,7 @@ void NextBallInfo::OnFaceBowler() {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     if (ctrl) ctrl->SetPauseState(false);
     ShowMoveControl(ctrl, false);
-    HUDManager* hud = ctrl ? ctrl->HudElements : nullptr;
-    if (hud && hud->PwBtn_SuperShot && hud->PwBtn_SuperShot->Selected()) {
-        PowerUpStandIn& powerUps = hud->PowerUps();
-        powerUps.UsedPowerUp(PowerUpStandIn::PW_ID::SUPER_SHOT);
-        hud->PwBtn_SuperShot->SetElementData(powerUps.GetPowerUpCount(PowerUpStandIn::PW_ID::SUPER_SHOT));
-    }
+    if (ctrl) ctrl->App().SpendSelectedSuperShot();
 }
 
 bool NextBallInfo::Showing() const { return node()->ActiveSelf(); }

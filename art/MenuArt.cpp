@@ -402,7 +402,7 @@ void MenuArt::RegisterAll() {
     Box("box_retry", 460, 380, kOrange, "RETRY MATCH?");
     Box("box_reward", 400, 340, kGreen, "REWARD");
     Box("box_soon", 460, 360, kBlue, "TOURNAMENT");
-    Painter::Register("box_card", {500, 620}, [](cairo_t* cr) { Well(cr, 500, 620, 0.94f); });
+    Painter::Register("box_card", {500, 620}, [](cairo_t* cr) { Well(cr, 500, 620, 1.0f); });
     Painter::Register("box_selected", {520, 250}, [](cairo_t* cr) { Well(cr, 520, 250); });
     Painter::Register("box_stats", {480, 170}, [](cairo_t* cr) { Well(cr, 480, 170); });
     Painter::Register("box_lists", {520, 330}, [](cairo_t* cr) { Well(cr, 520, 330); });

@@ -1,5 +1,5 @@
-// The match: a quick challenge played by the bot headless (how much faster than real time), and the
-// cost of drawing the busiest match frame offscreen.
+// The match: a quick challenge played by the bot headless (how much faster than real time), the
+// ticks of a boundary's ribbon burst, and the cost of drawing the busiest match frame offscreen.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -10,11 +10,15 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/ui/ParticleEffect.h"
 #include "bench/AllocationCounter.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/sched/Clock.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 
@@ -61,6 +65,34 @@ void BM_BotQuickChallenge(benchmark::State& state) {
     state.counters["game_s_per_real_s"] = benchmark::Counter(game.clock().time - start, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BotQuickChallenge)->Unit(benchmark::kMillisecond);
+
+// The match scene's boundary burst: a double burst every 100 ticks, over and over, with ribbons of
+// earlier bursts still falling; the allocations of the bursts and of the ticks, per tick.
+void BM_BoundaryBurstTick(benchmark::State& state) {
+    engine::Game game;
+    runchase::CommandLine cl;
+    cl.scene = "Game";
+    runchase::SetUpGame(game, cl);
+    for (int i = 0; i < 10; ++i) game.Step(engine::Clock::kFixedDelta);
+    auto* fx = game.world().SceneRoot()->GetComponentInChildren<ParticleEffect>();
+    if (!fx) {
+        state.SkipWithError("no celebration effect in the match scene");
+        return;
+    }
+    fx->StartEfect(true);  // the first burst of the scene shows every ribbon its first tick
+    for (int i = 0; i < 300; ++i) game.Step(engine::Clock::kFixedDelta);
+    uint64_t ticks = 0, allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::AllocationCount();
+        fx->StartEfect(true);
+        for (int i = 0; i < 100; ++i) game.Step(engine::Clock::kFixedDelta);
+        allocations += bench::AllocationCount() - before;
+        ticks += 100;
+    }
+    state.counters["allocs_per_tick"] = double(allocations) / double(ticks ? ticks : 1);
+    state.counters["ribbons_in_flight"] = double(fx->InFlight());
+}
+BENCHMARK(BM_BoundaryBurstTick);
 
 // Draws the match frame with the struck ball in flight, its trail and a fielder running. The second
 // argument 1 makes the renderer resize every picture again in each frame, as when everything on the

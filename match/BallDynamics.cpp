@@ -205,7 +205,7 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
             const Vec2 p{x, L.y + h};
             if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) {
                 ev.PlaySFX(SOUND_FILE_ID::SFX_BOWLED);
-                ev.PlayCommentry(Commentry::COMMENTRY_ID::SOUND_OUT);
+                ev.PlayCommentry(COMMENTRY_ID::SOUND_OUT);
                 isBowled = true;
                 ev.StrikerWicketBreak();
                 ev.ShowBallResult(-1, OUT::BOWLED, 0, 0);

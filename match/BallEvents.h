@@ -2,15 +2,14 @@
 // What the ball flight and the bat contact ask of the rest of the match scene: the stumps, the
 // wicket-keeper, the running batsmen, the HUD, the power-up list, sound, the pitch marker's
 // indicator, the celebration effect, the batting controls and the fielders. The match controller
-// owns one. Sound goes to the game's sound player and commentary; until a scene wires the other
-// actors in, their calls behave neutrally (nothing active, nobody running, results only logged),
+// owns one. Sound goes to the app through the controller's MatchAppEvents; until a scene wires the
+// other actors in, their calls behave neutrally (nothing active, nobody running, results only logged),
 // so the ball can fly on its own in tests and tools.
 #include "actors/BallResult.h"
 #include "actors/BowlerAttribute.h"
-#include "app/audio/Commentry.h"
-#include "app/audio/SoundHelper.h"
 #include "engine/core/Math.h"
 #include "match/GamePlayController.h"
+#include "match/MatchSounds.h"
 
 // The calls the ball makes into the scene around it; each default is the neutral behaviour.
 class BallEvents {
@@ -37,9 +36,9 @@ public:
     virtual bool CheckActive(PW_ID pwid) { return false; }
     // HUD: one outcome of the ball (score -1 = a wicket), booked and shown.
     virtual void ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist);
-    // Sound player and commentary (the game's own by default).
+    // Sound player and commentary (the controller's app events by default).
     virtual void PlaySFX(SOUND_FILE_ID id);
-    virtual void PlayCommentry(Commentry::COMMENTRY_ID id);
+    virtual void PlayCommentry(COMMENTRY_ID id);
     // Pitch marker: the swing or spin indicator of the coming delivery.
     virtual void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) {}
     // Stumps: where a delivery hits the striker's stumps, and breaking them.

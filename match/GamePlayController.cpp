@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/NextBallInfo.h"
-#include "app/screens/PauseScreen.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -25,6 +24,7 @@
 #include "progression/ChallengeManager.h"
 #include "progression/ChallengeRecordJson.h"
 #include "match/BallEvents.h"
+#include "match/MatchAppEvents.h"
 #include "match/MatchSceneData.h"
 
 GamePlayController* GamePlayController::instance = nullptr;
@@ -244,15 +244,18 @@ void GamePlayController::SetPauseState(bool state) {
     if (PauseButton) PauseButton->SetActive(!state);
 }
 
+MatchAppEvents& GamePlayController::App() {
+    static MatchAppEvents neutral;
+    return AppEvents ? *AppEvents : neutral;
+}
+
 void GamePlayController::OnGamePause() {
-    if (leavingMatch_ || (PauseMenu && PauseMenu->Showing())) return;
+    if (leavingMatch_ || App().PauseMenuShowing()) return;
     SetPauseState(true);
     const bool nextballPause = NextBallPause && NextBallPause->Showing();
     if (nextballPause) NextBallPause->node()->SetActive(false);
     game().events().Emit("pause", {{"nextBall", nextballPause}});
-    if (!PauseMenu) return;
-    PauseMenu->UpdatePauseDta(nextballPause);
-    PauseMenu->node()->SetActive(true);
+    App().ShowPauseMenu(nextballPause);
 }
 
 void GamePlayController::LoadMenu() {

@@ -24,6 +24,7 @@ class BowlerManager;
 class HUDManager;
 class NextBallInfo;
 class PauseScreen;
+class MatchAppEvents;
 class BattingControl;
 class WicketManager;
 class UmpireManager;
@@ -81,6 +82,10 @@ public:
     FielderManager* Fielders = nullptr;  // the fielders
     KeeperManager* Keeper = nullptr;     // the wicket-keeper
     RBTWControl* Rbtw = nullptr;         // the running control (the batting controls' run panel)
+    // The app around the match (sound, HUD, pause menu), filled in by the scene; nullptr: neutral.
+    MatchAppEvents* AppEvents = nullptr;
+    // AppEvents, or the neutral stand-in when the scene has none.
+    MatchAppEvents& App();
 
     float batHitRegionRange = 80;  // half height of the bat contact window
 

@@ -18,11 +18,14 @@
 #include "actors/RBTWControl.h"
 #include "app/audio/SoundHelper.h"
 #include "app/flow/LoadingScreen.h"
+#include "app/flow/MatchAppLink.h"
 #include "app/flow/QuickMatch.h"
 #include "app/flow/RootGameController.h"
 #include "app/ui/AutoTween.h"
+#include "art/TeamLogos.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
+#include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -87,6 +90,9 @@ struct Layout {
     }
 };
 
+// Ribbons in each column of the boundary burst.
+constexpr int kRibbonsPerColumn = 18;
+
 // Pseudo-3D scale of a figure standing at field depth y.
 float Depth(const GamePlayController* ctrl, float y) { return ctrl->DepthScale(y); }
 
@@ -142,8 +148,14 @@ void BuildGameScene(Node* root) {
     // Straight from the command line the next quick challenge starts here; from the menus the
     // challenge is already chosen.
     QuickMatch* quick = QuickMatch::GetInstance();
-    if (quick->direct) quick->StartChallenge();
-    else RootGameController::GetController()->OnMatchStarted();
+    if (quick->direct) {
+        // Without the menus no team list has registered the logos the card and the footer show.
+        for (TEAM_IDS team : {quick->userTeam, quick->opponentTeam})
+            if (TeamData::GetLogo(team).empty()) TeamData::SetLogoRef(team, TeamLogos::PictureName(team));
+        quick->StartChallenge();
+    } else {
+        RootGameController::GetController()->OnMatchStarted();
+    }
     Layout L;
     L.Load();
 
@@ -153,6 +165,7 @@ void BuildGameScene(Node* root) {
         if (quick->direct) quick->LeaveMatch();
         else RootGameController::GetController()->LeaveMatch();
     };
+    root->AddComponent<MatchAppLink>()->Install(ctrl);
 
     // ---- the field: everything below moves and zooms with it --------------------------------------
     Node* field = root->CreateChild("FieldGround");
@@ -353,8 +366,12 @@ void BuildGameScene(Node* root) {
     hud.hud->BallCycleFeedBack = result;
     hud.hud->MiniGroundManager = map;
 
+    // The boundary's ribbon burst, over the HUD.
+    ParticleEffect* celebration = ParticleEffect::Build(hudRoot, "Celebration", kRibbonsPerColumn);
+
     // The calls of the ball and the contact, answered by the actors.
     auto* sceneEvents = root->AddComponent<MatchSceneEvents>();
+    sceneEvents->Celebration = celebration;
     auto* actorEvents = root->AddComponent<MatchActorEvents>();
     actorEvents->Next = sceneEvents;
     actorEvents->Install(ctrl);

@@ -2,6 +2,7 @@
 
 #include "actors/BallResult.h"
 #include "app/screens/HUDManager.h"
+#include "app/ui/ParticleEffect.h"
 #include "engine/scene/Node.h"
 #include "match/BallDynamics.h"
 #include "match/BatsmanManager.h"
@@ -63,4 +64,8 @@ void MatchSceneEvents::SetUIControlState(bool state) {
 void MatchSceneEvents::ShowTiming(BallResult::HIT_TIMING t) {
     GamePlayController* c = Ctrl();
     if (c && c->HudElements && c->HudElements->BallCycleFeedBack) c->HudElements->BallCycleFeedBack->ShowTiming(t);
+}
+
+void MatchSceneEvents::StartEfect(bool isDouble) {
+    if (Celebration) Celebration->StartEfect(isDouble);
 }

@@ -11,6 +11,7 @@
 #include "actors/BallResult.h"
 #include "actors/FlipBook.h"
 #include "app/audio/SoundHelper.h"
+#include "app/flow/MatchAppLink.h"
 #include "engine/Game.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Image.h"
@@ -39,6 +40,7 @@ struct ResultScene {
     ResultScene() {
         engine::Node* root = game.world().SceneRoot();
         ctrl = root->CreateChild("Controller")->AddComponent<GamePlayController>();
+        root->AddComponent<MatchAppLink>()->Install(ctrl);
         umpire = root->CreateChild("Umpire")->AddComponent<UmpireManager>();
         umpire->UmPireStand = BuildFlipBook(root, "umpire_stand", {{"umpire_stand_0", 0.15f, ""}});
         umpire->UmPireSignalOut = BuildFlipBook(root, "umpire_out", {{"umpire_out_0", 0.15f, ""}});

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/audio/Commentry.h"
 #include "engine/Game.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"

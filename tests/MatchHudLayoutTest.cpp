@@ -2,6 +2,7 @@
 // reaches its handler, targets are finger-sized, and the popups close as their buttons say.
 #include <gtest/gtest.h>
 
+#include "app/flow/MatchAppLink.h"
 #include "app/screens/MatchHudLayout.h"
 #include "engine/input/Input.h"
 #include "tests/MatchHudScene.h"
@@ -16,6 +17,7 @@ protected:
         ChallengeManager::GetInstance()->SetCurActiveChallenge(MatchHudScene::Challenge());
         ctrl = game.world().SceneRoot()->CreateChild("Controller")->AddComponent<GamePlayController>();
         ui = MatchHudLayout::Build(game.world().SceneRoot(), ctrl);
+        game.world().SceneRoot()->AddComponent<MatchAppLink>()->Install(ctrl);
         ui.hud->PowerUpUI = &powerUps;
         Step(2);
     }

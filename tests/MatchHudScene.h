@@ -13,6 +13,7 @@
 #include "actors/BowlerManager.h"
 #include "actors/FlipBook.h"
 #include "actors/NextBallInfo.h"
+#include "app/flow/MatchAppLink.h"
 #include "app/screens/HUDFooter.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/PauseScreen.h"
@@ -159,6 +160,7 @@ struct MatchHudScene : BallScene {
         pause->QuitPopup = quitPopup;
         pause->ChallengeString = challengeLine;
         ctrl->PauseMenu = pause;
+        root->AddComponent<MatchAppLink>()->Install(ctrl);
 
         // A match starts paused, its panel waiting for the player.
         ctrl->SetPauseState(true);

@@ -7,12 +7,15 @@
 
 #include "app/GameSetup.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/flow/MatchAppLink.h"
+#include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
+#include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
 
@@ -166,3 +169,23 @@ TEST_F(MatchSceneTest, TheBotPlaysAWholeChallengeAndTheBookingAddsUp) {
 }
 
 }  // namespace
+
+TEST_F(MatchSceneTest, TheBoundaryBurstThrowsRibbonsOverTheHudAndTheSoundsReachTheSoundPlayer) {
+    GamePlayController* ctrl = GamePlayController::GetInstance();
+    ASSERT_NE(ctrl, nullptr);
+    auto* fx = game.world().SceneRoot()->GetComponentInChildren<ParticleEffect>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->node()->Parent(), Find("Canvas"));
+    EXPECT_EQ(fx->InFlight(), 0);
+    // The ball's call reaches the effect through the actors' and the scene's events.
+    ctrl->events().StartEfect(true);
+    const int two = fx->InFlight();
+    EXPECT_EQ(two, 2 * fx->ParticlaCount);
+    game.RunFor(8);
+    EXPECT_EQ(fx->InFlight(), 0);
+    ctrl->events().StartEfect(false);
+    EXPECT_EQ(fx->InFlight(), fx->ParticlaCount);
+    // The match's sounds go through the app's side of the match to the sound player.
+    ASSERT_NE(ctrl->AppEvents, nullptr);
+    EXPECT_NE(dynamic_cast<MatchAppLink*>(ctrl->AppEvents), nullptr);
+}

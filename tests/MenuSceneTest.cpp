@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "app/ads/AdHelper.h"
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/RootGameController.h"
 #include "app/screens/LogoIconSelection.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/Text.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
+#include "scenes/MenuData.h"
 #include "tests/MenuTestScene.h"
 
 namespace {
@@ -180,6 +182,11 @@ TEST_F(MenuSceneTest, TeamChoicesRefuseTheOtherSidesTeamAndRebuildTheChallenge) 
     EXPECT_EQ(ChallengeManager::GetInstance()->quickChallenge.bowlingTeamId, TEAM_IDS::MI);
     Tap("TabNational");
     EXPECT_EQ(Text("SelectedUserName"), "England");
+    // The back key leads home, a second after it, as the back button does.
+    Back();
+    game.RunFor(1.1);
+    EXPECT_TRUE(Shown("HomeScreen"));
+    EXPECT_FALSE(Shown("QcSelectScreen"));
 }
 
 TEST_F(MenuSceneTest, PlayShowsTheCardWhileTheMatchLoadsAndTheCardStartsTheFirstBallOnce) {
@@ -252,6 +259,35 @@ TEST_F(MenuSceneTest, TheFreePowerUpOfferKeepsItsWatchButtonDisabledWithoutAVide
     EXPECT_FALSE(Shown("RewardAdPopUp"));
     EXPECT_TRUE(Shown("BtnFreePowerUp"));
     EXPECT_TRUE(Shown("RewardResult"));
+}
+
+TEST_F(MenuSceneTest, StartingInTheMenuStillMakesTheRootControllerAndTheAdvertising) {
+    EXPECT_NE(game.services().Find<RootGameController>(), nullptr);
+    EXPECT_NE(game.services().Find<AdHelper>(), nullptr);
+    EXPECT_NE(MenuController::Instance(), nullptr);
+}
+
+TEST_F(MenuSceneTest, TheLoadingOverlayTurnsItsSpinnerAndPulsesItsCaption) {
+    CloseIntro();
+    auto* overlay = Find("LoadingOverlay")->GetComponent<LoadingScreen>();
+    ASSERT_FALSE(Shown("LoadingOverlay"));
+    // The effect on its own (no match is asked for): 25 steps after the first showing.
+    overlay->node()->SetActive(true);
+    const uint64_t ticks = game.clock().tickCount;
+    while (game.clock().tickCount < ticks + 25) game.Step(1.0 / 60);
+    EXPECT_NEAR(overlay->LoadingCircle->node()->localRotation, -5.0f * 26, 5.01f);
+    EXPECT_NEAR(overlay->LoadingText->color.a, 0.3f + 0.02f * 26, 0.021f);
+    EXPECT_NEAR(overlay->LoadingText->node()->localScale.x, 1.0f - 0.005f * 26, 0.0051f);
+}
+
+TEST(MenuDataTeams, TheOpponentListNeverStartsOnTheOwnListsFirstTeam) {
+    std::vector<TEAM_IDS> user = {TEAM_IDS::KKR, TEAM_IDS::MI, TEAM_IDS::CSK};
+    std::vector<TEAM_IDS> opp = user;
+    runchase::MenuData::StartApart(user, opp);
+    EXPECT_EQ(opp, (std::vector<TEAM_IDS>{TEAM_IDS::MI, TEAM_IDS::CSK, TEAM_IDS::KKR}));
+    std::vector<TEAM_IDS> apart = {TEAM_IDS::CSK, TEAM_IDS::KKR};
+    runchase::MenuData::StartApart(user, apart);
+    EXPECT_EQ(apart.front(), TEAM_IDS::CSK);
 }
 
 TEST_F(MenuSceneTest, AnOutOfRangeScreenShowsTheCurrentScreenAgain) {

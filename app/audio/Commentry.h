@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "match/MatchSounds.h"
+
 // Decides whether a commentary line may be spoken and picks one of the recorded lines for a kind of
 // event. Lines play on the sound player's one-shot pool. A process-wide single instance that reads
 // its switch from the preference store once, when it is created.
 class Commentry {
 public:
     // The kind of event a line is spoken for.
-    enum class COMMENTRY_ID : int32_t { SOUND_SIX = 0, SOUND_FOUR = 1, SOUND_OUT = 2 };
+    using COMMENTRY_ID = ::COMMENTRY_ID;
 
     static constexpr const char* SAVE_DATA_COMMENTRY = "commentry_state";
 

@@ -7,30 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/sched/Sequence.h"
+#include "match/MatchSounds.h"
 
-// Names a sound of the game. The value is the index into the clip table, so it must not change.
-enum class SOUND_FILE_ID : int32_t {
-    BG_MUSIC_MENU = 0,
-    SFX_BALL_HIT = 1,
-    SFX_BOWLED = 2,
-    SFX_CROWD_CHEER = 3,
-    BG_CROWD = 4,
-    SFX_CMNTRY_BOUNDARY_1 = 5,
-    SFX_CMNTRY_BOUNDARY_2 = 6,
-    SFX_CMNTRY_BOUNDARY_3 = 7,
-    SFX_CMNTRY_OUT_1 = 8,
-    SFX_CMNTRY_OUT_2 = 9,
-    SFX_CMNTRY_OUT_3 = 10,
-    SFX_CMNTRY_SIX_1 = 11,
-    SFX_CMNTRY_SIX_2 = 12,
-    SFX_CMNTRY_SIX_3 = 13,
-    SFX_CMNTRY_SIX_4 = 14,
-    SFX_CMNTRY_SIX_5 = 15,
-    SFX_CMNTRY_SIX_6 = 16,
-    SFX_BUTTON_CLICK = 17,
-    SFX_TAB_CLICK = 18,
-    TOTAL_COUNT = 19,
-};
 
 // The game's only sound player. It owns a pool of looping sources for music and ambience and a pool
 // of one-shot sources for effects and commentary, loads every clip once when it is created, and keeps

@@ -19,19 +19,29 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+bool HoldsGameFiles(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p / "data", ec) && fs::is_directory(p / "assets", ec);
+}
+
+// $RUNCHASE_ROOT; else the installed layout (<prefix>/bin/runchase beside <prefix>/share/runchase);
+// else the nearest folder above the binary holding data/ and assets/ (a build inside the source
+// tree); else the source tree the binary was built from.
 std::string FindRoot() {
     if (const char* env = std::getenv("RUNCHASE_ROOT"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "runchase";
+        if (HoldsGameFiles(installed)) return installed.lexically_normal().string();
         for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-            if (fs::exists(p / "data", ec) && fs::exists(p / "assets", ec)) return p.string();
+            if (HoldsGameFiles(p)) return p.string();
     }
     return RUNCHASE_SOURCE_DIR;
 }
 }  // namespace
 
-Platform::Platform() : root_(FindRoot()) {}
+Platform::Platform() : root_(FindRoot()) { Log::Info("Game files from " + root_); }
 
 std::optional<std::string> Platform::ReadAllText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -22,8 +22,8 @@ public:
     // Resolves a resource path: "Sounds/..." under assets/, "ShaderAndMaterials/..." under data/,
     // anything else under data/. Empty when nothing exists there (logged).
     std::string ResolveResource(const std::string& resourcePath) const;
-    // Where the game's assets/ and data/ folders are (next to the binary, the source tree, or
-    // $RUNCHASE_ROOT).
+    // Where the game's assets/ and data/ folders are: $RUNCHASE_ROOT, the install prefix's
+    // share/runchase, a folder above the binary, or the source tree.
     const std::string& Root() const { return root_; }
     void SetRoot(std::string root) { root_ = std::move(root); }
 
