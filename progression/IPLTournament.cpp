@@ -345,9 +345,11 @@ bool IPLTournament::UpdateResult(int32_t team, bool win) {
         }
     }
 
+    // The counted index goes out with the standings it counts: a flush holding the new standings and
+    // the old index would count these results again on the next start.
+    prefs.SetInt(updatedKey, q - 1);
     SaveLeagueData(std::to_string(team));
     SaveKoStageData(team);
-    prefs.SetInt(updatedKey, q - 1);
     PrepareMatch(q);
     return true;
 }

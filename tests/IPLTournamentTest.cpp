@@ -837,16 +837,17 @@ TEST(IPLTournamentPersistence, UnflushedWritesAreExactlyTheListedOnes) {
         EXPECT_EQ(UnflushedKeys(dir.prefsFile()), markers);
         t.InitTournament(0);
         EXPECT_EQ(UnflushedKeys(dir.prefsFile()), join(join(markers, standings), updated));
+        // A result that continues the season reaches the disk whole, its counted index included.
         for (int i = 0; i < 14; ++i) {
             ASSERT_TRUE(t.UpdateResult(0, true));
-            EXPECT_EQ(UnflushedKeys(dir.prefsFile()), updated) << i;
+            EXPECT_EQ(UnflushedKeys(dir.prefsFile()), none) << i;
         }
         t.InitTournament(0);  // resuming writes the same values
-        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), updated);
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), none);
         ASSERT_TRUE(t.UpdateResult(0, true));  // Q1
-        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), updated);
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), none);
         EXPECT_FALSE(t.UpdateResult(0, true));  // final
-        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), join(updated, finalResult));
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), finalResult);
         t.ResetTournamentForTeam(0);
         std::set<std::string> reset;
         for (const auto& [key, isFloat] : SeasonKeys(0)) {
@@ -858,10 +859,10 @@ TEST(IPLTournamentPersistence, UnflushedWritesAreExactlyTheListedOnes) {
         EXPECT_TRUE(changed.count("updatedIndex0") && changed.count("KKRMatchPlayed0") && changed.count("Q1Teams00"));
     }
     struct Case { const char* name; int team; Plan plan; std::set<std::string> afterLast; };
-    // The last call of each season: an eliminator or second-qualifier loss flushes everything, the
-    // end in the league leaves only the counted index.
+    // The last call of each season: an eliminator or second-qualifier loss and the end in the
+    // league flush everything.
     for (const Case& c : {Case{"Q2 lost", 0, {AllWins, {false, false}}, none},
-                          Case{"out in the league", 0, {AllLosses, {}}, updated}}) {
+                          Case{"out in the league", 0, {AllLosses, {}}, none}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         auto game = MakeGame(82, dir.path.string());
@@ -877,6 +878,40 @@ TEST(IPLTournamentPersistence, UnflushedWritesAreExactlyTheListedOnes) {
         EXPECT_FALSE(Tour().UpdateResult(0, false));
         EXPECT_EQ(Tour().GetUserFinishState(), FS::E1_LOST);
         EXPECT_EQ(UnflushedKeys(dir.prefsFile()), none);
+    }
+}
+
+// A kill -9 right after a result leaves on disk only what was flushed. Resumed from that file the
+// season counts every match once: the player's team has played exactly the results it gave, every
+// team ends the league with its fourteen fixtures, and the points are twice the wins.
+TEST(IPLTournamentPersistence, KillAfterAResultResumesWithoutCountingTwice) {
+    for (int team : {0, 9}) {
+        for (int results : {1, 3, 8, 14}) {
+            SCOPED_TRACE("team " + std::to_string(team) + ", killed after result " + std::to_string(results));
+            TempDir live, killed;
+            {
+                auto game = MakeGame(uint64_t(300 + results), live.path.string());
+                Tour().InitTournament(team);
+                for (int i = 0; i < results; ++i) ASSERT_TRUE(Tour().UpdateResult(team, EveryOther(i)));
+                // What the disk holds at this instant is all a kill leaves behind.
+                fs::copy_file(live.prefsFile(), killed.prefsFile());
+            }
+            auto game = MakeGame(uint64_t(400 + results), killed.path.string());
+            IPLTournament& t = Tour();
+            t.InitTournament(team);
+            const int mine = team % 8;
+            EXPECT_EQ(t.MatchPlayed[size_t(mine)], results);
+            for (int i = results; i < 14; ++i) ASSERT_TRUE(t.UpdateResult(team, EveryOther(i)));
+            int wins = 0;
+            for (int slot = 0; slot < 8; ++slot) {
+                EXPECT_EQ(t.MatchPlayed[size_t(slot)], 14) << "slot " << slot;
+                EXPECT_EQ(t.MatchWon[size_t(slot)] + t.MatchLost[size_t(slot)], 14) << "slot " << slot;
+                EXPECT_EQ(t.TotalPoint[size_t(slot)], 2 * t.MatchWon[size_t(slot)]) << "slot " << slot;
+                wins += t.MatchWon[size_t(slot)];
+            }
+            EXPECT_EQ(wins, 56);
+            EXPECT_EQ(t.MatchWon[size_t(mine)], 7);
+        }
     }
 }
 
