@@ -57,7 +57,8 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
     RootGameController::GetController()->matchesToPlay = cl.matches;
     if (cl.autoplay) {
         AutoplayBot::Create(float(cl.skill));
-        MenuBot::Create(match->userTeam, match->opponentTeam);
+        MenuBot::Create(match->userTeam, match->opponentTeam,
+                        cl.tournament.empty() ? TEAM_IDS::NONE : TeamByShortName(cl.tournament));
     }
     SetUpGame(game, cl.scene);
 }
