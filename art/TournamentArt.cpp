@@ -46,10 +46,12 @@ void Tab(cairo_t* cr, const std::string& word, bool active) {
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    MatchStyle::Text(cr, word, {w / 2, h / 2 - 1}, 21, active ? Color::White() : Color{0.75f, 0.80f, 0.90f, 1}, 2.2f);
+    float size = 22;
+    if (float tw = MatchStyle::TextWidth(cr, word, size); tw > w - 40) size *= (w - 40) / tw;
+    MatchStyle::Text(cr, word, {w / 2, h / 2 - 1}, size, active ? Color::White() : Color{0.75f, 0.80f, 0.90f, 1}, 2.2f);
 }
 
-// The dark well behind the table, with a gold header strip across its top.
+// The dark well behind the table and the bracket.
 void TableBox(cairo_t* cr) {
     const float w = 520, h = 380;
     Painter::RoundedRect(cr, 6, 6, w - 12, h - 12, 22);
@@ -58,8 +60,12 @@ void TableBox(cairo_t* cr) {
     Painter::SetColor(cr, Color{1, 1, 1, 0.22f});
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    Painter::RoundedRect(cr, 12, 12, w - 24, 38, 14);
-    Painter::LinearGradient(cr, {0, 12}, {0, 50}, {{0, Painter::Mix(kGold, Color::White(), 0.15f)}, {1, Painter::Shade(kGold, 0.75f)}});
+}
+
+// The gold strip behind the table's column heads.
+void TableHeader(cairo_t* cr) {
+    Painter::RoundedRect(cr, 2, 2, 492, 36, 14);
+    Painter::LinearGradient(cr, {0, 2}, {0, 38}, {{0, Painter::Mix(kGold, Color::White(), 0.15f)}, {1, Painter::Shade(kGold, 0.75f)}});
     cairo_fill(cr);
 }
 
@@ -94,7 +100,7 @@ void KoCard(cairo_t* cr) {
     Painter::SetColor(cr, Color{1, 1, 1, 0.25f});
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    Painter::RoundedRect(cr, 8, 8, 96, h - 16, 12);
+    Painter::RoundedRect(cr, 8, 8, 112, h - 16, 12);
     Painter::SetColor(cr, Color{1, 0.85f, 0.3f, 0.18f});
     cairo_fill(cr);
 }
@@ -153,6 +159,7 @@ void TournamentArt::RegisterAll() {
     Painter::Register("tab_knockouts", {250, 76}, [](cairo_t* cr) { Tab(cr, "KNOCK-OUTS", false); });
     Painter::Register("tab_knockouts_active", {250, 76}, [](cairo_t* cr) { Tab(cr, "KNOCK-OUTS", true); });
     Painter::Register("box_table", {520, 380}, TableBox);
+    Painter::Register("table_header", {496, 40}, TableHeader);
     Painter::Register("row_band", {500, 34}, [](cairo_t* cr) { RowBand(cr, Color{1, 1, 1, 0.07f}); });
     Painter::Register("row_band_user", {500, 34}, [](cairo_t* cr) { RowBand(cr, Color{0.98f, 0.72f, 0.12f, 0.38f}); });
     Painter::Register("bar_track", {240, 26}, BarTrack);

@@ -111,8 +111,9 @@ namespace {
 TournamentStandingPanel* StandingPanel(Node* screen) {
     Node* panelNode = B::Place(screen, "PointTable", {0, 0});
     auto* panel = panelNode->AddComponent<TournamentStandingPanel>();
-    const float columns[] = {40, 86, 132, 182, 232};
+    const float columns[] = {62, 102, 142, 188, 232};
     const char* heads[] = {"P", "W", "L", "PTS", "RR"};
+    B::Picture(panelNode, "HeadStrip", "table_header", {0, 270}, {496, 40});
     auto head = [&](const std::string& name, const std::string& text, float x, engine::TextAlign align) {
         engine::Text* t = B::Label(panelNode, "Head" + name, text, {x, 270}, 17, true);
         t->color = kHeaderText;
@@ -130,11 +131,11 @@ TournamentStandingPanel* StandingPanel(Node* screen) {
         row->Highlight = B::Picture(rowNode, "UserBand", "row_band_user", {0, 0}, {500, 34});
         row->Highlight->node()->SetActive(false);
         B::Label(rowNode, "Rank", std::to_string(i + 1), {-230, 0}, 18, true)->color = kGoldText;
-        row->TeamName = B::Label(rowNode, "TeamName", "", {-208, 0}, 19, true);
+        row->TeamName = B::Label(rowNode, "TeamName", "", {-208, 0}, 18, true);
         row->TeamName->align = engine::TextAlign::Left;
         engine::Text** cells[] = {&row->MatchPlayed, &row->MatchWon, &row->MatchLost, &row->TotalPoint, &row->RunRate};
         const char* names[] = {"MatchPlayed", "MatchWon", "MatchLost", "TotalPoint", "RunRate"};
-        for (int c = 0; c < 5; ++c) *cells[c] = B::Label(rowNode, names[c], "", {columns[c], 0}, 19, c == 3);
+        for (int c = 0; c < 5; ++c) *cells[c] = B::Label(rowNode, names[c], "", {columns[c], 0}, 18, c == 3);
         row->TotalPoint->color = kGoldText;
         panel->pointRow.push_back(row);
     }
@@ -148,15 +149,15 @@ TournamentFinalsPanel* FinalsPanel(Node* screen) {
     const char* stages[] = {"QUALIFIER\n1", "ELIMINATOR", "QUALIFIER\n2", "FINAL"};
     const char* names[] = {"Qualifier1", "Eliminator", "Qualifier2", "Final"};
     for (int i = 0; i < 4; ++i) {
-        Node* card = B::Place(panelNode, names[i], {0, 250.0f - 90 * float(i)});
+        Node* card = B::Place(panelNode, names[i], {0, 245.0f - 90 * float(i)});
         B::Picture(card, "Card", "ko_card", {0, 0}, {500, 84});
-        Caption(card, "Stage", stages[i], {-194, 0}, 15);
+        Caption(card, "Stage", stages[i], {-186, 0}, 15);
         auto* row = card->AddComponent<FinalsRow>();
-        row->Team1Logo = B::Picture(card, "Team1Logo", "", {-50, 12}, {50, 50});
-        row->Team2Logo = B::Picture(card, "Team2Logo", "", {150, 12}, {50, 50});
-        row->Team1Name = B::Label(card, "Team1Name", "", {-50, -26}, 16, true);
-        row->Team2Name = B::Label(card, "Team2Name", "", {150, -26}, 16, true);
-        B::Label(card, "Vs", "VS", {50, 0}, 20, true)->color = kGoldText;
+        row->Team1Logo = B::Picture(card, "Team1Logo", "", {-40, 12}, {50, 50});
+        row->Team2Logo = B::Picture(card, "Team2Logo", "", {160, 12}, {50, 50});
+        row->Team1Name = B::Label(card, "Team1Name", "", {-40, -26}, 16, true);
+        row->Team2Name = B::Label(card, "Team2Name", "", {160, -26}, 16, true);
+        B::Label(card, "Vs", "VS", {60, 0}, 20, true)->color = kGoldText;
         row->Init();
         panel->DisplayRows.push_back(row);
     }
