@@ -3,12 +3,14 @@
 running the same command again, until each season is over; then checks what the saves hold.
 
     tools/tournament_kill_resume.py --binary build/dev/runchase
-    tools/tournament_kill_resume.py --binary build/dev/runchase --seasons KKR:1,IND:7 --kills 60
+    tools/tournament_kill_resume.py --binary build/dev/runchase --seasons KKR:1:1,IND:7 --kills 60
 
 Each season gets its own data directory and is killed at least --kills times: half of the kills
 land at a random moment of the run, the other half a few milliseconds after the event log shows a
 tournament result (the moment the season's saves are being written). After the kills the command
-runs to its end. The finished season must add up: every team played its 14 league matches once,
+runs to its end; a season that ends before its kills are done is checked and played again from
+nothing. A season is TEAM:SEED or TEAM:SEED:SKILL (the bot's skill; 1 reaches the knock-outs more
+often). Every finished season must add up: every team played its 14 league matches once,
 won + lost = played, 56 wins in all, points = 2 x wins, the knock-out pairs are the top four of the
 final order, the last table shown equals the saved one, and the season is marked complete.
 Prints one line per season and the totals; exits 1 on any fault.
@@ -133,8 +135,8 @@ def check_season(team, data_dir, last_events):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--binary", default="build/dev/runchase")
-    ap.add_argument("--seasons", default="KKR:1,MI:2,SRH:3,IND:4,SL:5,NZ:6",
-                    help="TEAM:SEED pairs, comma-separated")
+    ap.add_argument("--seasons", default="KKR:1:1,MI:2,SRH:3:1,IND:4,SL:5:1,NZ:6",
+                    help="TEAM:SEED[:SKILL], comma-separated")
     ap.add_argument("--kills", type=int, default=40, help="kills per season (at least)")
     ap.add_argument("--skill", default="0.9")
     ap.add_argument("--max-delay", type=float, default=0.8, help="longest wait before a random kill, seconds")
@@ -148,12 +150,15 @@ def main():
         return 2
     os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
     os.environ.setdefault("SDL_VIDEODRIVER", "dummy")
-    total_kills = total_runs = total_faults = after_result = 0
+    total_kills = total_runs = total_faults = after_result = in_match = checked = 0
+    finishes = {}
     root = tempfile.mkdtemp(prefix="runchase-kill-")
     for spec in args.seasons.split(","):
-        team, seed = spec.split(":")
+        parts = spec.split(":")
+        team, seed = parts[0], parts[1]
+        skill = parts[2] if len(parts) > 2 else args.skill
         data = os.path.join(root, f"{team}-{seed}")
-        cmd = [args.binary, "--headless", "--autoplay", "--skill", args.skill, "--tournament", team,
+        cmd = [args.binary, "--headless", "--autoplay", "--skill", skill, "--tournament", team,
                "--seed", seed, "--data-dir", data]
         kills = runs = 0
         finished = False
@@ -167,13 +172,17 @@ def main():
             if status == "killed":
                 kills += 1
                 after_result += on_result
+                scenes = [e.get("name") for e in read_events(events) if e.get("event") == "scene"]
+                in_match += bool(scenes) and scenes[-1] == "Game"
                 continue
             if status != 0:
                 print(f"{team} seed {seed}: run {runs} exited {status}")
                 total_faults += 1
                 break
             # The season ended before the kills did: check it and start it again from nothing.
-            faults, _ = check_season(team, data, read_events(events))
+            faults, end = check_season(team, data, read_events(events))
+            checked += 1
+            finishes[end.get("finish_state")] = finishes.get(end.get("finish_state"), 0) + 1
             if faults:
                 break
             finished = True
@@ -182,6 +191,8 @@ def main():
         runs += 1
         faults = [] if status == 0 else [f"the last run exited {status}"]
         more, end = check_season(team, data, read_events(events))
+        checked += 1
+        finishes[end.get("finish_state")] = finishes.get(end.get("finish_state"), 0) + 1
         faults += more
         total_kills += kills
         total_runs += runs
@@ -189,7 +200,8 @@ def main():
         print(f"{team} seed {seed}: {kills} kills, {runs} runs, {time.monotonic() - started:.0f} s"
               f"{', restarted after a finished season' if finished else ''}; finish {end.get('finish_state')}"
               f" winner {end.get('winner')}: {'ok' if not faults else '; '.join(faults)}")
-    print(f"{total_kills} kills ({after_result} right after a result), {total_runs} runs, {total_faults} faults")
+    print(f"{total_kills} kills ({after_result} right after a result, {in_match} during a match), {total_runs} runs, "
+          f"{checked} finished seasons checked (finish states {dict(sorted(finishes.items(), key=str))}), {total_faults} faults")
     if not args.keep:
         shutil.rmtree(root, ignore_errors=True)
     else:
