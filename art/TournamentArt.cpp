@@ -168,7 +168,7 @@ void TournamentArt::RegisterAll() {
     Painter::Register("ko_card", {500, 84}, KoCard);
     Painter::Register("trophy", {120, 140}, Trophy);
     Pill("btn_reset", 260, 96, kRed, "RESET");
-    Painter::Register("box_reset", {460, 360}, [](cairo_t* cr) { MatchStyle::Panel(cr, 460, 360, kOrange, "RESET TOURNAMENT?"); });
+    Painter::Register("box_reset", {460, 360}, [](cairo_t* cr) { MatchStyle::Panel(cr, 460, 360, kOrange, "RESET SEASON?"); });
 }
 
 }  // namespace art

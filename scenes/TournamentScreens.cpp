@@ -153,11 +153,11 @@ TournamentFinalsPanel* FinalsPanel(Node* screen) {
         B::Picture(card, "Card", "ko_card", {0, 0}, {500, 84});
         Caption(card, "Stage", stages[i], {-186, 0}, 15);
         auto* row = card->AddComponent<FinalsRow>();
-        row->Team1Logo = B::Picture(card, "Team1Logo", "", {-40, 12}, {50, 50});
-        row->Team2Logo = B::Picture(card, "Team2Logo", "", {160, 12}, {50, 50});
-        row->Team1Name = B::Label(card, "Team1Name", "", {-40, -26}, 16, true);
-        row->Team2Name = B::Label(card, "Team2Name", "", {160, -26}, 16, true);
-        B::Label(card, "Vs", "VS", {60, 0}, 20, true)->color = kGoldText;
+        row->Team1Logo = B::Picture(card, "Team1Logo", "", {-32, 12}, {50, 50});
+        row->Team2Logo = B::Picture(card, "Team2Logo", "", {164, 12}, {50, 50});
+        row->Team1Name = B::Label(card, "Team1Name", "", {-32, -26}, 14, true);
+        row->Team2Name = B::Label(card, "Team2Name", "", {164, -26}, 14, true);
+        B::Label(card, "Vs", "VS", {60, 12}, 20, true)->color = kGoldText;
         row->Init();
         panel->DisplayRows.push_back(row);
     }
@@ -196,9 +196,9 @@ ManagerScreenTDetails* BuildTournamentDetails(Node* root) {
 
     Node* done = B::Place(screen, "TournamentComplete", {0, 0});
     B::Picture(done, "Trophy", "trophy", {-190, -178}, {96, 112});
-    details->WinnerTeamLogo = B::Picture(done, "WinnerTeamLogo", "", {-80, -170}, {96, 96});
-    Caption(done, "CaptionWinner", "CHAMPIONS", {95, -130}, 20);
-    details->WinnerTeamName = B::Label(done, "WinnerTeamName", "", {95, -172}, 25, true);
+    details->WinnerTeamLogo = B::Picture(done, "WinnerTeamLogo", "", {-88, -172}, {90, 90});
+    Caption(done, "CaptionWinner", "CHAMPIONS", {112, -130}, 20);
+    details->WinnerTeamName = B::Label(done, "WinnerTeamName", "", {112, -172}, 21, true);
     details->UserFinishState = B::Label(done, "UserFinishState", "", {0, -262}, 19, true);
     details->UserFinishState->color = kGoldText;
     details->TournamentComplete = done;
