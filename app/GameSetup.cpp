@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include <cstdio>
+
 #include "app/CommandLine.h"
 #include "app/flow/AutoplayBot.h"
 #include "app/flow/MenuBot.h"
@@ -70,9 +72,23 @@ void OnWindowFocus(engine::Game& game, bool lost) {
     (void)game;
 }
 
-void ShutDownGame(engine::Game& game) {
+bool ShutDownGame(engine::Game& game) {
     game.events().Emit("game_end", {{"frames", game.clock().frameCount}});
-    game.prefs().Flush();
+    engine::PrefStore& prefs = game.prefs();
+    const bool saved = prefs.Flush();
+    const bool logged = game.events().Close();
+    if (saved && logged) return true;
+    std::string what;
+    if (!saved)
+        what = "could not save to " + prefs.Path() +
+               (prefs.Saving() ? "" : " (it could not be read, so it was left as it was)");
+    if (!logged) {
+        const std::string& path = game.events().Path();
+        what += (what.empty() ? "" : "; ") + std::string("could not write the events to ") +
+                (path == "-" ? std::string("stdout") : path);
+    }
+    std::fprintf(stderr, "runchase: %s\n", what.c_str());
+    return false;
 }
 
 }  // namespace runchase

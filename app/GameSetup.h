@@ -16,6 +16,8 @@ void SetUpGame(engine::Game& game, const std::string& scene);
 void SetUpGame(engine::Game& game, const CommandLine& commandLine);
 // The window lost focus (true) this frame.
 void OnWindowFocus(engine::Game& game, bool lost);
-void ShutDownGame(engine::Game& game);
+// Ends the run: the last event, the final save. False, after one line on stderr, when the run could not
+// save what it played or could not write the events it was asked for.
+bool ShutDownGame(engine::Game& game);
 
 }  // namespace runchase

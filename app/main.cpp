@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
         cl->at.reset();
         maybeScreenshot();
     }
-    runchase::ShutDownGame(game);
+    // A run that could not save, or could not write its events, does not end as a success.
+    if (!runchase::ShutDownGame(game) && exitCode == 0) exitCode = 1;
     return exitCode;
 }

@@ -209,9 +209,11 @@ void GamePlayController::CheckBatHit() {
     if (ev.CheckActive(PW::GOLD_ACCURACY)) O *= 0.5f, E = 120;
     else if (ev.CheckActive(PW::SILVER_ACCURACY)) O *= 0.8f, E = 80;
     else if (ev.CheckActive(PW::IRON_ACCURACY)) O *= 0.9f, E = 40;
-    std::ostringstream line;
-    line << "Ball connect offset: " << O;
-    engine::Log::Info(line.str());
+    if (engine::Log::DebugEnabled()) {
+        std::ostringstream line;
+        line << "Ball connect offset: " << O;
+        engine::Log::Write(engine::LogLevel::Debug, line.str());
+    }
 
     const BatsmanManager::ShotHitData H = Batsman->GetHitData(O, E);
     if (!H.shouldConnect && !ev.CheckActive(PW::SUPER_SHOT)) return;

@@ -1,5 +1,6 @@
 #include "progression/LegacySaveImport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -7,6 +8,8 @@
 #include <stdexcept>
 
 #include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Text.h"
@@ -40,9 +43,64 @@ float ParseFloatOrZero(const std::string& text) {
 }
 }  // namespace
 
-void LegacySaveImport::SetText(std::string text) {
-    text_ = std::move(text);
-    if (label_) label_->text = text_;
+void LegacySaveImport::SetText(const std::string& text) {
+    head_.clear();
+    tail_.clear();
+    hiddenLines_ = 0;
+    tailOpen_ = false;
+    Append(text);
+}
+
+void LegacySaveImport::Append(const std::string& text) {
+    stale_ = true;
+    size_t i = 0;
+    if (!tailOpen_) {
+        const size_t room = kHeadBytes - head_.size();
+        if (text.size() <= room) {
+            head_ += text;
+            return;
+        }
+        const size_t fit = engine::TruncateUtf8(text, room).size();
+        head_.append(text, 0, fit);
+        i = fit;
+        tailOpen_ = true;
+        tail_.emplace_back();  // the rest of the head's last line
+    }
+    // Past the head only the last lines are kept, each cut to kLineBytes.
+    while (i < text.size()) {
+        const size_t nl = text.find('\n', i);
+        const size_t end = nl == std::string::npos ? text.size() : nl;
+        std::string& line = tail_.back();
+        if (line.size() < kLineBytes) line.append(text, i, std::min(end - i, kLineBytes - line.size()));
+        if (nl == std::string::npos) break;
+        tail_.emplace_back();
+        if (tail_.size() > kTailLines) {
+            tail_.pop_front();
+            ++hiddenLines_;
+        }
+        i = nl + 1;
+    }
+}
+
+const std::string& LegacySaveImport::DebugText() const {
+    if (!stale_) return text_;
+    std::string t = head_;
+    if (hiddenLines_ > 0) t += "\n[" + std::to_string(hiddenLines_) + " lines not shown]";
+    for (size_t k = 0; k < tail_.size(); ++k) {
+        if (k > 0 || hiddenLines_ > 0) t += '\n';
+        t += tail_[k];
+    }
+    text_ = engine::ValidUtf8(t);
+    stale_ = false;
+    return text_;
+}
+
+void LegacySaveImport::Publish() {
+    if (label_) label_->text = DebugText();
+}
+
+bool LegacySaveImport::IsControlKey(const std::string& key) {
+    return key == kCheckedKey || key == kRootKey || key == kAppIdKey;
 }
 
 std::string LegacySaveImport::OldPrefsDirectory() {
@@ -53,13 +111,18 @@ std::string LegacySaveImport::OldPrefsDirectory() {
 void LegacySaveImport::Start() {
     if (engine::Game::Current().prefs().GetInt(kCheckedKey, 0) != 0) {
         SetText("Old data already applied");
+        Publish();
         return;
     }
     CheckOldData();
 }
 
 void LegacySaveImport::CheckOldData() {
-    engine::Game::Current().prefs().SetInt(kCheckedKey, 1);
+    engine::PrefStore& prefs = engine::Game::Current().prefs();
+    // The attempt is on disk before the file is touched, so a start that dies in the import does not
+    // run it again.
+    prefs.SetInt(kCheckedKey, 1);
+    prefs.Flush();
     const std::string d = OldPrefsDirectory();
     const std::string f = kFileName;
     SetText("Checking Old pref ...");
@@ -96,6 +159,8 @@ void LegacySaveImport::CheckOldData() {
         failed_ = true;
         if (label_) label_->color = engine::Color(1, 0, 0, 1);
     }
+    prefs.Flush();
+    Publish();
 }
 
 std::string LegacySaveImport::RemoveXmlHeader(const std::string& t) {
@@ -115,6 +180,10 @@ std::string LegacySaveImport::RemoveXmlHeader(const std::string& t) {
 
 void LegacySaveImport::ProcessSaveData(const std::string& dataType, const std::string& key, const std::string& val) {
     Append("\nType: " + dataType + "   Key: " + key + "   value: " + val);
+    if (IsControlKey(key)) {
+        engine::Log::Warning("Legacy import: the older file's \"" + engine::ValidUtf8(key) + "\" is not imported");
+        return;
+    }
     engine::PrefStore& prefs = engine::Game::Current().prefs();
     if (dataType == "int") {
         prefs.SetInt(key, ParseIntOrZero(val));

@@ -1,12 +1,18 @@
 #pragma once
 // The one-time import of the older edition's preferences: its key-value XML file is read once from the
 // device and every entry is copied into the preference store. Progress is written to a diagnostic text
-// (and to a label when one is attached), the way the splash screen shows it.
+// (and to a label when one is attached), the way the splash screen shows it. That text is bounded: its
+// first kHeadBytes bytes, then the last kTailLines lines (each at most kLineBytes), so a file of any size
+// shows a few lines and costs time in proportion to its size.
+//
+// The import's own control keys ("OldPrefChecked", "legacy_prefs_root", "application_identifier") are
+// never copied from the older file, so the file cannot switch the import back on or move it.
 //
 // The file is "<root><application identifier>/shared_prefs/Cocos2dxPrefsFile.xml". The root defaults
 // to "/data/data/" (where the phone keeps it) and is read from the preference-store string
 // "legacy_prefs_root", so desktop users can set it in their preferences file and tests can point it at a
 // directory of their own. The application identifier is the platform's.
+#include <deque>
 #include <string>
 
 namespace engine {
@@ -18,8 +24,12 @@ class LegacySaveImport {
 public:
     static constexpr const char* kCheckedKey = "OldPrefChecked";
     static constexpr const char* kRootKey = "legacy_prefs_root";
+    static constexpr const char* kAppIdKey = "application_identifier";
     static constexpr const char* kDefaultRoot = "/data/data/";
     static constexpr const char* kFileName = "Cocos2dxPrefsFile.xml";
+    static constexpr size_t kHeadBytes = 2048;
+    static constexpr size_t kTailLines = 6;
+    static constexpr size_t kLineBytes = 160;
 
     // Where progress goes besides `DebugText` (may stay null). The label turns red on failure.
     explicit LegacySaveImport(engine::Text* label = nullptr) : label_(label) {}
@@ -32,20 +42,30 @@ public:
     // `t` without its XML declaration (and the one character after it); without a declaration, `t`
     // without its first character. Throws std::out_of_range when the declaration closes at the very end.
     static std::string RemoveXmlHeader(const std::string& t);
-    // Logs the entry on the diagnostic text and stores it by type ("int", "float", "boolean", other).
+    // Logs the entry on the diagnostic text and stores it by type ("int", "float", "boolean", other);
+    // a control key of the import is shown but not stored.
     void ProcessSaveData(const std::string& dataType, const std::string& key, const std::string& val);
 
     // The directory of the older file: root + application identifier + "/shared_prefs/".
     static std::string OldPrefsDirectory();
+    static bool IsControlKey(const std::string& key);
 
-    const std::string& DebugText() const { return text_; }
+    // The diagnostic text, valid UTF-8.
+    const std::string& DebugText() const;
     bool Failed() const { return failed_; }
 
 private:
-    void SetText(std::string text);
-    void Append(const std::string& text) { SetText(text_ + text); }
+    void SetText(const std::string& text);
+    void Append(const std::string& text);
+    // Shows the text on the label.
+    void Publish();
 
     engine::Text* label_;
-    std::string text_;
+    std::string head_;               // the text up to kHeadBytes
+    std::deque<std::string> tail_;   // the last lines after the head was full
+    size_t hiddenLines_ = 0;         // lines between the head and the tail that are not kept
+    bool tailOpen_ = false;          // the last tail line can still grow
+    mutable std::string text_;
+    mutable bool stale_ = false;
     bool failed_ = false;
 };

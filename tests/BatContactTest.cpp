@@ -91,9 +91,11 @@ TEST_F(BallTestScene, ContactStrikesTheBallWithTimingAndPower) {
     bat->standInFrameIndex = 9;             // D = -3: just early
     ball->node()->localPosition = {0, 10, 0};
     ball->Ball->localPosition = {0, 40, 0};
+    engine::Log::SetDebug(true);  // the offset is a debug line
     engine::Log::BeginCapture();
     ctrl->CheckBatHit();
     const auto lines = engine::Log::EndCapture();
+    engine::Log::SetDebug(false);
     ASSERT_TRUE(ctrl->CheckBallHit());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Ball connect offset: 0"), lines.end());
 

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Node.h"
@@ -131,6 +133,50 @@ TEST(EventLog, ListenerSeesEventsAndAnUnopenableFileIsLogged) {
     EventLog broken("/nonexistent-dir/events.jsonl", [] { return 0.0; });
     EXPECT_FALSE(broken.Enabled());
     broken.Emit("nothing");  // no crash
+}
+
+TEST(EventLog, EachLineIsOnDiskWholeAsSoonAsItIsWritten) {
+    std::string tmpl = (fs::temp_directory_path() / "runchase-events-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const std::string path = tmpl + "/events.jsonl";
+    {
+        EventLog log(path, [] { return 1.5; });
+        log.Emit("ball_result", {{"runs", 4}});
+        log.Emit("match_end");
+        // Read while the log is still open, as after a kill.
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "{\"event\":\"ball_result\",\"runs\":4,\"t\":1.5}\n{\"event\":\"match_end\",\"t\":1.5}\n");
+        EXPECT_FALSE(log.Failed());
+        EXPECT_TRUE(log.Close());
+    }
+    fs::remove_all(tmpl);
+}
+
+TEST(EventLog, AWriteThatFailsIsSaidOnceAndMakesTheLogFailed) {
+    {
+        EventLog log("", [] { return 0.0; });
+        EXPECT_FALSE(log.Failed()) << "no events asked for is no failure";
+        EXPECT_TRUE(log.Close());
+    }
+    EventLog unopenable("/nonexistent-dir/events.jsonl", [] { return 0.0; });
+    EXPECT_TRUE(unopenable.Failed());
+    EXPECT_FALSE(unopenable.Close());
+
+    // The kernel's always-full device takes the open but no line.
+    Log::BeginCapture();
+    EventLog full("/dev/full", [] { return 0.0; });
+    int seen = 0;
+    full.SetListener([&](const nlohmann::json&) { ++seen; });
+    EXPECT_FALSE(full.Failed());
+    full.Emit("a");
+    full.Emit("b");
+    std::vector<std::string> lines = Log::EndCapture();
+    EXPECT_TRUE(full.Failed());
+    EXPECT_FALSE(full.Close());
+    EXPECT_EQ(seen, 2) << "listeners still see every event";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("/dev/full"), std::string::npos) << lines[0];
 }
 
 }  // namespace

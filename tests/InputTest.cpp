@@ -156,13 +156,25 @@ TEST(InputScriptParse, BadLinesNameTheirLine) {
         {"{\"type\":\"back\"}", "line 1"},
         {"{\"t\":\"soon\",\"type\":\"back\"}", "line 1"},
         {"[1,2]", "line 1"},
+        // Times and durations past their bounds would ask for unbounded memory or overflow.
+        {"{\"t\":1,\"type\":\"back\"}\n{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":1e6}", "line 2"},
+        {"{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":1e8}", "line 1"},
+        {"{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":-1}", "line 1"},
+        {"{\"t\":1,\"type\":\"tap\",\"x\":1,\"y\":1,\"duration\":1e9}", "line 1"},
+        {"{\"t\":1e12,\"type\":\"back\"}", "line 1"},
+        {"{\"t\":-5,\"type\":\"back\"}", "line 1"},
+        {"{\"t\":1,\"type\":\"back\",\"finger\":1e300}", "line 1"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.line), std::string::npos) << c.text << " gave: " << error;
     }
+    // The longest swipe allowed parses into a bounded number of moves.
     std::string error;
+    auto longest = InputScript::Parse("{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":60}", error);
+    ASSERT_TRUE(longest) << error;
+    EXPECT_LT(longest->Events().size(), 4000u);
     EXPECT_FALSE(InputScript::Load("/nonexistent/input.jsonl", error));
     EXPECT_FALSE(error.empty());
 }

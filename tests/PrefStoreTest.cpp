@@ -1,10 +1,12 @@
-// The preference store: typed values, defaults, damaged files, and saves that survive a crash.
+// The preference store: typed values, defaults, damaged and unreadable files, text that is not UTF-8,
+// and saves that survive a crash.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +98,7 @@ TEST_F(PrefStoreTest, AKeyOfAnotherTypeGivesTheDefault) {
     EXPECT_EQ(s.GetString("i"), "now text");
 }
 
-TEST_F(PrefStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsFromDefaults) {
+TEST_F(PrefStoreTest, AFileThatIsNotAPreferenceFileIsMovedAsideAndTheStoreStartsFromDefaults) {
     const std::vector<std::string> damaged = {
         "",
         "{\"version\": 1, \"values\": {\"coins\": {\"i\": 5}",  // cut short
@@ -104,9 +106,7 @@ TEST_F(PrefStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsFromDefaults) {
         "[1, 2, 3]",
         "{\"version\": 1}",
         "{\"version\": 1, \"values\": [1]}",
-        "{\"version\": 1, \"values\": {\"coins\": 5}}",
-        "{\"version\": 1, \"values\": {\"coins\": {\"x\": 5}}}",
-        "{\"version\": 1, \"values\": {\"coins\": {\"i\": \"five\"}}}",
+        "{\"version\": 1, \"values\": {\"coins\": {\"s\": \"\xff\"}}}",  // not UTF-8, so not JSON
     };
     for (const std::string& text : damaged) {
         Write(path, text);
@@ -117,8 +117,8 @@ TEST_F(PrefStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsFromDefaults) {
         EXPECT_EQ(s.Values().size(), 0u) << text;
         EXPECT_EQ(s.GetInt("coins", 42), 42) << text;
         EXPECT_FALSE(fs::exists(path)) << text;
-        ASSERT_TRUE(fs::exists(path + ".damaged")) << text;
-        EXPECT_EQ(Read(path + ".damaged"), text);
+        ASSERT_TRUE(fs::exists(path + ".damaged.1")) << text;
+        EXPECT_EQ(Read(path + ".damaged.1"), text);
         EXPECT_EQ(Read(dir / "progress.json"), "{\"other\": true}") << "other files are untouched";
         ASSERT_EQ(lines.size(), 1u) << text;
         EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
@@ -127,8 +127,125 @@ TEST_F(PrefStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsFromDefaults) {
         s.SetInt("coins", 1);
         ASSERT_TRUE(s.Flush());
         EXPECT_EQ(PrefStore(path).GetInt("coins"), 1);
-        fs::remove(path + ".damaged");
+        fs::remove(path + ".damaged.1");
     }
+}
+
+TEST_F(PrefStoreTest, BadEntriesAreDroppedOneByOneAndEveryGoodEntryIsKept) {
+    struct Case { const char* value; bool good; };
+    const Case cases[] = {
+        {"{\"i\": 2147483647}", true},   {"{\"i\": -2147483648}", true}, {"{\"f\": -3.4e38}", true},
+        {"{\"f\": 2}", true},            {"{\"s\": \"\"}", true},
+        {"{\"i\": \"42\"}", false},    {"{\"i\": {\"x\": 1}}", false}, {"{\"i\": 3000000000}", false},
+        {"{\"i\": -3000000000}", false}, {"{\"i\": 1e20}", false},      {"{\"i\": 2.5}", false},
+        {"{\"i\": 18446744073709551615}", false}, {"{\"f\": 1e300}", false}, {"{\"f\": \"0.5\"}", false},
+        {"{\"s\": 5}", false},           {"{\"x\": 5}", false},         {"5", false},
+        {"{\"i\": 1, \"f\": 2}", false}, {"{}", false},                 {"null", false},
+    };
+    std::string text = "{\"version\": 1, \"values\": {\"coins\": {\"i\": 250}";
+    for (size_t k = 0; k < std::size(cases); ++k) text += ", \"v" + std::to_string(k) + "\": " + cases[k].value;
+    text += ", \"name\": {\"s\": \"Ravi\"}}}";
+    Write(path, text);
+
+    Log::BeginCapture();
+    PrefStore s(path);
+    std::vector<std::string> lines = Log::EndCapture();
+    EXPECT_EQ(s.GetInt("coins"), 250);
+    EXPECT_EQ(s.GetString("name"), "Ravi");
+    size_t bad = 0;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const std::string key = "v" + std::to_string(k);
+        EXPECT_EQ(s.HasKey(key), cases[k].good) << cases[k].value;
+        if (cases[k].good) continue;
+        ++bad;
+        const std::string quoted = "\"" + key + "\"";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(quoted) != std::string::npos; }), 1)
+            << "one line for " << cases[k].value;
+    }
+    EXPECT_EQ(s.GetInt("v0"), 2147483647);
+    EXPECT_EQ(s.GetInt("v1"), -2147483648);
+    EXPECT_FLOAT_EQ(s.GetFloat("v2"), -3.4e38f);
+    EXPECT_FLOAT_EQ(s.GetFloat("v3"), 2.0f);
+    ASSERT_EQ(lines.size(), bad + 1) << "a line per bad entry and one for the copy";
+    EXPECT_NE(lines.back().find(path + ".damaged.1"), std::string::npos) << lines.back();
+    // The damaged file is kept aside as it was; the good entries are written back on the next flush.
+    EXPECT_EQ(Read(path + ".damaged.1"), text);
+    EXPECT_TRUE(s.Dirty());
+    ASSERT_TRUE(s.Flush());
+    Log::BeginCapture();
+    PrefStore again(path);
+    EXPECT_TRUE(Log::EndCapture().empty());
+    EXPECT_EQ(again.Values(), s.Values());
+    EXPECT_FALSE(fs::exists(path + ".damaged.2"));
+}
+
+TEST_F(PrefStoreTest, EachDamagedCopyIsKeptAFewAtMost) {
+    const int opens = PrefStore::kMaxDamagedCopies + 3;
+    for (int k = 1; k <= opens; ++k) {
+        Write(path, "damaged " + std::to_string(k));
+        Log::BeginCapture();
+        PrefStore s(path);
+        Log::EndCapture();
+    }
+    std::vector<std::string> copies;
+    for (const auto& e : fs::directory_iterator(dir)) copies.push_back(e.path().filename().string());
+    std::sort(copies.begin(), copies.end());
+    ASSERT_EQ(copies.size(), size_t(PrefStore::kMaxDamagedCopies)) << "only the newest copies stay";
+    for (int k = opens - PrefStore::kMaxDamagedCopies + 1; k <= opens; ++k)
+        EXPECT_EQ(Read(path + ".damaged." + std::to_string(k)), "damaged " + std::to_string(k));
+}
+
+TEST_F(PrefStoreTest, AFileThatCannotBeReadIsLeftUntouchedAndNothingIsSaved) {
+    // A directory of the file's name cannot be read as a file (permissions cannot be tested as root).
+    fs::create_directories(fs::path(path) / "inside");
+    Write(fs::path(path) / "inside" / "data", "keep me");
+    Log::BeginCapture();
+    PrefStore s(path);
+    std::vector<std::string> lines = Log::EndCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("saves nothing"), std::string::npos) << lines[0];
+    EXPECT_FALSE(s.Saving());
+
+    // The store works in memory; every flush fails without a word more and without touching the file.
+    s.SetInt("coins", 9);
+    EXPECT_EQ(s.GetInt("coins"), 9);
+    Log::BeginCapture();
+    EXPECT_FALSE(s.Flush());
+    EXPECT_FALSE(s.Flush());
+    EXPECT_TRUE(Log::EndCapture().empty());
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(Read(fs::path(path) / "inside" / "data"), "keep me");
+    std::vector<fs::path> entries(fs::directory_iterator(dir), fs::directory_iterator{});
+    EXPECT_EQ(entries.size(), 1u) << "no damaged copy and no temporary file";
+}
+
+TEST_F(PrefStoreTest, TextThatIsNotUtf8IsMadeValidAndTheFlushSucceeds) {
+    struct Case { std::string in, out; };
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x8F\x8F", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8F\x8F"},  // valid two- and four-byte forms
+        {"a\xFF" "b", "a" + R + "b"},
+        {"\xC3(", R + "("},                           // a lead byte without its continuation
+        {"\xC0\x80", R + R},                         // overlong
+        {"\xED\xA0\x80", R + R + R},                // a surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},       // past U+10FFFF
+        {"end\xE2\x82", "end" + R + R},              // cut short at the end
+    };
+    {
+        PrefStore s(path);
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            s.SetString("key" + std::to_string(k) + cases[k].in, cases[k].in);
+            EXPECT_EQ(s.GetString("key" + std::to_string(k) + cases[k].in), cases[k].out) << "the same bytes find it";
+        }
+        s.SetInt("\xFE", 3);
+        ASSERT_NO_THROW(EXPECT_TRUE(s.Flush()));
+    }
+    PrefStore s(path);
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(s.GetString("key" + std::to_string(k) + cases[k].out), cases[k].out) << k;
+    EXPECT_EQ(s.GetInt(R), 3);
 }
 
 TEST_F(PrefStoreTest, TheGameOpensItsStoreInTheDataDirectoryAndSavesOnExit) {
@@ -140,7 +257,7 @@ TEST_F(PrefStoreTest, TheGameOpensItsStoreInTheDataDirectoryAndSavesOnExit) {
         EXPECT_EQ(game.prefs().GetInt("coins", 3), 3);
         game.prefs().SetInt("coins", 11);
     }
-    EXPECT_TRUE(fs::exists(dir / "preferences.json.damaged"));
+    EXPECT_TRUE(fs::exists(dir / "preferences.json.damaged.1"));
     EXPECT_EQ(PrefStore(path).GetInt("coins"), 11);
     EXPECT_NE(Read(dir / "runchase.log").find("damaged"), std::string::npos);
 }
@@ -152,7 +269,8 @@ TEST_F(PrefStoreTest, AFailedFlushSaysSoAndKeepsTheValues) {
     s.SetInt("coins", 4);
     Log::BeginCapture();
     EXPECT_FALSE(s.Flush());
-    EXPECT_FALSE(Log::EndCapture().empty());
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(Log::EndCapture().size(), 1u) << "said once";
     EXPECT_TRUE(s.Dirty());
     EXPECT_EQ(s.GetInt("coins"), 4);
     EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file is cleaned up";
@@ -207,7 +325,7 @@ TEST_F(PrefStoreTest, AKilledWriterLeavesTheOldOrTheNewFile) {
         PrefStore s(path);
         std::vector<std::string> lines = Log::EndCapture();
         ASSERT_TRUE(lines.empty()) << "round " << round << ": " << lines[0];
-        ASSERT_FALSE(fs::exists(path + ".damaged")) << "round " << round;
+        ASSERT_FALSE(fs::exists(path + ".damaged.1")) << "round " << round;
         int gen = s.GetInt("gen", -1);
         ASSERT_GE(gen, last) << "a save went backwards in round " << round;
         ASSERT_TRUE(ConsistentGeneration(s, gen)) << "round " << round;

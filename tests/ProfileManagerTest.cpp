@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Text.h"
@@ -39,6 +41,11 @@ public:
         fs::create_directories(prefsFile().parent_path());
         fs::copy_file(fs::path(RUNCHASE_SOURCE_DIR) / "tests/fixtures/legacy" / fixture, prefsFile(),
                       fs::copy_options::overwrite_existing);
+    }
+    // Writes `text` as the older edition's file.
+    void WriteFile(const std::string& text) const {
+        fs::create_directories(prefsFile().parent_path());
+        std::ofstream(prefsFile(), std::ios::binary) << text;
     }
     // Points a game at this directory.
     void Use(engine::Game& game) const {
@@ -233,4 +240,80 @@ TEST(LegacySaveImport, DefaultsToTheDeviceDirectory) {
     engine::Game game;
     game.platform().SetApplicationIdentifier("com.example.game");
     EXPECT_EQ(LegacySaveImport::OldPrefsDirectory(), "/data/data/com.example.game/shared_prefs/");
+}
+
+TEST(LegacySaveImport, TheImportsOwnControlKeysAreNeverImported) {
+    LegacyRoot scratch;
+    scratch.Install("control_keys.xml");  // OldPrefChecked = 0, a root, an identifier, coins = 5
+    engine::Game game;
+    scratch.Use(game);
+    engine::Log::BeginCapture();
+    LegacySaveImport import;
+    import.Start();
+    const std::vector<std::string> lines = engine::Log::EndCapture();
+    engine::PrefStore& p = game.prefs();
+    EXPECT_FALSE(import.Failed()) << import.DebugText();
+    EXPECT_EQ(p.GetInt("coins"), 5) << "the other entries still come over";
+    EXPECT_EQ(p.GetInt("OldPrefChecked"), 1) << "the file cannot switch the import back on";
+    EXPECT_EQ(p.GetString(LegacySaveImport::kRootKey), scratch.root());
+    EXPECT_FALSE(p.HasKey("application_identifier"));
+    EXPECT_EQ(lines.size(), 3u) << "a line for each key left out";
+
+    LegacySaveImport next;
+    next.Start();
+    EXPECT_EQ(next.DebugText(), "Old data already applied");
+}
+
+TEST(LegacySaveImport, TextThatIsNotUtf8IsStoredValidAndSaved) {
+    LegacyRoot scratch;
+    scratch.WriteFile("<?xml version='1.0' ?>\n<map>\n<string name=\"na\xffme\" value=\"Ra\xc3vi\" />\n"
+                      "<int name=\"coins\xfe\" value=\"12\" />\n</map>\n");
+    engine::GameOptions o;
+    o.dataDir = (scratch.dir() / "userdata").string();
+    const std::string R = "\xEF\xBF\xBD";
+    {
+        engine::Game game(o);
+        scratch.Use(game);
+        engine::Text label;
+        LegacySaveImport import(&label);
+        import.Start();
+        EXPECT_FALSE(import.Failed()) << import.DebugText();
+        EXPECT_EQ(game.prefs().GetString("na" + R + "me"), "Ra" + R + "vi");
+        EXPECT_TRUE(engine::IsValidUtf8(import.DebugText()));
+        EXPECT_TRUE(engine::IsValidUtf8(label.text));
+        // The import and its flag are on disk when it ends, before any later save of the game.
+        engine::PrefStore onDisk(o.dataDir + "/preferences.json");
+        EXPECT_EQ(onDisk.GetInt("OldPrefChecked"), 1);
+        EXPECT_EQ(onDisk.GetInt("coins" + R), 12);
+        ASSERT_NO_THROW(EXPECT_TRUE(game.prefs().Flush()));
+    }
+    engine::Game again(o);
+    EXPECT_EQ(again.prefs().GetString("na" + R + "me"), "Ra" + R + "vi");
+    LegacySaveImport later;
+    later.Start();
+    EXPECT_EQ(later.DebugText(), "Old data already applied");
+}
+
+TEST(LegacySaveImport, ALargeFileShowsAFewLines) {
+    LegacyRoot scratch;
+    const int entries = 20000;
+    std::string xml = "<?xml version='1.0' ?>\n<map>\n";
+    for (int k = 0; k < entries; ++k) xml += "<int name=\"k" + std::to_string(k) + "\" value=\"" + std::to_string(k) + "\" />\n";
+    xml += "<string name=\"long\" value=\"" + std::string(100000, 'x') + "\" />\n</map>\n";
+    scratch.WriteFile(xml);
+    engine::Game game;
+    scratch.Use(game);
+    engine::Text label;
+    LegacySaveImport import(&label);
+    import.Start();
+    EXPECT_FALSE(import.Failed());
+    EXPECT_EQ(game.prefs().GetInt("k19999"), 19999);
+    EXPECT_EQ(game.prefs().GetString("long").size(), 100000u);
+    const std::string& t = import.DebugText();
+    EXPECT_LT(t.size(), 4096u);
+    EXPECT_EQ(t.rfind("Checking Old pref ...\nText Fetched...Data:\n<map>\n<int name=\"k0\"", 0), 0u) << t.substr(0, 200);
+    EXPECT_TRUE(Contains(t, " lines not shown]\n")) << t;
+    EXPECT_TRUE(Contains(t, "\nType: int   Key: k19999   value: 19999\n")) << t;
+    EXPECT_EQ(t.substr(t.size() - 24), "\nSucessfully Applied ...");
+    EXPECT_EQ(label.text, t);
 }

@@ -61,6 +61,7 @@ bool PopupTransform::IsOpen() const { return IsActive() && !isPopupHidden && !cl
 
 void PopupTransform::RequestClose() {
     isPopupHidden = true;
+    if (!IsActive()) return;  // already closed: nothing to move
     if (!isTransformDone) closeWhenSettled_ = true;
     // The fade-out takes over from a fade-in still running, so the two never fight over the alpha.
     StopSequence(bgSequence_);

@@ -36,8 +36,10 @@ public:
     // The backdrop's alpha once it is fully shown.
     static constexpr float kBgAlpha = 200.0f / 255.0f;
 
-    // A hidden pop-up object `name` under `parent`: a full-screen backdrop ("BgPatch", dark, catching
-    // touches so nothing behind the pop-up reacts) and an empty content object ("Content") at `contentAt`.
+    // A hidden pop-up object `name` under `parent` (a node at the canvas centre, such as a screen's
+    // root): a full-screen backdrop ("BgPatch", dark, catching touches so nothing behind the pop-up
+    // reacts) and an empty content object ("Content") at `contentAt`. A pop-up refers to its own
+    // content and backdrop, so build each one rather than cloning another.
     static PopupTransform* Build(engine::Node* parent, const std::string& name, engine::Vec2 contentAt = {});
 
     // Takes the content's current position as its resting place and works out the motion; runs by

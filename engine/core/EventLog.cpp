@@ -1,12 +1,14 @@
 #include "engine/core/EventLog.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
-EventLog::EventLog(const std::string& path, std::function<double()> clock) : clock_(std::move(clock)) {
+EventLog::EventLog(const std::string& path, std::function<double()> clock) : path_(path), clock_(std::move(clock)) {
     if (path.empty()) return;
     if (path == "-") {
         out_ = stdout;
@@ -14,12 +16,33 @@ EventLog::EventLog(const std::string& path, std::function<double()> clock) : clo
     }
     out_ = std::fopen(path.c_str(), "w");
     ownsFile_ = out_ != nullptr;
-    if (!out_) Log::Error("Cannot open the event log " + path);
+    if (!out_) {
+        failed_ = true;
+        Log::Error("Cannot open the event log " + path + ": " + std::strerror(errno));
+    }
 }
 
-EventLog::~EventLog() {
+EventLog::~EventLog() { Close(); }
+
+void EventLog::Fail(const std::string& why) {
+    if (!failed_) Log::Error("Cannot write the event log " + (path_ == "-" ? std::string("to stdout") : path_) + ": " + why);
+    failed_ = true;
     if (ownsFile_) std::fclose(out_);
-    else if (out_) std::fflush(out_);
+    ownsFile_ = false;
+    out_ = nullptr;
+}
+
+bool EventLog::Close() {
+    if (out_) {
+        if (std::fflush(out_) != 0) Fail(std::strerror(errno));
+        else if (ownsFile_ && std::fclose(out_) != 0) {
+            ownsFile_ = false;
+            Fail(std::strerror(errno));
+        }
+        ownsFile_ = false;
+        out_ = nullptr;
+    }
+    return !failed_;
 }
 
 void EventLog::Emit(const char* name, const nlohmann::json& fields) {
@@ -31,9 +54,10 @@ void EventLog::Emit(const char* name, const nlohmann::json& fields) {
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     if (out_) {
-        std::string text = line.dump();
-        std::fputs(text.c_str(), out_);
-        std::fputc('\n', out_);
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += '\n';
+        if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0)
+            Fail(std::strerror(errno));
     }
     if (listener_) listener_(line);
 }

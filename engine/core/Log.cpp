@@ -1,14 +1,24 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
 
 namespace {
+bool DebugFromEnvironment() {
+    const char* v = std::getenv("RUNCHASE_LOG_DEBUG");
+    return v && std::strcmp(v, "1") == 0;
+}
+
 struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
+    std::string path;
+    size_t maxBytes = Log::kDefaultMaxFileBytes;
+    size_t fileBytes = 0;  // size of the current file
     LogLevel stderrLevel = LogLevel::Info;
     bool capturing = false;
     std::vector<std::string> captured;
@@ -19,31 +29,60 @@ LogState& State() {
 }
 const char* LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
+        case LogLevel::Off: break;
     }
     return "info";
 }
+
+void OpenFile(LogState& s) {
+    s.file = std::fopen(s.path.c_str(), "a");
+    s.fileBytes = 0;
+    if (s.file && std::fseek(s.file, 0, SEEK_END) == 0) {
+        long at = std::ftell(s.file);
+        if (at > 0) s.fileBytes = size_t(at);
+    }
+}
+
+// Starts a fresh file once the current one is past its bound; the one before is kept as "<file>.1".
+void RotateIfFull(LogState& s) {
+    if (!s.file || s.fileBytes < s.maxBytes) return;
+    std::fclose(s.file);
+    std::rename(s.path.c_str(), (s.path + ".1").c_str());
+    OpenFile(s);
+}
 }  // namespace
+
+bool Log::debugEnabled_ = DebugFromEnvironment();
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (level >= s.stderrLevel)
+    // Debug lines reach stderr whenever debug is on; other levels follow the stderr level.
+    if (s.stderrLevel != LogLevel::Off && (level >= s.stderrLevel || level == LogLevel::Debug))
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
     if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+        int n = std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
         std::fflush(s.file);
+        if (n > 0) s.fileBytes += size_t(n);
+        RotateIfFull(s);
     }
     if (s.capturing) s.captured.emplace_back(text);
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, size_t maxBytes) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file = nullptr;
+    s.path = path;
+    s.maxBytes = maxBytes;
+    if (path.empty()) return;
+    OpenFile(s);
+    RotateIfFull(s);
 }
 
 void Log::SetStderrLevel(LogLevel level) {

@@ -8,6 +8,16 @@
 
 namespace engine {
 
+namespace {
+// A time or duration in seconds within [0, max]; anything else is a bad line.
+double Seconds(const nlohmann::json& j, const char* key, double def, double max) {
+    double v = j.contains(key) ? j.at(key).get<double>() : def;
+    if (!(v >= 0 && v <= max))
+        throw std::runtime_error(std::string("\"") + key + "\" must be from 0 to " + std::to_string(int(max)) + " seconds");
+    return v;
+}
+}  // namespace
+
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
     InputScript script;
     std::istringstream in(text);
@@ -18,9 +28,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
         try {
             auto j = nlohmann::json::parse(line);
-            double t = j.at("t").get<double>();
+            j.at("t");  // a line without a time is bad
+            double t = Seconds(j, "t", 0, kMaxTime);
             std::string type = j.at("type").get<std::string>();
-            int64_t finger = j.value("finger", int64_t(0));
+            int64_t finger = 0;
+            if (j.contains("finger")) {
+                if (!j["finger"].is_number_integer()) throw std::runtime_error("\"finger\" must be a whole number");
+                finger = j["finger"].get<int64_t>();
+            }
             auto pos = [&](const char* x, const char* y) { return Vec2{j.at(x).get<float>(), j.at(y).get<float>()}; };
             auto add = [&](double at, RawTouchEvent::Kind k, Vec2 p) { script.events_.push_back({at, {k, finger, p}}); };
             if (type == "down") add(t, RawTouchEvent::Down, pos("x", "y"));
@@ -30,10 +45,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             else if (type == "tap") {
                 Vec2 p = pos("x", "y");
                 add(t, RawTouchEvent::Down, p);
-                add(t + j.value("duration", 0.05), RawTouchEvent::Up, p);
+                add(t + Seconds(j, "duration", 0.05, kMaxDuration), RawTouchEvent::Up, p);
             } else if (type == "swipe") {
                 Vec2 a = pos("x", "y"), b = pos("x2", "y2");
-                double d = j.value("duration", 0.1);
+                double d = Seconds(j, "duration", 0.1, kMaxDuration);
                 int steps = std::max(2, int(d / 0.016));
                 add(t, RawTouchEvent::Down, a);
                 for (int i = 1; i <= steps; ++i) add(t + d * i / steps, RawTouchEvent::Move, a + (b - a) * (float(i) / float(steps)));
