@@ -66,7 +66,7 @@ Node* WaitingForVideo(Node* content) {
 }
 
 // ---- home --------------------------------------------------------------------------------------
-ManagerScreenHome* BuildHome(Node* root, const MenuData& data, MenuController* menu) {
+ManagerScreenHome* BuildHome(Node* root, const MenuData& data) {
     Node* screen = B::Place(root, "HomeScreen", {0, 0});
     auto* home = screen->AddComponent<ManagerScreenHome>();
     auto* links = screen->AddComponent<MainMenuControllerNew>();
@@ -82,10 +82,9 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data, MenuController* m
     B::MakeButton(screen, "BtnInventory", "btn_inventory", {-130, -175}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenInventory();
     });
-    engine::Button* free = B::MakeButton(screen, "BtnFreePowerUp", "btn_free_powerup", {130, -175}, {240, 86}, [] {
+    B::MakeButton(screen, "BtnFreePowerUp", "btn_free_powerup", {130, -175}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenRewardAdPopUp();
     });
-    (void)menu;
     engine::Button* music = B::MakeButton(screen, "BtnMusic", "btn_music_on", {-208, -300}, {100, 100}, [home] { home->OnSound(); });
     home->ButtonSound = music->node()->GetComponent<engine::Image>();
     B::MakeButton(screen, "BtnInfo", "btn_info", {-104, -300}, {100, 100}, [home] { home->OnInfo(); });
@@ -111,7 +110,6 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data, MenuController* m
     home->ExitBox = exit->Parent();
 
     screen->SetActive(false);
-    (void)free;
     return home;
 }
 
@@ -286,7 +284,7 @@ void BuildMenuScene(Node* root) {
     auto* menu = root->AddComponent<MenuController>();
     B::Picture(root, "Backdrop", "menu_bg", {0, 0}, {540, 960});
 
-    menu->HomeScreen = BuildHome(root, data, menu);
+    menu->HomeScreen = BuildHome(root, data);
     menu->QuickChallenge = BuildQcSelect(root, data);
     menu->TournamentSelect = BuildTournamentSelect(root);
     menu->TournamentDetail = BuildTournamentDetails(root);
