@@ -131,7 +131,9 @@ TEST_F(TournamentScreensTest, ChooseATeamPlayAMatchAndTheTableCounts) {
     EXPECT_EQ(Sum(after, "won"), 5);
     EXPECT_EQ(Sum(after, "points"), 10);
     for (const auto& r : after) {
-        if (r["team"] == "RR") EXPECT_EQ(r["lost"], 1);
+        if (r["team"] == "RR") {
+            EXPECT_EQ(r["lost"], 1);
+        }
     }
     EXPECT_EQ(Text("OppTeamName"), "Deadly Delhi");
     EXPECT_EQ(Screens().back(), "TOURNAMENT_STATUS");
