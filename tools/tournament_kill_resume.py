@@ -7,7 +7,8 @@ running the same command again, until each season is over; then checks what the 
 
 Each season gets its own data directory and is killed at least --kills times: half of the kills
 land at a random moment of the run, the other half a few milliseconds after the event log shows a
-tournament result (the moment the season's saves are being written). After the kills the command
+tournament result (headless the game runs far faster than real time, so these land on the status
+screen or early in the next match). After the kills the command
 runs to its end; a season that ends before its kills are done is checked and played again from
 nothing. A season is TEAM:SEED or TEAM:SEED:SKILL (the bot's skill; 1 reaches the knock-outs more
 often). Every finished season must add up: every team played its 14 league matches once,
@@ -200,7 +201,7 @@ def main():
         print(f"{team} seed {seed}: {kills} kills, {runs} runs, {time.monotonic() - started:.0f} s"
               f"{', restarted after a finished season' if finished else ''}; finish {end.get('finish_state')}"
               f" winner {end.get('winner')}: {'ok' if not faults else '; '.join(faults)}")
-    print(f"{total_kills} kills ({after_result} right after a result, {in_match} during a match), {total_runs} runs, "
+    print(f"{total_kills} kills ({after_result} soon after a result; {in_match} during a match, {total_kills - in_match} in the menus), {total_runs} runs, "
           f"{checked} finished seasons checked (finish states {dict(sorted(finishes.items(), key=str))}), {total_faults} faults")
     if not args.keep:
         shutil.rmtree(root, ignore_errors=True)
