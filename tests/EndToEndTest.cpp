@@ -216,6 +216,48 @@ TEST_F(EndToEndTest, VersionAndHelpExitZero) {
     EXPECT_EQ(RunGame("--help").status, 0);
 }
 
+TEST_F(EndToEndTest, ARunThatCannotSaveOrWriteItsEventsEndsWithAFailure) {
+    std::ofstream(Path("a_file")) << "not a directory";
+    fs::create_directories(Path("unreadable/preferences.json"));  // a directory where the file should be
+    struct Case { std::string args, says; };
+    const Case cases[] = {
+        {"--events /dev/full --data-dir " + Path("d1"), "could not write the events to /dev/full"},
+        {"--events " + Path("no/such/dir/e.jsonl") + " --data-dir " + Path("d2"), "could not write the events"},
+        {"--data-dir " + Path("a_file") + "/data", "could not save to " + Path("a_file") + "/data/preferences.json"},
+        {"--data-dir " + Path("unreadable"), "it could not be read"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame("--headless --seconds 1 " + c.args);
+        EXPECT_EQ(r.status, 1) << c.args << ": " << r.err;
+        std::istringstream err(r.err);
+        int summaries = 0;
+        for (std::string line; std::getline(err, line);)
+            if (line.rfind("runchase: ", 0) == 0) {
+                ++summaries;
+                EXPECT_NE(line.find(c.says), std::string::npos) << line;
+            }
+        EXPECT_EQ(summaries, 1) << c.args << ": " << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(Path("unreadable/preferences.json"))) << "an unreadable file is left as it is";
+    EXPECT_EQ(RunGame("--headless --seconds 1 --events " + Path("ok.jsonl") + " --data-dir " + Path("d3")).status, 0);
+}
+
+TEST_F(EndToEndTest, AKilledRunLeavesOnlyWholeEventLines) {
+    // The bot plays for far longer than it is given; the kill comes in the middle of a match.
+    const std::string cmd = "timeout -s KILL 4 " + std::string(RUNCHASE_BINARY) +
+                            " --headless --scene Game --autoplay --matches 1000 --seed 3 --events " + Path("k.jsonl") +
+                            " --data-dir " + Path("data") + " >/dev/null 2>&1";
+    (void)std::system(cmd.c_str());
+    const std::string text = ReadFile(Path("k.jsonl"));
+    ASSERT_FALSE(text.empty()) << "the run wrote nothing before the kill";
+    EXPECT_EQ(text.back(), '\n') << "the last line was cut";
+    std::istringstream in(text);
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
+        EXPECT_TRUE(nlohmann::json::accept(line)) << "line " << lines + 1 << ": " << line;
+    EXPECT_GT(lines, 1);
+}
+
 // Reads an event log into its events.
 std::vector<nlohmann::json> Events(const std::string& path) {
     std::vector<nlohmann::json> out;
@@ -300,10 +342,6 @@ TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
     EXPECT_GT(after / nAfter, before / nBefore);
 }
 
-}  // namespace
-
-namespace {
-
 // A season killed with SIGKILL part of the way through and resumed by the same command: the bot
 // plays it to its end through the screens, and the finished table adds up.
 TEST_F(EndToEndTest, ATournamentSeasonKilledAndResumedEndsWithATableThatAddsUp) {
@@ -361,48 +399,6 @@ TEST_F(EndToEndTest, ATournamentSeasonKilledAndResumedEndsWithATableThatAddsUp) 
     }
     EXPECT_EQ(results, 0);
     EXPECT_EQ(ends, 1);
-}
-
-TEST_F(EndToEndTest, ARunThatCannotSaveOrWriteItsEventsEndsWithAFailure) {
-    std::ofstream(Path("a_file")) << "not a directory";
-    fs::create_directories(Path("unreadable/preferences.json"));  // a directory where the file should be
-    struct Case { std::string args, says; };
-    const Case cases[] = {
-        {"--events /dev/full --data-dir " + Path("d1"), "could not write the events to /dev/full"},
-        {"--events " + Path("no/such/dir/e.jsonl") + " --data-dir " + Path("d2"), "could not write the events"},
-        {"--data-dir " + Path("a_file") + "/data", "could not save to " + Path("a_file") + "/data/preferences.json"},
-        {"--data-dir " + Path("unreadable"), "it could not be read"},
-    };
-    for (const Case& c : cases) {
-        RunResult r = RunGame("--headless --seconds 1 " + c.args);
-        EXPECT_EQ(r.status, 1) << c.args << ": " << r.err;
-        std::istringstream err(r.err);
-        int summaries = 0;
-        for (std::string line; std::getline(err, line);)
-            if (line.rfind("runchase: ", 0) == 0) {
-                ++summaries;
-                EXPECT_NE(line.find(c.says), std::string::npos) << line;
-            }
-        EXPECT_EQ(summaries, 1) << c.args << ": " << r.err;
-    }
-    EXPECT_TRUE(fs::is_directory(Path("unreadable/preferences.json"))) << "an unreadable file is left as it is";
-    EXPECT_EQ(RunGame("--headless --seconds 1 --events " + Path("ok.jsonl") + " --data-dir " + Path("d3")).status, 0);
-}
-
-TEST_F(EndToEndTest, AKilledRunLeavesOnlyWholeEventLines) {
-    // The bot plays for far longer than it is given; the kill comes in the middle of a match.
-    const std::string cmd = "timeout -s KILL 4 " + std::string(RUNCHASE_BINARY) +
-                            " --headless --scene Game --autoplay --matches 1000 --seed 3 --events " + Path("k.jsonl") +
-                            " --data-dir " + Path("data") + " >/dev/null 2>&1";
-    (void)std::system(cmd.c_str());
-    const std::string text = ReadFile(Path("k.jsonl"));
-    ASSERT_FALSE(text.empty()) << "the run wrote nothing before the kill";
-    EXPECT_EQ(text.back(), '\n') << "the last line was cut";
-    std::istringstream in(text);
-    int lines = 0;
-    for (std::string line; std::getline(in, line); ++lines)
-        EXPECT_TRUE(nlohmann::json::accept(line)) << "line " << lines + 1 << ": " << line;
-    EXPECT_GT(lines, 1);
 }
 
 }  // namespace
