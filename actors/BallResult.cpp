@@ -9,6 +9,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
+#include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 #include "match/MatchAppEvents.h"
 #include "match/UmpireManager.h"
@@ -33,13 +34,17 @@ std::string BallResult::FormatSixDistance(float dist) {
     return buf;
 }
 
-void BallResult::Start() { Reset(); }
+void BallResult::Start() {
+    homeY_ = node()->localPosition.y;
+    Reset();
+}
 
 void BallResult::Reset() {
     updateTimer = 0;
     accr = 0.5f;
     isResultShowing = false;
     isTimingShowing = false;
+    node()->localPosition.y = homeY_;
     Show(NormalBg, false);
     Show(BoundaryBg, false);
     Show(ResIcon, false);
@@ -129,6 +134,7 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
             // Only a dismissal has an out picture; a wicket reported as not out shows none.
             if (outType >= 0 && outType < int(OutSprites.size())) icon = OutSprites[size_t(outType)];
             else engine::Log::Warning("Ball result: a wicket without a dismissal kind, out type " + std::to_string(outType));
+            if (outType == int(GamePlayController::OUT_TYPE::CAUGHT)) PlaceClearOfCatch();
             break;
         default: break;  // nothing to show; the ball still ends
     }
@@ -145,6 +151,13 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
     if (BoundaryBg) BoundaryBg->node()->localScale = {0, 1, 1};
     StopAllSequences();
     StartSequence(EmulateResult());
+}
+
+void BallResult::PlaceClearOfCatch() {
+    GamePlayController* ctrl = GamePlayController::GetInstance();
+    if (!ctrl || !ctrl->Ball || !node()->Parent()) return;
+    const float catchY = ctrl->Ball->node()->WorldPosition().y - node()->Parent()->WorldPosition().y;
+    node()->localPosition.y = CatchBannerY(catchY);
 }
 
 engine::Sequence BallResult::EmulateResult() {

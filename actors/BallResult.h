@@ -42,6 +42,13 @@ public:
     std::array<std::string, 6> AllResultSprite{"result_0", "result_1", "result_2", "result_3", "result_4", "result_6"};
     std::array<std::string, 3> OutSprites{"out_bowled", "out_caught", "out_runout"};
     float StayTime = 2;  // seconds the result stays fully shown
+    // A catch is shown clear of the catcher: the banner moves to CatchHighY when the ball was taken
+    // in the lower part of the screen (below CatchSplitY) and to CatchLowY otherwise (canvas units,
+    // the display's parent space).
+    float CatchSplitY = 40, CatchHighY = 240, CatchLowY = -130;
+
+    // Canvas height of the banner for a catch taken at canvas height `catchY`.
+    float CatchBannerY(float catchY) const { return catchY < CatchSplitY ? CatchHighY : CatchLowY; }
 
     bool isResultShowing = false;
     bool isTimingShowing = false;
@@ -71,4 +78,6 @@ public:
 private:
     engine::Sequence TimingStay();
     engine::Sequence EmulateResult();
+    void PlaceClearOfCatch();
+    float homeY_ = 0;  // the display's own height, taken back at every reset
 };

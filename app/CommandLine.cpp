@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "progression/TeamData.h"
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -125,9 +126,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         return std::nullopt;
     }
     c.seedGiven = seed->count() > 0;
+    if (!c.seedGiven) c.seed = SeedFromClock();
     if (c.dataDir.empty()) c.dataDir = DefaultDataDir();
     exitCode = 0;
     return c;
+}
+
+unsigned long long SeedFromClock() {
+    using namespace std::chrono;
+    return (unsigned long long)duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 std::string DefaultDataDir() {

@@ -8,7 +8,7 @@ namespace runchase {
 
 struct CommandLine {
     bool headless = false;
-    unsigned long long seed = 1;
+    unsigned long long seed = 1;  // without --seed: SeedFromClock()
     bool seedGiven = false;
     std::string dataDir;
     std::string scene;
@@ -28,6 +28,10 @@ struct CommandLine {
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`
 // to 0; on a bad flag or value writes one line to stderr and sets `exitCode` to 2.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+// A seed from the wall clock (microseconds since 1970), different on every launch and short enough
+// to be given back with --seed.
+unsigned long long SeedFromClock();
 
 // $XDG_DATA_HOME/runchase, or ~/.local/share/runchase.
 std::string DefaultDataDir();

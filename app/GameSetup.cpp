@@ -6,11 +6,13 @@
 #include "app/flow/AutoplayBot.h"
 #include "app/flow/MenuBot.h"
 #include "app/flow/QuickMatch.h"
+#include "app/screens/MatchPauseKeys.h"
 #include "app/flow/RootGameController.h"
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
 #include "engine/platform/Platform.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scenes/SceneManager.h"
 #include "scenes/Scenes.h"
@@ -56,6 +58,8 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
         match->opponentTeam = TeamByShortName(cl.teams[1]);
     }
     match->matchesToPlay = cl.matches;
+    // A run seeded from the clock can still be replayed: the log names its seed.
+    engine::Log::Info("Seed " + std::to_string(cl.seed) + (cl.seedGiven ? "" : " (from the clock; replay with --seed " + std::to_string(cl.seed) + ")"));
     RootGameController::GetController()->matchesToPlay = cl.matches;
     if (cl.autoplay) {
         AutoplayBot::Create(float(cl.skill));
@@ -68,7 +72,7 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
 void OnWindowFocus(engine::Game& game, bool lost) {
     // A player who leaves the window finds the match waiting behind the pause menu.
     if (!lost) return;
-    if (GamePlayController* ctrl = GamePlayController::GetInstance()) ctrl->OnGamePause();
+    MatchPauseKeys::PauseIfUnderWay(GamePlayController::GetInstance());
     (void)game;
 }
 

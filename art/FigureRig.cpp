@@ -287,16 +287,16 @@ private:
     void Leg(Side side, float tone) {
         int i = int(side);
         Vec2 hip = s_.hip[i], knee = s_.knee[i], ankle = s_.ankle[i];
+        // Kit trousers are in the team's second colour (the trim mask), with a stripe of the first.
         pp_.Fill(
-            Kind::Kit, kTrouserTone, tone,
+            Kind::Trim, kTrouserTone, tone,
             [&](cairo_t* cr) { Painter::Capsule(cr, hip, p_.thighRadius, knee, p_.kneeRadius); }, o_.trousers);
         pp_.Fill(
-            Kind::Kit, kTrouserTone, tone,
+            Kind::Trim, kTrouserTone, tone,
             [&](cairo_t* cr) { Painter::Capsule(cr, knee, p_.kneeRadius, ankle, p_.ankleRadius); }, o_.trousers);
-        // A trim stripe down the side of kit trousers.
         if (!o_.pads && o_.kit) {
             Vec2 a = hip + (knee - hip) * 0.15f, b = ankle + (knee - ankle) * 0.15f;
-            pp_.Stroke(Kind::Trim, kShirtTone, 1.0f, [&](cairo_t* cr) {
+            pp_.Stroke(Kind::Kit, kShirtTone, 1.0f, [&](cairo_t* cr) {
                 cairo_move_to(cr, a.x, a.y);
                 cairo_line_to(cr, knee.x, knee.y);
                 cairo_line_to(cr, b.x, b.y);
@@ -344,7 +344,7 @@ private:
         Vec2 f = Perp(u) * -1.0f;  // forward: +x when upright
         Vec2 pelvis = s_.pelvis;
         pp_.Fill(
-            Kind::Kit, kTrouserTone, 1,
+            Kind::Trim, kTrouserTone, 1,
             [&](cairo_t* cr) { Painter::Circle(cr, pelvis - u * 0.5f, p_.waistRadius + 0.4f); }, o_.trousers);
         Vec2 chest = s_.chest + f * 0.8f;
         pp_.Fill(
@@ -433,10 +433,11 @@ private:
             o_.shirt);
     }
 
+    // The helmet shell is in the team's second colour, with a stripe of the first over the crown.
     void Helmet(float r) {
         float R = r * 1.15f;
         pp_.Fill(
-            Kind::Kit, kHeadgearTone, 1,
+            Kind::Trim, kHeadgearTone, 1,
             [&](cairo_t* cr) {
                 cairo_new_sub_path(cr);
                 cairo_move_to(cr, -R * 0.55f, -R * 0.82f);  // neck guard
@@ -448,8 +449,7 @@ private:
                 cairo_close_path(cr);
             },
             o_.shirt);
-        // A trim stripe over the crown.
-        pp_.Stroke(Kind::Trim, kShirtTone, 1.6f, [&](cairo_t* cr) {
+        pp_.Stroke(Kind::Kit, kShirtTone, 1.6f, [&](cairo_t* cr) {
             cairo_new_sub_path(cr);
             cairo_arc(cr, 0, R * 0.02f, R * 0.8f, engine::kPi * 0.2f, engine::kPi * 0.9f);
         });

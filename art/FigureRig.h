@@ -6,9 +6,10 @@
 //
 // Each figure frame is three pictures: the base "<name>" (skin, shoes, pads, gloves, bat, and the kit
 // in neutral grey), the kit mask "<name>_kit" (shirt, trousers and headgear in white and greys, so a
-// colour tint gives the team colour; everything drawn in front of the kit is cut out of it) and the
-// trim mask "<name>_kit_trim" (collar, sleeve bands, trouser stripes and the helmet badge, for a trim
-// colour). The base names its mask in Picture::kitMask.
+// colour tint gives the kit's first colour; everything drawn in front of the kit is cut out of it)
+// and the trim mask "<name>_kit_trim" (the parts in the kit's second colour: collar, sleeve bands,
+// trousers and the helmet shell; the trouser and helmet stripes are cut out of it, so they show the
+// first colour). The base names its mask in Picture::kitMask.
 #include <cairo.h>
 
 #include <string>

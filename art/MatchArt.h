@@ -34,14 +34,17 @@ class MatchArt {
 public:
     // Figure units (the rig's figure is about 100 tall) to canvas units.
     static constexpr float kFigureScale = 1.4f;
-    // The field rectangle the ground picture covers: x from kGroundLeft, y from kGroundBottom.
-    static constexpr float kGroundLeft = -1700, kGroundBottom = -1400;
-    static constexpr float kGroundWidth = 3400, kGroundHeight = 3200;
+    // The field rectangle the ground picture covers: x from kGroundLeft, y from kGroundBottom. It
+    // reaches past all the camera can show (data/match/ball.json: the field picture's position
+    // within GroundRectMin..GroundRectMax at scale GroundEndScale or more), so no edge is ever seen.
+    static constexpr float kGroundLeft = -1850, kGroundBottom = -1750;
+    static constexpr float kGroundWidth = 3700, kGroundHeight = 4100;
     // Field lines the ground is drawn with (the pitch runs along x = 0).
     static constexpr float kStrikerStumpsY = -60, kBowlerStumpsY = 440;
     static constexpr float kStrikerCreaseY = 0, kBowlerCreaseY = 380;
     static constexpr float kPitchHalfWidth = 115;
-    static constexpr float kRopeCentreY = 200, kRopeRx = 1450, kRopeRy = 1350;
+    // The boundary rope: the match's boundary ellipse (data/match/controller.json).
+    static constexpr float kRopeCentreY = -75, kRopeRx = 1225, kRopeRy = 1125;
 
     // The directory under the flip-book directory holding the books of the props' pictures, and
     // one of its books (present once they are loaded).

@@ -31,10 +31,34 @@ Vec2 OnRope(float a, float grow) {
     return {kRopeCentre.x + (M::kRopeRx + grow) * std::cos(a), kRopeCentre.y + (M::kRopeRy + grow) * std::sin(a)};
 }
 
-// Tiers of seats with a crowd of coloured dots, from the boards to the edge of the picture.
-void Stands(cairo_t* cr) {
-    Painter::SetColor(cr, Color{0.20f, 0.22f, 0.30f, 1});
+// An evening sky over the far stands, with the roof line of the stands against it.
+void Sky(cairo_t* cr) {
+    const float top = M::kGroundBottom + M::kGroundHeight;
+    Painter::LinearGradient(cr, {0, M::kRopeCentreY + M::kRopeRy + 500}, {0, top},
+                            {{0, Color{0.55f, 0.70f, 0.88f, 1}}, {1, Color{0.28f, 0.45f, 0.75f, 1}}});
     cairo_paint(cr);
+    // The roof: a dark band round the back of the top tier, with floodlight pylons on it.
+    RopeEllipse(cr, 170 + 9 * 60.0f + 40);
+    Painter::SetColor(cr, Color{0.14f, 0.15f, 0.21f, 1});
+    cairo_fill(cr);
+    for (float a : {0.95f, 1.35f, 1.79f, 2.19f}) {
+        const Vec2 foot = OnRope(a, 170 + 9 * 60.0f + 30);
+        cairo_move_to(cr, foot.x, foot.y);
+        cairo_line_to(cr, foot.x, foot.y + 150);
+        Painter::SetColor(cr, Color{0.25f, 0.27f, 0.33f, 1});
+        cairo_set_line_width(cr, 14);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, foot.x - 45, foot.y + 140, 90, 44);
+        Painter::FillOutline(cr, Color{0.98f, 0.96f, 0.82f, 1}, 4.0f);
+    }
+}
+
+// Tiers of seats with a crowd of coloured dots, from the boards to the roof.
+void Stands(cairo_t* cr) {
+    Sky(cr);
+    RopeEllipse(cr, 170 + 9 * 60.0f);
+    Painter::SetColor(cr, Color{0.20f, 0.22f, 0.30f, 1});
+    cairo_fill(cr);
     // Concentric tiers, alternately lighter (rings, so each pass touches only its own band).
     for (int tier = 0; tier < 9; ++tier) {
         RopeEllipse(cr, 170 + tier * 60.0f);

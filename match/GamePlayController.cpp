@@ -67,6 +67,7 @@ void GamePlayController::ShowNextBallPanel(bool isFirstBall) {
 
 void GamePlayController::InitiateNextBall() {
     if (!Bowler || !Ball) return;
+    matchUnderWay_ = true;
     ++deliveryNumber_;
     engine::Random& rnd = game().random();
     const BowlerManager& b = *Bowler;

@@ -97,6 +97,8 @@ public:
     // outcome reported belongs to it, whoever reports it.
     int DeliveryNumber() const { return deliveryNumber_; }
     bool CheckBallHit() const { return ballCollideBat; }
+    // The first ball has been set going (the start card is gone): from then on the match can be paused.
+    bool MatchUnderWay() const { return matchUnderWay_; }
 
     // Match pause; the pause button is shown exactly when not paused.
     void SetPauseState(bool state);
@@ -169,6 +171,7 @@ private:
     bool leavingMatch_ = false;  // LoadMenu has been asked for
     bool paused = true;
     bool ballCollideBat = false;
+    bool matchUnderWay_ = false;
     std::unique_ptr<BallEvents> neutralEvents_;
     BallEvents* events_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -103,30 +104,53 @@ engine::Color TeamData::GetTeamColor(TEAM_IDS team) {
     return *c;
 }
 
-engine::MaterialRef TeamData::LoadTeamMaterial(TEAM_IDS team) {
-    if (!IsTeam(team)) return nullptr;
-    const std::string& resource = TeamMaterialPathList[Index(team)];
+namespace {
+// The kit material file of a team as JSON; nullopt (and a log line) when missing or unreadable.
+std::optional<nlohmann::json> ReadKitMaterial(const std::string& resource) {
     std::string path = engine::Game::Current().platform().ResolveResource(resource);
-    if (path.empty()) return nullptr;  // ResolveResource logged it
+    if (path.empty()) return std::nullopt;  // ResolveResource logged it
     auto text = engine::Platform::ReadAllText(path);
-    if (!text) return nullptr;
+    if (!text) return std::nullopt;
     try {
         nlohmann::json j = nlohmann::json::parse(*text, nullptr, true, true);
         if (!j.is_object()) throw std::runtime_error("not an object");
-        auto material = std::make_shared<engine::Material>();
-        material->name = resource.substr(resource.rfind('/') + 1);
-        material->kit = j.value("kit", true);
-        if (j.contains("trim")) {
-            auto trim = engine::Color::Parse(j.at("trim").get<std::string>());
-            if (!trim) throw std::runtime_error("bad trim colour");
-            material->hasTrim = true;
-            material->trim = *trim;
-        }
-        return material;
+        return j;
     } catch (const std::exception& e) {
         engine::Log::Warning("Unreadable kit material " + path + ": " + e.what());
-        return nullptr;
+        return std::nullopt;
     }
+}
+}  // namespace
+
+engine::MaterialRef TeamData::LoadTeamMaterial(TEAM_IDS team) {
+    if (!IsTeam(team)) return nullptr;
+    const std::string& resource = TeamMaterialPathList[Index(team)];
+    auto j = ReadKitMaterial(resource);
+    if (!j) return nullptr;
+    auto material = std::make_shared<engine::Material>();
+    material->name = resource.substr(resource.rfind('/') + 1);
+    material->kit = j->value("kit", true);
+    if (j->contains("trim")) {
+        auto trim = j->at("trim").is_string() ? engine::Color::Parse(j->at("trim").get<std::string>()) : std::nullopt;
+        if (!trim) {
+            engine::Log::Warning("Unreadable kit material " + resource + ": bad trim colour");
+            return nullptr;
+        }
+        material->hasTrim = true;
+        material->trim = *trim;
+    }
+    return material;
+}
+
+engine::Color TeamData::GetKitColor(TEAM_IDS team) {
+    if (!IsTeam(team)) return GetTeamColor(team);
+    auto j = ReadKitMaterial(TeamMaterialPathList[Index(team)]);
+    if (j && j->contains("primary") && j->at("primary").is_string())
+        if (auto c = engine::Color::Parse(j->at("primary").get<std::string>())) {
+            c->a = 1;
+            return *c;
+        }
+    return GetTeamColor(team);
 }
 
 TeamData::Slots& TeamData::State() { return engine::Game::Current().services().Get<Slots>(); }
@@ -146,6 +170,6 @@ void TeamData::SetMatchKits(TEAM_IDS battingTeam, TEAM_IDS bowlingTeam) {
     Slots& s = State();
     s.BattingTeamMaterial = LoadTeamMaterial(battingTeam);
     s.BowlingTeamMaterial = LoadTeamMaterial(bowlingTeam);
-    s.BattingTeamColor = GetTeamColor(battingTeam);
-    s.BowlingTeamColor = GetTeamColor(bowlingTeam);
+    s.BattingTeamColor = GetKitColor(battingTeam);
+    s.BowlingTeamColor = GetKitColor(bowlingTeam);
 }

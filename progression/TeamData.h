@@ -69,8 +69,11 @@ public:
     static engine::Color GetTeamColor(TEAM_IDS team);
 
     // Loads the kit material of a team through the resource path; nullptr (and a log line) when the
-    // file is missing or unreadable.
+    // file is missing or unreadable. Its trim is the kit's second colour.
     static engine::MaterialRef LoadTeamMaterial(TEAM_IDS team);
+    // The kit's first colour (shirt and cap): the material's "primary" when it names one, else the
+    // team colour. Several team colours are near-identical; the materials' colours tell the teams apart.
+    static engine::Color GetKitColor(TEAM_IDS team);
 
     // Logo registry: the picture name of each team's logo, "" when none was registered.
     static void SetLogoRef(TEAM_IDS team, const std::string& logo);
@@ -81,7 +84,7 @@ public:
     static engine::MaterialRef& BowlingTeamMaterial();
     static engine::Color& BattingTeamColor();
     static engine::Color& BowlingTeamColor();
-    // Fills all four slots for a match between `battingTeam` and `bowlingTeam`.
+    // Fills all four slots for a match between `battingTeam` and `bowlingTeam` (colours: GetKitColor).
     static void SetMatchKits(TEAM_IDS battingTeam, TEAM_IDS bowlingTeam);
 
 private:

@@ -6,6 +6,7 @@
 #include "actors/AnimationManager.h"
 #include "actors/BallResult.h"
 #include "actors/BowlerManager.h"
+#include "actors/ContactStar.h"
 #include "actors/FielderActionAnim.h"
 #include "actors/Fielder.h"
 #include "actors/FielderManager.h"
@@ -25,6 +26,7 @@
 #include "art/TeamLogos.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
+#include "art/TeamLogos.h"
 #include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
 #include "engine/scene/Button.h"
@@ -208,6 +210,7 @@ void BuildGameScene(Node* root) {
     Node* fieldersNode = field->CreateChild("Fielders");
     fieldersNode->AddComponent<FieldingAttribute>()->LoadSceneData();
     auto* fielders = fieldersNode->AddComponent<FielderManager>();
+    MatchSceneData::Read(MatchSceneData::Load("fielding.json"), "FielderRunSpeed", fielders->FielderRunSpeed);
     for (int i = 0; i < L.fielderCount; ++i) fielders->AllFielders.push_back(BuildFielder(field, i));
     ctrl->Fielders = fielders;
 
@@ -271,6 +274,7 @@ void BuildGameScene(Node* root) {
     ball->Ball = ImageNode(ballNode, "BallImage", "ball");
     ball->pitchPoint = marker;
     ball->CollissionEffect = ImageNode(field, "ContactFlash", "contact_flash");
+    ball->CollissionEffect->AddComponent<ContactStar>();
     ball->CollissionEffect->SetActive(false);
     Node* trail = ImageNode(field, "TrailTemplate", "trail_dot");
     trail->AddComponent<TrailNode>();
@@ -325,7 +329,7 @@ void BuildGameScene(Node* root) {
     // The running control: its panel on the canvas, its figures on the field.
     Node* runPanel = Place(battingNode->CreateChild("RunPanel"), L.runPanel);
     auto* rbtw = runPanel->AddComponent<RBTWControl>();
-    ImageNode(runPanel, "Strip", "rbtw_strip");
+    ImageNode(runPanel, "Strip", "rbtw_strip")->GetComponent<engine::Image>()->setSize({L.runStripLength + 70, 40});
     rbtw->Batsman = ImageNode(runPanel, "StrikerIcon", "rbtw_icon_striker", {-L.runStripLength / 2, 0})->GetComponent<engine::Image>();
     rbtw->Runner = ImageNode(runPanel, "RunnerIcon", "rbtw_icon_runner", {L.runStripLength / 2, 0})->GetComponent<engine::Image>();
     rbtw->pitchLength = L.runStripLength;
@@ -365,6 +369,7 @@ void BuildGameScene(Node* root) {
     MatchHudLayout::Parts hud = MatchHudLayout::Build(hudRoot, ctrl);
     hud.hud->BallCycleFeedBack = result;
     hud.hud->MiniGroundManager = map;
+    hud.hud->RunningPanel = runPanel;
 
     // The boundary's ribbon burst, over the HUD.
     ParticleEffect* celebration = ParticleEffect::Build(hudRoot, "Celebration", kRibbonsPerColumn);

@@ -159,23 +159,23 @@ TEST_F(ArtFigureRigTest, KitMaskCoversTheShirtAndTrousersButNotTheHeadBatOrPads)
         const char* what;
         Vec2 at;
         bool inKit;
+        bool inTrim;  // in the kit's second colour
     };
-    const Probe probes[] = {{"shirt", belly, true},
-                            {"trousers", thigh, true},
-                            {"face", face, false},
-                            {"bat", blade, false},
-                            {"pad", pad, false}};
+    const Probe probes[] = {{"shirt", belly, true, false},
+                            {"trousers", thigh, true, true},
+                            {"face", face, false, false},
+                            {"bat", blade, false, false},
+                            {"pad", pad, false, false}};
     for (const Probe& p : probes) {
         EXPECT_GT(At(b, p.at).a, 0.99f) << p.what << " is drawn on the base";
         EXPECT_EQ(At(kit, p.at).a > 0.99f, p.inKit) << p.what;
-        EXPECT_LT(At(trim, p.at).a, 0.01f) << p.what << " is not trim";
+        EXPECT_EQ(At(trim, p.at).a > 0.99f, p.inTrim) << p.what;
     }
-    // The mask is greyscale, so a tint gives shades of the team colour; trousers darker than shirt.
+    // The mask is greyscale, so a tint gives shades of the team colour.
     EXPECT_GT(kit.ShareOfCovered(Grey), 0.99f);
-    EXPECT_GT(At(kit, belly).r, At(kit, thigh).r + 0.1f);
-    // The trim layer holds the collar and is small next to the kit.
+    // The second colour (trousers, helmet, collar) covers part of the kit, not all of it.
     EXPECT_GT(trim.CoveredShare(0.5f), 0.0f);
-    EXPECT_LT(trim.CoveredShare(0.5f), kit.CoveredShare(0.5f) * 0.3f);
+    EXPECT_LT(trim.CoveredShare(0.5f), kit.CoveredShare(0.5f) * 0.8f);
     // Nothing of the kit lies outside the figure.
     EXPECT_LE(kit.CoveredShare(0.5f), b.CoveredShare(0.5f));
 }

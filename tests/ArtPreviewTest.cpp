@@ -11,18 +11,20 @@
 #include "art/Art.h"
 #include "art/FigureRig.h"
 #include "art/FlipBookLibrary.h"
+#include "art/MatchArt.h"
 #include "art/PictureRaster.h"
+#include "progression/TeamData.h"
 #include "engine/Game.h"
 #include "engine/render/Sprites.h"
 
 namespace {
 
 cairo_surface_t* Composite(const engine::SpriteRegistry& reg, const std::string& name, float scale,
-                           bool transparent = false) {
+                           bool transparent = false, engine::Color team = {0.23f, 0.16f, 0.48f, 1},
+                           engine::Color trimColour = {0.95f, 0.76f, 0.19f, 1}) {
     art::PictureRaster base = art::PictureRaster::Of(*reg.Find(name), scale);
     art::PictureRaster kit = art::PictureRaster::Of(*reg.Find(name + "_kit"), scale);
     art::PictureRaster trim = art::PictureRaster::Of(*reg.Find(name + "_kit_trim"), scale);
-    const engine::Color team{0.23f, 0.16f, 0.48f, 1}, trimColour{0.95f, 0.76f, 0.19f, 1};
     int w = base.width(), h = base.height();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     uint8_t* data = cairo_image_surface_get_data(s);
@@ -134,4 +136,49 @@ TEST(ArtPreview, DISABLED_WritePNGs) {
         cairo_surface_write_to_png(big, (dir + "role_" + role + ".png").c_str());
         cairo_surface_destroy(big);
     }
+}
+
+// Every team's batsman and fielder in their match kits, franchise teams in the first row and
+// national teams in the second, to check that any two teams that meet look different.
+TEST(ArtPreview, DISABLED_WriteTeamKitSheet) {
+    engine::Game game;
+    const std::string dir = "/tmp/runchase_art/";
+    std::filesystem::create_directories(dir);
+    art::MatchArt::RegisterAll();
+    auto& reg = game.services().Get<engine::SpriteRegistry>();
+    const art::FlipBookLibrary& books = *art::FlipBookLibrary::GetInstance();
+    const std::string batsman = books.Find("bat_stance")->frames[0].picture;
+    const std::string fielder = books.Find("field_idle_FRONT")->frames[0].picture;
+    const float scale = 1.4f;
+    const int cellW = 200, cellH = 290, perRow = 9;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellW * perRow, cellH * 2);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.30, 0.62, 0.25);
+    cairo_paint(cr);
+    for (int t = 0; t < TeamData::kTeamCount; ++t) {
+        const TEAM_IDS team = TEAM_IDS(t);
+        const engine::MaterialRef material = TeamData::LoadTeamMaterial(team);
+        const engine::Color first = TeamData::GetKitColor(team);
+        const engine::Color second = material && material->hasTrim ? material->trim : engine::Color::White();
+        const int col = t < 8 ? t : t - 8, row = t < 8 ? 0 : 1;
+        const double x0 = col * cellW, y0 = row * cellH;
+        // Each figure stands on its pivot: the batsman on the left of the cell, the fielder on the right.
+        const double footY = y0 + cellH - 12;
+        const std::pair<std::string, double> figures[] = {{batsman, x0 + 55}, {fielder, x0 + 145}};
+        for (const auto& [picture, footX] : figures) {
+            const engine::Picture& p = *reg.Find(picture);
+            cairo_surface_t* fig = Composite(reg, picture, scale, true, first, second);
+            cairo_set_source_surface(cr, fig, footX - p.pivot.x * p.size.x * scale, footY - (1 - p.pivot.y) * p.size.y * scale);
+            cairo_paint(cr);
+            cairo_surface_destroy(fig);
+        }
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, 18);
+        cairo_move_to(cr, x0 + 8, y0 + 22);
+        cairo_show_text(cr, TeamData::TeamShortNameList[size_t(t)].c_str());
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(sheet, (dir + "team_kits.png").c_str());
+    cairo_surface_destroy(sheet);
 }

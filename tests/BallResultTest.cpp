@@ -19,6 +19,8 @@
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "engine/sched/Clock.h"
+#include "actors/ContactStar.h"
+#include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 #include "match/UmpireManager.h"
 
@@ -260,3 +262,52 @@ TEST(BallResult, AResultHidesTheTimingBadgeAtOnce) {
 }
 
 }  // namespace
+
+TEST(BallResult, ACatchBannerStandsClearOfTheCatchAndGoesHomeAfterTheBall) {
+    struct Case {
+        float catchY;  // canvas height of the ball when taken
+        float bannerY;
+    };
+    for (const Case c : {Case{-300, 240}, Case{39, 240}, Case{40, -130}, Case{350, -130}}) {
+        ResultScene s;  // the display stands at height 0
+        engine::Node* ballNode = s.game.world().SceneRoot()->CreateChild("Ball");
+        s.ctrl->Ball = ballNode->AddComponent<BallDynamics>();
+        ballNode->localPosition = {0, c.catchY, 0};
+        s.result->ShowResult(-1, int(Out::CAUGHT), 0);
+        EXPECT_FLOAT_EQ(s.result->node()->localPosition.y, c.bannerY) << c.catchY;
+        s.Frame(250);
+        ASSERT_EQ(s.ends.size(), 1u);
+        EXPECT_FLOAT_EQ(s.result->node()->localPosition.y, 0) << "home again for the next ball";
+    }
+    // Other results stay where the display stands.
+    ResultScene s;
+    s.result->ShowResult(-1, int(Out::BOWLED), 0);
+    EXPECT_FLOAT_EQ(s.result->node()->localPosition.y, 0);
+}
+
+TEST(ContactStar, FadesFromTheHitUntilGoneAndHoldsWhileThePauseIsOn) {
+    ResultScene s;
+    engine::Node* star = s.game.world().SceneRoot()->CreateChild("ContactFlash");
+    auto* image = star->AddComponent<engine::Image>("contact_flash");
+    auto* fade = star->AddComponent<ContactStar>();
+    star->SetActive(false);
+    star->SetActive(true);  // the hit shows it
+    s.Frame();
+    EXPECT_GT(image->alpha, 0.9f);
+    s.Frame(20);  // 0.4 s
+    const float mid = image->alpha;
+    EXPECT_LT(mid, 0.9f);
+    EXPECT_GT(mid, 0.1f);
+    EXPECT_GT(star->localScale.x, 1.0f) << "it swells as it fades";
+    s.ctrl->SetPauseState(true);
+    s.Frame(30);
+    EXPECT_FLOAT_EQ(image->alpha, mid) << "held by the pause";
+    s.ctrl->SetPauseState(false);
+    s.Frame(int(fade->FadeTime / engine::Clock::kFixedDelta));
+    EXPECT_FLOAT_EQ(image->alpha, 0);
+    // The next hit starts it afresh.
+    star->SetActive(false);
+    star->SetActive(true);
+    s.Frame();
+    EXPECT_GT(image->alpha, 0.9f);
+}

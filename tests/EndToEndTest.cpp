@@ -107,6 +107,30 @@ TEST_F(EndToEndTest, SameSeedAndInputGiveIdenticalEventLogs) {
     EXPECT_NE(ReadFile(Path("c.jsonl")), a);  // the seed reaches the game's draws
 }
 
+TEST_F(EndToEndTest, WithoutASeedEachLaunchSeedsFromTheClockAndLogsTheSeedToReplay) {
+    auto seedOf = [&](const std::string& events) -> unsigned long long {
+        std::istringstream in(ReadFile(events));
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto e = nlohmann::json::parse(line);
+            if (e["event"] == "game_start") return e["seed"].get<unsigned long long>();
+        }
+        return 0;
+    };
+    const std::string base = "--headless --scene Game --autoplay --seconds 8 --data-dir " + Path("data");
+    const RunResult a = RunGame(base + " --events " + Path("a.jsonl"));
+    const RunResult b = RunGame(base + " --events " + Path("b.jsonl"));
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    const unsigned long long seedA = seedOf(Path("a.jsonl")), seedB = seedOf(Path("b.jsonl"));
+    EXPECT_NE(seedA, seedB);
+    EXPECT_NE(a.err.find("replay with --seed " + std::to_string(seedA)), std::string::npos) << a.err;
+    // The logged seed replays the run.
+    const RunResult again = RunGame(base + " --seed " + std::to_string(seedA) + " --events " + Path("a2.jsonl"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(ReadFile(Path("a.jsonl")), ReadFile(Path("a2.jsonl")));
+}
+
 TEST_F(EndToEndTest, HeadlessScreenshotAtAGivenTime) {
     RunResult r = RunGame("--headless --seconds 5 --screenshot " + Path("out.png") + " --at 2 --data-dir " + Path("data"));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -141,8 +165,9 @@ TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
     EXPECT_EQ(log.figures().matches, 50);
     EXPECT_EQ(log.figures().ended, 50);
     EXPECT_EQ(log.figures().deliveries, log.figures().results);
-    // Every kind of result turns up over fifty chases.
-    for (const char* kind : {"-1BOWLED", "-1CAUGHT", "-1RUNOUT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
+    // Every kind of result the bot can meet turns up over fifty chases. (It runs only when no throw
+    // can beat it, so run-outs are left to the tests that set one up.)
+    for (const char* kind : {"-1BOWLED", "-1CAUGHT", "0NOT_OUT", "1NOT_OUT", "2NOT_OUT", "4NOT_OUT", "6NOT_OUT"})
         EXPECT_TRUE(log.figures().kinds.count(kind)) << kind;
 }
 

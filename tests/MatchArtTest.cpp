@@ -206,13 +206,22 @@ TEST_F(MatchArtTest, GroundIsAGreenFieldWithALighterPitchUpTheMiddle) {
     const float scale = 0.1f;
     auto raster = art::PictureRaster::Of(ground, scale);
     auto green = [](engine::Color c) { return c.g > c.r * 1.15f && c.g > c.b * 1.15f; };
-    EXPECT_GT(raster.ShareOfCovered(green), 0.6f);
     EXPECT_GT(raster.CoveredShare(), 0.99f);
     // Field point to raster pixel.
     auto at = [&](float x, float y) {
         return raster.AtFraction((x - MatchArt::kGroundLeft) / MatchArt::kGroundWidth,
                                  (y - MatchArt::kGroundBottom) / MatchArt::kGroundHeight);
     };
+    // Inside the rope it is grass but for the pitch.
+    int inside = 0, grass = 0;
+    for (float y = MatchArt::kRopeCentreY - MatchArt::kRopeRy; y < MatchArt::kRopeCentreY + MatchArt::kRopeRy; y += 50)
+        for (float x = -MatchArt::kRopeRx; x < MatchArt::kRopeRx; x += 50) {
+            const float u = x / MatchArt::kRopeRx, v = (y - MatchArt::kRopeCentreY) / MatchArt::kRopeRy;
+            if (u * u + v * v > 0.95f) continue;
+            ++inside;
+            grass += green(at(x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(float(grass) / float(inside), 0.9f);
     auto brightness = [](engine::Color c) { return c.r + c.g + c.b; };
     for (float y : {150.0f, 300.0f, 450.0f}) {
         const engine::Color pitch = at(0, y), grass = at(400, y);

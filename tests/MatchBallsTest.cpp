@@ -346,13 +346,13 @@ INSTANTIATE_TEST_SUITE_P(Strokes, MatchBallsBoundaryTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchBallsTest, ABallThatTricklesOverTheRopeIsAFourAndNothingMore) {
-    // A full-power grounded drive into an empty field, once on the real ground to see where it
+    // A half-power grounded drive into an empty field, once on the real ground to see where it
     // comes to rest, then on a ground whose rope passes a hair inside that point.
     auto drive = [&] {
         FaceStraightBall(10);
         ChooseShotType(ShotType::GROUNDED);
         ClearTheField();
-        PlayShot(kStraight, kFullPower);
+        PlayShot(kStraight, 0.5f * kFullPower);
     };
     drive();
     ASSERT_TRUE(RunUntil([&] { return !Named("dead_ball").empty(); }, 15)) << "it stops inside this ground";
@@ -527,7 +527,7 @@ TEST_F(MatchBallsRunningTest, ABallAtRestIsFetchedByTheFielderSetToFieldIt) {
     ASSERT_EQ(Named("fielder_sent").size(), 1u);
     ASSERT_EQ(Named("fielder_sent")[0]["fields"], true);
     Fielder* chaser = C()->Fielders->AllFielders[0];
-    chaser->SetFielderStateAnim(Fielder::ANIM::IDLE, {-700, 900}, {-700, 900}, {});
+    chaser->SetFielderStateAnim(Fielder::ANIM::IDLE, {-600, 600}, {-600, 600}, {});
     ASSERT_TRUE(RunUntil([&] { return C()->Ball->ballSpeedFactor <= 0.001f; }, 10)) << "the ball comes to rest";
     const Vec2 rest = C()->Ball->node()->localPosition.xy();
     const auto results = RunToResult(15);

@@ -5,16 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "actors/AnimationManager.h"
+#include "actors/FrameManager.h"
 #include "app/GameSetup.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/screens/CoachHints.h"
+#include "app/screens/PauseScreen.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/UiInput.h"
+#include "engine/scenes/SceneManager.h"
 #include "app/flow/MatchAppLink.h"
 #include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
+#include "match/BatsmanManager.h"
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
@@ -146,6 +156,34 @@ TEST_F(MatchSceneTest, ATimedSwipeStrikesTheBallAndTheRunsAreBooked) {
     EXPECT_EQ(after.currentWicket, before.currentWicket + (score == -1 ? 1 : 0));
 }
 
+TEST_F(MatchSceneTest, TheSwingShowsOnTheFrameOfTheReleaseAndTheContactFrameIsTheOneOnScreen) {
+    FaceFirstBall();
+    ASSERT_GT(RunToRelease(5), 0);
+    GamePlayController* c = GamePlayController::GetInstance();
+    while (c->Ball->node()->localPosition.y > 260 && game.clock().time < 30) game.Step(1.0 / 60);
+    const engine::Vec2 from{270, 250}, to{270, 520};
+    game.input().PushDown(from);
+    game.Step(1.0 / 60);
+    game.input().PushMove(to);
+    game.Step(1.0 / 60);
+    game.input().PushUp(to);
+    game.Step(1.0 / 60);
+    // The frame drawn after the release already shows the shot, on its first frame.
+    ASSERT_TRUE(c->Batsman->isPlayingShot());
+    AnimationManager* shot = c->Batsman->curBatsmanAnim;
+    ASSERT_NE(shot, nullptr);
+    EXPECT_LE(shot->GetActiveFrameIndex(), 1);
+    ASSERT_TRUE(shot->FrameList.at(size_t(shot->GetActiveFrameIndex()))->node()->ActiveInHierarchy());
+    // Frame by frame until the contact: the frame the contact used is the one drawn in that frame.
+    for (int i = 0; i < 120 && Named("contact").empty(); ++i) game.Step(1.0 / 60);
+    const auto contacts = Named("contact");
+    ASSERT_EQ(contacts.size(), 1u);
+    const int perfect = c->Batsman->PerfectConnectFrame[int(c->Batsman->CurrentAnimId())];
+    const int connect = perfect - int(contacts[0]["frameDifference"]);
+    EXPECT_EQ(shot->GetActiveFrameIndex(), connect);
+    EXPECT_TRUE(shot->FrameList.at(size_t(connect))->node()->ActiveInHierarchy());
+}
+
 TEST_F(MatchSceneTest, TheBotPlaysAWholeChallengeAndTheBookingAddsUp) {
     AutoplayBot::Create(1.0f);
     int matchesEnded = 0;
@@ -166,6 +204,221 @@ TEST_F(MatchSceneTest, TheBotPlaysAWholeChallengeAndTheBookingAddsUp) {
         EXPECT_EQ(int(r["currentBall"]), balls);
     }
     EXPECT_EQ(Named("delivery").size(), Named("ball_result").size());
+}
+
+TEST_F(MatchSceneTest, ALaterMatchDrawsItsFirstFrameWithoutThePauseMenuOrTheQuitBox) {
+    // The next match is loaded while the game runs; the frame after its build is drawn before any of
+    // its components start.
+    engine::Node* oldRoot = game.world().SceneRoot();
+    game.scenes().LoadSceneAsync("Game");
+    for (int i = 0; i < 10 && game.world().SceneRoot() == oldRoot; ++i) game.Step(1.0 / 60);
+    ASSERT_NE(game.world().SceneRoot(), oldRoot);
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+    EXPECT_TRUE(Find("TapToStart")->ActiveInHierarchy());
+    game.RunFor(0.1);
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+}
+
+TEST_F(MatchSceneTest, FocusLostWhileTheStartCardWaitsLeavesOneTapToStart) {
+    runchase::OnWindowFocus(game, true);
+    game.RunFor(0.1);
+    EXPECT_TRUE(Named("pause").empty());
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    TapNode("TapToStart");
+    game.RunFor(2.2);
+    EXPECT_TRUE(Find("FaceButton")->ActiveInHierarchy()) << "one tap started the match";
+    // Once under way, losing focus pauses as before, and nothing lies over the menu.
+    runchase::OnWindowFocus(game, true);
+    game.RunFor(0.1);
+    EXPECT_EQ(Named("pause").size(), 1u);
+    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Find("TapToStart")->ActiveInHierarchy());
+}
+
+TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
+    FaceFirstBall();
+    ASSERT_GT(RunToRelease(5), 0);
+    TapNode("PauseButton");
+    engine::Node* countdown = Find("ResumeCountdown");
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_FALSE(countdown->ActiveInHierarchy());
+    auto* label = countdown->GetComponent<engine::Text>();
+    TapNode("BtnResume");  // 0.05 s of the second pass inside the tap
+    ASSERT_TRUE(countdown->ActiveInHierarchy());
+    EXPECT_FALSE(Find("BtnResume")->ActiveSelf()) << "the countdown takes the button's place";
+    const std::string early = label->text;
+    game.RunFor(0.5);
+    ASSERT_TRUE(countdown->ActiveInHierarchy());
+    EXPECT_NE(label->text, early);
+    EXPECT_EQ(label->text, "Play in 0.5");
+    EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
+    game.RunFor(0.5);
+    EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(countdown->ActiveSelf());
+    EXPECT_TRUE(Find("BtnResume")->ActiveSelf()) << "the button is back for the next pause";
+    // The next pause starts without a countdown showing.
+    TapNode("PauseButton");
+    EXPECT_FALSE(countdown->ActiveInHierarchy());
+    // Leaving the window during a countdown calls it off: the match waits behind the menu.
+    TapNode("BtnResume");
+    runchase::OnWindowFocus(game, true);
+    game.RunFor(1.5);
+    EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
+    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(countdown->ActiveInHierarchy());
+    EXPECT_TRUE(Find("BtnResume")->ActiveSelf());
+}
+
+// The canvas box of a picture on a node (pivot at its middle).
+engine::Rect Box(engine::Node* n) {
+    const engine::Vec2 size = n->GetComponent<engine::Image>()->size();
+    const engine::Vec2 at = n->WorldPosition();
+    return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(MatchSceneTest, TheControlsShownTogetherNeitherOverlapNorLeaveTheCanvas) {
+    // Before a ball: the move handle, the shot-type button, the fielders' map, the pause button and
+    // the footer. After a hit: the running strip and its button, the map and the footer.
+    const std::vector<std::vector<const char*>> together = {
+        {"MoveHandle", "ShotType", "MiniMap", "PauseButton", "Footer", "NextBallPanel"},
+        {"Strip", "RunButton", "MiniMap", "PauseButton", "Footer"}};
+    for (const auto& names : together) {
+        std::vector<engine::Rect> boxes;
+        for (const char* name : names) {
+            engine::Node* n = Find(name);
+            ASSERT_NE(n, nullptr) << name;
+            boxes.push_back(Box(n));
+            const engine::Rect& b = boxes.back();
+            EXPECT_GE(b.x, -270.0f) << name;
+            EXPECT_LE(b.x + b.w, 270.0f) << name;
+            EXPECT_GE(b.y, -480.0f) << name;
+            EXPECT_LE(b.y + b.h, 480.0f) << name;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << names[i] << " and " << names[j];
+    }
+}
+
+CoachHints* Hints(engine::Game& game) {
+    engine::Node* n = game.world().SceneRoot()->FindDeep("CoachHint");
+    return n ? n->GetComponent<CoachHints>() : nullptr;
+}
+
+TEST_F(MatchSceneTest, CoachHintsLeadANewPlayerThroughHisFirstBallAndEachGoesOnceDone) {
+    CoachHints* hints = Hints(game);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->Showing(), CoachHints::COUNT) << "nothing over the start card";
+    TapNode("TapToStart");
+    game.RunFor(0.1);
+    EXPECT_EQ(hints->Showing(), CoachHints::SHOT_TYPE);
+    // Every hint's box stays on the canvas.
+    for (int h = 0; h < CoachHints::COUNT; ++h) {
+        const engine::Vec2 at = CoachHints::Places()[size_t(h)];
+        const engine::Vec2 size = CoachHints::PanelSize(CoachHints::Hint(h), hints->Label->fontSize);
+        EXPECT_LE(std::abs(at.x) + size.x / 2, 270.0f) << CoachHints::Texts()[size_t(h)];
+        EXPECT_LE(std::abs(at.y) + size.y / 2, 480.0f) << CoachHints::Texts()[size_t(h)];
+    }
+    // A hint never takes a touch: what lies under it answers.
+    const engine::Vec2 at = hints->node()->WorldPosition();
+    EXPECT_NE(game.services().Get<engine::UiInput>().HitTest(game.world(), at), hints->Panel);
+    TapNode("ShotType");
+    game.RunFor(0.05);
+    EXPECT_EQ(hints->Showing(), CoachHints::MOVE);
+    // Drag the handle a little to the right.
+    const engine::Vec2 h = engine::Input::CanvasToScreen(Find("MoveHandle")->WorldPosition());
+    game.input().PushDown(h);
+    game.RunFor(0.05);
+    game.input().PushMove(h + engine::Vec2{30, 0});
+    game.RunFor(0.05);
+    game.input().PushMove(h + engine::Vec2{60, 0});
+    game.RunFor(0.05);
+    game.input().PushUp(h + engine::Vec2{60, 0});
+    game.RunFor(0.05);
+    EXPECT_EQ(hints->Showing(), CoachHints::PLAY);
+    game.RunFor(2.2);
+    TapNode("FaceButton");
+    ASSERT_GT(RunToRelease(5), 0);
+    EXPECT_EQ(hints->Showing(), CoachHints::SWIPE);
+    EXPECT_EQ(game.prefs().GetInt(CoachHints::PREF_DONE), 0b111);
+    // A missed ball keeps the swipe hint for the next one; the done ones stay gone.
+    game.RunFor(6);
+    EXPECT_TRUE(Find("FaceButton")->ActiveInHierarchy());
+    EXPECT_EQ(hints->Showing(), CoachHints::COUNT);
+}
+
+TEST_F(MatchSceneTest, CoachHintsSeenBeforeStayAwayInTheNextMatch) {
+    game.prefs().SetInt(CoachHints::PREF_DONE, 0b00111);
+    game.scenes().LoadSceneNow("Game");
+    game.RunFor(0.1);
+    TapNode("TapToStart");
+    game.RunFor(0.1);
+    EXPECT_EQ(Hints(game)->Showing(), CoachHints::COUNT);
+    game.RunFor(2.2);
+    TapNode("FaceButton");
+    ASSERT_GT(RunToRelease(5), 0);
+    EXPECT_EQ(Hints(game)->Showing(), CoachHints::SWIPE);
+}
+
+TEST_F(MatchSceneTest, CoachHintsRetireAfterTheFirstBallsEvenIfNotAllDone) {
+    game.prefs().SetInt(CoachHints::PREF_BALLS, CoachHints::kRetireAfterBalls - 1);
+    game.scenes().LoadSceneNow("Game");
+    game.RunFor(0.1);
+    TapNode("TapToStart");
+    game.RunFor(0.1);
+    EXPECT_EQ(Hints(game)->Showing(), CoachHints::SHOT_TYPE);
+    game.RunFor(2.2);
+    TapNode("FaceButton");
+    game.RunFor(0.1);
+    EXPECT_EQ(Hints(game)->Showing(), CoachHints::COUNT);
+    EXPECT_EQ(game.prefs().GetInt(CoachHints::PREF_DONE), (1 << CoachHints::COUNT) - 1);
+}
+
+TEST(PauseScreenCountdown, TextRoundsUpToTenthsAndNeverReadsZero) {
+    const std::pair<double, const char*> cases[] = {
+        {1.0, "Play in 1.0"}, {0.95, "Play in 1.0"}, {0.9, "Play in 0.9"}, {0.41, "Play in 0.5"},
+        {0.01, "Play in 0.1"}, {0.0, "Play in 0.1"}};
+    for (const auto& [left, text] : cases) EXPECT_EQ(PauseScreen::CountdownText(left), text) << left;
+}
+
+TEST_F(MatchSceneTest, EscapeOpensThePauseMenuAndResumesFromIt) {
+    game.input().PushBack();  // the start card waits: nothing to pause
+    game.RunFor(0.1);
+    EXPECT_TRUE(Named("pause").empty());
+    FaceFirstBall();
+    ASSERT_GT(RunToRelease(5), 0);
+    game.input().PushBack();
+    game.RunFor(0.05);
+    ASSERT_EQ(Named("pause").size(), 1u);
+    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
+    game.input().PushBack();
+    game.RunFor(0.05);
+    game.input().PushBack();  // a second press while counting down changes nothing
+    game.RunFor(1.0);
+    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
+    EXPECT_EQ(Named("resume").size(), 1u);
+    EXPECT_EQ(Named("pause").size(), 1u);
+}
+
+TEST_F(MatchSceneTest, EscapeInTheQuitBoxGoesBackToThePauseMenu) {
+    FaceFirstBall();
+    game.input().PushBack();
+    game.RunFor(0.05);
+    TapNode("BtnHome");
+    game.RunFor(1.0);
+    ASSERT_TRUE(Find("QuitPopup")->ActiveInHierarchy());
+    game.input().PushBack();
+    game.RunFor(1.05);
+    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
 }
 
 }  // namespace

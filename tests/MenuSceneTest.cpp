@@ -202,7 +202,7 @@ TEST_F(MenuSceneTest, PlayShowsTheCardWhileTheMatchLoadsAndTheCardStartsTheFirst
     ASSERT_TRUE(RunUntilScene("Game"));
     EXPECT_EQ(MenuController::Instance(), nullptr);
     EXPECT_EQ(RootGameController::GetController()->CurrentState, GAME_STATE::INGAME);
-    EXPECT_EQ(TeamData::BattingTeamColor(), TeamData::GetTeamColor(c.battingTeamId));
+    EXPECT_EQ(TeamData::BattingTeamColor(), TeamData::GetKitColor(c.battingTeamId));
     game.RunFor(0.1);
     ASSERT_TRUE(Shown("TapToStart"));
     EXPECT_EQ(Text("PreMatchCard/ChallengeText"), LoadingScreen::TargetText(c));

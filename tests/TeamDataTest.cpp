@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cairo.h>
 
 #include <filesystem>
@@ -73,22 +75,28 @@ TEST(TeamData, IndiaKeepsItsLowRatings) {
 TEST(TeamData, MatchKitsDressBothSidesFromTheMaterialFiles) {
     engine::Game game;
     TeamData::SetMatchKits(TEAM_IDS::SOUTHAFRICA, TEAM_IDS::SRH);
-    EXPECT_EQ(TeamData::BattingTeamColor().ToHex(), "#C8B2AE");
-    EXPECT_EQ(TeamData::BowlingTeamColor().ToHex(), "#0C0D54");
+    // The kits' own first colours: the team colours of the table are near-identical for several teams.
+    EXPECT_EQ(TeamData::BattingTeamColor().ToHex(), "#00B3A4");
+    EXPECT_EQ(TeamData::BowlingTeamColor().ToHex(), "#FF7A1A");
+    EXPECT_EQ(TeamData::GetTeamColor(TEAM_IDS::SOUTHAFRICA).ToHex(), "#C8B2AE") << "the table stays as it is";
     ASSERT_NE(TeamData::BattingTeamMaterial(), nullptr);
     ASSERT_NE(TeamData::BowlingTeamMaterial(), nullptr);
     EXPECT_EQ(TeamData::BattingTeamMaterial()->name, "SouthAfrica");
     EXPECT_EQ(TeamData::BowlingTeamMaterial()->name, "SRH");
 
-    // Every team has a kit file, and teams that share a kit colour are told apart by their trim.
-    std::set<std::string> seen;
+    // Every team has a kit file with two colours, and any two teams that can meet (two franchise
+    // teams, two national teams) wear clearly different first colours.
     for (int i = 0; i < TeamData::kTeamCount; ++i) {
         engine::MaterialRef m = TeamData::LoadTeamMaterial(Team(i));
         ASSERT_NE(m, nullptr) << TeamData::TeamMaterialPathList[i];
         EXPECT_TRUE(m->kit);
         ASSERT_TRUE(m->hasTrim);
-        EXPECT_TRUE(seen.insert(TeamData::GetTeamColorString(Team(i)) + m->trim.ToHex()).second)
-            << TeamData::TeamIdName(Team(i)) << " looks like another team";
+        for (int j = 0; j < i; ++j) {
+            if ((i < 8) != (j < 8)) continue;
+            const engine::Color a = TeamData::GetKitColor(Team(i)), b = TeamData::GetKitColor(Team(j));
+            const float d = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+            EXPECT_GT(d, 0.25f) << TeamData::TeamIdName(Team(i)) << " looks like " << TeamData::TeamIdName(Team(j));
+        }
     }
 }
 

@@ -15,6 +15,10 @@ constexpr float kFadeOutStep = 0.02f;   // volume lowered per fixed step
 // Repeated float steps leave a residue (fifty times 0.02 from 1 is not quite 0); a volume this
 // close to an end is that end, so a fade takes its whole number of steps.
 constexpr float kFadeSnap = 1e-4f;
+// Every clip peaks just under full scale; the busiest moments (a boundary: the crowd loop, the
+// cheer, the bat, a commentary line and the music) play four or five at once. This gain keeps
+// their sum below full scale.
+constexpr float kMixGain = 0.5f;
 }  // namespace
 
 SoundHelper* SoundHelper::GetInstance() {
@@ -32,6 +36,7 @@ void SoundHelper::Awake() {
     }
     reg.instance = this;
     game().world().KeepAcrossScenes(node());
+    game().audio().SetMixGain(kMixGain);
 
     listMusicSource.clear();
     listSFXSource.clear();

@@ -48,6 +48,7 @@ void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, floa
     ChallengeManager& challenges = *ChallengeManager::GetInstance();
     challenges.UpdateScore(runs, score == -1);
     if (FooterManager) FooterManager->UpdateResult();
+    if (RunningPanel) RunningPanel->SetActive(false);
 
     const ChallengeDataBundle c = challenges.CurrentChallenge();
     game().events().Emit("ball_result", {{"score", score},

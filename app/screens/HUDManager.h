@@ -29,6 +29,9 @@ public:
     PowerUpStandIn::Button* PwBtn_ReverseBall = nullptr;
     PowerUpStandIn::Button* PwBtn_SuperShot = nullptr;
     engine::Node* ReverseBallPopup = nullptr;  // asks to confirm the reverse ball
+    // The running control's panel: put away when the ball's result is shown, so the banner stands
+    // alone (the ball reset closes it for good).
+    engine::Node* RunningPanel = nullptr;
 
     // The single entry for a ball's outcome: books max(score, 0) + addedRun runs, and a wicket when
     // score is -1; refreshes the footer; starts the result display (without one, only logged).

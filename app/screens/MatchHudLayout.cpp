@@ -4,8 +4,10 @@
 #include <string>
 
 #include "actors/NextBallInfo.h"
+#include "app/screens/CoachHints.h"
 #include "app/screens/HUDFooter.h"
 #include "app/screens/HUDManager.h"
+#include "app/screens/MatchPauseKeys.h"
 #include "app/screens/PauseScreen.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -70,13 +72,18 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     // HUD: the footer along the bottom, the pause button top left, power-ups on the right.
     engine::Node* hudNode = Place(root, "HUD", {0, 0});
     p.hud = hudNode->AddComponent<HUDManager>();
-    engine::Node* footerNode = Place(hudNode, "Footer", {0, -435});
-    Picture(footerNode, "hud_footer", {540, 90});
+    // The footer's picture has three wells: the team and its score, the overs, the challenge line.
+    engine::Node* footerNode = Place(hudNode, "Footer", {0, -425});
+    Picture(footerNode, "hud_footer", {540, 110});
     p.footer = footerNode->AddComponent<HUDFooter>();
-    p.footer->Logo = Picture(Place(footerNode, "Logo", {-225, 0}), "", {64, 64});
-    p.footer->Score = Label(footerNode, "Score", {-185, 14}, 34, true, engine::TextAlign::Left);
-    p.footer->Over = Label(footerNode, "Over", {-40, 14}, 28, false, engine::TextAlign::Left);
-    p.footer->InfoString = Label(footerNode, "InfoString", {-185, -22}, 20, false, engine::TextAlign::Left);
+    const float well = -8;  // the wells' middle line
+    p.footer->Logo = Picture(Place(footerNode, "Logo", {-228, well}), "", {48, 48});
+    p.footer->TeamName = Label(footerNode, "TeamName", {-198, well + 17}, 17, true, engine::TextAlign::Left);
+    p.footer->Score = Label(footerNode, "Score", {-198, well - 12}, 28, true, engine::TextAlign::Left);
+    p.footer->Over = Label(footerNode, "Over", {0, well + 9}, 28, true);
+    Label(footerNode, "OverCaption", {0, well - 22}, 16)->text = "overs";
+    p.footer->InfoString = Label(footerNode, "InfoString", {178, well}, 17);
+    p.footer->InfoLineLength = 15;
     p.hud->FooterManager = p.footer;
 
     engine::Button* pauseButton = MakeButton(hudNode, "PauseButton", "hud_pause", {-210, 410}, {88, 88});
@@ -93,15 +100,26 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
 
     // Next-ball panel, above the batsman and below the power-up buttons: who bowls, from which side,
     // and the button to face him.
+    // The picture keeps its own shape: the ball badge on its top edge, the bowler's band under it.
     engine::Node* panelNode = Place(root, "NextBallPanel", {0, 40});
-    Picture(panelNode, "panel_next_ball", {420, 300}, true);
+    Picture(panelNode, "panel_next_ball", {460, 230}, true);
     p.panel = panelNode->AddComponent<NextBallInfo>();
-    p.panel->BowlInfo = Label(panelNode, "BowlInfo", {0, 90}, 36, true);
-    p.panel->BowlSide = Label(panelNode, "BowlSide", {0, 40}, 28);
-    p.faceButton = MakeButton(panelNode, "FaceButton", "button_face_bowler", {0, -70}, {260, 88});
+    p.panel->BowlInfo = Label(panelNode, "BowlInfo", {0, 54}, 30, true);
+    p.panel->BowlSide = Label(panelNode, "BowlSide", {0, 12}, 24);
+    p.faceButton = MakeButton(panelNode, "FaceButton", "button_face_bowler", {0, -58}, {220, 88});
     NextBallInfo* panel = p.panel;
     p.faceButton->onClick = [panel] { panel->OnFaceBowler(); };
     panelNode->SetActive(false);
+
+    // Coach hints for a new player, over the HUD and the panel, under the popups and the menu.
+    engine::Node* hintNode = Place(root, "CoachHint", {0, 0});
+    p.hints = hintNode->AddComponent<CoachHints>();
+    p.hints->Controller = ctrl;
+    engine::Node* hintPanel = Place(hintNode, "HintPanel", {0, 0});
+    p.hints->Panel = Picture(hintPanel, "ui_panel", {300, 60});
+    p.hints->Panel->color = engine::Color(0.06f, 0.10f, 0.24f, 0.88f);
+    p.hints->Label = Label(hintNode, "HintText", {0, 0}, 20, true);
+    p.hints->Label->color = engine::Color(1.0f, 0.90f, 0.45f, 1);
 
     // Reverse-ball confirmation.
     p.reversePopup = Place(root, "ReverseBallPopup", {0, 0});
@@ -120,13 +138,17 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     engine::Node* pauseNode = Place(root, "PauseScreen", {0, 0});
     Picture(pauseNode, "panel_pause", {520, 640}, true);
     p.pause = pauseNode->AddComponent<PauseScreen>();
-    p.pause->ChallengeString = Label(pauseNode, "ChallengeString", {0, 220}, 15);
+    p.pause->ChallengeString = Label(pauseNode, "ChallengeString", {0, 195}, 21);
+    p.pause->ChallengeLineLength = 34;
     p.pause->BtnResume = MakeButton(pauseNode, "BtnResume", "button_resume", {0, 90}, {280, 88});
     p.pause->BtnSound = MakeButton(pauseNode, "BtnSound", "button_sound_on", {-80, -40}, {100, 100});
     p.pause->BtnNoSound = MakeButton(pauseNode, "BtnNoSound", "button_sound_off", {-80, -40}, {100, 100});
     p.pause->BtnCommentry = MakeButton(pauseNode, "BtnCommentry", "button_commentary_on", {80, -40}, {100, 100});
     p.pause->BtnNoCommentry = MakeButton(pauseNode, "BtnNoCommentry", "button_commentary_off", {80, -40}, {100, 100});
     p.pause->BtnHome = MakeButton(pauseNode, "BtnHome", "button_home", {0, -180}, {280, 88});
+    p.pause->ResumeCountdown = Label(pauseNode, "ResumeCountdown", {0, 90}, 44, true);
+    p.pause->ResumeCountdown->outline = 4;
+    p.pause->ResumeCountdown->color = engine::Color(1.0f, 0.86f, 0.25f, 1);
 
     // Quit confirmation, shown in place of the pause menu.
     p.quitPopup = Place(root, "QuitPopup", {0, 0});
@@ -137,6 +159,12 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.quitContinue->onClick = [pause] { pause->OnQuitContinue(); };
     p.quitClose->onClick = [pause] { pause->OnQuitPopClose(); };
     p.pause->QuitPopup = p.quitPopup;
+    // Both are built hidden: a scene is drawn once before its components start, and the menu must
+    // not flash up on that frame.
+    p.pause->Prepare();
+    pauseNode->SetActive(false);
+    p.quitPopup->SetActive(false);
+    hudNode->AddComponent<MatchPauseKeys>()->Controller = ctrl;
 
     ctrl->HudElements = p.hud;
     ctrl->NextBallPause = p.panel;

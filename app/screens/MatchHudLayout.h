@@ -7,6 +7,7 @@ namespace engine {
 class Button;
 class Node;
 }  // namespace engine
+class CoachHints;
 class GamePlayController;
 class HUDFooter;
 class HUDManager;
@@ -33,6 +34,7 @@ public:
         engine::Node* quitPopup = nullptr;
         engine::Button* quitContinue = nullptr;    // leave the match
         engine::Button* quitClose = nullptr;       // back to the pause menu
+        CoachHints* hints = nullptr;               // a new player's coach hints
     };
 
     // Builds everything under `root`, in drawing order (HUD, panel, popups, pause menu), and sets the

@@ -1,8 +1,12 @@
 #include "app/screens/PauseScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "actors/NextBallInfo.h"
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
+#include "app/screens/HUDFooter.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/scene/Button.h"
@@ -25,19 +29,65 @@ std::string PauseScreen::ChallengeText(const ChallengeDataBundle& c) {
            " balls to complete this challenge";
 }
 
-void PauseScreen::Start() {
+void PauseScreen::Prepare() {
     BindIfFree(BtnResume, [this] { OnResume(); });
     BindIfFree(BtnHome, [this] { OnHome(); });
     BindIfFree(BtnSound, [this] { OnSound(1); });
     BindIfFree(BtnNoSound, [this] { OnSound(0); });
     BindIfFree(BtnCommentry, [this] { OnCommentry(1); });
     BindIfFree(BtnNoCommentry, [this] { OnCommentry(0); });
-
-    showNextBall = false;
     ShowSoundButtons();
     ShowCommentryButtons();
+    if (ResumeCountdown) ResumeCountdown->node()->SetActive(false);
+}
+
+void PauseScreen::Start() {
+    Prepare();
+    if (opened_) return;  // first shown by a pause: it stays up
+    showNextBall = false;
     if (QuitPopup) QuitPopup->SetActive(false);
     node()->SetActive(false);
+}
+
+void PauseScreen::Update() {
+    if (resumeAt_ >= 0) ShowCountdown();
+}
+
+std::string PauseScreen::CountdownText(double secondsLeft) {
+    // Tenths, rounded up, so the label never reads 0.0 while the match still waits.
+    const int tenths = std::max(1, int(std::ceil(secondsLeft * 10 - 1e-6)));
+    return "Play in " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+double PauseScreen::ResumeCountdownLeft() const {
+    return resumeAt_ < 0 ? 0 : std::max(0.0, resumeAt_ - game().clock().time);
+}
+
+void PauseScreen::ShowCountdown() {
+    if (!ResumeCountdown) return;
+    // The countdown takes the Resume button's place until play goes on.
+    Show(BtnResume, false);
+    ResumeCountdown->node()->SetActive(true);
+    ResumeCountdown->text = CountdownText(ResumeCountdownLeft());
+}
+
+void PauseScreen::CancelResume() {
+    if (resumeAt_ < 0) return;
+    CancelInvoke(resumeInvoke_);
+    resumeAt_ = -1;
+    if (ResumeCountdown) {
+        ResumeCountdown->node()->SetActive(false);
+        Show(BtnResume, true);
+    }
+}
+
+void PauseScreen::OnBackKey() {
+    if (resumeAt_ >= 0) return;
+    if (QuitPopup && QuitPopup->ActiveSelf()) {
+        OnQuitPopClose();
+        return;
+    }
+    if (node()->ActiveSelf()) OnResume();
 }
 
 void PauseScreen::ShowSoundButtons() {
@@ -53,17 +103,32 @@ void PauseScreen::ShowCommentryButtons() {
 }
 
 void PauseScreen::UpdatePauseDta(bool nextballPause) {
+    opened_ = true;
     showNextBall = nextballPause;
-    if (ChallengeString) ChallengeString->text = ChallengeText(ChallengeManager::GetInstance()->CurrentChallenge());
+    ShowSoundButtons();
+    ShowCommentryButtons();
+    if (ChallengeString)
+        ChallengeString->text =
+            HUDFooter::Wrapped(ChallengeText(ChallengeManager::GetInstance()->CurrentChallenge()), ChallengeLineLength);
 }
 
-void PauseScreen::OnResume() { Invoke([this] { OnResumeDelay(); }, ACTION_DELAY); }
+void PauseScreen::OnResume() {
+    if (resumeAt_ >= 0) return;  // one countdown at a time
+    resumeAt_ = game().clock().time + ACTION_DELAY;
+    resumeInvoke_ = Invoke([this] { OnResumeDelay(); }, ACTION_DELAY);
+    ShowCountdown();
+}
 void PauseScreen::OnHome() { Invoke([this] { OnHomeDelay(); }, ACTION_DELAY); }
 void PauseScreen::OnQuitPopClose() { Invoke([this] { OnQuitPopCloseDelay(); }, ACTION_DELAY); }
 void PauseScreen::OnQuitContinue() { Invoke([this] { OnQuitContinueDelay(); }, ACTION_DELAY); }
 void PauseScreen::OnCommentry(int state) { Invoke([this, state] { OnCommentryDelay(state); }, ACTION_DELAY); }
 
 void PauseScreen::OnResumeDelay() {
+    resumeAt_ = -1;
+    if (ResumeCountdown) {
+        ResumeCountdown->node()->SetActive(false);
+        Show(BtnResume, true);
+    }
     node()->SetActive(false);
     GamePlayController* ctrl = GamePlayController::GetInstance();
     game().events().Emit("resume", {{"nextBall", showNextBall}});

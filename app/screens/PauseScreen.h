@@ -1,7 +1,9 @@
 #pragma once
 // The pause menu of a match: resume, the music and commentary switches, and leaving the match
 // through a quit confirmation. Every action except the music switch takes effect one second after
-// the tap. The component's own object is the pause screen; the quit popup is a separate object.
+// the tap; the second before play goes on is counted down on the menu, so the player knows the
+// moment the ball moves again. The component's own object is the pause screen; the quit popup is a
+// separate object.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -26,6 +28,8 @@ public:
     engine::Button* BtnHome = nullptr;
     engine::Node* QuitPopup = nullptr;
     engine::Text* ChallengeString = nullptr;
+    int ChallengeLineLength = 0;  // longest line of the challenge line (0: one line)
+    engine::Text* ResumeCountdown = nullptr;  // "Play in 0.6", shown while a resume is counted down
     bool showNextBall = false;  // the pause interrupted the next-ball panel
 
     // "Only <runsToMake> runs remaining from <ballToFace> balls to complete this challenge".
@@ -50,12 +54,30 @@ public:
 
     // The menu or its quit popup is up.
     bool Showing() const;
+    // Seconds until a tapped Resume takes effect; 0 when none is counted down.
+    double ResumeCountdownLeft() const;
+    // The countdown's text for `secondsLeft`: "Play in 0.6".
+    static std::string CountdownText(double secondsLeft);
+    // Stops a resume being counted down (the player has left the window): the menu stays up.
+    void CancelResume();
+    // The back key while the menu or its popup is up: the menu resumes, the popup goes back to the
+    // menu. A tap already counting down is left to finish.
+    void OnBackKey();
 
     // Binds the menu's own buttons that have no handler yet (Sound and Commentry switch off, the
-    // No buttons switch on).
+    // No buttons switch on) and shows the switches as the settings stand. The scene's builder calls
+    // it, so that a menu built hidden is ready before its first showing.
+    void Prepare();
+    // Prepare(), then hides the menu and its popup, unless the menu was opened (UpdatePauseDta)
+    // before its first frame.
     void Start() override;
+    void Update() override;
 
 private:
     void ShowSoundButtons();
     void ShowCommentryButtons();
+    void ShowCountdown();
+    bool opened_ = false;        // UpdatePauseDta has prepared the menu for showing
+    double resumeAt_ = -1;       // game time at which a tapped Resume acts; < 0: none pending
+    uint64_t resumeInvoke_ = 0;
 };

@@ -170,11 +170,11 @@ public:
     void StopAll() override { Mix_HaltChannel(-1); }
 
 private:
-    static int ToMixer(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+    int ToMixer(float v) const { return int(std::clamp(v, 0.0f, 1.0f) * mixGain_ * MIX_MAX_VOLUME + 0.5f); }
     bool Valid(int ch) const { return ch >= 0 && size_t(ch) < used_.size() && used_[size_t(ch)]; }
     void Reset(int ch) {
         Mix_HaltChannel(ch);
-        Mix_Volume(ch, MIX_MAX_VOLUME);
+        Mix_Volume(ch, ToMixer(1));
     }
 
     const Platform& platform_;

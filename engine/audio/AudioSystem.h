@@ -36,6 +36,15 @@ public:
     virtual bool IsPlaying(int channel) const = 0;
     virtual void SetVolume(int channel, float volume) = 0;
     virtual void StopAll() = 0;
+
+    // Gain of every channel on top of its volume (0 to 1): the headroom the game leaves so that
+    // sounds playing together add up below full scale. Applies to sounds started afterwards and
+    // to every later volume change.
+    void SetMixGain(float gain) { mixGain_ = gain < 0 ? 0 : (gain > 1 ? 1 : gain); }
+    float MixGain() const { return mixGain_; }
+
+protected:
+    float mixGain_ = 1;
 };
 
 }  // namespace engine

@@ -95,6 +95,10 @@ void World::RunStarts() {
     pendingStart_.clear();
 }
 
+void World::StartPending() {
+    if (!pendingStart_.empty()) RunStarts();
+}
+
 void World::Tick() {
     if (!pendingStart_.empty()) RunStarts();
     ++iterating_;

@@ -31,6 +31,7 @@ public:
     void Tick();          // Start where due, then FixedUpdate of every shown component
     void UpdateAll();     // Start where due, then Update of every shown component
     void FlushDestroys(); // destroys nodes whose Destroy was requested
+    void StartPending();  // Start of every shown component still waiting for it
 
     size_t ComponentCount() const { return components_.size() - removed_; }
 

@@ -39,6 +39,9 @@ void SceneManager::Build(const std::string& name) {
     world.ReplaceSceneRoot(name);
     active_ = name;
     builders_[name](world.SceneRoot());
+    // A scene built at the end of a frame is drawn before the next frame's ticks: its components
+    // start now, so that its first picture is the one they set up (menus hidden, labels filled).
+    world.StartPending();
 }
 
 void SceneManager::Advance() {
