@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "progression/PowerUpData.h"
 #include "progression/TeamData.h"
 #include <chrono>
 #include <cstdio>
@@ -95,6 +96,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             return "\"" + v + "\" is not a number from 0 to 1";
         },
         "0..1"));
+    app.add_option("--powerups", c.powerups,
+                   "Power-ups the bot picks for every match, e.g. GOLD_TIMING,SUPER_SHOT (boosts on the start card, "
+                   "the super shot armed before each ball)")
+        ->delimiter(',')
+        ->needs(autoplay)
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                const PW_ID id = PowerUpData::FromName(v);
+                if (id != PW_ID::NONE && id != PW_ID::REVERSE_BALL) return {};
+                return "\"" + v + "\" is not a power-up the bot can use (GOLD_STRENGTH .. IRON_TIMING, SUPER_SHOT)";
+            },
+            "KIND"));
     try {
         app.parse(argc, argv);
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])

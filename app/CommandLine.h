@@ -23,6 +23,8 @@ struct CommandLine {
     bool autoplay = false;
     std::string tournament;  // short name of the team whose season the bot plays
     double skill = 0.8;
+    // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).
+    std::vector<std::string> powerups;
 };
 
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/ads/AdHelper.h"
+#include "app/ads/AdsIntegration.h"
 #include "app/flow/AutoplayBot.h"
 #include "app/flow/MenuBot.h"
 #include "app/flow/QuickMatch.h"
@@ -11,6 +13,7 @@
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
 #include "engine/platform/Platform.h"
+#include "progression/PowerUpData.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -34,6 +37,9 @@ std::string SceneNames() {
 void SetUpGame(engine::Game& game, const std::string& scene) {
     RegisterArt(game);
     RegisterScenes(game.scenes());
+    // The advertising service starts with the game, and the facade polls it from the first frame.
+    AdsIntegration::Create();
+    AdHelper::GetInstance();
     // Headless runs open no browser; the addresses asked for go to the event log.
     if (game.options().headless) game.platform().SetOpenURLEnabled(false);
     std::string first = scene.empty() ? FirstScene() : scene;
@@ -62,7 +68,8 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
     engine::Log::Info("Seed " + std::to_string(cl.seed) + (cl.seedGiven ? "" : " (from the clock; replay with --seed " + std::to_string(cl.seed) + ")"));
     RootGameController::GetController()->matchesToPlay = cl.matches;
     if (cl.autoplay) {
-        AutoplayBot::Create(float(cl.skill));
+        AutoplayBot* bot = AutoplayBot::Create(float(cl.skill));
+        for (const std::string& name : cl.powerups) bot->powerUps.push_back(PowerUpData::FromName(name));
         MenuBot::Create(match->userTeam, match->opponentTeam,
                         cl.tournament.empty() ? TEAM_IDS::NONE : TeamByShortName(cl.tournament));
     }

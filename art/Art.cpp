@@ -1,6 +1,7 @@
 #include "art/Art.h"
 
 #include "art/FlipBookLibrary.h"
+#include "art/PowerUpArt.h"
 
 namespace art {
 
@@ -8,6 +9,7 @@ void RegisterAll() {
     RegisterUiPictures();
     RegisterFieldPictures();
     RegisterUiEffectPictures();
+    PowerUpArt::Register();
     FlipBookLibrary* library = FlipBookLibrary::GetInstance();
     library->EnsureLoaded();
     library->RegisterFigurePictures();

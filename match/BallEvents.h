@@ -10,25 +10,13 @@
 #include "engine/core/Math.h"
 #include "match/GamePlayController.h"
 #include "match/MatchSounds.h"
+#include "progression/PowerUpData.h"
 
 // The calls the ball makes into the scene around it; each default is the neutral behaviour.
 class BallEvents {
 public:
-    // Power-up kinds, by their saved numeric value.
-    enum class PW_ID : int {
-        NONE = -1,
-        GOLD_STRENGTH = 0,
-        GOLD_ACCURACY = 1,
-        GOLD_TIMING = 2,
-        SILVER_STRENGTH = 3,
-        SILVER_ACCURACY = 4,
-        SILVER_TIMING = 5,
-        IRON_STRENGTH = 6,
-        IRON_ACCURACY = 7,
-        IRON_TIMING = 8,
-        SUPER_SHOT = 9,
-        REVERSE_BALL = 10,
-    };
+    // Power-up kinds, as the inventory numbers them.
+    using PW_ID = ::PW_ID;
 
     virtual ~BallEvents() = default;
 

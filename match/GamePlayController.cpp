@@ -265,8 +265,7 @@ void GamePlayController::LoadMenu() {
     // Once is enough: a second request (a quit as the last ball ends) would leave twice.
     if (leavingMatch_) return;
     leavingMatch_ = true;
-    // No advertising yet: the interstitial request is only logged.
-    engine::Log::Info("Interstitial requested before leaving the match");
+    App().ShowInterstitialAd();
     StartSequence(LoadMenuScene());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the match asks of the app around it: sound and commentary, the HUD's power-up buttons and the
-// pause menu. The app fills one in and the match scene hands it to the controller
+// What the match asks of the app around it: sound and commentary, the HUD's power-up buttons, the
+// pause menu and the interstitial on leaving. The app fills one in and the match scene hands it to the controller
 // (GamePlayController::AppEvents); until then every call is neutral (silent, nothing shown), so the
 // match runs on its own in tests and tools. Leaving the match goes through the controller's
 // onLeaveMatch.
@@ -21,4 +21,6 @@ public:
     // Pause menu: whether it is up, and opening it (with the next-ball panel to bring back on resume).
     virtual bool PauseMenuShowing() { return false; }
     virtual void ShowPauseMenu(bool nextballPause) {}
+    // Advertising: the interstitial offered when the player leaves the match.
+    virtual void ShowInterstitialAd() {}
 };

@@ -18,7 +18,7 @@ GamePlayController* Ctrl() { return GamePlayController::GetInstance(); }
 
 bool MatchSceneEvents::CheckActive(PW_ID pwid) {
     GamePlayController* c = Ctrl();
-    return c && c->HudElements ? c->HudElements->PowerUps().CheckActive(pwid) : false;
+    return c && c->HudElements ? c->HudElements->CheckActive(pwid) : false;
 }
 
 void MatchSceneEvents::ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist) {

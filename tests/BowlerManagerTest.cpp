@@ -196,7 +196,8 @@ TEST_F(BowlerManagerTest, FacingTheBowlerClosesThePanelAndEndsThePause) {
     EXPECT_FALSE(moveControl->ActiveSelf());
     EXPECT_FALSE(ctrl->GamePaused());
     EXPECT_TRUE(pauseButton->ActiveSelf());
-    EXPECT_TRUE(powerUps.calls.empty());  // no super shot armed: nothing spent
+    // No super shot armed: nothing spent.
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::SUPER_SHOT), 6);
 }
 
 TEST_F(BowlerManagerTest, SceneValuesRefuseAnEmptyLengthRange) {

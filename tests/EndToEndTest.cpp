@@ -144,7 +144,9 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
                            "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR",
                            "--autoplay --tournament NEPAL", "--autoplay --tournament XYZ", "--tournament KKR",
-                           "--autoplay --tournament KKR --teams KKR,MI", "--autoplay --tournament KKR --scene Game"};
+                           "--autoplay --tournament KKR --teams KKR,MI", "--autoplay --tournament KKR --scene Game",
+                           "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
+                           "--autoplay --powerups GOLD_TIMING,gold"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -301,6 +303,7 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
                                          "{\"t\":9.0,\"type\":\"tap\",\"x\":60,\"y\":890}\n"    // pause
                                          "{\"t\":10.0,\"type\":\"tap\",\"x\":270,\"y\":300}\n"  // home
                                          "{\"t\":12.0,\"type\":\"tap\",\"x\":175,\"y\":410}\n"  // yes, quit
+                                         "{\"t\":15.2,\"type\":\"tap\",\"x\":100,\"y\":900}\n"  // skip the video
                                          "{\"t\":16.0,\"type\":\"tap\",\"x\":270,\"y\":135}\n"; // continue
     RunResult r = RunGame("--headless --seed 2 --seconds 17 --data-dir " + Path("data") + " --input " + Path("road.jsonl") +
                           " --events " + Path("road.events"));
@@ -311,6 +314,7 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
         if (name == "scene" || name == "screen") road.push_back(name + " " + std::string(e["name"]));
         if (name == "popup") road.push_back("popup " + std::string(e["name"]) + (e["shown"] == true ? " shown" : " hidden"));
         if (name == "match_start" || name == "pause") road.push_back(name);
+        if (name == "ad_finished") road.push_back(name + " " + std::string(e["placement"]) + " " + std::string(e["result"]));
         if (name == "challenge_end") {
             road.push_back(name);
             EXPECT_EQ(e["won"], false);
@@ -322,7 +326,7 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
         "scene Boot",          "scene Menu",  "popup PW_Inventory shown", "screen HOME",   "popup PW_Inventory hidden",
         "screen QC_SELECT",    "scene Game",  "match_start",              "popup PreMatchCard shown",
         "popup PreMatchCard hidden", "pause", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
-        "screen HOME"};
+        "ad_finished video skipped", "screen HOME"};
     EXPECT_EQ(road, expected);
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
     EXPECT_EQ(prefs["values"]["data_13"]["i"], 0);

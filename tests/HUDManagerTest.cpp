@@ -8,7 +8,7 @@
 #include "tests/MatchHudScene.h"
 
 using OUT = GamePlayController::OUT_TYPE;
-using PW = PowerUpStandIn::PW_ID;
+using PW = PW_ID;
 
 namespace {
 
@@ -164,63 +164,70 @@ TEST_F(HUDManagerTest, PowerUpButtonsFollowTheStockAndTheBall) {
         {0, 1, false, false, true},  {2, 6, false, true, true},  {6, 6, true, true, false},
     };
     for (const Case& c : cases) {
-        powerUps.counts[PW::SUPER_SHOT] = c.superShots;
-        powerUps.counts[PW::REVERSE_BALL] = c.reverseBalls;
+        SetStock(PW::SUPER_SHOT, c.superShots);
+        SetStock(PW::REVERSE_BALL, c.reverseBalls);
         panel->ShowNextBallInfo(*bowler, c.firstBall);
         EXPECT_EQ(hud->PwBtn_SuperShot->node()->ActiveSelf(), c.superShown);
         EXPECT_EQ(hud->PwBtn_ReverseBall->node()->ActiveSelf(), c.reverseShown);
         EXPECT_EQ(hud->PwBtn_SuperShot->CountText->text, "x" + std::to_string(c.superShots));
         EXPECT_EQ(hud->PwBtn_ReverseBall->CountText->text, "x" + std::to_string(c.reverseBalls));
     }
-    EXPECT_TRUE(powerUps.calls.empty());
+    EXPECT_TRUE(powerUps->SelectedList.empty());
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::SUPER_SHOT), 6);
 }
 
-TEST_F(HUDManagerTest, NeutralPowerUpsOfferNothing) {
+TEST_F(HUDManagerTest, WithoutASelectorNothingIsActive) {
     hud->PowerUpUI = nullptr;
+    SetStock(PW::SUPER_SHOT, 2);
     panel->ShowNextBallInfo(*bowler, false);
-    EXPECT_FALSE(hud->PwBtn_SuperShot->node()->ActiveSelf());
-    EXPECT_FALSE(hud->PwBtn_ReverseBall->node()->ActiveSelf());
-    EXPECT_EQ(hud->PwBtn_ReverseBall->CountText->text, "x0");
-    EXPECT_FALSE(hud->PowerUps().CheckActive(PW::SUPER_SHOT));
+    hud->OnSuperShot();
+    EXPECT_TRUE(hud->PwBtn_SuperShot->Selected());
+    EXPECT_FALSE(hud->CheckActive(PW::SUPER_SHOT));
+    SetStock(PW::REVERSE_BALL, 0);
     hud->OnReverseBall();
     EXPECT_FALSE(reversePopup->ActiveSelf());
 }
 
 TEST_F(HUDManagerTest, SuperShotIsArmedFreeAndSpentOnlyWhenTheBallIsFaced) {
-    powerUps.counts[PW::SUPER_SHOT] = 3;
+    SetStock(PW::SUPER_SHOT, 3);
     panel->ShowNextBallInfo(*bowler, true);
-    PowerUpStandIn::Button* btn = hud->PwBtn_SuperShot;
+    PowerUpSelectElement* btn = hud->PwBtn_SuperShot;
+    engine::Node* firstSlot = powerUps->PwHudSlots[0]->node();
 
     hud->OnSuperShot();
     EXPECT_TRUE(btn->Selected());
     EXPECT_TRUE(btn->Tick->ActiveSelf());
+    EXPECT_TRUE(hud->CheckActive(PW::SUPER_SHOT));
+    EXPECT_TRUE(firstSlot->ActiveSelf());
+    EXPECT_EQ(powerUps->PwHudSlots[0]->picture(), "powerup_icon_9");
     hud->OnSuperShot();
     EXPECT_FALSE(btn->Selected());
     EXPECT_FALSE(btn->Tick->ActiveSelf());
-    EXPECT_EQ(powerUps.calls, (std::vector<std::string>{"show 9", "hide last"}));
+    EXPECT_FALSE(hud->CheckActive(PW::SUPER_SHOT));
+    EXPECT_FALSE(firstSlot->ActiveSelf());
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::SUPER_SHOT), 3);
 
     // Armed and faced: one spent, the count refreshed.
-    powerUps.calls.clear();
     hud->OnSuperShot();
     panel->OnFaceBowler();
-    EXPECT_EQ(powerUps.calls, (std::vector<std::string>{"show 9", "used 9"}));
-    EXPECT_EQ(powerUps.counts[PW::SUPER_SHOT], 2);
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::SUPER_SHOT), 2);
     EXPECT_EQ(btn->CountText->text, "x2");
+    EXPECT_TRUE(hud->CheckActive(PW::SUPER_SHOT));
 
     // Still armed when the next panel opens: disarmed without cost.
-    powerUps.calls.clear();
     EndBall(6);
     EXPECT_FALSE(btn->Selected());
-    EXPECT_EQ(powerUps.calls, (std::vector<std::string>{"hide last"}));
-    EXPECT_EQ(powerUps.counts[PW::SUPER_SHOT], 2);
+    EXPECT_FALSE(hud->CheckActive(PW::SUPER_SHOT));
+    EXPECT_FALSE(firstSlot->ActiveSelf());
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::SUPER_SHOT), 2);
 
     // Faced unarmed: nothing spent.
     panel->OnFaceBowler();
-    EXPECT_EQ(powerUps.calls, (std::vector<std::string>{"hide last"}));
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::SUPER_SHOT), 2);
 }
 
 TEST_F(HUDManagerTest, ReverseBallUndoesTheLastBallOnce) {
-    powerUps.counts[PW::REVERSE_BALL] = 1;
+    SetStock(PW::REVERSE_BALL, 1);
     EXPECT_FALSE(reversePopup->ActiveSelf());  // closed at the start
 
     EndBall(4);
@@ -234,19 +241,18 @@ TEST_F(HUDManagerTest, ReverseBallUndoesTheLastBallOnce) {
     EXPECT_EQ(Current().runsToMake, 40);
     EXPECT_EQ(score->text, "50/3");
     EXPECT_EQ(over->text, "0.0");
-    EXPECT_EQ(powerUps.counts[PW::REVERSE_BALL], 0);
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::REVERSE_BALL), 0);
     EXPECT_EQ(hud->PwBtn_ReverseBall->CountText->text, "x0");
 
     // A second confirmation of the same ball spends nothing and undoes nothing.
-    powerUps.counts[PW::REVERSE_BALL] = 2;
-    powerUps.calls.clear();
+    SetStock(PW::REVERSE_BALL, 2);
     hud->ReverseBallConfirm();
-    EXPECT_TRUE(powerUps.calls.empty());
     EXPECT_EQ(Current().currentRun, 50);
-    EXPECT_EQ(powerUps.counts[PW::REVERSE_BALL], 2);
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::REVERSE_BALL), 2);
 }
 
 TEST_F(HUDManagerTest, ReverseBallButtonWithNoneLeftDoesNothing) {
+    SetStock(PW::REVERSE_BALL, 0);
     EndBall(2);
     hud->OnReverseBall();
     EXPECT_FALSE(reversePopup->ActiveSelf());

@@ -33,6 +33,7 @@ struct Report {
 
 class Recorder : public engine::AdListener {
 public:
+    void OnAdReady(const std::string& p) override { reports.push_back({"ready", p, ShowResult::Failed, Now()}); }
     void OnAdStart(const std::string& p) override { reports.push_back({"start", p, ShowResult::Failed, Now()}); }
     void OnAdFinish(const std::string& p, ShowResult r) override { reports.push_back({"finish", p, r, Now()}); }
     static double Now() { return engine::Game::Current().clock().time; }
@@ -82,9 +83,10 @@ TEST_F(HouseAdServiceTest, ReadyAfterWarmUpAndNotWhileShowing) {
     game.RunFor(HouseAdService::kWarmUp - 0.1);
     EXPECT_FALSE(ads.IsReady("rewardedVideo"));
     ShowWhenReady();
-    ASSERT_EQ(recorder.reports.size(), 1u);
-    EXPECT_EQ(recorder.reports[0].what, "start");
-    EXPECT_EQ(recorder.reports[0].placement, "video");
+    ASSERT_EQ(recorder.reports.size(), 3u);  // both placements reported ready, then the start
+    EXPECT_EQ(recorder.reports[0].what, "ready");
+    EXPECT_EQ(recorder.reports[2].what, "start");
+    EXPECT_EQ(recorder.reports[2].placement, "video");
     EXPECT_TRUE(ads.Showing());
     EXPECT_FALSE(ads.IsReady("video"));
     EXPECT_FALSE(ads.IsReady("rewardedVideo"));
@@ -111,7 +113,7 @@ TEST_F(HouseAdServiceTest, ShowBeforeInitializeFails) {
     fresh.RemoveListener(&r);
 }
 
-TEST_F(HouseAdServiceTest, UntouchedCardCountsDownAndFinishes) {
+TEST_F(HouseAdServiceTest, CardCountsDownThenWaitsToBeClosed) {
     ShowWhenReady();
     struct Step {
         double at;  // seconds after the show
@@ -125,25 +127,71 @@ TEST_F(HouseAdServiceTest, UntouchedCardCountsDownAndFinishes) {
         EXPECT_EQ(ads.Card()->Countdown()->text, s.countdown) << s.at;
         EXPECT_EQ(ads.Card()->Skippable(), s.skippable) << s.at;
         EXPECT_EQ(ads.Card()->SkipButton()->ActiveInHierarchy(), s.skippable) << s.at;
+        EXPECT_FALSE(ads.Card()->Closable()) << s.at;
     }
-    game.RunUntil(shownAt + HouseAdService::kLength - 0.05);
-    EXPECT_TRUE(Finishes().empty());
+    ads.Card()->CloseWatched();  // not before its time
+    // Its time is up: Close replaces the countdown and Skip, and nothing is reported until it is used.
     game.RunUntil(shownAt + HouseAdService::kLength + 0.05);
+    ASSERT_NE(ads.Card(), nullptr);
+    EXPECT_TRUE(ads.Card()->Closable());
+    EXPECT_FALSE(ads.Card()->Skippable());
+    EXPECT_FALSE(ads.Card()->Countdown()->node()->ActiveInHierarchy());
+    game.RunFor(10);
+    EXPECT_TRUE(Finishes().empty());
+    Tap(ads.Card()->CloseButton()->WorldPosition());
     ASSERT_EQ(Finishes().size(), 1u);
     EXPECT_EQ(Finishes()[0].result, ShowResult::Finished);
     EXPECT_EQ(Finishes()[0].placement, "video");
-    EXPECT_NEAR(Finishes()[0].time, shownAt + HouseAdService::kLength, 0.02);
     EXPECT_FALSE(ads.Showing());
     EXPECT_EQ(CardNode(), nullptr);  // destroyed with the frame that finished it
     EXPECT_EQ(ads.Card(), nullptr);
 
     // Ready again after the warm-up, and a second card works the same.
     EXPECT_FALSE(ads.IsReady("video"));
+    game.RunFor(0.1);
     ShowWhenReady();
     game.RunFor(HouseAdService::kLength + 0.05);
+    ASSERT_NE(ads.Card(), nullptr);
+    ads.Card()->CloseWatched();
     EXPECT_EQ(Finishes().size(), 2u);
     game.RunFor(1);
     EXPECT_EQ(Finishes().size(), 2u);
+}
+
+TEST_F(HouseAdServiceTest, ReadyReportsAfterTheWarmUpAndAfterEachCard) {
+    auto readies = [&] {
+        std::vector<std::string> out;
+        for (const Report& r : recorder.reports)
+            if (r.what == "ready") out.push_back(r.placement);
+        return out;
+    };
+    game.RunFor(HouseAdService::kWarmUp - 0.1);
+    EXPECT_TRUE(readies().empty());
+    game.RunFor(0.2);
+    EXPECT_EQ(readies(), (std::vector<std::string>{"video", "rewardedVideo"}));
+    ads.Show("rewardedVideo");
+    game.RunFor(HouseAdService::kSkippableAfter + 0.1);
+    ads.Card()->Skip();
+    EXPECT_EQ(readies().size(), 2u);
+    game.RunFor(HouseAdService::kWarmUp + 0.1);
+    EXPECT_EQ(readies().size(), 4u);
+    // Starting the service again restarts the warm-up; one report per warm-up.
+    ads.Initialize("house", true);
+    game.RunFor(0.5);
+    ads.Initialize("house", true);
+    game.RunFor(HouseAdService::kWarmUp + 0.1);
+    EXPECT_EQ(readies().size(), 6u);
+}
+
+TEST_F(HouseAdServiceTest, AListenerRegisteredTwiceHearsEachReportOnce) {
+    ads.AddListener(&recorder);
+    ShowWhenReady();
+    game.RunFor(HouseAdService::kSkippableAfter + 0.1);
+    ads.Card()->Skip();
+    EXPECT_EQ(Finishes().size(), 1u);
+    ads.RemoveListener(&recorder);
+    EXPECT_FALSE(ads.HasListener(&recorder));
+    ads.AddListener(&recorder);  // the fixture removes it at the end
 }
 
 TEST_F(HouseAdServiceTest, SkipWorksOnlyAfterTwoSeconds) {

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "tests/MatchHudScene.h"
 
-using PW = PowerUpStandIn::PW_ID;
+using PW = PW_ID;
 
 namespace {
 
@@ -18,7 +18,6 @@ protected:
         ctrl = game.world().SceneRoot()->CreateChild("Controller")->AddComponent<GamePlayController>();
         ui = MatchHudLayout::Build(game.world().SceneRoot(), ctrl);
         game.world().SceneRoot()->AddComponent<MatchAppLink>()->Install(ctrl);
-        ui.hud->PowerUpUI = &powerUps;
         Step(2);
     }
     void Step(int frames = 1) {
@@ -35,7 +34,6 @@ protected:
     }
     void Wait(double seconds) { Step(int(seconds * 64) + 1); }
 
-    StockedPowerUps powerUps;
     engine::Game game;
     GamePlayController* ctrl = nullptr;
     MatchHudLayout::Parts ui;
@@ -93,8 +91,8 @@ TEST_F(MatchHudLayoutTest, TouchesPauseResumeFaceAndQuitThroughTheMenus) {
 }
 
 TEST_F(MatchHudLayoutTest, PowerUpButtonsAndTheReverseBallConfirmation) {
-    powerUps.counts[PW::SUPER_SHOT] = 1;
-    powerUps.counts[PW::REVERSE_BALL] = 1;
+    SetStock(PW::SUPER_SHOT, 1);
+    SetStock(PW::REVERSE_BALL, 1);
     ui.hud->ShowBallResult(4, GamePlayController::OUT_TYPE::NOT_OUT, 0, 0);
     ui.panel->ShowNextBallInfo("Right Arm Fast", "Round the Wicket", false);
 
@@ -111,6 +109,6 @@ TEST_F(MatchHudLayoutTest, PowerUpButtonsAndTheReverseBallConfirmation) {
     Tap(ui.reverseConfirm->node());
     EXPECT_FALSE(ui.reversePopup->ActiveSelf());
     EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge().currentBall, 0);
-    EXPECT_EQ(powerUps.counts[PW::REVERSE_BALL], 0);
+    EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::REVERSE_BALL), 0);
     EXPECT_EQ(ui.footer->Score->text, "50/3");
 }

@@ -2,7 +2,8 @@
 // The ball scene with the bowler (standing figure and four run-ups as plain flip-books), the
 // batting controls with their move control, the next-ball panel, the HUD with its footer, result
 // display and power-up buttons, the pause button and the pause menu with its quit popup, all wired
-// to the controller as a match scene wires them. Power-ups come from a stocked stand-in that records what the match asks of it.
+// to the controller as a match scene wires them. The power-ups are the match's own selector (with its
+// HUD slots) over the inventory of the test's game; SetStock gives the inventory its counts.
 #include <functional>
 #include <map>
 #include <string>
@@ -22,31 +23,20 @@
 #include "match/MovementControl.h"
 #include "engine/scene/Text.h"
 #include "progression/ChallengeManager.h"
-#include "progression/PowerUpStandIn.h"
+#include "app/screens/MatchPowerUpSelect.h"
+#include "app/screens/PowerUpSelectElement.h"
+#include "app/screens/PowerUpSelectLayout.h"
+#include "progression/PowerUpData.h"
 #include "tests/BallTestScene.h"
 
-// Power-ups with counts set by the test; every call is recorded.
-struct StockedPowerUps : PowerUpStandIn {
-    std::map<PW_ID, int> counts;
-    std::vector<std::string> calls;
-
-    int GetPowerUpCount(PW_ID id) const override {
-        auto it = counts.find(id);
-        return it == counts.end() ? 0 : it->second;
-    }
-    void UsedPowerUp(PW_ID id) override {
-        calls.push_back("used " + std::to_string(int(id)));
-        if (counts[id] > 0) --counts[id];
-    }
-    void EnableHudShow(PW_ID id) override { calls.push_back("show " + std::to_string(int(id))); }
-    void HudShowDisableLast() override { calls.push_back("hide last"); }
-};
+// Sets the owned count of a power-up kind in the running game's inventory.
+inline void SetStock(PW_ID id, int count) { PowerUpData::GetInstance()->Pw_upCounts[size_t(id)] = count; }
 
 struct MatchHudScene : BallScene {
     static constexpr double kFrame = 1.0 / 64;
     static constexpr float kStay = 0.05f;  // every run-up frame
 
-    StockedPowerUps powerUps;
+    MatchPowerUpSelect* powerUps = nullptr;
     BowlerManager* bowler = nullptr;
     NextBallInfo* panel = nullptr;
     HUDManager* hud = nullptr;
@@ -124,9 +114,9 @@ struct MatchHudScene : BallScene {
         footer->Over = over;
         footer->InfoString = info;
         hud->FooterManager = footer;
-        hud->PowerUpUI = &powerUps;
-        hud->PwBtn_SuperShot = MakePowerUpButton(hudNode, "PwBtn_SuperShot", PowerUpStandIn::PW_ID::SUPER_SHOT);
-        hud->PwBtn_ReverseBall = MakePowerUpButton(hudNode, "PwBtn_ReverseBall", PowerUpStandIn::PW_ID::REVERSE_BALL);
+        powerUps = PowerUpSelectLayout::Build(root->CreateChild("Card"), {0, 0}, hud).select;
+        hud->PwBtn_SuperShot = MakePowerUpButton(hudNode, "PwBtn_SuperShot", PW_ID::SUPER_SHOT);
+        hud->PwBtn_ReverseBall = MakePowerUpButton(hudNode, "PwBtn_ReverseBall", PW_ID::REVERSE_BALL);
         reversePopup = hudNode->CreateChild("ReverseBallPopup");
         hud->ReverseBallPopup = reversePopup;
         engine::Node* resultNode = hudNode->CreateChild("BallResult");
@@ -168,10 +158,9 @@ struct MatchHudScene : BallScene {
         Step();  // Start of the new components
     }
 
-    static PowerUpStandIn::Button* MakePowerUpButton(engine::Node* parent, const std::string& name,
-                                                    PowerUpStandIn::PW_ID id) {
+    static PowerUpSelectElement* MakePowerUpButton(engine::Node* parent, const std::string& name, PW_ID id) {
         engine::Node* n = parent->CreateChild(name);
-        auto* b = n->AddComponent<PowerUpStandIn::Button>();
+        auto* b = n->AddComponent<PowerUpSelectElement>();
         b->PowerUpID = id;
         b->CountText = n->CreateChild("Count")->AddComponent<engine::Text>();
         b->Tick = n->CreateChild("Tick");

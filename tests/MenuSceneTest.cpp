@@ -6,6 +6,8 @@
 #include <set>
 
 #include "app/ads/AdHelper.h"
+#include "engine/ads/HouseAdService.h"
+#include "engine/scene/World.h"
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/RootGameController.h"
 #include "app/screens/LogoIconSelection.h"
@@ -226,6 +228,12 @@ TEST_F(MenuSceneTest, AfterAMatchTheMenuOpensOnTheResultAndContinueLeadsHome) {
     GamePlayController::GetInstance()->LoadMenu();  // the challenge is over or quit
     ASSERT_TRUE(RunUntilScene("Menu", 3));
     game.RunFor(0.1);
+    // The interstitial covers the menu that loaded behind it until the player skips it.
+    engine::Node* video = game.world().PersistentRoot()->Find("HouseAd");
+    ASSERT_NE(video, nullptr);
+    game.RunFor(engine::HouseAdService::kSkippableAfter);
+    TapAt(engine::Input::CanvasToScreen(video->Find("Skip")->WorldPosition()));
+    EXPECT_EQ(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
     EXPECT_TRUE(Shown("ChallengeEndScreen"));
     EXPECT_FALSE(Shown("HomeScreen"));
     ASSERT_EQ(Named("challenge_end").size(), 1u);
@@ -240,6 +248,7 @@ TEST_F(MenuSceneTest, AfterAMatchTheMenuOpensOnTheResultAndContinueLeadsHome) {
 }
 
 TEST_F(MenuSceneTest, TheFreePowerUpOfferKeepsItsWatchButtonDisabledWithoutAVideo) {
+    AdHelper::GetInstance()->AdActive = false;  // no video counts as ready
     CloseIntro();
     Tap("BtnFreePowerUp");
     Settle();
@@ -263,7 +272,8 @@ TEST_F(MenuSceneTest, TheFreePowerUpOfferKeepsItsWatchButtonDisabledWithoutAVide
 
 TEST_F(MenuSceneTest, StartingInTheMenuStillMakesTheRootControllerAndTheAdvertising) {
     EXPECT_NE(game.services().Find<RootGameController>(), nullptr);
-    EXPECT_NE(game.services().Find<AdHelper>(), nullptr);
+    ASSERT_NE(game.world().PersistentRoot()->Find("AdHelper"), nullptr);
+    EXPECT_EQ(game.world().PersistentRoot()->Find("AdHelper")->GetComponent<AdHelper>(), AdHelper::GetInstance());
     EXPECT_NE(MenuController::Instance(), nullptr);
 }
 

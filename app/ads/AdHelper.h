@@ -1,17 +1,70 @@
 #pragma once
-// The advertising facade as the menus see it: whether a rewarded video is ready, showing one and
-// the interstitial between a match and the menu. Until the advertising service is wired in, no
-// video is ever ready: the offer's watch button stays disabled and no interstitial is shown. It
-// lives for the whole run of the game.
-class AdHelper {
+// The advertising facade through which all game code asks for videos: it polls once a frame which
+// placements are ready, shows the interstitial when the player leaves a match and the rewarded video
+// when he asks for one, and hands the reward of a rewarded video it started, once, to whoever takes
+// rewards (the menu). Every video's start and end go to the event log. It lives on an object that
+// survives scene changes; a second copy destroys itself.
+#include <functional>
+#include <string>
+
+#include "engine/ads/AdService.h"
+#include "engine/scene/Component.h"
+
+// The game's advertising facade.
+class AdHelper : public engine::Component, public engine::AdListener {
 public:
+    static constexpr const char* kInterstitial = "video";
+    static constexpr const char* kRewarded = "rewardedVideo";
+
+    // The facade, created on first use on a kept object named "AdHelper".
     static AdHelper* GetInstance();
 
-    // A rewarded video can be shown now.
-    bool CheckRewardAvailable() const { return false; }
-    // Shows a rewarded video; `isPowerUp` says which offer it pays for (a free power-up, or the
-    // retry of a lost challenge). With no video ready nothing is shown and nothing is granted.
+    bool AdActive = true;                 // master switch: when false nothing shows or counts as ready
+    bool interstitialAdAvailable = false;  // reported ready and not shown since
+    bool rewardAdAvailable = false;
+    bool isRewardedPowerUp = false;        // what the rewarded video being shown pays: power-up or retry
+    // Takes the reward of a finished rewarded video in place of the menu's RewardPowerUpReceived
+    // (which takes it when this is unset and the menu is loaded; otherwise it is only logged).
+    std::function<void(bool isPowerUp)> RewardReceiver;
+
+    // Shows an interstitial if one is ready; nothing is awaited.
+    void ShowInterstitialAd();
+    // Shows a rewarded video if one is ready; `isPowerUp` comes back with its reward.
     void ShowRewardAd(bool isPowerUp);
-    // Shows an interstitial when one is ready (never, for now).
-    void ShowInterstitial() {}
+    // Whether ShowRewardAd would show a video now.
+    bool CheckRewardAvailable() const { return AdActive && rewardAdAvailable; }
+    // A rewarded video this facade started is on the screen.
+    bool RewardedShowing() const { return rewardShowing_; }
+
+    // Reports of the service while the facade listens (from a rewarded show to its end).
+    void OnAdsReady(const std::string& placementId) {}
+    void OnAdsDidError(const std::string& message) {}
+    void OnAdsDidStart(const std::string& placementId) {}
+    void OnAdsDidFinish(const std::string& placementId, engine::ShowResult result);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    uint8_t UsedHooks() const override { return kUsesUpdate; }
+
+    void OnAdReady(const std::string& placement) override { OnAdsReady(placement); }
+    void OnAdError(const std::string& message) override { OnAdsDidError(message); }
+    void OnAdStart(const std::string& placement) override { OnAdsDidStart(placement); }
+    void OnAdFinish(const std::string& placement, engine::ShowResult result) override {
+        OnAdsDidFinish(placement, result);
+    }
+
+private:
+    struct Registration {
+        engine::Weak<AdHelper> instance;
+    };
+    // Writes "ad_shown" and "ad_finished" for every video of the service, whoever asked for it.
+    class EventRecorder : public engine::AdListener {
+    public:
+        void OnAdStart(const std::string& placement) override;
+        void OnAdFinish(const std::string& placement, engine::ShowResult result) override;
+    };
+
+    bool rewardShowing_ = false;  // a rewarded video started here has not reported its end
+    EventRecorder recorder_;
 };

@@ -146,7 +146,9 @@ void AutoplayBot::Update() {
     plan_.resize(kept);
     if (Busy()) return;
 
+    if (HandleVideo()) return;
     if (Shown("TapToStart")) {
+        if (!SelectPowerUps()) return;
         if (now >= nextLook_) {
             Tap(ScreenOf(Find("TapToStart")), 0.4);
             nextLook_ = now + 1;
@@ -162,6 +164,10 @@ void AutoplayBot::Update() {
         if (now - lastPanelTap_ < 1.0) return;
         if (!Shown("ShotType")) return;
         if (now < settleUntil_) return;  // the last tap on the shot type is still showing
+        if (ArmSuperShot()) {
+            settleUntil_ = now + 0.6;
+            return;
+        }
         ChooseShotType();
         if (Busy()) {
             settleUntil_ = now + 0.6;
@@ -176,6 +182,53 @@ void AutoplayBot::Update() {
         return;
     }
     WatchDelivery();
+}
+
+bool AutoplayBot::HandleVideo() {
+    engine::Node* card = game().world().PersistentRoot()->Find("HouseAd");
+    if (!card || card->IsDestroyed()) return false;
+    // A video that pays is watched to the end; any other is skipped as soon as it may be.
+    const bool pays = card->Find("RewardLine") != nullptr;
+    for (const char* control : {"Close", "Skip"}) {
+        if (pays && std::string_view(control) == "Skip") continue;
+        engine::Node* n = card->Find(control);
+        if (n && n->ActiveInHierarchy() && game().clock().time >= nextLook_) {
+            Tap(ScreenOf(n), 0.3);
+            nextLook_ = game().clock().time + 1;
+            break;
+        }
+    }
+    return true;
+}
+
+bool AutoplayBot::SelectPowerUps() {
+    engine::World& world = game().world();
+    if (cardGeneration_ != world.SceneGeneration()) {
+        cardGeneration_ = world.SceneGeneration();
+        tappedOnCard_.clear();
+    }
+    for (PW_ID kind : powerUps) {
+        if (kind == PW_ID::SUPER_SHOT) continue;
+        if (std::find(tappedOnCard_.begin(), tappedOnCard_.end(), kind) != tappedOnCard_.end()) continue;
+        tappedOnCard_.push_back(kind);
+        engine::Node* element = Find((std::string("PwSelect_") + PowerUpData::Name(kind)).c_str());
+        if (!element || !element->ActiveInHierarchy()) continue;
+        engine::Node* tick = element->Find("Tick");
+        if (tick && tick->ActiveSelf()) continue;  // ticked already
+        Tap(ScreenOf(element), 0.3);
+        return false;
+    }
+    return true;
+}
+
+bool AutoplayBot::ArmSuperShot() {
+    if (std::find(powerUps.begin(), powerUps.end(), PW_ID::SUPER_SHOT) == powerUps.end()) return false;
+    engine::Node* button = Find("PwBtn_SuperShot");
+    if (!button || !button->ActiveInHierarchy()) return false;
+    engine::Node* tick = button->Find("Tick");
+    if (tick && tick->ActiveSelf()) return false;  // armed
+    Tap(ScreenOf(button), 0.25);
+    return true;
 }
 
 void AutoplayBot::ChooseShotType() {

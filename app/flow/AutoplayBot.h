@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
+#include "progression/PowerUpData.h"
 
 namespace engine {
 class Node;
@@ -17,6 +18,9 @@ class Node;
 class AutoplayBot : public engine::ComponentOf<AutoplayBot> {
 public:
     float skill = 0.8f;
+    // Power-ups it takes into every match: boosts ticked on the start card, the super shot armed on
+    // the HUD before each ball while any are left.
+    std::vector<PW_ID> powerUps;
 
     // Puts a bot on an object that survives scene changes.
     static AutoplayBot* Create(float skill);
@@ -53,6 +57,13 @@ private:
     float RequiredRate() const;
     // Whether to hit this ball in the air.
     bool WantLofted() const;
+    // Start card: ticks the wanted boosts (each tapped once per card), then true when done.
+    bool SelectPowerUps();
+    // Before a ball: arms the super shot when wanted and offered; true when it tapped.
+    bool ArmSuperShot();
+    // A house video on the screen: one that pays is watched to the end and closed, any other is
+    // skipped when it may be.
+    bool HandleVideo();
 
     mutable std::vector<std::pair<std::string, engine::Node*>> found_;  // nodes of this scene by name
     mutable uint64_t foundGeneration_ = ~0ull;
@@ -72,4 +83,6 @@ private:
     bool ballFielded_ = false;  // a fielder has had the struck ball
     engine::Vec2 lastBallSeen_;   // where the struck ball was last seen loose
     double runDecisionAt_ = 0;
+    std::vector<PW_ID> tappedOnCard_;  // boosts tapped on the current start card
+    uint64_t cardGeneration_ = ~0ull;
 };

@@ -1,12 +1,12 @@
 #include "app/flow/MatchAppLink.h"
 
+#include "app/ads/AdHelper.h"
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/PauseScreen.h"
 #include "engine/scene/Node.h"
 #include "match/GamePlayController.h"
-#include "progression/PowerUpStandIn.h"
 
 void MatchAppLink::Install(GamePlayController* controller) {
     installedOn_ = controller;
@@ -27,12 +27,7 @@ void MatchAppLink::ShowPowerUpButtons(bool isFirstBall) {
 }
 
 void MatchAppLink::SpendSelectedSuperShot() {
-    HUDManager* hud = installedOn_ ? installedOn_->HudElements : nullptr;
-    if (hud && hud->PwBtn_SuperShot && hud->PwBtn_SuperShot->Selected()) {
-        PowerUpStandIn& powerUps = hud->PowerUps();
-        powerUps.UsedPowerUp(PowerUpStandIn::PW_ID::SUPER_SHOT);
-        hud->PwBtn_SuperShot->SetElementData(powerUps.GetPowerUpCount(PowerUpStandIn::PW_ID::SUPER_SHOT));
-    }
+    if (HUDManager* hud = installedOn_ ? installedOn_->HudElements : nullptr) hud->SpendArmedSuperShot();
 }
 
 bool MatchAppLink::PauseMenuShowing() {
@@ -45,3 +40,5 @@ void MatchAppLink::ShowPauseMenu(bool nextballPause) {
     pause->UpdatePauseDta(nextballPause);
     pause->node()->SetActive(true);
 }
+
+void MatchAppLink::ShowInterstitialAd() { AdHelper::GetInstance()->ShowInterstitialAd(); }

@@ -6,6 +6,8 @@
 
 #include "actors/BallResult.h"
 #include "app/screens/HUDFooter.h"
+#include "app/screens/MatchPowerUpSelect.h"
+#include "app/screens/PowerUpSelectElement.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -22,7 +24,7 @@ const char* HUDManager::OutTypeName(OUT_TYPE t) {
     return "NOT_OUT";
 }
 
-PowerUpStandIn& HUDManager::PowerUps() { return PowerUpUI ? *PowerUpUI : neutralPowerUps_; }
+bool HUDManager::CheckActive(PW_ID pwid) const { return PowerUpUI && PowerUpUI->CheckActive(pwid); }
 
 void HUDManager::Start() {
     // The confirmation starts closed (the scene wires the popup after the HUD is created).
@@ -65,9 +67,9 @@ void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, floa
 }
 
 void HUDManager::ShowPowerUpButtons(bool isFirstBall) {
-    PowerUpStandIn& powerUps = PowerUps();
+    PowerUpData& powerUps = *PowerUpData::GetInstance();
     if (PwBtn_SuperShot && PwBtn_SuperShot->Selected()) {
-        powerUps.HudShowDisableLast();
+        if (PowerUpUI) PowerUpUI->HudShowDisableLast();
         PwBtn_SuperShot->ToggleSelecton();
     }
     const int superShots = powerUps.GetPowerUpCount(PW_ID::SUPER_SHOT);
@@ -81,12 +83,20 @@ void HUDManager::ShowPowerUpButtons(bool isFirstBall) {
 void HUDManager::OnSuperShot() {
     if (!PwBtn_SuperShot) return;
     PwBtn_SuperShot->ToggleSelecton();
-    if (PwBtn_SuperShot->Selected()) PowerUps().EnableHudShow(PW_ID::SUPER_SHOT);
-    else PowerUps().HudShowDisableLast();
+    if (!PowerUpUI) return;
+    if (PwBtn_SuperShot->Selected()) PowerUpUI->EnableHudShow(PW_ID::SUPER_SHOT);
+    else PowerUpUI->HudShowDisableLast();
+}
+
+void HUDManager::SpendArmedSuperShot() {
+    if (!PwBtn_SuperShot || !PwBtn_SuperShot->Selected()) return;
+    PowerUpData& powerUps = *PowerUpData::GetInstance();
+    powerUps.UsedPowerUp(PW_ID::SUPER_SHOT);
+    PwBtn_SuperShot->SetElementData(powerUps.GetPowerUpCount(PW_ID::SUPER_SHOT));
 }
 
 void HUDManager::OnReverseBall() {
-    if (PowerUps().GetPowerUpCount(PW_ID::REVERSE_BALL) >= 1 && ReverseBallPopup) ReverseBallPopup->SetActive(true);
+    if (PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL) >= 1 && ReverseBallPopup) ReverseBallPopup->SetActive(true);
 }
 
 void HUDManager::ReverseBallConfirm() {
@@ -98,7 +108,7 @@ void HUDManager::ReverseBallConfirm() {
     }
     challenges.ReverseLastBall();
     if (FooterManager) FooterManager->UpdateResult();
-    PowerUpStandIn& powerUps = PowerUps();
+    PowerUpData& powerUps = *PowerUpData::GetInstance();
     powerUps.UsedPowerUp(PW_ID::REVERSE_BALL);
     if (PwBtn_ReverseBall) PwBtn_ReverseBall->SetElementData(powerUps.GetPowerUpCount(PW_ID::REVERSE_BALL));
 }

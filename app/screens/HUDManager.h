@@ -6,7 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "match/GamePlayController.h"
-#include "progression/PowerUpStandIn.h"
+#include "progression/PowerUpData.h"
 
 namespace engine {
 class Node;
@@ -14,20 +14,21 @@ class Node;
 class HUDFooter;
 class MiniGround;
 class BallResult;
+class MatchPowerUpSelect;
+class PowerUpSelectElement;
 
 // Match HUD: books ball outcomes and runs the power-up buttons.
 class HUDManager : public engine::Component {
 public:
     using OUT_TYPE = GamePlayController::OUT_TYPE;
-    using PW_ID = PowerUpStandIn::PW_ID;
 
     HUDFooter* FooterManager = nullptr;
     MiniGround* MiniGroundManager = nullptr;
     BallResult* BallCycleFeedBack = nullptr;
-    // The power-ups as the match sees them; nullptr answers neutrally (none in stock, none active).
-    PowerUpStandIn* PowerUpUI = nullptr;
-    PowerUpStandIn::Button* PwBtn_ReverseBall = nullptr;
-    PowerUpStandIn::Button* PwBtn_SuperShot = nullptr;
+    // The match's power-up selector; without one nothing is active and the HUD slots stay empty.
+    MatchPowerUpSelect* PowerUpUI = nullptr;
+    PowerUpSelectElement* PwBtn_ReverseBall = nullptr;
+    PowerUpSelectElement* PwBtn_SuperShot = nullptr;
     engine::Node* ReverseBallPopup = nullptr;  // asks to confirm the reverse ball
     // The running control's panel: put away when the ball's result is shown, so the banner stands
     // alone (the ball reset closes it for good).
@@ -45,19 +46,20 @@ public:
     void ShowPowerUpButtons(bool isFirstBall);
     // The super-shot button: arms or disarms the super shot (spent only when the ball is faced).
     void OnSuperShot();
+    // The batsman faces the bowler: an armed super shot is spent now.
+    void SpendArmedSuperShot();
     // The reverse-ball button: asks for confirmation while reverse balls are left.
     void OnReverseBall();
     // The confirmation: undoes the last ball's booking and spends one reverse ball.
     void ReverseBallConfirm();
 
-    // The power-ups in use: PowerUpUI, or the neutral answers when the scene sets none.
-    PowerUpStandIn& PowerUps();
+    // Whether a power-up is active in this match (the selector's answer; false without one).
+    bool CheckActive(PW_ID pwid) const;
     // An out state by its name, as the event log writes it ("RUNOUT").
     static const char* OutTypeName(OUT_TYPE t);
 
     void Start() override;
 
 private:
-    PowerUpStandIn neutralPowerUps_;
     int bookedDelivery_ = -1;  // the delivery whose outcome is booked (-1: none yet)
 };

@@ -14,7 +14,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "match/GamePlayController.h"
-#include "progression/PowerUpStandIn.h"
+#include "app/screens/PowerUpSelectElement.h"
+#include "art/PowerUpArt.h"
+#include "progression/PowerUpData.h"
 
 namespace {
 
@@ -51,15 +53,15 @@ engine::Button* MakeButton(engine::Node* parent, const std::string& name, const 
 }
 
 // A power-up button: picture, count label below, tick while selected.
-PowerUpStandIn::Button* PowerUpButton(engine::Node* parent, const std::string& name, const std::string& picture,
-                                      engine::Vec2 at, PowerUpStandIn::PW_ID id) {
+PowerUpSelectElement* PowerUpButton(engine::Node* parent, const std::string& name, const std::string& picture,
+                                    engine::Vec2 at, PW_ID id) {
     engine::Button* button = MakeButton(parent, name, picture, at, {MatchHudLayout::MIN_TARGET, MatchHudLayout::MIN_TARGET});
-    auto* element = button->node()->AddComponent<PowerUpStandIn::Button>();
+    auto* element = button->node()->AddComponent<PowerUpSelectElement>();
     element->PowerUpID = id;
     element->CountText = Label(button->node(), "Count", {0, -58}, 22, true);
     element->Tick = Place(button->node(), "Tick", {30, 30});
-    Picture(element->Tick, "hud_pw_tick", {36, 36});
-    element->Tick->SetActive(false);
+    Picture(element->Tick, art::PowerUpArt::kTick, {36, 36});
+    element->Setup();
     button->node()->SetActive(false);  // shown by the next-ball panel when there is stock
     return element;
 }
@@ -92,10 +94,10 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
 
     HUDManager* hud = p.hud;
     p.hud->PwBtn_SuperShot = PowerUpButton(hudNode, "PwBtn_SuperShot", "powerup_super_shot", {210, 340},
-                                           PowerUpStandIn::PW_ID::SUPER_SHOT);
+                                           PW_ID::SUPER_SHOT);
     p.hud->PwBtn_SuperShot->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnSuperShot(); };
     p.hud->PwBtn_ReverseBall = PowerUpButton(hudNode, "PwBtn_ReverseBall", "powerup_reverse_ball", {210, 240},
-                                             PowerUpStandIn::PW_ID::REVERSE_BALL);
+                                             PW_ID::REVERSE_BALL);
     p.hud->PwBtn_ReverseBall->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnReverseBall(); };
 
     // Next-ball panel, above the batsman and below the power-up buttons: who bowls, from which side,

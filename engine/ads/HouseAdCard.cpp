@@ -121,7 +121,7 @@ void HouseAdCard::RegisterPictures() {
     if (!sprites.Has(kBadgePicture)) sprites.Register(Picture{kBadgePicture, {64, 64}, {0.5f, 0.5f}, CairoDrawer(PaintBadge), {}});
 }
 
-HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service) {
+HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service, bool rewarded) {
     RegisterPictures();
     Node* root = world.PersistentRoot()->CreateChild("HouseAd");
     Image* panel = root->AddComponent<Image>(kPanelPicture);
@@ -130,6 +130,7 @@ HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service) {
     AddLabel(root, "Title", {0, 40}, "Run Chase", 72, Color::White(), true)->outline = 2;
     AddLabel(root, "Line", {0, -40}, "Play the next chase!", 32, Color{0.80f, 0.93f, 0.82f}, false);
     AddLabel(root, "Ad", {0, -440}, "Ad", 20, Color{1, 1, 1, 0.6f}, false);
+    if (rewarded) AddLabel(root, "RewardLine", {0, -120}, kRewardLine, 26, Color{1, 0.88f, 0.35f}, true);
 
     Node* badge = root->CreateChild("Countdown");
     badge->localPosition = {210, 420};
@@ -142,12 +143,22 @@ HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service) {
     AddLabel(skip, "Label", {0, 0}, "Skip", 28, Color{0.18f, 0.12f, 0.02f}, true);
     skip->SetActive(false);
 
+    Node* close = root->CreateChild("Close");
+    close->localPosition = {-170, 420};
+    close->AddComponent<Image>(kButtonPicture);
+    AddLabel(close, "Label", {0, 0}, "Close", 28, Color{0.18f, 0.12f, 0.02f}, true);
+    close->SetActive(false);
+
     HouseAdCard* card = root->AddComponent<HouseAdCard>(service);
     card->countdown_ = countdown;
     card->skip_ = skip;
+    card->close_ = close;
     Weak<HouseAdCard> weak(card);
     skip->AddComponent<Button>()->onClick = [weak] {
         if (HouseAdCard* c = weak.get()) c->Skip();
+    };
+    close->AddComponent<Button>()->onClick = [weak] {
+        if (HouseAdCard* c = weak.get()) c->CloseWatched();
     };
     card->StartSequence(card->Run());
     return card;
@@ -166,13 +177,22 @@ Sequence HouseAdCard::Run() {
         co_await WaitSeconds(next - t);
         t = next;
     }
-    Close(ShowResult::Finished);
+    secondsLeft_ = 0;
+    countdown_->node()->Parent()->SetActive(false);
+    skip_->SetActive(false);
+    close_->SetActive(true);
 }
 
 bool HouseAdCard::Skippable() const { return !closed_ && skip_ && skip_->ActiveSelf(); }
 
 void HouseAdCard::Skip() {
     if (Skippable()) Close(ShowResult::Skipped);
+}
+
+bool HouseAdCard::Closable() const { return !closed_ && close_ && close_->ActiveSelf(); }
+
+void HouseAdCard::CloseWatched() {
+    if (Closable()) Close(ShowResult::Finished);
 }
 
 void HouseAdCard::Close(ShowResult result) {

@@ -1,7 +1,8 @@
 #pragma once
 // The card the house-ad service shows: a dark full-screen panel with the game's name, a line asking
 // to play, a countdown of the seconds left and a Skip button that appears once skipping is allowed.
-// It ends by itself when its time is up; either way it reports to its service and goes away.
+// When the time is up the countdown and Skip give way to a Close button, which ends the card as
+// watched to the end. Either way it reports to its service and goes away.
 #include "engine/ads/AdService.h"
 #include "engine/scene/Component.h"
 
@@ -20,8 +21,10 @@ public:
 
     explicit HouseAdCard(HouseAdService* service) : service_(service) {}
 
-    // Builds the card under the world's kept objects and starts its countdown.
-    static HouseAdCard* Open(World& world, HouseAdService* service);
+    // Builds the card under the world's kept objects and starts its countdown. A rewarded placement
+    // tells the player that the reward comes with watching to the end.
+    static HouseAdCard* Open(World& world, HouseAdService* service, bool rewarded = false);
+    static constexpr const char* kRewardLine = "Watch to the end for your reward";
     // Registers the card's pictures if they are not there yet.
     static void RegisterPictures();
 
@@ -29,6 +32,10 @@ public:
     // Ends the card as skipped; does nothing before the Skip button is shown.
     void Skip();
     bool Skippable() const;
+    // Ends the card as watched to the end; does nothing before the Close button is shown.
+    void CloseWatched();
+    bool Closable() const;
+    Node* CloseButton() const { return close_; }
     int SecondsLeft() const { return secondsLeft_; }
     Node* SkipButton() const { return skip_; }
     Text* Countdown() const { return countdown_; }
@@ -41,6 +48,7 @@ private:
 
     HouseAdService* service_;
     Node* skip_ = nullptr;
+    Node* close_ = nullptr;
     Text* countdown_ = nullptr;
     int secondsLeft_ = 0;
     bool closed_ = false;

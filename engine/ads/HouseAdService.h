@@ -1,6 +1,7 @@
 #pragma once
 // The local advertising service: a full-screen card of the game's own with a countdown, skippable
-// after 2 s, ready after a short warm-up. It reports ready, start and finish (finished, skipped or
+// after 2 s and closed by the player once it has run its time; ready after a short warm-up. Nothing
+// is fetched and nothing is tracked. It reports ready, start and finish (finished, skipped or
 // failed) like a network service would.
 #include <string>
 
@@ -15,7 +16,7 @@ class HouseAdService : public AdService {
 public:
     static constexpr double kWarmUp = 1.0;      // seconds after Initialize until placements are ready
     static constexpr double kSkippableAfter = 2.0;
-    static constexpr double kLength = 5.0;      // a card runs this long unless skipped
+    static constexpr double kLength = 5.0;      // then the card can be closed, unless skipped
 
     HouseAdService() = default;
     ~HouseAdService() override;
@@ -34,12 +35,15 @@ public:
 
 private:
     friend class HouseAdCard;
+    // Starts the warm-up: the placements become ready kWarmUp seconds from now, and listeners hear so.
+    void WarmUp();
     void Finish(ShowResult result);
     // The card went away without ending (its node was destroyed from outside).
     void CardLost();
     bool initialized_ = false;
     bool showing_ = false;
     double readyAt_ = 0;
+    uint64_t readyCall_ = 0;  // the delayed call that reports the placements ready
     std::string placement_;
     Weak<HouseAdCard> card_;
 };

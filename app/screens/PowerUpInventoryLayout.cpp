@@ -1,0 +1,109 @@
+#include "app/screens/PowerUpInventoryLayout.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ads/AdsIntegration.h"
+#include "app/ads/RewardResultPopup.h"
+#include "app/screens/PowerUpRow.h"
+#include "app/ui/PopupTransform.h"
+#include "art/PowerUpArt.h"
+#include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+
+namespace {
+
+constexpr float kRowTop = 335;
+constexpr float kRowPitch = 72;
+
+engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 at, float size, engine::TextAlign align) {
+    engine::Node* n = parent->CreateChild(name);
+    n->localPosition = {at.x, at.y, 0};
+    auto* t = n->AddComponent<engine::Text>("", size);
+    t->bold = true;
+    t->outline = 2;
+    t->align = align;
+    return t;
+}
+
+}  // namespace
+
+std::array<int32_t, PowerUpData::KIND_COUNT> PowerUpInventoryLayout::ReadAdsNeeded(const std::string& settingsText) {
+    const nlohmann::json j = nlohmann::json::parse(settingsText, nullptr, false, true);
+    if (!j.is_object()) return kAdsNeeded;
+    auto it = j.find("AdsNeededToShow");
+    if (it == j.end() || !it->is_array() || it->size() != kAdsNeeded.size()) return kAdsNeeded;
+    std::array<int32_t, PowerUpData::KIND_COUNT> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const nlohmann::json& v = (*it)[i];
+        if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000) return kAdsNeeded;
+        out[i] = int32_t(v.get<int64_t>());
+    }
+    return out;
+}
+
+const char* PowerUpInventoryLayout::KindTitle(PW_ID pwid) {
+    static const char* const titles[PowerUpData::KIND_COUNT] = {
+        "Golden Strength", "Golden Accuracy", "Golden Timing", "Silver Strength", "Silver Accuracy", "Silver Timing",
+        "Iron Strength",   "Iron Accuracy",   "Iron Timing",   "Super Shot",      "Ball Reverse"};
+    return PowerUpData::IsKind(pwid) ? titles[int(pwid)] : "";
+}
+
+PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent) {
+    Parts p;
+    p.inventory = PopupTransform::Build(parent, "PW_Inventory", {0, 0});
+    engine::Node* content = p.inventory->ContentPanel;
+    content->AddComponent<engine::Image>(art::PowerUpArt::kInventoryPanel);
+    p.rewardResult = RewardResultPopup::Build(parent);
+    const std::string gameId = AdsIntegration::GameIdSetting();
+    const std::string settingsPath = engine::Game::Current().platform().Root() + "/data/powerups.json";
+    const auto settings = engine::Platform::ReadAllText(settingsPath);
+    if (!settings) engine::Log::Warning("Power-up settings not found, using defaults: " + settingsPath);
+    const std::array<int32_t, PowerUpData::KIND_COUNT> adsNeeded = settings ? ReadAdsNeeded(*settings) : kAdsNeeded;
+
+    engine::Node* close = content->CreateChild("Close");
+    close->localPosition = {215, 405, 0};
+    close->AddComponent<engine::Image>(art::PowerUpArt::kCloseButton);
+    p.close = close->AddComponent<engine::Button>();
+    p.close->size = {88, 88};
+    PopupTransform* inventory = p.inventory;
+    p.close->onClick = [inventory] { inventory->OnClosePopUp(); };
+
+    for (int kind = 0; kind < PowerUpData::KIND_COUNT; ++kind) {
+        const PW_ID id = PW_ID(kind);
+        engine::Node* rowNode = content->CreateChild(std::string("PwRow_") + PowerUpData::Name(id));
+        rowNode->localPosition = {0, kRowTop - kRowPitch * float(kind), 0};
+        rowNode->AddComponent<engine::Image>(art::PowerUpArt::kRow);
+        auto* row = rowNode->AddComponent<PowerUpRow>();
+        engine::Node* icon = rowNode->CreateChild("Icon");
+        icon->localPosition = {-205, 0, 0};
+        icon->localScale = {0.62f, 0.62f, 1};
+        row->PowerUpIcon = icon->AddComponent<engine::Image>(art::PowerUpArt::IconName(kind));
+        Label(rowNode, "Name", {-168, 10}, 19, engine::TextAlign::Left)->text = KindTitle(id);
+        row->CountText = Label(rowNode, "Count", {-165, -16}, 18, engine::TextAlign::Left);
+        row->CountText->color = engine::Color{1, 0.85f, 0.3f, 1};
+        engine::Text* videos = Label(rowNode, "VideosLabel", {62, 12}, 15, engine::TextAlign::Center);
+        videos->text = "videos";
+        row->CounterLabel = Label(rowNode, "Counter", {62, -14}, 24, engine::TextAlign::Center);
+        engine::Node* watch = rowNode->CreateChild("Watch");
+        watch->localPosition = {176, 0, 0};
+        watch->AddComponent<engine::Image>(art::PowerUpArt::kWatchButton);
+        p.watch[size_t(kind)] = watch->AddComponent<engine::Button>();
+        p.watch[size_t(kind)]->size = {150, 70};
+        p.watch[size_t(kind)]->onClick = [row] { row->OnAddMore(); };
+        row->PowerId = id;
+        row->AdsNeededToShow = adsNeeded[size_t(kind)];
+        row->gameId = gameId;
+        row->Inventory = inventory;
+        row->RewardResult = p.rewardResult;
+        row->Setup();
+        p.rows[size_t(kind)] = row;
+    }
+    return p;
+}

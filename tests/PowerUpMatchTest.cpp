@@ -1,0 +1,128 @@
+// Power-ups in the match scene, played by touches: two boosts ticked on the start card are spent by
+// the tap that starts the match and shown in the HUD, and the match's checks answer true for them;
+// the bot picks the power-ups it is told to and arms the super shot before each ball.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/flow/AutoplayBot.h"
+#include "app/screens/HUDManager.h"
+#include "engine/Game.h"
+#include "engine/core/EventLog.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "match/GamePlayController.h"
+#include "progression/PowerUpData.h"
+
+namespace {
+
+using PW = PW_ID;
+
+class PowerUpMatchTest : public ::testing::Test {
+protected:
+    PowerUpMatchTest() {
+        game.events().SetListener([this](const nlohmann::json& e) { events.push_back(e); });
+    }
+    void Start() {
+        runchase::SetUpGame(game, "Game");
+        game.RunFor(0.2);
+    }
+    engine::Node* Find(const char* name) { return game.world().SceneRoot()->FindDeep(name); }
+    void TapNode(const char* name) {
+        engine::Node* n = Find(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_TRUE(n->ActiveInHierarchy()) << name;
+        const engine::Vec2 p = engine::Input::CanvasToScreen(n->WorldPosition());
+        game.input().PushDown(p);
+        game.RunFor(0.05);
+        game.input().PushUp(p);
+        game.RunFor(0.05);
+    }
+    bool Shown(engine::Node* n) { return n && n->ActiveInHierarchy(); }
+    std::vector<nlohmann::json> Named(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events)
+            if (e["event"] == name) out.push_back(e);
+        return out;
+    }
+    int Count(PW id) { return PowerUpData::GetInstance()->GetPowerUpCount(id); }
+
+    engine::Game game;
+    std::vector<nlohmann::json> events;
+};
+
+}  // namespace
+
+TEST_F(PowerUpMatchTest, TwoBoostsTickedOnTheCardAreSpentAndShownWhenTheMatchStarts) {
+    Start();
+    TapNode("PwSelect_GOLD_TIMING");
+    TapNode("PwSelect_SILVER_STRENGTH");
+    TapNode("PwSelect_IRON_TIMING");  // drops the gold timing
+    TapNode("PwSelect_GOLD_TIMING");  // and takes it back
+    EXPECT_TRUE(Shown(Find("PwSelect_GOLD_TIMING")->Find("Tick")));
+    EXPECT_FALSE(Shown(Find("PwSelect_IRON_TIMING")->Find("Tick")));
+    EXPECT_EQ(Count(PW::GOLD_TIMING), 1);  // nothing spent before the start
+
+    TapNode("TapToStart");
+    EXPECT_FALSE(Shown(Find("TapToStart")));
+    EXPECT_EQ(Count(PW::GOLD_TIMING), 0);
+    EXPECT_EQ(Count(PW::SILVER_STRENGTH), 1);
+    EXPECT_EQ(Count(PW::IRON_TIMING), 3);
+    engine::Node* slots = Find("PwHudSlots");
+    ASSERT_NE(slots, nullptr);
+    EXPECT_TRUE(Shown(slots->Find("Slot0")));
+    EXPECT_TRUE(Shown(slots->Find("Slot1")));
+    EXPECT_FALSE(Shown(slots->Find("Slot2")));
+    EXPECT_EQ(slots->Find("Slot0")->GetComponent<engine::Image>()->picture(), "powerup_icon_3");
+    EXPECT_EQ(slots->Find("Slot1")->GetComponent<engine::Image>()->picture(), "powerup_icon_2");
+    HUDManager* hud = GamePlayController::GetInstance()->HudElements;
+    EXPECT_TRUE(hud->CheckActive(PW::GOLD_TIMING));
+    EXPECT_TRUE(hud->CheckActive(PW::SILVER_STRENGTH));
+    EXPECT_FALSE(hud->CheckActive(PW::IRON_TIMING));
+    const auto used = Named("powerups_used");
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]["kinds"], (nlohmann::json{"SILVER_STRENGTH", "GOLD_TIMING"}));
+
+    // The super shot armed on the HUD takes the third slot and is spent when the ball is faced.
+    game.RunFor(2.2);
+    TapNode("PwBtn_SuperShot");
+    EXPECT_TRUE(Shown(slots->Find("Slot2")));
+    EXPECT_TRUE(hud->CheckActive(PW::SUPER_SHOT));
+    TapNode("FaceButton");
+    EXPECT_EQ(Count(PW::SUPER_SHOT), 5);
+}
+
+TEST_F(PowerUpMatchTest, TheBotTicksItsBoostsAndArmsTheSuperShot) {
+    AutoplayBot* bot = AutoplayBot::Create(0.8f);
+    bot->powerUps = {PW::GOLD_ACCURACY, PW::IRON_STRENGTH, PW::SUPER_SHOT};
+    Start();
+    game.RunFor(20);
+    const auto used = Named("powerups_used");
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]["kinds"], (nlohmann::json{"GOLD_ACCURACY", "IRON_STRENGTH"}));
+    EXPECT_EQ(Count(PW::GOLD_ACCURACY), 0);
+    EXPECT_EQ(Count(PW::IRON_STRENGTH), 2);
+    EXPECT_LT(Count(PW::SUPER_SHOT), 6);  // armed and spent on the balls faced so far
+}
+
+TEST_F(PowerUpMatchTest, LeavingTheMatchShowsTheInterstitialWhenOneIsReadyAndTheNextSceneLoadsBehindIt) {
+    Start();
+    GamePlayController::GetInstance()->LoadMenu();  // too early: the service is still warming up
+    game.RunFor(1);
+    EXPECT_TRUE(Named("ad_shown").empty());
+    EXPECT_EQ(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
+
+    game.RunFor(1.5);  // a new match, the video ready by now
+    GamePlayController::GetInstance()->LoadMenu();
+    game.RunFor(1);
+    const auto shown = Named("ad_shown");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["placement"], "video");
+    ASSERT_NE(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
+    EXPECT_EQ(game.world().PersistentRoot()->Find("HouseAd")->Find("RewardLine"), nullptr);
+    EXPECT_EQ(Named("match_start").size(), 3u);  // the next match loaded behind the card
+}
