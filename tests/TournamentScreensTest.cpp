@@ -10,6 +10,7 @@
 #include "app/screens/TeamStandingRow.h"
 #include "app/screens/TournamentStandingPanel.h"
 #include "app/screens/TournamentTeamSelect.h"
+#include "engine/ads/HouseAdService.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
@@ -119,6 +120,11 @@ TEST_F(TournamentScreensTest, ChooseATeamPlayAMatchAndTheTableCounts) {
     GamePlayController::GetInstance()->LoadMenu();
     ASSERT_TRUE(RunUntilScene("Menu", 3));
     game.RunFor(0.1);
+    // The interstitial over the menu is skipped first.
+    engine::Node* video = game.world().PersistentRoot()->Find("HouseAd");
+    ASSERT_NE(video, nullptr);
+    game.RunFor(engine::HouseAdService::kSkippableAfter);
+    TapAt(engine::Input::CanvasToScreen(video->Find("Skip")->WorldPosition()));
     ASSERT_TRUE(Shown("ChallengeEndScreen"));
     Tap("BtnDecline");
     ASSERT_TRUE(Shown("TournamentStatusScreen"));
