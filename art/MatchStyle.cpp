@@ -7,7 +7,7 @@ using engine::Vec2;
 
 namespace {
 void SetFont(cairo_t* cr, float size) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    Painter::SelectBoldFont(cr);
     cairo_set_font_size(cr, size / 0.73);  // capitals of DejaVu Sans are 0.73 em tall
 }
 }  // namespace

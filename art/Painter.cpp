@@ -6,9 +6,32 @@
 #include "engine/Game.h"
 #include "engine/core/Services.h"
 
+#if CAIRO_HAS_FT_FONT && !CAIRO_HAS_FC_FONT
+#include <cairo-ft.h>
+
+#include "engine/core/Log.h"
+#endif
+
 namespace {
 constexpr double kHalfPi = engine::kPi / 2;
+
+#if CAIRO_HAS_FT_FONT && !CAIRO_HAS_FC_FONT
+// The bold face read once from its file; nullptr (and cairo's own font) when it cannot be read.
+cairo_font_face_t* BoldFontFace() {
+    static cairo_font_face_t* face = [] () -> cairo_font_face_t* {
+        static FT_Library library = nullptr;
+        FT_Face ft = nullptr;
+        const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file, 0, &ft) != 0) {
+            engine::Log::Warning(std::string("Cannot read the font ") + file + "; lettering uses cairo's own font");
+            return nullptr;
+        }
+        return cairo_ft_font_face_create_for_ft_face(ft, 0);
+    }();
+    return face;
 }
+#endif
+}  // namespace
 
 namespace art {
 
@@ -48,6 +71,16 @@ const engine::Picture* Painter::Register(const std::string& name, Vec2 size, Dra
     p.kitMask = kitMask;
     p.draw = MakeDrawer(size, std::move(draw), axis);
     return engine::Game::Current().services().Get<engine::SpriteRegistry>().Register(std::move(p));
+}
+
+void Painter::SelectBoldFont(cairo_t* cr) {
+#if CAIRO_HAS_FT_FONT && !CAIRO_HAS_FC_FONT
+    if (cairo_font_face_t* face = BoldFontFace()) {
+        cairo_set_font_face(cr, face);
+        return;
+    }
+#endif
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
 }
 
 void Painter::SetColor(cairo_t* cr, Color c) {

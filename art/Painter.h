@@ -59,6 +59,9 @@ public:
 
     // Colours.
     static void SetColor(cairo_t* cr, engine::Color c);
+    // Selects the game's lettering, DejaVu Sans Bold, as the current font (through fontconfig, or
+    // straight from the font file where cairo has FreeType without fontconfig: the browser build).
+    static void SelectBoldFont(cairo_t* cr);
     // `c` with its red, green and blue multiplied by `factor` (alpha kept).
     static engine::Color Shade(engine::Color c, float factor);
     // Straight mix of two colours, t = 0 gives `a`.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/Painter.h"
 #include "engine/Game.h"
 #include "engine/render/Sprites.h"
 
@@ -65,7 +66,7 @@ void FillGradient(cairo_t* cr, Color c, double top, double bottom) {
 }
 
 void DrawName(cairo_t* cr, const std::string& name, double cy, double maxWidth, Color fill, Color edge) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    art::Painter::SelectBoldFont(cr);
     double size = 46;
     cairo_text_extents_t ext;
     for (;;) {

@@ -9,6 +9,7 @@
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseFloat.h"
 #include "engine/core/Utf8.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
@@ -37,8 +38,7 @@ float ParseFloatOrZero(const std::string& text) {
     std::string t = Trim(text);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     float v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v)) return 0;
+    if (!engine::ParseFloat(t, v) || !std::isfinite(v)) return 0;
     return v;
 }
 }  // namespace

@@ -71,6 +71,7 @@ TEST_F(PopupTest, RisesFromBelowTheScreenOvershootsAndSettlesOverAFullBackdrop) 
     EXPECT_FLOAT_EQ(popup->StartPosContent.y, 40 - 960);
     EXPECT_FLOAT_EQ(ContentY(), 40 - 960);
     EXPECT_TRUE(popup->isPopupHidden);  // until it settles
+    EXPECT_TRUE(popup->IsOpen());       // open while it rises
     float highest = ContentY();
     int steps = 0;
     while (!popup->isTransformDone && steps < 60) {

@@ -30,6 +30,5 @@ void MenuPopups::Close(engine::Node* popup) {
 bool MenuPopups::IsOpen(const engine::Node* popup) {
     if (!popup || !popup->ActiveSelf()) return false;
     const auto* motion = popup->GetComponent<PopupTransform>();
-    // Rising, or settled with no close asked for.
-    return !motion || !motion->isTransformDone || !motion->isPopupHidden;
+    return !motion || motion->IsOpen();
 }

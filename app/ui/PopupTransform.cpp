@@ -57,7 +57,10 @@ void PopupTransform::ShowPopup() {
 
 void PopupTransform::OnClosePopUp() { RequestClose(); }
 
-bool PopupTransform::IsOpen() const { return IsActive() && !isPopupHidden && !closeWhenSettled_; }
+bool PopupTransform::IsOpen() const {
+    // Rising with no close asked for, or settled and not closing.
+    return IsActive() && (isTransformDone ? !isPopupHidden : !closeWhenSettled_);
+}
 
 void PopupTransform::RequestClose() {
     isPopupHidden = true;

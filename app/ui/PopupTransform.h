@@ -52,7 +52,7 @@ public:
     // is carried out as soon as it has settled.
     void OnClosePopUp();
 
-    // True from the showing until the close has been requested.
+    // True from the showing (the rise included) until the close has been requested.
     bool IsOpen() const;
 
     void OnEnable() override;

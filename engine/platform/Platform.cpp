@@ -12,6 +12,10 @@
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
@@ -89,6 +93,18 @@ void Platform::ReapOpeners() {
 bool Platform::OpenURL(const std::string& address) {
     lastUrl_ = address;
     if (!openEnabled_) return true;
+#ifdef __EMSCRIPTEN__
+    // In the browser a web address opens in a new tab (a blocked pop-up goes unreported: a tab
+    // opened without a link back to the game tells nothing); nothing else is opened from the page.
+    const bool opened = EM_ASM_INT({
+        const url = UTF8ToString($0);
+        if (!/^(https?:|mailto:)/i.test(url)) return 0;
+        window.open(url, '_blank', 'noopener,noreferrer');
+        return 1;
+    }, address.c_str()) != 0;
+    if (!opened) Log::Warning("Cannot open " + address);
+    return opened;
+#else
     ReapOpeners();
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};
     pid_t pid = 0;
@@ -99,6 +115,7 @@ bool Platform::OpenURL(const std::string& address) {
     }
     openers_.push_back(pid);
     return true;
+#endif
 }
 
 void Platform::Quit() {

@@ -275,6 +275,7 @@ bool PrefStore::Flush() {
         int dir = ::open(target.has_parent_path() ? target.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY);
         if (dir >= 0) { ::fsync(dir); ::close(dir); }
         dirty_ = false;
+        ++flushCount_;
         flushFailing_ = false;
         return true;
     }

@@ -46,6 +46,8 @@ public:
     bool Flush();
     // True when values changed since the last flush.
     bool Dirty() const { return dirty_; }
+    // How many flushes have written the file (the browser copies the saves to its storage after each).
+    unsigned FlushCount() const { return flushCount_; }
     const std::map<std::string, Value>& Values() const { return values_; }
 
 private:
@@ -58,6 +60,7 @@ private:
     std::string path_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    unsigned flushCount_ = 0;
     bool saving_ = true;
     bool flushFailing_ = false;
 };

@@ -6,11 +6,12 @@
 //     Sequence Blink() {
 //         for (;;) { Show(); co_await WaitSeconds(0.5); Hide(); co_await WaitFrame(); }
 //     }
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/sched/Coroutine.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ struct SequencePromise;
 class Sequence {
 public:
     using promise_type = SequencePromise;
-    using Handle = std::coroutine_handle<SequencePromise>;
+    using Handle = coroutine_handle<SequencePromise>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}
@@ -62,8 +63,8 @@ struct SequencePromise {
     double seconds = 0;  // for WaitKind::Seconds
 
     Sequence get_return_object() { return Sequence(Sequence::Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { wait = WaitKind::Done; return {}; }
+    suspend_always initial_suspend() noexcept { return {}; }
+    suspend_always final_suspend() noexcept { wait = WaitKind::Done; return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
 

@@ -1,0 +1,131 @@
+// runchase in the browser: the same game as app/main.cpp, its frames run from the page's frame
+// callback. The page (web/index.html) turns its address's parameters into the flags, mounts the
+// saves' folder from IndexedDB before main runs and copies it back when the game has flushed.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "engine/Game.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+// The running page's game; lives until the page closes.
+struct WebGame {
+    runchase::CommandLine cl;
+    std::unique_ptr<engine::Game> game;
+    Uint64 last = 0;
+    unsigned storedFlushes = 0;
+    int gameFramesPerFrame = 1;  // the page's speed parameter: game frames run per browser frame
+    bool ended = false;
+};
+WebGame* web = nullptr;
+
+// After a flush, the page copies the saves' folder to IndexedDB (in one transaction: a page closed
+// meanwhile keeps the old or the new save).
+void StoreSavesAfterFlush() {
+    const unsigned flushes = web->game->prefs().FlushCount();
+    if (flushes == web->storedFlushes) return;
+    web->storedFlushes = flushes;
+    EM_ASM({ Module.runchaseStoreSaves(); });
+}
+
+void End(int exitCode) {
+    web->ended = true;
+    emscripten_cancel_main_loop();
+    runchase::ShutDownGame(*web->game);
+    StoreSavesAfterFlush();
+    EM_ASM({ Module.runchaseEnded($0); }, exitCode);
+}
+
+void Frame() {
+    engine::Game& game = *web->game;
+    engine::Renderer* window = game.renderer();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    if (!window->PumpEvents(game.input())) return End(0);
+    runchase::OnWindowFocus(game, window->FocusLost());
+    const double dt = double(start - web->last) / freq;
+    web->last = start;
+    // Only the last game frame of a browser frame is drawn.
+    for (int i = 1; i <= web->gameFramesPerFrame && !game.QuitRequested(); ++i) {
+        if (i < web->gameFramesPerFrame) game.Step(dt);
+        else game.Frame(dt);
+    }
+    const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
+    EM_ASM({ Module.runchaseFrameDone($0); }, workMs);
+    StoreSavesAfterFlush();
+    const bool timeUp = web->cl.seconds && game.clock().frameTime + 1e-9 >= *web->cl.seconds;
+    if (game.QuitRequested() || timeUp) End(0);
+}
+
+// A hidden page pauses the match as a window losing focus does, and saves what changed (a phone's
+// browser may end a hidden page without another word).
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (!web || web->ended) return EM_FALSE;
+    if (e->hidden) {
+        runchase::OnWindowFocus(*web->game, true);
+        if (web->game->prefs().Dirty()) web->game->prefs().Flush();
+        StoreSavesAfterFlush();
+    } else {
+        web->last = SDL_GetPerformanceCounter();  // time spent hidden is no game time
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+// The browser's back gesture: the page calls this, as Escape does on the keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE void runchase_back() {
+    if (web && !web->ended) web->game->input().PushBack();
+}
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    std::optional<runchase::CommandLine> cl = runchase::ParseCommandLine(argc, argv, exitCode);
+    auto fail = [](int code) {
+        EM_ASM({ Module.runchaseEnded($0); }, code);
+        return code;
+    };
+    if (!cl) return fail(exitCode);
+    const char* desktopOnly = cl->headless ? "headless" : !cl->input.empty() ? "input" : !cl->screenshot.empty() ? "screenshot" : nullptr;
+    if (desktopOnly) {
+        std::fprintf(stderr, "runchase: %s is not available in the browser\n", desktopOnly);
+        return fail(2);
+    }
+    if (!cl->scene.empty() && !runchase::IsSceneName(cl->scene)) {
+        std::fprintf(stderr, "runchase: scene: no scene named \"%s\" (scenes: %s)\n", cl->scene.c_str(),
+                     runchase::SceneNames().c_str());
+        return fail(2);
+    }
+
+    web = new WebGame;
+    web->cl = *cl;
+    web->gameFramesPerFrame = std::max(1, EM_ASM_INT({ return Module.runchaseSpeed | 0; }));
+    engine::GameOptions options;
+    options.headless = false;
+    options.window = true;
+    options.seed = cl->seed;
+    options.dataDir = cl->dataDir;
+    options.eventsPath = cl->events.empty() ? "-" : cl->events;  // "-": the browser's console
+    web->game = std::make_unique<engine::Game>(options);
+    if (!web->game->renderer()) {
+        engine::Log::Error("Cannot draw on the page's canvas");
+        return fail(1);
+    }
+    runchase::SetUpGame(*web->game, web->cl);
+    web->last = SDL_GetPerformanceCounter();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
+    emscripten_set_main_loop(Frame, 0, EM_TRUE);
+    return 0;
+}
