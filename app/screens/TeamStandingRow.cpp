@@ -8,11 +8,15 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 
-std::string TeamStandingRow::RunRateText(float rr) {
+long long TeamStandingRow::RunRateHundredths(float rr) {
     // Scaled in float, as the figure is kept, so that 0.29 reads 0.29 and not 0.28.
     const float scaled = rr * 100.0f;
-    if (!std::isfinite(scaled)) return "0";
-    const long long cents = static_cast<long long>(std::clamp(scaled, -1e12f, 1e12f));
+    if (!std::isfinite(scaled)) return 0;
+    return static_cast<long long>(std::clamp(scaled, -1e12f, 1e12f));
+}
+
+std::string TeamStandingRow::RunRateText(float rr) {
+    const long long cents = RunRateHundredths(rr);
     const long long a = std::llabs(cents);
     std::string out = (cents < 0 ? "-" : "") + std::to_string(a / 100);
     const long long frac = a % 100;

@@ -31,6 +31,8 @@ public:
     // rr cut toward zero to two decimals, in the shortest decimal form: 1.256 -> "1.25",
     // 2 -> "2", -0.504 -> "-0.5", -1.005 -> "-1".
     static std::string RunRateText(float rr);
+    // The same figure as a whole number of hundredths (1.256 -> 125, -1.005 -> -100).
+    static long long RunRateHundredths(float rr);
 
 private:
     ::TEAM_IDS team_id = ::TEAM_IDS::NONE;

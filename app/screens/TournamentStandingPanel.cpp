@@ -28,7 +28,7 @@ void TournamentStandingPanel::SetPointTable(TEAM_IDS forTeam) {
                          {"won", t->MatchWon[k]},
                          {"lost", t->MatchLost[k]},
                          {"points", t->TotalPoint[k]},
-                         {"rr", std::stod(TeamStandingRow::RunRateText(t->AvgRR[k]))}});
+                         {"rr", double(TeamStandingRow::RunRateHundredths(t->AvgRR[k])) / 100}});
     }
     engine::Game::Current().events().Emit("standings", {{"rows", shown}});
 }
