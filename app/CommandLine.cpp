@@ -96,6 +96,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             return "\"" + v + "\" is not a number from 0 to 1";
         },
         "0..1"));
+    app.add_flag("--frame-stats", c.frameStats,
+                 "At exit, print frame count, median, p99 and worst frame time (and log a frame_stats event)");
     app.add_option("--powerups", c.powerups,
                    "Power-ups the bot picks for every match, e.g. GOLD_TIMING,SUPER_SHOT (boosts on the start card, "
                    "the super shot armed before each ball)")

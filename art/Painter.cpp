@@ -15,6 +15,13 @@
 namespace {
 constexpr double kHalfPi = engine::kPi / 2;
 
+// The whole raster: the tile that starts at the top-left pixel and covers it all.
+engine::PictureDrawer WholeOf(engine::PictureTileDrawer tile) {
+    return [tile = std::move(tile)](uint8_t* pixels, int width, int height, int stride, float scale) {
+        tile(pixels, width, height, stride, scale, 0, 0);
+    };
+}
+
 #if CAIRO_HAS_FT_FONT && !CAIRO_HAS_FC_FONT
 // The bold face read once from its file; nullptr (and cairo's own font) when it cannot be read.
 cairo_font_face_t* BoldFontFace() {
@@ -39,7 +46,12 @@ using engine::Color;
 using engine::Vec2;
 
 engine::PictureDrawer Painter::MakeDrawer(Vec2 size, DrawFn draw, Axis axis) {
-    return [size, draw = std::move(draw), axis](uint8_t* pixels, int width, int height, int stride, float scale) {
+    return WholeOf(MakeTileDrawer(size, std::move(draw), axis));
+}
+
+engine::PictureTileDrawer Painter::MakeTileDrawer(Vec2 size, DrawFn draw, Axis axis) {
+    return [size, draw = std::move(draw), axis](uint8_t* pixels, int width, int height, int stride, float scale,
+                                                int offsetX, int offsetY) {
         if (!pixels || width <= 0 || height <= 0 || scale <= 0) return;
         cairo_surface_t* surface =
             cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
@@ -48,6 +60,7 @@ engine::PictureDrawer Painter::MakeDrawer(Vec2 size, DrawFn draw, Axis axis) {
             return;
         }
         cairo_t* cr = cairo_create(surface);
+        if (offsetX != 0 || offsetY != 0) cairo_translate(cr, -offsetX, -offsetY);
         cairo_scale(cr, scale, scale);
         if (axis == Axis::YUp) {
             cairo_translate(cr, 0, size.y);
@@ -69,7 +82,8 @@ const engine::Picture* Painter::Register(const std::string& name, Vec2 size, Dra
     p.size = size;
     p.pivot = pivot;
     p.kitMask = kitMask;
-    p.draw = MakeDrawer(size, std::move(draw), axis);
+    p.drawTile = MakeTileDrawer(size, std::move(draw), axis);
+    p.draw = WholeOf(p.drawTile);
     return engine::Game::Current().services().Get<engine::SpriteRegistry>().Register(std::move(p));
 }
 

@@ -52,6 +52,8 @@ public:
 
     // A picture drawer that runs `draw` on the engine's buffer at the requested density.
     static engine::PictureDrawer MakeDrawer(engine::Vec2 size, DrawFn draw, Axis axis = Axis::YDown);
+    // The same for a tile of the picture's raster (see engine::PictureTileDrawer).
+    static engine::PictureTileDrawer MakeTileDrawer(engine::Vec2 size, DrawFn draw, Axis axis = Axis::YDown);
     // Registers (or replaces) a picture in the running game's sprite registry. Nothing is drawn now.
     static const engine::Picture* Register(const std::string& name, engine::Vec2 size, DrawFn draw,
                                            engine::Vec2 pivot = {0.5f, 0.5f}, Axis axis = Axis::YDown,

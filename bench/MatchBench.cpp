@@ -64,7 +64,8 @@ void BM_BotQuickChallenge(benchmark::State& state) {
     }
     state.counters["game_s_per_real_s"] = benchmark::Counter(game.clock().time - start, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BotQuickChallenge)->Unit(benchmark::kMillisecond);
+// A fixed number of matches, so that runs compare (and a stuck match further on cannot hold the run).
+BENCHMARK(BM_BotQuickChallenge)->Iterations(50)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // The match scene's boundary burst: a double burst every 100 ticks, over and over, with ribbons of
 // earlier bursts still falling; the allocations of the bursts and of the ticks, per tick.

@@ -36,6 +36,9 @@ struct TeamData::Slots {
     engine::MaterialRef BowlingTeamMaterial;
     engine::Color BattingTeamColor = engine::Color::White();
     engine::Color BowlingTeamColor = engine::Color::White();
+    // Kit materials as read from their files, each read once a game (matches dress from these).
+    std::array<engine::MaterialRef, kTeams> KitMaterials{};
+    std::array<bool, kTeams> KitMaterialRead{};
 };
 
 const std::array<std::string, kTeams> TeamData::TeamFullNameList = {
@@ -168,8 +171,17 @@ engine::Color& TeamData::BowlingTeamColor() { return State().BowlingTeamColor; }
 
 void TeamData::SetMatchKits(TEAM_IDS battingTeam, TEAM_IDS bowlingTeam) {
     Slots& s = State();
-    s.BattingTeamMaterial = LoadTeamMaterial(battingTeam);
-    s.BowlingTeamMaterial = LoadTeamMaterial(bowlingTeam);
+    auto kit = [&s](TEAM_IDS team) -> engine::MaterialRef {
+        if (!IsTeam(team)) return nullptr;
+        const size_t i = size_t(Index(team));
+        if (!s.KitMaterialRead[i]) {
+            s.KitMaterials[i] = LoadTeamMaterial(team);
+            s.KitMaterialRead[i] = true;
+        }
+        return s.KitMaterials[i];
+    };
+    s.BattingTeamMaterial = kit(battingTeam);
+    s.BowlingTeamMaterial = kit(bowlingTeam);
     s.BattingTeamColor = GetKitColor(battingTeam);
     s.BowlingTeamColor = GetKitColor(bowlingTeam);
 }

@@ -84,7 +84,8 @@ public:
     static engine::MaterialRef& BowlingTeamMaterial();
     static engine::Color& BattingTeamColor();
     static engine::Color& BowlingTeamColor();
-    // Fills all four slots for a match between `battingTeam` and `bowlingTeam` (colours: GetKitColor).
+    // Fills all four slots for a match between `battingTeam` and `bowlingTeam` (colours: GetKitColor;
+    // each kit material is read from its file once a game).
     static void SetMatchKits(TEAM_IDS battingTeam, TEAM_IDS bowlingTeam);
 
 private:

@@ -140,6 +140,22 @@ TEST_F(EndToEndTest, HeadlessScreenshotAtAGivenTime) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST_F(EndToEndTest, FrameStatsArePrintedAndLoggedAtExit) {
+    RunResult r = RunGame("--headless --scene Game --seconds 2 --frame-stats --events " + Path("e.jsonl") + " --data-dir " +
+                          Path("data"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("frames 120, median "), std::string::npos) << r.err;
+    nlohmann::json stats;
+    std::istringstream lines(ReadFile(Path("e.jsonl")));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"frame_stats\"") != std::string::npos) stats = nlohmann::json::parse(line);
+    ASSERT_TRUE(stats.is_object());
+    EXPECT_EQ(stats["frames"], 120);
+    for (const char* key : {"median_ms", "p99_ms", "worst_ms"}) EXPECT_GE(stats[key].get<double>(), 0) << key;
+    EXPECT_LE(stats["median_ms"].get<double>(), stats["p99_ms"].get<double>());
+    EXPECT_LE(stats["p99_ms"].get<double>(), stats["worst_ms"].get<double>() + 0.01);
+}
+
 TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
                            "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR",

@@ -291,4 +291,41 @@ TEST_F(UiFixture, ADragHandleGetsDragAndDragEnd) {
     EXPECT_TRUE(drags.empty());
 }
 
+TEST_F(UiFixture, TheTopmostIsFoundByDrawingOrderThroughTheTree) {
+    // Three buttons over the same point: inside a panel, the panel's later child; after the panel,
+    // its sibling; then reordered, destroyed and added again.
+    Node* root = game.world().SceneRoot();
+    std::string hit;
+    auto make = [&](Node* parent, const char* name) {
+        auto* b = parent->CreateChild(name)->AddComponent<Button>();
+        b->size = {50, 50};
+        b->onClick = [&hit, name] { hit = name; };
+        return b;
+    };
+    Node* panel = root->CreateChild("panel");
+    make(panel->CreateChild("deep")->CreateChild("deeper"), "deep");
+    make(panel, "inner");
+    Button* after = make(root, "after");
+    auto tap = [&] {
+        hit.clear();
+        At(RawTouchEvent::Down, {0, 0});
+        At(RawTouchEvent::Up, {0, 0});
+        return hit;
+    };
+    EXPECT_EQ(tap(), "after");
+    after->node()->SetSiblingIndex(0);  // now drawn first, below the panel
+    EXPECT_EQ(tap(), "inner");
+    panel->Child(1)->Destroy();  // the inner button goes at the end of the frame
+    game.Step(1.0 / 60);
+    EXPECT_EQ(tap(), "deep");
+    panel->SetActive(false);
+    const int before = clicks;
+    EXPECT_EQ(tap(), "");  // the fixture's own button, drawn after "after" now
+    EXPECT_EQ(clicks, before + 1);
+    panel->SetActive(true);
+    Node* copy = panel->Clone(root);  // the copy's button is a target too, on top
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(tap(), "deep");
+}
+
 }  // namespace

@@ -675,3 +675,164 @@ TEST_F(RenderTest, WindowDrawsPortraitAndReadsItsFrameBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture that can be drawn in tiles: colour by position in the whole raster, so a tile drawn at
+// the wrong place shows the wrong colour. Counts its rasterisations.
+struct Quadrants {
+    int made = 0;
+    engine::Picture Picture(std::string name, Vec2 size) {
+        engine::Picture p;
+        p.name = std::move(name);
+        p.size = size;
+        auto fill = [size](uint8_t* px, int w, int h, int stride, float scale, int ox, int oy) {
+            const float W = size.x * scale, H = size.y * scale;
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(px + y * stride);
+                for (int x = 0; x < w; ++x) {
+                    const bool right = ox + x + 0.5f > W / 2, bottom = oy + y + 0.5f > H / 2;
+                    row[x] = Argb(right ? (bottom ? kBlue : kGreen) : (bottom ? kGrey : kRed));
+                }
+            }
+        };
+        p.drawTile = [this, fill](uint8_t* px, int w, int h, int stride, float scale, int ox, int oy) {
+            ++made;
+            fill(px, w, h, stride, scale, ox, oy);
+        };
+        p.draw = [this, fill](uint8_t* px, int w, int h, int stride, float scale) {
+            ++made;
+            fill(px, w, h, stride, scale, 0, 0);
+        };
+        return p;
+    }
+};
+
+engine::SdlRenderer& Sdl(engine::Renderer& r) { return dynamic_cast<engine::SdlRenderer&>(r); }
+
+TEST_F(RenderTest, ALargePictureIsDrawnInSharpTilesWithAStandInUntilTheyAreMade) {
+    Open(1080, 1920);  // 2 pixels a unit: the 3000 x 3000 picture would be 6000 pixels across
+    Quadrants q;
+    Sprites().Register(q.Picture("field", {3000, 3000}));
+    AddImage("field", {0, 0});
+    Draw();  // the scene's first frame: the tiles on the canvas are made before it
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    EXPECT_EQ(cache.StallCount(), 0u);
+    for (auto [at, colour] : {std::pair{Vec2{-100, 100}, kRed}, {Vec2{100, 100}, kGreen}, {Vec2{-100, -100}, kGrey},
+                              {Vec2{100, -100}, kBlue}, {Vec2{-1, 1}, kRed}, {Vec2{1, -1}, kBlue}})
+        EXPECT_COLOR(At(at), colour) << at.x << "," << at.y;
+    // Only the tiles near the canvas exist, far fewer than the whole picture has.
+    const engine::PictureTextures::Tiling t = cache.TilingOf(*Sprites().Find("field"), 2);
+    ASSERT_TRUE(t.tiled);
+    EXPECT_LT(cache.Count(), size_t(t.columns * t.rows) / 4);
+    EXPECT_LE(cache.Bytes(), size_t(32) << 20);  // the whole raster would be 144 MB
+
+    // Moved: the new tiles come after the frame; until then the stand-in shows there.
+    Root()->Child(0)->localPosition = {-200, 300};
+    const int before = q.made;
+    const auto check = [&] {
+        for (auto [at, colour] : {std::pair{Vec2{-250, 400}, kRed}, {Vec2{-150, 400}, kGreen}, {Vec2{-250, -400}, kGrey},
+                                  {Vec2{200, -400}, kBlue}, {Vec2{200, 350}, kGreen}})
+            EXPECT_COLOR(At(at), colour) << at.x << "," << at.y;
+    };
+    Draw();
+    check();
+    EXPECT_EQ(cache.StallCount(), 0u);
+    for (int i = 0; i < 60 && cache.Queued() > 0; ++i) Draw();
+    EXPECT_GT(q.made, before);
+    EXPECT_EQ(cache.Queued(), 0u);
+    check();
+}
+
+TEST_F(RenderTest, TheCacheKeepsToItsBudgetDroppingWhatWasDrawnLongestAgo) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetBudget(size_t(1) << 20);  // a megabyte: four 200 x 300 pictures at most
+    std::vector<Node*> nodes;  // each picture on a holder of its own, so none is another's next frame
+    for (int i = 0; i < 8; ++i) {
+        Sprites().Register(Solid("p" + std::to_string(i), {200, 300}, i % 2 ? kRed : kBlue));
+        nodes.push_back(Root()->CreateChild("holder"));
+        AddImage("p" + std::to_string(i), {0, 0}, nodes.back());
+        nodes.back()->SetActive(false);
+    }
+    for (int i = 0; i < 8; ++i) {
+        for (Node* n : nodes) n->SetActive(false);
+        nodes[size_t(i)]->SetActive(true);
+        Draw();
+        EXPECT_COLOR(At({0, 0}), i % 2 ? kRed : kBlue) << i;
+        EXPECT_LE(cache.Bytes(), cache.Budget()) << i;
+    }
+    // The first pictures went first; shown again, they are made again and look right.
+    nodes[7]->SetActive(false);
+    nodes[0]->SetActive(true);
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kBlue);
+    EXPECT_LE(cache.Bytes(), cache.Budget());
+    // What is on the screen stays, even over the budget.
+    cache.SetBudget(0);
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kBlue);
+    EXPECT_GT(cache.Bytes(), 0u);
+}
+
+TEST_F(RenderTest, TheNextFramesOfAShownFlipBookAreMadeWithTheSceneNotInPlay) {
+    Open(540, 960);
+    DrawLog log;
+    Node* book = Root()->CreateChild("book");
+    for (int i = 0; i < 4; ++i) {
+        Sprites().Register(log.Picture("frame" + std::to_string(i), {60, 120}));
+        AddImage("frame" + std::to_string(i), {0, 0}, book)->SetActive(i == 0);
+    }
+    Draw();
+    EXPECT_EQ(log.scales.size(), 4u);  // the hidden frames too
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    for (int i = 1; i < 4; ++i) {
+        book->Child(size_t(i - 1))->SetActive(false);
+        book->Child(size_t(i))->SetActive(true);
+        Draw();
+        EXPECT_COLOR(At({0, 0}), kWhite);
+    }
+    EXPECT_EQ(log.scales.size(), 4u);
+    EXPECT_EQ(cache.StallCount(), 0u);
+    // Shown larger: drawn from the density it has while the sharper one is made after the frame.
+    book->localScale = {2.5f, 2.5f, 1};
+    Draw();
+    EXPECT_EQ(cache.StallCount(), 0u);
+    EXPECT_COLOR(At({70, 140}), kWhite);
+    EXPECT_COLOR(At({80, 160}), kBackground);
+    EXPECT_GT(log.scales.back(), 2.4f);
+}
+
+TEST_F(RenderTest, PicturesWithClearMarginsAndOpaqueCoversDrawAsBefore) {
+    Open(540, 960);
+    // A figure in the middle of a large clear box: only the box round it is kept.
+    Sprites().Register(Painted("figure", {200, 200}, [](float u, float v) {
+        return (u > 0.4f && u < 0.6f && v > 0.3f && v < 0.9f) ? kRed : Color::Clear();
+    }));
+    Sprites().Register(Solid("floor", {600, 1000}, kGrey));
+    Sprites().Register(Solid("panel", {540, 960}, kBlue));
+    AddImage("floor", {0, 0});
+    Node* figure = AddImage("figure", {0, 0});
+    figure->localScale = {-1.5f, 1.5f, 1};  // mirrored and larger
+    Draw();
+    // Red from x -30 to 30 and y 60 down to -120.
+    for (auto [at, colour] : {std::pair{Vec2{0, 0}, kRed}, {Vec2{0, 50}, kRed}, {Vec2{25, -110}, kRed},
+                              {Vec2{-25, -110}, kRed}, {Vec2{0, -130}, kGrey}, {Vec2{0, 70}, kGrey}, {Vec2{40, 0}, kGrey},
+                              {Vec2{-40, 0}, kGrey}})
+        EXPECT_COLOR(At(at), colour) << at.x << "," << at.y;
+    EXPECT_LT(Sdl(*renderer).Pictures()->Bytes(), size_t(300 * 300 * 4 + 600 * 1000 * 4));
+
+    // An opaque panel over the whole canvas hides what is below; faded, it lets it through.
+    Node* panel = AddImage("panel", {0, 0});
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kBlue);
+    panel->GetComponent<engine::Image>()->alpha = 0.5f;
+    Draw();
+    EXPECT_COLOR(At({0, 0}), (Color{0.5f, 0, 0.5f}));
+    EXPECT_COLOR(At({200, 0}), (Color{0.25f, 0.25f, 0.75f}));
+    panel->GetComponent<engine::Image>()->alpha = 1;
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kBlue);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "art/FlipBookLibrary.h"
@@ -80,8 +81,27 @@ engine::Node* AutoplayBot::Find(const char* name) const {
     return node;
 }
 
-bool AutoplayBot::Shown(const char* name) const {
-    engine::Node* n = Find(name);
+engine::Node* AutoplayBot::Find(Looked which) const {
+    static const char* const kNames[] = {"TapToStart", "FaceButton", "PauseScreen", "ShotType", "RunPanel",
+                                         "BallImage",  "Ball",       "InfoString",  "RunButton", "Fielder0",
+                                         "Fielder1",   "Fielder2",   "Fielder3",    "Fielder4",  "Fielder5",
+                                         "Fielder6",   "Fielder7",   "Fielder8",    "Fielder9",  "Fielder10"};
+    static_assert(std::size(kNames) == size_t(Looked::Count));
+    engine::World& world = game().world();
+    if (lookedGeneration_ != world.SceneGeneration()) {
+        std::fill(std::begin(lookedUp_), std::end(lookedUp_), false);
+        lookedGeneration_ = world.SceneGeneration();
+    }
+    const size_t i = size_t(which);
+    if (!lookedUp_[i]) {
+        looked_[i] = world.SceneRoot()->FindDeep(kNames[i]);
+        lookedUp_[i] = true;
+    }
+    return looked_[i];
+}
+
+bool AutoplayBot::Shown(Looked which) const {
+    engine::Node* n = Find(which);
     return n && n->ActiveInHierarchy();
 }
 
@@ -104,8 +124,8 @@ void AutoplayBot::Swipe(Vec2 from, float angleDeg, float length, double at) {
 
 AutoplayBot::BallSight AutoplayBot::SeeBall() const {
     BallSight s;
-    engine::Node* image = Find("BallImage");
-    engine::Node* ball = Find("Ball");
+    engine::Node* image = Find(Looked::BallImage);
+    engine::Node* ball = Find(Looked::Ball);
     if (!image || !ball || !image->ActiveInHierarchy()) return s;
     s.visible = true;
     s.field = ball->localPosition.xy();
@@ -115,7 +135,7 @@ AutoplayBot::BallSight AutoplayBot::SeeBall() const {
 
 bool AutoplayBot::ReadTarget(int& runs, int& balls) const {
     // The score line reads "Score <runs> runs from <balls> balls".
-    engine::Node* info = Find("InfoString");
+    engine::Node* info = Find(Looked::InfoString);
     auto* text = info ? info->GetComponent<engine::Text>() : nullptr;
     return text && std::sscanf(text->text.c_str(), "Score %d runs from %d balls", &runs, &balls) == 2 && balls > 0;
 }
@@ -147,22 +167,22 @@ void AutoplayBot::Update() {
     if (Busy()) return;
 
     if (HandleVideo()) return;
-    if (Shown("TapToStart")) {
+    if (Shown(Looked::TapToStart)) {
         if (!SelectPowerUps()) return;
         if (now >= nextLook_) {
-            Tap(ScreenOf(Find("TapToStart")), 0.4);
+            Tap(ScreenOf(Find(Looked::TapToStart)), 0.4);
             nextLook_ = now + 1;
         }
         return;
     }
-    if (Shown("FaceButton") && !Shown("PauseScreen")) {
+    if (Shown(Looked::FaceButton) && !Shown(Looked::PauseScreen)) {
         swipePlanned_ = false;
         sawRelease_ = false;
         ballFielded_ = false;
         lastBallSeen_ = {};
         lastRunCount_ = -1;
         if (now - lastPanelTap_ < 1.0) return;
-        if (!Shown("ShotType")) return;
+        if (!Shown(Looked::ShotType)) return;
         if (now < settleUntil_) return;  // the last tap on the shot type is still showing
         if (ArmSuperShot()) {
             settleUntil_ = now + 0.6;
@@ -173,11 +193,11 @@ void AutoplayBot::Update() {
             settleUntil_ = now + 0.6;
             return;
         }
-        Tap(ScreenOf(Find("FaceButton")), 0.5);
+        Tap(ScreenOf(Find(Looked::FaceButton)), 0.5);
         lastPanelTap_ = now + 0.5;
         return;
     }
-    if (Shown("RunPanel")) {
+    if (Shown(Looked::RunPanel)) {
         CallRuns();
         return;
     }
@@ -233,7 +253,7 @@ bool AutoplayBot::ArmSuperShot() {
 
 void AutoplayBot::ChooseShotType() {
     const char* want = WantLofted() ? "shot_type_lofted" : "shot_type_grounded";
-    engine::Node* button = Find("ShotType");
+    engine::Node* button = Find(Looked::ShotType);
     auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
     if (image && image->picture() != want) Tap(ScreenOf(button), 0.25);
 }
@@ -245,7 +265,7 @@ float AutoplayBot::ChooseGap(bool lofted) const {
     for (const ShotChoice& s : kShots) {
         float score = 180;
         for (int i = 0; i < 11; ++i) {
-            engine::Node* f = Find(("Fielder" + std::to_string(i)).c_str());
+            engine::Node* f = Find(Fielder(i));
             if (!f) continue;
             const Vec2 p = f->localPosition.xy();
             if (p.y < -40) continue;  // behind the batsman
@@ -335,7 +355,7 @@ void AutoplayBot::CallRuns() {
     const double now = g.clock().time;
     if (now < runDecisionAt_) return;
     runDecisionAt_ = now + 0.1;
-    engine::Node* button = Find("RunButton");
+    engine::Node* button = Find(Looked::RunButton);
     if (!button || !button->ActiveInHierarchy()) return;
     auto* face = button->GetComponent<engine::Image>();
     if (!face || face->picture() != "rbtw_take_run") return;  // running already
@@ -347,7 +367,7 @@ void AutoplayBot::CallRuns() {
             float holder = 1e9f;
             Vec2 at = lastBallSeen_;
             for (int i = 0; i < 11; ++i)
-                if (engine::Node* f = Find(("Fielder" + std::to_string(i)).c_str())) {
+                if (engine::Node* f = Find(Fielder(i))) {
                     const float d = Vec2::Distance(f->localPosition.xy(), lastBallSeen_);
                     if (d < holder) holder = d, at = f->localPosition.xy();
                 }
@@ -367,7 +387,7 @@ void AutoplayBot::CallRuns() {
     const float toKeeper = Vec2::Distance(ball.field, keeper);
     float nearestFielder = 1e9f;
     for (int i = 0; i < 11; ++i)
-        if (engine::Node* f = Find(("Fielder" + std::to_string(i)).c_str()))
+        if (engine::Node* f = Find(Fielder(i)))
             nearestFielder = std::min(nearestFielder, Vec2::Distance(f->localPosition.xy(), ball.field));
     // A run takes about 0.7 s. The nearest fielder runs about 250 units a second to the ball, then
     // his throw covers about 600 a second; go when that leaves a margin.

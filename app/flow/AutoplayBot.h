@@ -39,8 +39,16 @@ private:
         float height = 0;
     };
 
+    // The nodes the bot looks at in a match, each found by name once per scene.
+    enum class Looked : uint8_t {
+        TapToStart, FaceButton, PauseScreen, ShotType, RunPanel, BallImage, Ball, InfoString, RunButton,
+        Fielder0, Count = Fielder0 + 11
+    };
+    static Looked Fielder(int i) { return Looked(int(Looked::Fielder0) + i); }
+    engine::Node* Find(Looked which) const;
+    bool Shown(Looked which) const;
+    // Any other node of this scene by name (found once a scene, then remembered).
     engine::Node* Find(const char* name) const;
-    bool Shown(const char* name) const;
     // Screen point (virtual pixels) of a node's centre.
     engine::Vec2 ScreenOf(engine::Node* node) const;
     void Tap(engine::Vec2 screen, double delay);
@@ -67,6 +75,9 @@ private:
 
     mutable std::vector<std::pair<std::string, engine::Node*>> found_;  // nodes of this scene by name
     mutable uint64_t foundGeneration_ = ~0ull;
+    mutable engine::Node* looked_[size_t(Looked::Count)] = {};
+    mutable bool lookedUp_[size_t(Looked::Count)] = {};
+    mutable uint64_t lookedGeneration_ = ~0ull;
     std::vector<Planned> plan_;
     double nextLook_ = 0;
     // The delivery being watched.

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
+#include "engine/scenes/SceneManager.h"
 
 namespace {
 const std::string& ShortName(TEAM_IDS team) {
@@ -123,6 +124,8 @@ void MenuBot::Update() {
     plan_.resize(kept);
     if (!plan_.empty() || now < nextLook_) return;
     nextLook_ = now + LOOK_INTERVAL;
+    // Everything it looks for is in the menu scene; searching the match's tree for it is wasted.
+    if (g.scenes().ActiveScene() != "Menu") return;
 
     engine::Node* root = g.world().SceneRoot();
     if (!root || !root->GetComponentInChildren<engine::Component>()) return;

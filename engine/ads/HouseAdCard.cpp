@@ -116,9 +116,9 @@ Text* AddLabel(Node* parent, const char* name, Vec2 at, std::string text, float 
 
 void HouseAdCard::RegisterPictures() {
     SpriteRegistry& sprites = Game::Current().services().Get<SpriteRegistry>();
-    if (!sprites.Has(kPanelPicture)) sprites.Register(Picture{kPanelPicture, {540, 960}, {0.5f, 0.5f}, CairoDrawer(PaintPanel), {}});
-    if (!sprites.Has(kButtonPicture)) sprites.Register(Picture{kButtonPicture, {150, 56}, {0.5f, 0.5f}, CairoDrawer(PaintButton), {}});
-    if (!sprites.Has(kBadgePicture)) sprites.Register(Picture{kBadgePicture, {64, 64}, {0.5f, 0.5f}, CairoDrawer(PaintBadge), {}});
+    if (!sprites.Has(kPanelPicture)) sprites.Register(Picture{kPanelPicture, {540, 960}, {0.5f, 0.5f}, CairoDrawer(PaintPanel), {}, {}});
+    if (!sprites.Has(kButtonPicture)) sprites.Register(Picture{kButtonPicture, {150, 56}, {0.5f, 0.5f}, CairoDrawer(PaintButton), {}, {}});
+    if (!sprites.Has(kBadgePicture)) sprites.Register(Picture{kBadgePicture, {64, 64}, {0.5f, 0.5f}, CairoDrawer(PaintBadge), {}, {}});
 }
 
 HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service, bool rewarded) {

@@ -3,6 +3,7 @@
 // SDL_Renderer, into a window or an offscreen surface. The 540 x 960 canvas (origin at the centre,
 // y up) is letterboxed into the output at its real pixel density; pictures are rasterised at the
 // density they are shown at and cached.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,10 @@ public:
     virtual int Height() const = 0;
     // Reads the colour of a pixel of the last drawn frame (tests).
     virtual Color ReadPixel(int x, int y) = 0;
+    // Pictures rasterised in the middle of a frame in play (not while a scene loads) so far.
+    virtual uint64_t RasterStalls() const { return 0; }
+    // Scenes whose pictures were rasterised before their first frame so far.
+    virtual uint64_t ScenesPrepared() const { return 0; }
 
     // Window only: turns SDL events into touches, the back key and quit. False when the user closed
     // the window. F11 toggles fullscreen. Focus loss is reported through FocusLost().

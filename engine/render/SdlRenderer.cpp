@@ -48,6 +48,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height) {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const std::string& title) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // The software renderer draws straight into the window's own pixels, not through an OpenGL
+    // texture (another copy of every frame, and a GL driver in memory).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return nullptr;
@@ -136,29 +139,55 @@ bool SdlRenderer::PumpEvents(Input& input) {
 
 void SdlRenderer::Draw(World& world) {
     RefreshSize();
-    if (window_) {
-        // The frame goes to a texture first, so that it can be read back after it was shown.
-        if (!frame_ || frameWidth_ != width_ || frameHeight_ != height_) {
-            if (frame_) SDL_DestroyTexture(frame_);
-            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-            frameWidth_ = width_;
-            frameHeight_ = height_;
-        }
-        SDL_SetRenderTarget(renderer_, frame_);  // without target support it draws to the window
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
-    SDL_RenderClear(renderer_);
+    // The window is drawn into directly; only a screenshot draws a frame into a texture.
+    Render(world);
+    if (window_) SDL_RenderPresent(renderer_);
+    else SDL_RenderFlush(renderer_);
+    // After the frame is shown: pictures queued for another density, a little at a time.
+    pictures_->Pump(pumpMilliseconds);
+}
 
+void SdlRenderer::PlaceCanvas() {
     // Everything outside the canvas is letterbox.
     ppu_ = PixelsPerUnit();
     Vec2 lo = CanvasToPixel({-kCanvasWidth / 2, kCanvasHeight / 2});
     Vec2 hi = CanvasToPixel({kCanvasWidth / 2, -kCanvasHeight / 2});
-    SDL_Rect clip{int(std::lround(lo.x)), int(std::lround(lo.y)), 0, 0};
-    clip.w = int(std::lround(hi.x)) - clip.x;
-    clip.h = int(std::lround(hi.y)) - clip.y;
-    SDL_RenderSetClipRect(renderer_, &clip);
-    clip_ = {clip.x, clip.y, clip.w, clip.h};
+    clip_.x = int(std::lround(lo.x));
+    clip_.y = int(std::lround(lo.y));
+    clip_.w = int(std::lround(hi.x)) - clip_.x;
+    clip_.h = int(std::lround(hi.y)) - clip_.y;
+}
+
+void SdlRenderer::Prepare(World& world) {
+    registry_ = &world.game().services().Get<SpriteRegistry>();
+    if (registry_->Version() != registryVersion_) {
+        registryVersion_ = registry_->Version();
+        trims_.clear();
+    }
+    pictures_->Sync(registryVersion_);
+    PlaceCanvas();
+    preparedGeneration_ = world.SceneGeneration();
+    ++scenesPrepared_;
+    preparing_ = true;
+    pictures_->SetPreparing(true);
+    DrawNode(world.SceneRoot(), Press{});
+    DrawNode(world.PersistentRoot(), Press{});
+    pictures_->SetPreparing(false);
+    preparing_ = false;
+}
+
+bool SdlRenderer::Covers(const Command& c) const {
+    return c.opaque && !c.turned && c.color.a == 255 && c.left <= float(clip_.x) && c.top <= float(clip_.y) &&
+           c.right >= float(clip_.x + clip_.w) && c.bottom >= float(clip_.y + clip_.h);
+}
+
+void SdlRenderer::Render(World& world) {
+    lastWorld_ = &world;
+    // A new scene's pictures are made before its first frame is drawn.
+    if (world.SceneGeneration() != preparedGeneration_) Prepare(world);
+
+    PlaceCanvas();
+    const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
 
     registry_ = &world.game().services().Get<SpriteRegistry>();
     if (registry_->Version() != registryVersion_) {
@@ -166,25 +195,55 @@ void SdlRenderer::Draw(World& world) {
         trims_.clear();
     }
     pictures_->Sync(registryVersion_);
+    pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
     pictures_->NextFrame();
 
+    commands_.clear();
     DrawNode(world.SceneRoot(), Press{});
     DrawNode(world.PersistentRoot(), Press{});
 
+    // What the last opaque picture over the whole canvas hides is not drawn, the clearing included.
+    size_t first = commands_.size();
+    while (first > 0 && !Covers(commands_[first - 1])) --first;
+    const bool covered = first > 0;
+    if (covered) --first;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (window_) {
-        if (frame_) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        }
-        SDL_RenderPresent(renderer_);
+    SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
+    if (!covered) {
+        SDL_RenderClear(renderer_);
     } else {
-        SDL_RenderFlush(renderer_);
+        // Only the letterbox bars.
+        const SDL_Rect bars[4] = {{0, 0, width_, clip.y},
+                                  {0, clip.y + clip.h, width_, height_ - clip.y - clip.h},
+                                  {0, clip.y, clip.x, clip.h},
+                                  {clip.x + clip.w, clip.y, width_ - clip.x - clip.w, clip.h}};
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
     }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (size_t i = first; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (!c.texture) continue;
+        pictures_->PrepareBlend(c.texture, c.opaque, c.color.a);
+        if (c.turned) {
+            static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, c.texture, c.vert, 4, kIndices, 6);
+            continue;
+        }
+        if (pictures_->Software() && CopyPixels(c.texture, c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, c.color))
+            continue;
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_Vertex vert[4] = {{{c.left, c.top}, c.color, {c.u0, c.v0}},
+                              {{c.right, c.top}, c.color, {c.u1, c.v0}},
+                              {{c.right, c.bottom}, c.color, {c.u1, c.v1}},
+                              {{c.left, c.bottom}, c.color, {c.u0, c.v1}}};
+        SDL_RenderGeometry(renderer_, c.texture, vert, 4, kIndices, 6);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::DrawNode(Node* node, Press press) {
-    if (!node || !node->ActiveInHierarchy()) return;
+    if (!node || (!node->ActiveInHierarchy() && !ahead_)) return;
     const size_t count = node->ComponentCount();
     if (count > 0) {
         WorldTransform w = node->GetWorldTransform();
@@ -210,7 +269,28 @@ void SdlRenderer::DrawNode(Node* node, Press press) {
             else if (auto* text = dynamic_cast<Text*>(comp)) DrawText(*text, at);
         }
     }
-    for (size_t i = 0; i < node->ChildCount(); ++i) DrawNode(node->Child(i), press);
+    if (ahead_) return;
+    bool showing = false;  // a child with pictures is shown
+    for (size_t i = 0; i < node->ChildCount(); ++i) {
+        Node* child = node->Child(i);
+        if (child->ActiveInHierarchy()) {
+            showing = showing || child->ComponentCount() > 0;
+            DrawNode(child, press);
+        }
+    }
+    if (!showing) return;
+    for (size_t i = 0; i < node->ChildCount(); ++i) {
+        Node* child = node->Child(i);
+        if (!child->ActiveInHierarchy() && child->ComponentCount() > 0 && child->ChildCount() == 0) {
+            // The hidden siblings of a shown picture (the next frames of a playing flip-book): their
+            // pictures are asked for ahead of need.
+            ahead_ = true;
+            pictures_->SetAhead(true);
+            DrawNode(child, press);
+            pictures_->SetAhead(false);
+            ahead_ = false;
+        }
+    }
 }
 
 const Picture* SdlRenderer::TrimOf(const Picture& mask) {
@@ -275,18 +355,84 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
         u0 = 1 - fill;
         u1 = 1;
     }
-    SDL_Texture* tex = kit ? pictures_->GetKit(picture, *kit, density, mirrored) : pictures_->Get(picture, density, mirrored);
-    if (!tex) return;
     const float k = pictures_->Premultiplied() ? alpha : 1;
     const SDL_Color color{Byte(tint.r * k), Byte(tint.g * k), Byte(tint.b * k), Byte(alpha)};
+    // A picture too large to keep whole at this density goes in tiles, when it is shown upright.
+    const bool upright = place.ex.y == 0 && place.ey.x == 0 && place.ex.x > 0 && place.ey.y < 0;
+    if (!kit && fill >= 1 && upright && !mirrored && picture.drawTile && !ahead_) {
+        const PictureTextures::Tiling tiling = pictures_->TilingOf(picture, density);
+        if (tiling.tiled) {
+            DrawTiles(picture, tiling, place, x0, y0, x1, y0 + size.y, color);
+            return;
+        }
+    }
+    SDL_Texture* tex = kit ? pictures_->GetKit(picture, *kit, density, mirrored) : pictures_->Get(picture, density, mirrored);
+    if (!tex) return;
     DrawQuad(tex, place, x0, y0, x1, y0 + size.y, u0, u1, color);
 }
 
+void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
+                            float x0, float y0, float x1, float y1, SDL_Color color) {
+    // The stand-in (the whole picture at a low density) is made with the scene and shows where a
+    // tile is still on its way; it also tells whether the picture is opaque.
+    SDL_Texture* standIn = pictures_->GetStandIn(picture);
+    const bool opaque = standIn && pictures_->Opaque(standIn);
+    const Vec2 topLeft = at.Map(x0, y1), bottomRight = at.Map(x1, y0);
+    const float L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
+    if (R <= L || B <= T) return;
+    const float pxX = (R - L) / float(tiling.width), pxY = (B - T) / float(tiling.height);  // screen px per texel
+    // Tiles on the canvas, and a ring of one round them made ahead of the camera.
+    const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
+    const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
+    if (cl >= cr || ct >= cb) return;
+    const int size = PictureTextures::kTileSize;
+    const int c0 = std::max(0, int((cl - L) / pxX) / size), c1 = std::min(tiling.columns - 1, int((cr - L) / pxX) / size);
+    const int r0 = std::max(0, int((ct - T) / pxY) / size), r1 = std::min(tiling.rows - 1, int((cb - T) / pxY) / size);
+    if (!preparing_ && opaque) {
+        Command mark;
+        mark.opaque = true;
+        mark.color = color;  // a faded picture covers nothing
+        mark.left = cl, mark.right = cr, mark.top = ct, mark.bottom = cb;
+        commands_.push_back(mark);
+    }
+    for (int row = r0 - 1; row <= r1 + 1; ++row)
+        for (int column = c0 - 1; column <= c1 + 1; ++column) {
+            const bool ahead = row < r0 || row > r1 || column < c0 || column > c1;
+            SDL_Texture* tile = pictures_->GetTile(picture, tiling, column, row, ahead);
+            if (ahead || preparing_) continue;
+            // The tile's texels and the local rectangle they cover (local y runs up, texel rows down).
+            const int tx0 = column * size, ty0 = row * size;
+            const int tx1 = std::min(tiling.width, tx0 + size), ty1 = std::min(tiling.height, ty0 + size);
+            const float fx0 = float(tx0) / float(tiling.width), fx1 = float(tx1) / float(tiling.width);
+            const float fy0 = float(ty0) / float(tiling.height), fy1 = float(ty1) / float(tiling.height);
+            const float lx0 = x0 + (x1 - x0) * fx0, lx1 = x0 + (x1 - x0) * fx1;
+            const float ly1 = y1 - (y1 - y0) * fy0, ly0 = y1 - (y1 - y0) * fy1;
+            if (tile) DrawQuad(tile, at, lx0, ly0, lx1, ly1, 0, 1, color);
+            else if (standIn) DrawQuad(standIn, at, lx0, ly0, lx1, ly1, fx0, fx1, color, fy0, fy1);
+        }
+}
+
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0,
-                           float u1, SDL_Color color) {
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    // Top of the picture (local y1) is texture row 0.
+                           float u1, SDL_Color color, float v0, float v1) {
+    if (preparing_ || ahead_ || !texture) return;
+    // A texture that keeps only the box round its visible pixels covers that part of the rectangle.
+    const PictureTextures::Crop crop = pictures_->CropOf(texture);
+    if (crop.u0 > 0 || crop.v0 > 0 || crop.u1 < 1 || crop.v1 < 1) {
+        const float a0 = std::max(u0, crop.u0), a1 = std::min(u1, crop.u1);
+        const float b0 = std::max(v0, crop.v0), b1 = std::min(v1, crop.v1);
+        if (a0 >= a1 || b0 >= b1) return;
+        const float nx0 = x0 + (x1 - x0) * (a0 - u0) / (u1 - u0), nx1 = x0 + (x1 - x0) * (a1 - u0) / (u1 - u0);
+        const float ny1 = y1 - (y1 - y0) * (b0 - v0) / (v1 - v0), ny0 = y1 - (y1 - y0) * (b1 - v0) / (v1 - v0);
+        x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+        u0 = (a0 - crop.u0) / (crop.u1 - crop.u0), u1 = (a1 - crop.u0) / (crop.u1 - crop.u0);
+        v0 = (b0 - crop.v0) / (crop.v1 - crop.v0), v1 = (b1 - crop.v0) / (crop.v1 - crop.v0);
+    }
+    // Top of the picture (local y1) is texture row v0.
     const Vec2 p[4] = {at.Map(x0, y1), at.Map(x1, y1), at.Map(x1, y0), at.Map(x0, y0)};
+    Command c;
+    c.texture = texture;
+    c.opaque = pictures_->Opaque(texture);
+    c.color = color;
     if (at.ex.y == 0 && at.ey.x == 0 && at.ex.x > 0 && at.ey.y < 0) {
         // Not turned or mirrored: keep only the part inside the canvas, so that a picture far larger
         // than the screen (the field) costs what the screen shows.
@@ -294,12 +440,10 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
         const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
         const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
         if (cl >= cr || ct >= cb) return;
-        const float u0c = u0 + (cl - L) / (R - L) * (u1 - u0), u1c = u0 + (cr - L) / (R - L) * (u1 - u0);
-        const float v0c = (ct - T) / (B - T), v1c = (cb - T) / (B - T);
-        if (pictures_->Software() && CopyPixels(texture, cl, ct, cr, cb, u0c, v0c, u1c, v1c, color)) return;
-        SDL_Vertex vert[4] = {{{cl, ct}, color, {u0c, v0c}}, {{cr, ct}, color, {u1c, v0c}},
-                              {{cr, cb}, color, {u1c, v1c}}, {{cl, cb}, color, {u0c, v1c}}};
-        SDL_RenderGeometry(renderer_, texture, vert, 4, kIndices, 6);
+        c.left = cl, c.right = cr, c.top = ct, c.bottom = cb;
+        c.u0 = u0 + (cl - L) / (R - L) * (u1 - u0), c.u1 = u0 + (cr - L) / (R - L) * (u1 - u0);
+        c.v0 = v0 + (ct - T) / (B - T) * (v1 - v0), c.v1 = v0 + (cb - T) / (B - T) * (v1 - v0);
+        commands_.push_back(c);
         return;
     }
     // Turned: skip it when its bounding box misses the canvas.
@@ -310,10 +454,10 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
     }
     if (maxX <= float(clip_.x) || minX >= float(clip_.x + clip_.w) || maxY <= float(clip_.y) || minY >= float(clip_.y + clip_.h)) return;
     const float u[4] = {u0, u1, u1, u0};
-    const float v[4] = {0, 0, 1, 1};
-    SDL_Vertex vert[4];
-    for (int i = 0; i < 4; ++i) vert[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{u[i], v[i]}};
-    SDL_RenderGeometry(renderer_, texture, vert, 4, kIndices, 6);
+    const float v[4] = {v0, v0, v1, v1};
+    c.turned = true;
+    for (int i = 0; i < 4; ++i) c.vert[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{u[i], v[i]}};
+    commands_.push_back(c);
 }
 
 bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0,
@@ -339,6 +483,7 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
         from = {0, 0, w, h};
     }
     if (!drawn) return false;
+    if (drawn != texture) pictures_->PrepareBlend(drawn, pictures_->Opaque(texture), color.a, true);
     // The copy takes the modulation when it is queued; textures are otherwise left unmodulated.
     const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
     if (tinted) SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
@@ -351,6 +496,7 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
 }
 
 void SdlRenderer::DrawText(const Text& text, const Placement& at) {
+    if (ahead_) return;
     if (text.text.empty() || text.fontSize <= 0) return;
     const float alpha = Clamp(text.color.a, 0, 1);
     if (alpha <= 0) return;
@@ -376,14 +522,24 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
 
 SDL_Surface* SdlRenderer::ReadBack() {
     if (surface_) return nullptr;
+    // The window's own buffer is gone once presented: the last frame is drawn again into a texture.
+    if (!frame_ || frameWidth_ != width_ || frameHeight_ != height_) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        frameWidth_ = width_;
+        frameHeight_ = height_;
+    }
+    if (!frame_ || !lastWorld_ || SDL_SetRenderTarget(renderer_, frame_) != 0) {
+        Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
+        return nullptr;
+    }
+    Render(*lastWorld_);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-    if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
+    int rc = s ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) : -1;
+    SDL_SetRenderTarget(renderer_, nullptr);
     if (rc != 0) {
         Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
-        SDL_FreeSurface(s);
+        if (s) SDL_FreeSurface(s);
         return nullptr;
     }
     return s;
@@ -411,10 +567,10 @@ Color SdlRenderer::ReadPixel(int x, int y) {
         value = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
         format = surface_->format;
     } else {
-        SDL_Rect one{x, y, 1, 1};
-        if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &value, 4);
-        if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_Surface* frame = ReadBack();
+        if (!frame) return Color::Clear();
+        value = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame->pixels) + y * frame->pitch + x * 4);
+        SDL_FreeSurface(frame);
     }
     Uint8 r, g, b, a;
     if (format) {

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include <SDL_render.h>
 
 #include "engine/input/SdlInput.h"
 #include "engine/render/PictureTextures.h"
@@ -39,6 +42,8 @@ public:
     int Height() const override { return height_; }
     Color ReadPixel(int x, int y) override;
     bool PumpEvents(Input& input) override;
+    uint64_t RasterStalls() const override { return pictures_ ? pictures_->StallCount() : 0; }
+    uint64_t ScenesPrepared() const override { return scenesPrepared_; }
 
     void ToggleFullscreen();
     // Cache sizes, for tests and diagnostics.
@@ -49,6 +54,14 @@ public:
     void ForgetResizedPixels() {
         if (pictures_) pictures_->ForgetResized();
     }
+    // The picture cache (budget, bytes held, stalls), for tests, benchmarks and diagnostics.
+    PictureTextures* Pictures() { return pictures_.get(); }
+    // Rasterises what the scene shows and what its shown nodes show next (their hidden children: the
+    // frames of a flip-book), at the density each has now, without drawing; Draw does this by itself
+    // on a new scene's first frame.
+    void Prepare(World& world);
+    // How long each frame may spend after presenting on pictures queued for another density.
+    double pumpMilliseconds = 1.5;
 
 private:
     SdlRenderer() = default;
@@ -66,15 +79,24 @@ private:
 
     bool Setup();
     void RefreshSize();
+    // Draws `world` into the current target (without presenting).
+    void Render(World& world);
+    // The canvas rectangle in pixels (clip_) and the pixels per canvas unit for this output size.
+    void PlaceCanvas();
+    void Execute();
     void DrawNode(Node* node, Press press);
     void DrawImage(const Image& image, const Placement& at);
     // `kit`: the picture's kit flattened over it (nullptr: the picture alone).
     void DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size, float fill,
                      const Color& tint, float alpha);
     void DrawText(const Text& text, const Placement& at);
-    // Draws texture columns u0..u1 (all rows) over the local rectangle x0..x1, y0..y1.
+    // Tiles of a large picture over the local rectangle x0..x1, y0..y1 (not turned or mirrored); the
+    // tiles near the screen are asked for ahead of need.
+    void DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0, float y0,
+                   float x1, float y1, SDL_Color color);
+    // Queues texels u0..u1, v0..v1 of `texture` over the local rectangle x0..x1, y0..y1 (v0 at y1).
     void DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0, float u1,
-                  SDL_Color color);
+                  SDL_Color color, float v0 = 0, float v1 = 1);
     // Software renderer: copies the texels u0..u1, v0..v1 of `texture` to the pixel rectangle left..right,
     // top..bottom whole pixels at a time, resizing them first unless they are shown at their size.
     // False when it cannot (the caller draws geometry instead).
@@ -83,10 +105,28 @@ private:
     const Picture* TrimOf(const Picture& mask);
     SDL_Surface* ReadBack();
 
+    // One queued copy. The frame is queued first, so that what an opaque picture covers whole
+    // (everything before the last such copy, the clearing too) is never drawn.
+    struct Command {
+        SDL_Texture* texture = nullptr;  // nullptr: marks an opaque picture drawn in tiles after it
+        bool turned = false;             // drawn as geometry from `vert`
+        bool opaque = false;
+        float left = 0, top = 0, right = 0, bottom = 0;  // pixels, clipped to the canvas (not turned)
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        SDL_Color color{255, 255, 255, 255};
+        SDL_Vertex vert[4];
+    };
+    bool Covers(const Command& c) const;
+    std::vector<Command> commands_;
+    bool preparing_ = false;  // Prepare: pictures are made, nothing is queued
+    bool ahead_ = false;      // a hidden child of a shown node: its pictures are asked for, not drawn
+    uint64_t preparedGeneration_ = ~uint64_t(0);
+    uint64_t scenesPrepared_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
-    SDL_Texture* frame_ = nullptr;    // window: the frame is drawn here, so it can be read back
+    SDL_Texture* frame_ = nullptr;    // window: a frame drawn again to be read back (screenshots)
+    World* lastWorld_ = nullptr;      // what the last frame drew
     bool videoStarted_ = false;
     int width_ = 0, height_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;

@@ -16,6 +16,11 @@ namespace engine {
 // Fills `pixels` (width x height, `stride` bytes a row, premultiplied ARGB32, cleared to transparent)
 // with the picture drawn at `scale` pixels per canvas unit.
 using PictureDrawer = std::function<void(uint8_t* pixels, int width, int height, int stride, float scale)>;
+// Fills `pixels` (width x height) with the part of the picture's raster at `scale` whose top-left
+// pixel is (offsetX, offsetY): a tile of a picture too large to keep whole at the density it is
+// shown at.
+using PictureTileDrawer =
+    std::function<void(uint8_t* pixels, int width, int height, int stride, float scale, int offsetX, int offsetY)>;
 
 struct Picture {
     std::string name;
@@ -23,6 +28,7 @@ struct Picture {
     Vec2 pivot{0.5f, 0.5f};  // point of the picture placed at the node's position (0..1, y up)
     PictureDrawer draw;
     std::string kitMask;     // optional name of the kit mask picture drawn over it with a kit material
+    PictureTileDrawer drawTile;  // optional: lets the renderer keep a large picture in tiles
 };
 
 class SpriteRegistry {

@@ -11,6 +11,7 @@ namespace engine {
 class Button : public ComponentOf<Button> {
 public:
     uint8_t UsedHooks() const override { return 0; }
+    uint8_t UiRole() const override { return kUiButton; }
     std::function<void()> onClick;
     bool interactable = true;
     Vec2 size;  // canvas units before scale; zero: the node's image size
@@ -30,6 +31,7 @@ private:
 class DragHandle : public ComponentOf<DragHandle> {
 public:
     uint8_t UsedHooks() const override { return 0; }
+    uint8_t UiRole() const override { return kUiDragHandle; }
     std::function<void(Vec2 canvasPos, Vec2 canvasDelta)> onDrag;
     std::function<void(Vec2 canvasPos)> onDragEnd;
     std::function<void(Vec2 canvasPos)> onDragBegin;

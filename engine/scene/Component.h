@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/sched/Scheduler.h"
 
@@ -43,6 +44,12 @@ public:
     enum : uint8_t { kUsesFixedUpdate = 1, kUsesUpdate = 2 };
     virtual uint8_t UsedHooks() const { return kUsesFixedUpdate | kUsesUpdate; }
 
+    // What this kind of component is to touch input: buttons, drag handles and pictures (which block
+    // touches when they are raycast targets) are kept in the world's registry of input targets.
+    enum : uint8_t { kUiNone = 0, kUiButton, kUiDragHandle, kUiImage };
+    virtual uint8_t UiRole() const { return kUiNone; }
+    uint8_t uiRole() const { return uiRole_; }
+
     // A copy of this component for a cloned node; nullptr means it is left out of clones.
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
 
@@ -67,17 +74,26 @@ private:
     size_t worldIndex_ = 0;            // place in the world's component list
     size_t tickIndex_ = SIZE_MAX;      // place in the world's list of FixedUpdate users
     size_t updateIndex_ = SIZE_MAX;    // place in the world's list of Update users
+    size_t uiIndex_ = SIZE_MAX;        // place in the world's registry of input targets
+    uint8_t uiRole_ = kUiNone;         // UiRole(), read once at registration
     uint32_t sequenceCount_ = 0;       // live step sequences owned (so hiding is cheap when none)
     uint32_t invokeCount_ = 0;         // pending delayed calls owned
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Gives a component type the copy used for clones.
+// Gives a component type the copy used for clones, and tells the frame loop which of the per-tick
+// and per-frame hooks the type defines (a type that defines neither is never visited by it).
 template <class T>
 class ComponentOf : public Component {
 public:
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    uint8_t UsedHooks() const override {
+        // &T::Update names Component::Update, with that type, unless T (or a class between) defines it.
+        constexpr bool tick = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        constexpr bool frame = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        return uint8_t((tick ? kUsesFixedUpdate : 0) | (frame ? kUsesUpdate : 0));
     }
 };
 

@@ -23,6 +23,7 @@ public:
     const Picture* GetPicture() const;
 
     uint8_t UsedHooks() const override { return 0; }
+    uint8_t UiRole() const override { return kUiImage; }
     Color color = Color::White();  // tint; alpha multiplies `alpha`
     float alpha = 1;
     MaterialRef material;          // nullptr: drawn as authored

@@ -23,31 +23,68 @@ Rect AreaOf(const Component& c, Vec2 size) {
 Rect Button::CanvasRect() const { return AreaOf(*this, size); }
 Rect DragHandle::CanvasRect() const { return AreaOf(*this, size); }
 
-void UiInput::Collect(Node* node) {
-    if (!node->ActiveInHierarchy()) return;
-    for (size_t i = 0; i < node->ComponentCount(); ++i) {
-        Component* c = node->ComponentAt(i);
-        if (c->IsDestroyed()) continue;
-        if (auto* b = dynamic_cast<Button*>(c); b && b->interactable) targets_.push_back(c);
-        else if (dynamic_cast<DragHandle*>(c)) targets_.push_back(c);
-        else if (auto* img = dynamic_cast<Image*>(c); img && img->raycastTarget) targets_.push_back(c);
-    }
-    for (size_t i = 0; i < node->ChildCount(); ++i) Collect(node->Child(i));
+namespace {
+// The root a node hangs from.
+const Node* RootOf(const Node* n) {
+    while (n->Parent()) n = n->Parent();
+    return n;
 }
 
+int Depth(const Node* n) {
+    int d = 0;
+    for (; n->Parent(); n = n->Parent()) ++d;
+    return d;
+}
+
+int IndexOn(const Node* n, const Component* c) {
+    for (size_t i = 0; i < n->ComponentCount(); ++i)
+        if (n->ComponentAt(i) == c) return int(i);
+    return -1;
+}
+
+// True when `a` is drawn after `b` (so lies over it): the persistent tree after the scene, parents
+// before children, siblings in order, a node's components in order. Both are in the same world's trees.
+bool DrawnAfter(const Component* a, const Component* b, const Node* persistentRoot) {
+    const Node* na = a->node();
+    const Node* nb = b->node();
+    if (na == nb) return IndexOn(na, a) > IndexOn(nb, b);
+    const Node* ra = RootOf(na);
+    const Node* rb = RootOf(nb);
+    if (ra != rb) return ra == persistentRoot;
+    int da = Depth(na), db = Depth(nb);
+    const Node* pa = na;
+    const Node* pb = nb;
+    while (da > db) pa = pa->Parent(), --da;
+    while (db > da) pb = pb->Parent(), --db;
+    if (pa == pb) return na != pa;  // one is the other's ancestor: the descendant comes later
+    while (pa->Parent() != pb->Parent()) pa = pa->Parent(), pb = pb->Parent();
+    return pa->SiblingIndex() > pb->SiblingIndex();
+}
+}  // namespace
+
 Component* UiInput::HitTest(World& world, Vec2 p) {
-    targets_.clear();
-    Collect(world.SceneRoot());
-    Collect(world.PersistentRoot());
-    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
-        Component* c = *it;
+    // The registry holds every button, drag handle and picture; of those shown under the point, the
+    // one drawn last takes the touch.
+    const Node* sceneRoot = world.SceneRoot();
+    const Node* persistentRoot = world.PersistentRoot();
+    Component* top = nullptr;
+    for (Component* c : world.UiTargets()) {
+        if (!c) continue;
+        // The cheap refusals first: most pictures are not raycast targets.
+        const uint8_t role = c->uiRole();
+        if (role == Component::kUiImage && !static_cast<Image*>(c)->raycastTarget) continue;
+        if (role == Component::kUiButton && !static_cast<Button*>(c)->interactable) continue;
+        if (!c->IsActive()) continue;
         Rect r;
-        if (auto* b = dynamic_cast<Button*>(c)) r = b->CanvasRect();
-        else if (auto* d = dynamic_cast<DragHandle*>(c)) r = d->CanvasRect();
+        if (role == Component::kUiButton) r = static_cast<Button*>(c)->CanvasRect();
+        else if (role == Component::kUiDragHandle) r = static_cast<DragHandle*>(c)->CanvasRect();
         else r = AreaOf(*c, static_cast<Image*>(c)->size());
-        if (r.Contains(p)) return c;
+        if (!r.Contains(p)) continue;
+        const Node* root = RootOf(c->node());
+        if (root != sceneRoot && root != persistentRoot) continue;
+        if (!top || DrawnAfter(c, top, persistentRoot)) top = c;
     }
-    return nullptr;
+    return top;
 }
 
 void UiInput::Dispatch(Input& input, World& world) {
@@ -62,10 +99,13 @@ void UiInput::Dispatch(Input& input, World& world) {
     switch (t.phase) {
         case TouchPhase::Began: {
             Component* hit = HitTest(world, p);
-            if (auto* b = dynamic_cast<Button*>(hit)) {
+            const uint8_t role = hit ? hit->uiRole() : uint8_t(Component::kUiNone);
+            if (role == Component::kUiButton) {
+                auto* b = static_cast<Button*>(hit);
                 b->pressed_ = true;
                 pressed_ = b;
-            } else if (auto* d = dynamic_cast<DragHandle*>(hit)) {
+            } else if (role == Component::kUiDragHandle) {
+                auto* d = static_cast<DragHandle*>(hit);
                 dragging_ = d;
                 if (d->onDragBegin) d->onDragBegin(p);
             }

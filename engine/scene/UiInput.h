@@ -1,8 +1,7 @@
 #pragma once
 // Sends the first touch to buttons and drag handles: the topmost shown one under the touch (the last
-// drawn) takes it. Raw touches stay readable by game code.
-#include <vector>
-
+// drawn) takes it. The candidates come from the world's registry of input targets, so a touch costs
+// a pass over those, not a walk of the whole tree. Raw touches stay readable by game code.
 #include "engine/core/Math.h"
 #include "engine/scene/Button.h"
 
@@ -22,8 +21,6 @@ public:
     Component* HitTest(World& world, Vec2 canvasPoint);
 
 private:
-    void Collect(Node* node);
-    std::vector<Component*> targets_;
     Weak<Button> pressed_;
     Weak<DragHandle> dragging_;
     Vec2 lastPos_;

@@ -35,6 +35,11 @@ void World::Register(Component* c) {
         c->updateIndex_ = updaters_.size();
         updaters_.push_back(c);
     }
+    c->uiRole_ = c->UiRole();
+    if (c->uiRole_ != Component::kUiNone) {
+        c->uiIndex_ = uiTargets_.size();
+        uiTargets_.push_back(c);
+    }
     if (c->IsActive()) QueueStart(c);
 }
 
@@ -52,6 +57,7 @@ void World::Unregister(Component* c) {
         ++removed_;
         if (c->tickIndex_ < tickers_.size() && tickers_[c->tickIndex_] == c) tickers_[c->tickIndex_] = nullptr;
         if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c) updaters_[c->updateIndex_] = nullptr;
+        if (c->uiIndex_ < uiTargets_.size() && uiTargets_[c->uiIndex_] == c) uiTargets_[c->uiIndex_] = nullptr;
     }
     if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
@@ -78,6 +84,7 @@ void World::Compact() {
     };
     compact(tickers_, &Component::tickIndex_);
     compact(updaters_, &Component::updateIndex_);
+    compact(uiTargets_, &Component::uiIndex_);
 }
 
 void World::RunStarts() {

@@ -34,6 +34,8 @@ public:
     void StartPending();  // Start of every shown component still waiting for it
 
     size_t ComponentCount() const { return components_.size() - removed_; }
+    // Buttons, drag handles and pictures, in no particular order (entries may be nullptr).
+    const std::vector<Component*>& UiTargets() const { return uiTargets_; }
 
     // Called by nodes.
     void Register(Component* c);
@@ -54,6 +56,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> tickers_;   // those of components_ that use FixedUpdate, in order
     std::vector<Component*> updaters_;  // those that use Update, in order
+    std::vector<Component*> uiTargets_; // those that touches may land on
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
     size_t removed_ = 0;
