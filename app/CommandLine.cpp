@@ -73,6 +73,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         },
         "N"));
     auto* autoplay = app.add_flag("--autoplay", c.autoplay, "Let the bot play: menus and batting, through touches on the screen");
+    app.add_option("--tournament", c.tournament,
+                   "With --autoplay: play the whole tournament season of this team (short name, one of the 16 tournament teams), then exit")
+        ->needs(autoplay)
+        ->excludes("--teams")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                // The franchise teams 0 to 7 and the national teams 8 to 15 run seasons.
+                for (size_t i = 0; i < 16 && i < TeamData::TeamShortNameList.size(); ++i)
+                    if (TeamData::TeamShortNameList[i] == v) return {};
+                return "\"" + v + "\" is not a tournament team's short name";
+            },
+            "TEAM"));
     app.add_option("--skill", c.skill, "The bot's skill, 0 (weak) to 1 (perfect)")->check(CLI::Validator(
         [](std::string& v) -> std::string {
             try {
@@ -108,6 +120,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 if (TeamData::TeamShortNameList[i] == shortName) return int(i) >= int(TEAM_IDS::INDIA);
             return false;
         };
+        if (!c.tournament.empty() && c.scene == "Game")
+            throw CLI::ValidationError("--tournament", "a season is played through the menus, not with --scene Game");
         if (c.teams.size() == 2 && c.scene != "Game" && national(c.teams[0]) != national(c.teams[1]))
             throw CLI::ValidationError("--teams", "the menus pair two national or two franchise teams (mixed pairs need --scene Game)");
     } catch (const CLI::CallForHelp& e) {

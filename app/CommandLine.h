@@ -21,6 +21,7 @@ struct CommandLine {
     std::vector<std::string> teams;  // short names: the player's team, then the opponent
     int matches = 0;                 // 0: play on
     bool autoplay = false;
+    std::string tournament;  // short name of the team whose season the bot plays
     double skill = 0.8;
     bool frameStats = false;         // report frame times at exit
     // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).

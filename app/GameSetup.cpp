@@ -70,7 +70,8 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
     if (cl.autoplay) {
         AutoplayBot* bot = AutoplayBot::Create(float(cl.skill));
         for (const std::string& name : cl.powerups) bot->powerUps.push_back(PowerUpData::FromName(name));
-        MenuBot::Create(match->userTeam, match->opponentTeam);
+        MenuBot::Create(match->userTeam, match->opponentTeam,
+                        cl.tournament.empty() ? TEAM_IDS::NONE : TeamByShortName(cl.tournament));
     }
     SetUpGame(game, cl.scene);
 }

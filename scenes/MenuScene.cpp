@@ -27,6 +27,7 @@
 #include "engine/scene/Text.h"
 #include "scenes/MatchCard.h"
 #include "scenes/MenuData.h"
+#include "scenes/TournamentScreens.h"
 #include "scenes/UiBuild.h"
 
 namespace runchase {
@@ -185,20 +186,6 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     return qc;
 }
 
-// ---- tournament (placeholder until the tournament screens exist) --------------------------------
-Node* BuildTournamentPlaceholder(Node* root, const std::string& name, const MenuData& data) {
-    Node* screen = B::Place(root, name, {0, 0});
-    B::Picture(screen, "Title", "menu_title", {0, 300}, {480, 230});
-    Node* box = B::Place(screen, "Box", {0, -20});
-    box->AddComponent<engine::Image>("box_soon")->setSize({460, 360});
-    BoxText(box, data.tournamentText, {0, -10}, 19);
-    B::MakeButton(screen, "BtnBack", "btn_back", {0, -320}, {100, 100}, [] {
-        if (MenuController* m = Menu()) m->ChangeScreen(MENU_STATE::HOME);
-    });
-    screen->SetActive(false);
-    return screen;
-}
-
 // ---- challenge end -----------------------------------------------------------------------------
 ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
     Node* screen = B::Place(root, "ChallengeEndScreen", {0, 0});
@@ -297,8 +284,8 @@ void BuildMenuScene(Node* root) {
 
     menu->HomeScreen = BuildHome(root, data);
     menu->QuickChallenge = BuildQcSelect(root, data);
-    menu->TournamentSelect = BuildTournamentPlaceholder(root, "TournamentSelectScreen", data);
-    menu->TournamentDetail = BuildTournamentPlaceholder(root, "TournamentStatusScreen", data);
+    menu->TournamentSelect = BuildTournamentSelect(root);
+    menu->TournamentDetail = BuildTournamentDetails(root);
     menu->ChallengeResult = BuildChallengeEnd(root, data);
     BuildPopups(root, data, menu, menu->HomeScreen->node()->Find("BtnFreePowerUp"));
     menu->LoadingTimeInfo = BuildLoadingOverlay(root);

@@ -3,6 +3,7 @@
 #include "art/Art.h"
 #include "art/MatchArt.h"
 #include "art/MenuArt.h"
+#include "art/TournamentArt.h"
 #include "art/TeamLogos.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
@@ -40,6 +41,7 @@ void RegisterArt(engine::Game& game) {
     (void)game;
     art::MatchArt::RegisterAll();
     art::MenuArt::RegisterAll();
+    art::TournamentArt::RegisterAll();
     TeamLogos::Register();
 }
 

@@ -159,6 +159,8 @@ TEST_F(EndToEndTest, FrameStatsArePrintedAndLoggedAtExit) {
 TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
                            "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR",
+                           "--autoplay --tournament NEPAL", "--autoplay --tournament XYZ", "--tournament KKR",
+                           "--autoplay --tournament KKR --teams KKR,MI", "--autoplay --tournament KKR --scene Game",
                            "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
                            "--autoplay --powerups GOLD_TIMING,gold"};
     for (const char* args : cases) {
@@ -394,6 +396,65 @@ TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
     ASSERT_GT(nBefore, 0);
     ASSERT_GT(nAfter, 0) << "the bot never won";
     EXPECT_GT(after / nAfter, before / nBefore);
+}
+
+// A season killed with SIGKILL part of the way through and resumed by the same command: the bot
+// plays it to its end through the screens, and the finished table adds up.
+TEST_F(EndToEndTest, ATournamentSeasonKilledAndResumedEndsWithATableThatAddsUp) {
+    const std::string command = "--headless --autoplay --skill 0.9 --tournament SRH --seed 3 --data-dir " + Path("data");
+    // The kill lands wherever the season is after a second and a half of real time.
+    const std::string killed = "timeout -s KILL 1.5 " + std::string(RUNCHASE_BINARY) + " " + command + " --events " +
+                               Path("killed.events") + " >/dev/null 2>&1";
+    std::system(killed.c_str());
+    RunResult r = RunGame(command + " --events " + Path("season.events"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json table, end;
+    std::vector<int> stages;
+    int starts = 0;
+    for (const auto& e : Events(Path("season.events"))) {
+        if (e["event"] == "tournament_start") {
+            ++starts;
+            EXPECT_EQ(e["team"], "SRH");
+            EXPECT_EQ(e["league"], "franchise");
+        }
+        if (e["event"] == "tournament_result") stages.push_back(e["stage"]);
+        if (e["event"] == "standings") table = e["rows"];
+        if (e["event"] == "tournament_end") end = e;
+    }
+    EXPECT_EQ(starts, 1);
+    ASSERT_FALSE(end.is_null()) << "the season did not end";
+    EXPECT_TRUE(std::is_sorted(stages.begin(), stages.end()));
+    ASSERT_EQ(table.size(), 8u);
+    int won = 0, lost = 0;
+    for (const auto& row : table) {
+        EXPECT_EQ(row["played"], 14) << row;
+        EXPECT_EQ(row["points"].get<int>(), 2 * row["won"].get<int>()) << row;
+        EXPECT_EQ(row["won"].get<int>() + row["lost"].get<int>(), 14) << row;
+        won += row["won"].get<int>();
+        lost += row["lost"].get<int>();
+    }
+    EXPECT_EQ(won, 56);
+    EXPECT_EQ(lost, 56);
+    const int finish = end["finish_state"];
+    EXPECT_GE(finish, 0);
+    EXPECT_LE(finish, 4);
+    // The saves agree with the table shown.
+    const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
+    EXPECT_EQ(prefs["values"]["plTournamentWon7"]["i"], 1);
+    for (const auto& row : table)
+        EXPECT_EQ(prefs["values"][row["team"].get<std::string>() + "MatchWon7"]["i"], row["won"]) << row;
+    EXPECT_EQ(prefs["values"]["lastSelectedTeam"]["i"], 7);
+
+    // The same command on a finished season shows it and ends at once.
+    RunResult again = RunGame(command + " --events " + Path("again.events"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    int results = 0, ends = 0;
+    for (const auto& e : Events(Path("again.events"))) {
+        results += e["event"] == "tournament_result";
+        ends += e["event"] == "tournament_end";
+    }
+    EXPECT_EQ(results, 0);
+    EXPECT_EQ(ends, 1);
 }
 
 }  // namespace

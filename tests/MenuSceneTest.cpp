@@ -123,7 +123,7 @@ TEST_F(MenuSceneTest, TheLinkButtonsOpenTheirAddressesThroughThePlatform) {
     EXPECT_EQ(Named("open_url").size(), 3u);
 }
 
-TEST_F(MenuSceneTest, TheTournamentButtonLeadsToAPlaceholderWithAWayBack) {
+TEST_F(MenuSceneTest, TheTournamentButtonLeadsToTheTeamChoiceWithAWayBack) {
     CloseIntro();
     Tap("BtnTournament");
     game.RunFor(0.5);

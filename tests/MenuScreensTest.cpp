@@ -13,6 +13,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/UiInput.h"
 #include "progression/ChallengeManager.h"
+#include "progression/IPLTournament.h"
 #include "scenes/UiBuild.h"
 #include "tests/MenuTestScene.h"
 
@@ -116,10 +117,28 @@ TEST_F(MenuScreensTest, MenuScreensAndPopUps) {
     Back();
     Settle();
     EXPECT_FALSE(menu()->PopupOpen());
+    // A finished season for KKR, to see the outcome and the reset box.
+    IPLTournament::GetInstance()->InitTournament(0);
+    for (int i = 0; i < 20 && !IPLTournament::GetInstance()->TournamentComplete(); ++i)
+        IPLTournament::GetInstance()->UpdateResult(0, true);
     Tap("BtnTournament");
     game.RunFor(1.1);
     Check("tournament", "TournamentSelectScreen");
+    Tap("TournamentSelectScreen/BtnPlay");
+    Check("tournament_league", "TournamentStatusScreen");
+    Tap("TabKnockOuts");
+    Check("tournament_knockouts", "TournamentStatusScreen");
     Back();
+    Tap("TournamentSelectScreen/TabFranchise");
+    Tap("TournamentSelectScreen/BtnPlay");
+    Check("tournament_finished", "TournamentStatusScreen");
+    Tap("BtnReset");
+    Check("tournament_reset", "ResetConfirmation");
+    Tap("BtnResetCancel");
+    Settle();
+    Back();
+    Back();
+    ASSERT_TRUE(Shown("HomeScreen"));
     Tap("BtnQuickChallenge");
     game.RunFor(1.1);
     Check("qc_national", "");

@@ -19,12 +19,13 @@ const std::string& ShortName(TEAM_IDS team) {
 bool National(TEAM_IDS team) { return int(team) >= int(TEAM_IDS::INDIA); }
 }  // namespace
 
-MenuBot* MenuBot::Create(TEAM_IDS user, TEAM_IDS opponent) {
+MenuBot* MenuBot::Create(TEAM_IDS user, TEAM_IDS opponent, TEAM_IDS tournament) {
     engine::World& world = engine::Game::Current().world();
     engine::Node* node = world.PersistentRoot()->CreateChild("MenuBot");
     auto* bot = node->AddComponent<MenuBot>();
     bot->userTeam = user;
     bot->opponentTeam = opponent;
+    bot->tournamentTeam = tournament;
     return bot;
 }
 
@@ -79,6 +80,30 @@ bool MenuBot::PickTeams(engine::Node* screen) {
         return true;
     }
     return false;
+}
+
+bool MenuBot::PickTournamentTeam(engine::Node* screen) {
+    const bool national = National(tournamentTeam);
+    if (engine::Node* tab = Shown(screen, national ? "TabNational" : "TabFranchise")) {
+        Tap(tab);
+        return true;
+    }
+    engine::Node* panel = Shown(screen, national ? "InternationalPanel" : "IPLPanel");
+    engine::Node* list = panel ? panel->Find("UserList") : nullptr;
+    if (!list || SelectedIn(list) == tournamentTeam) return false;
+    engine::Node* want = list->Find("User_" + ShortName(tournamentTeam));
+    if (!want) return false;
+    Tap(want);
+    return true;
+}
+
+void MenuBot::OnTournamentStatus(engine::Node* screen) {
+    if (Shown(screen, "TournamentComplete")) {
+        engine::Log::Info("Bot sees the season over; ending the game");
+        game().RequestQuit();
+        return;
+    }
+    if (engine::Node* play = Shown(screen, "BtnPlay")) Tap(play);
 }
 
 void MenuBot::ReadResult(engine::Node* screen) const {
@@ -150,8 +175,18 @@ void MenuBot::Update() {
         if (next) Tap(next);
         return;
     }
+    const bool tournament = tournamentTeam != TEAM_IDS::NONE;
     if (engine::Node* home = Shown(root, "HomeScreen")) {
-        if (engine::Node* quick = Shown(home, "BtnQuickChallenge")) Tap(quick);
+        if (engine::Node* next = Shown(home, tournament ? "BtnTournament" : "BtnQuickChallenge")) Tap(next);
+        return;
+    }
+    if (engine::Node* select = tournament ? Shown(root, "TournamentSelectScreen") : nullptr) {
+        if (!PickTournamentTeam(select))
+            if (engine::Node* play = Shown(select, "BtnPlay")) Tap(play);
+        return;
+    }
+    if (engine::Node* status = tournament ? Shown(root, "TournamentStatusScreen") : nullptr) {
+        OnTournamentStatus(status);
         return;
     }
     if (engine::Node* qc = Shown(root, "QcSelectScreen")) {

@@ -2,6 +2,9 @@
 // The bot's way through the menus, as a player's: it closes the pop-ups in its way, goes from the
 // home screen to the quick-challenge screen, picks the tab and the two teams it was given by
 // tapping their buttons, plays, and after the match reads the challenge-end screen and continues.
+// Given a tournament team it goes to the tournament instead, picks that team's tab and button and
+// plays the season's matches one after another from the status screen (declining the retry after a
+// loss) until the status screen shows the season over; then it ends the game.
 // It sees only what is shown (buttons, their selection glow, labels) and acts only through touches.
 // A house video over the menu is waited out when it pays a reward and skipped when it may be
 // otherwise, then closed. The match itself is batted by the AutoplayBot.
@@ -25,9 +28,10 @@ public:
 
     TEAM_IDS userTeam = TEAM_IDS::KKR;
     TEAM_IDS opponentTeam = TEAM_IDS::MI;
+    TEAM_IDS tournamentTeam = TEAM_IDS::NONE;  // NONE: quick challenges
 
     // Puts the bot on an object that survives scene changes.
-    static MenuBot* Create(TEAM_IDS user, TEAM_IDS opponent);
+    static MenuBot* Create(TEAM_IDS user, TEAM_IDS opponent, TEAM_IDS tournament = TEAM_IDS::NONE);
 
     void Update() override;
 
@@ -50,6 +54,10 @@ private:
     // The team shown selected in a list (its glow is on), or NONE.
     static TEAM_IDS SelectedIn(engine::Node* list);
     void ReadResult(engine::Node* screen) const;
+    // One step on the tournament team choice; false when the wanted team is selected.
+    bool PickTournamentTeam(engine::Node* screen);
+    // One step on the tournament status screen: play the next match, or end once the season is over.
+    void OnTournamentStatus(engine::Node* screen);
 
     std::vector<Planned> plan_;
     double nextLook_ = 0;

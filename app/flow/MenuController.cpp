@@ -7,6 +7,10 @@
 #include "app/screens/ManagerScreenChallengeEnd.h"
 #include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
+#include "app/screens/ManagerScreenTDetails.h"
+#include "app/screens/ManagerScreenTSelect.h"
+#include "app/screens/TournamentFinalsPanel.h"
+#include "app/screens/TournamentStandingPanel.h"
 #include "app/screens/MenuPopups.h"
 #include "app/screens/RewardAdPopUp.h"
 #include "app/ui/PopupTransform.h"
@@ -18,6 +22,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scenes/SceneManager.h"
 #include "progression/ChallengeManager.h"
+#include "progression/IPLTournament.h"
 #include "progression/PowerUpData.h"
 
 namespace {
@@ -59,8 +64,8 @@ void MenuController::OnDestroy() {
 void MenuController::Start() {
     SoundHelper::GetInstance()->PlayLoopSound(SOUND_FILE_ID::BG_MUSIC_MENU, false);
     if (QuickChallenge) QuickChallenge->node()->SetActive(false);
-    if (TournamentSelect) TournamentSelect->SetActive(false);
-    if (TournamentDetail) TournamentDetail->SetActive(false);
+    if (TournamentSelect) TournamentSelect->node()->SetActive(false);
+    if (TournamentDetail) TournamentDetail->node()->SetActive(false);
 
     engine::PrefStore& prefs = game().prefs();
     if (prefs.GetInt(FIRST_INTRO_KEY, 0) == 0) {
@@ -93,16 +98,20 @@ engine::Node* MenuController::ScreenNode(MENU_STATE state) const {
     switch (state) {
         case MENU_STATE::HOME: return HomeScreen ? HomeScreen->node() : nullptr;
         case MENU_STATE::QC_SELECT: return QuickChallenge ? QuickChallenge->node() : nullptr;
-        case MENU_STATE::TOURNAMENT_SELECT: return TournamentSelect;
-        case MENU_STATE::TOURNAMENT_STATUS: return TournamentDetail;
+        case MENU_STATE::TOURNAMENT_SELECT: return TournamentSelect ? TournamentSelect->node() : nullptr;
+        case MENU_STATE::TOURNAMENT_STATUS: return TournamentDetail ? TournamentDetail->node() : nullptr;
         default: return currentScreen;
     }
 }
 
 void MenuController::ChangeScreen(MENU_STATE next) {
     if (currentScreen) currentScreen->SetActive(false);
-    // The tournament status screen is refreshed here before it shows, once the tournament
-    // screens exist.
+    if (next == MENU_STATE::TOURNAMENT_STATUS && TournamentDetail) {
+        if (TournamentDetail->PointTable)
+            TournamentDetail->PointTable->SetPointTable(IPLTournament::GetInstance()->UserTeam());
+        TournamentDetail->SetNextChallenge();
+        if (TournamentDetail->KnockOutTable) TournamentDetail->KnockOutTable->SetFinalsData();
+    }
     ShowScreen(next, ScreenNode(next));
 }
 
@@ -171,8 +180,10 @@ void MenuController::OnBackKey() {
             if (QuickChallenge) QuickChallenge->OnBack();
             break;
         case MENU_STATE::TOURNAMENT_SELECT:
+            if (TournamentSelect) TournamentSelect->OnBack();
+            break;
         case MENU_STATE::TOURNAMENT_STATUS:
-            ChangeScreen(MENU_STATE::HOME);
+            if (TournamentDetail) TournamentDetail->OnBackKey();
             break;
         case MENU_STATE::CHALLENGE_END:
             if (ChallengeResult) ChallengeResult->OnBackKey();

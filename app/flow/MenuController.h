@@ -16,6 +16,8 @@ class Node;
 class ManagerScreenHome;
 class ManagerScreenQcSelect;
 class ManagerScreenChallengeEnd;
+class ManagerScreenTSelect;
+class ManagerScreenTDetails;
 class LoadingScreen;
 class RewardAdPopUp;
 class RewardResultPopup;
@@ -41,8 +43,8 @@ public:
     MENU_STATE CurrentMenu = MENU_STATE::HOME;
     ManagerScreenHome* HomeScreen = nullptr;
     ManagerScreenQcSelect* QuickChallenge = nullptr;
-    engine::Node* TournamentSelect = nullptr;  // the tournament screens' objects
-    engine::Node* TournamentDetail = nullptr;
+    ManagerScreenTSelect* TournamentSelect = nullptr;
+    ManagerScreenTDetails* TournamentDetail = nullptr;
     ManagerScreenChallengeEnd* ChallengeResult = nullptr;
     LoadingScreen* LoadingTimeInfo = nullptr;
     engine::Node* PW_Inventory = nullptr;   // pop-up: one row per power-up kind
@@ -57,7 +59,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Hides the screen shown and shows the one for `next`.
+    // Hides the screen shown and shows the one for `next`; the tournament status screen is rebuilt
+    // from the season first.
     void ChangeScreen(MENU_STATE next);
     // Shows the loading overlay and asks for the match scene (the current challenge is set).
     void InitiateLoadingGame();

@@ -84,8 +84,13 @@ void ManagerScreenChallengeEnd::Start() {
 void ManagerScreenChallengeEnd::OnContinue() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     const ResultBundle r = challenges->CheckChallengeComplete();
-    if (r.isTournament) IPLTournament::GetInstance()->UpdateResult(int32_t(r.challengeData.battingTeamId), r.isUserWin);
-    else challenges->ResetChallengeData();
+    if (r.isTournament) {
+        IPLTournament* tournament = IPLTournament::GetInstance();
+        tournament->UpdateResult(int32_t(r.challengeData.battingTeamId), r.isUserWin);
+        game().events().Emit("tournament_result", {{"stage", tournament->LastLeagueMatchIndex}, {"won", r.isUserWin}});
+    } else {
+        challenges->ResetChallengeData();
+    }
     if (MenuController* menu = MenuController::Instance())
         menu->ChangeScreen(r.isTournament ? MENU_STATE::TOURNAMENT_STATUS : MENU_STATE::HOME);
     RootGameController::GetController()->OnResultSeen();
