@@ -195,8 +195,8 @@ void PowerUpArt::Register() {
     Painter::Register(kRow, {480, 66}, Row);
     Painter::Register(kSelectPanel, {500, 480},
                       [](cairo_t* cr) { MatchStyle::Panel(cr, 500, 480, MatchColors::kBlue, "POWER-UPS"); });
-    Painter::Register(kInventoryPanel, {520, 900},
-                      [](cairo_t* cr) { MatchStyle::Panel(cr, 520, 900, MatchColors::kBlue, "POWER-UPS"); });
+    Painter::Register(kInventoryPanel, {520, 940},
+                      [](cairo_t* cr) { MatchStyle::Panel(cr, 520, 940, MatchColors::kBlue, "POWER-UPS"); });
     Painter::Register(kRewardPanel, {460, 520},
                       [](cairo_t* cr) { MatchStyle::Panel(cr, 460, 520, MatchColors::kGreen, "REWARD!"); });
     Painter::Register(kWatchButton, {150, 62},

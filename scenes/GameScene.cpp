@@ -26,7 +26,6 @@
 #include "art/TeamLogos.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
-#include "app/screens/MatchPowerUpSelect.h"
 #include "app/screens/PowerUpSelectLayout.h"
 #include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
@@ -402,17 +401,12 @@ void BuildGameScene(Node* root) {
     hint->outline = 3;
     AutoTween::Attach(cardHint, 0.94f, 1.06f, 0.08f);
     loading->OnEnable();  // fills the card now that it is wired
-    // The power-ups for this match are chosen on the card and spent by the tap that starts it (the
-    // card hides with that tap, so it spends once).
-    // The list takes the card's power-up block.
+    // The power-ups for this match are chosen on the card (the list takes the card's power-up
+    // block) and spent by the tap that starts it.
     if (Node* block = cardContent->Find("PowerUpList")) block->SetActive(false);
     PowerUpSelectLayout::Parts selection = PowerUpSelectLayout::Build(cardContent, {0, -135}, hud.hud);
     selection.panel->localScale = {0.7f, 0.7f, 1};
-    MatchPowerUpSelect* powerUps = selection.select;
-    cardButton->onClick = [loading, powerUps] {
-        powerUps->UpdatePowerUpUsed();
-        loading->OnScreenTap();
-    };
+    cardButton->onClick = [loading] { loading->OnScreenTap(); };
 
     rbtw->Reset();  // the non-striker takes his place
 }

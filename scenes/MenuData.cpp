@@ -63,7 +63,6 @@ MenuData MenuData::Load() {
     d.infoText = Str(j, "InfoText", "Swipe to bat, tap RUN to run.\nScore the runs before the balls run out.");
     d.exitText = Str(j, "ExitText", "Leave the game?");
     d.offerText = Str(j, "OfferText", "Watch a video for a free power-up!");
-    d.inventoryText = Str(j, "InventoryText", "");
     d.rewardText = Str(j, "RewardText", "You got a free power-up!");
     d.retryText = Str(j, "RetryText", "Watch a video to play this match again.");
     d.tournamentText = Str(j, "TournamentText", "Tournaments are on their way.");

@@ -11,9 +11,11 @@
 #include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
 #include "app/screens/MenuPopups.h"
+#include "app/screens/PowerUpInventoryLayout.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/screens/RewardAdPopUp.h"
 #include "app/ui/AutoTween.h"
+#include "app/ui/PopupTransform.h"
 #include "app/ui/BorderEmitter.h"
 #include "app/ui/LoadingRotator.h"
 #include "art/TeamLogos.h"
@@ -231,15 +233,10 @@ ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
 
 // ---- pop-ups of the whole menu -----------------------------------------------------------------
 void BuildPopups(Node* root, const MenuData& data, MenuController* menu, Node* freeButton) {
-    Node* inventory = B::Popup(root, "PW_Inventory", "box_inventory", {480, 600});
-    BoxText(inventory, data.inventoryText, {0, 170}, 19);
-    // The rows of the power-ups held fill this list.
-    Node* rows = B::Place(inventory, "PowerUpRows", {0, -30});
-    for (int i = 0; i < 6; ++i) B::Picture(rows, "Slot" + std::to_string(i), "empty_slot", {-110.0f + 110 * (i % 3), 50.0f - 110 * (i / 3)}, {86, 86});
-    Node* inventoryPopup = inventory->Parent();
-    B::MakeButton(inventory, "BtnOk", "btn_ok", {0, -225}, {200, 90}, [inventoryPopup] { MenuPopups::Close(inventoryPopup); });
-    CloseButton(inventory, {480, 600}, [inventoryPopup] { MenuPopups::Close(inventoryPopup); });
-    menu->PW_Inventory = inventoryPopup;
+    // The inventory, one row per kind, and the pop-up that announces a pack its rows earn.
+    PowerUpInventoryLayout::Parts inventory = PowerUpInventoryLayout::Build(root);
+    menu->PW_Inventory = inventory.inventory->node();
+    menu->RewardResult = inventory.rewardResult;
 
     Node* offer = B::Popup(root, "RewardAdPopUp", "box_offer", {460, 400});
     auto* reward = offer->Parent()->AddComponent<RewardAdPopUp>();
@@ -254,12 +251,13 @@ void BuildPopups(Node* root, const MenuData& data, MenuController* menu, Node* f
     });
     menu->RewardAdPop = reward;
 
-    Node* result = B::Popup(root, "RewardResult", "box_reward", {400, 340});
+    // The free power-up of the offer: its icon on a small panel.
+    Node* result = B::Popup(root, "RewardPanel", "box_reward", {400, 340});
     BoxText(result, data.rewardText, {0, 70}, 21);
     menu->RewardResultIcon = B::Picture(result, "RewardResultIcon", "empty_slot", {0, 0}, {86, 86});
     Node* resultPopup = result->Parent();
     B::MakeButton(result, "BtnOk", "btn_ok", {0, -100}, {200, 90}, [resultPopup] { MenuPopups::Close(resultPopup); });
-    menu->RewardResult = resultPopup;
+    menu->RewardPanel = resultPopup;
 }
 
 LoadingScreen* BuildLoadingOverlay(Node* root) {

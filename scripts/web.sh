@@ -184,10 +184,15 @@ build_deps() {
     echo "$key" >"$(recipe_stamp cairo)"
   fi
 
-  # The header-only libraries come from Debian's -dev packages.
+  # The header-only libraries come from Debian's -dev packages. They are copied only when they
+  # differ: another checkout may be compiling against this cache right now (outside the lock).
   mkdir -p "$prefix/include"
-  rm -rf "$prefix/include/nlohmann" "$prefix/include/CLI"
-  cp -r /usr/include/nlohmann /usr/include/CLI "$prefix/include/"
+  for lib in nlohmann CLI; do
+    if ! diff -rq "/usr/include/$lib" "$prefix/include/$lib" >/dev/null 2>&1; then
+      rm -rf "$prefix/include/$lib"
+      cp -r "/usr/include/$lib" "$prefix/include/"
+    fi
+  done
 }
 
 # One build of the cache at a time (the test command and a manual build may overlap).

@@ -4,6 +4,8 @@
 
 #include "app/flow/LoadingScreen.h"
 #include "app/screens/ManagerScreenChallengeEnd.h"
+#include "engine/ads/HouseAdService.h"
+#include "engine/scene/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -132,6 +134,45 @@ TEST_F(ChallengeEndTest, AWatchedRetryPutsTheChallengeBackAsItWasEntered) {
     EXPECT_FALSE(Shown("ChallengeEndScreen"));
     EXPECT_TRUE(Shown("LoadingOverlay"));
     EXPECT_TRUE(RunUntilScene("Game", 2));
+}
+
+// The retry of a lost tournament match through the house video, by touches: a skipped video
+// leaves the result as it was; one watched to the end puts the challenge back and plays it again.
+TEST_F(ChallengeEndTest, ALostTournamentMatchIsRetriedAfterAFinishedVideo) {
+    const ChallengeDataBundle entered = Entered(true);
+    const ChallengeDataBundle played = Played(entered, 5, 12, 3);
+    Enter(entered, played);
+    game.RunFor(engine::HouseAdService::kWarmUp);
+    auto video = [this] { return game.world().PersistentRoot()->Find("HouseAd"); };
+    auto watch = [&] {
+        Tap("BtnRetry");
+        Settle();
+        ASSERT_TRUE(Find("BtnConfirmAd")->GetComponent<engine::Button>()->interactable);
+        Tap("BtnConfirmAd");
+        ASSERT_NE(video(), nullptr);
+    };
+    watch();
+    game.RunFor(engine::HouseAdService::kSkippableAfter);
+    TapAt(engine::Input::CanvasToScreen(video()->Find("Skip")->WorldPosition()));
+    EXPECT_EQ(video(), nullptr);
+    EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge(), played);
+    EXPECT_TRUE(Shown("ChallengeEndScreen"));
+    EXPECT_FALSE(Shown("LoadingOverlay"));
+    Back();  // the retry box closes
+    Settle();
+
+    game.RunFor(engine::HouseAdService::kWarmUp);
+    watch();
+    game.RunFor(engine::HouseAdService::kLength);
+    TapAt(engine::Input::CanvasToScreen(video()->Find("Close")->WorldPosition()));
+    EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge(), entered);
+    EXPECT_FALSE(Shown("ChallengeEndScreen"));
+    EXPECT_TRUE(Shown("LoadingOverlay"));
+    const auto rewards = Named("reward");
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0]["source"], "retry");
+    ASSERT_TRUE(RunUntilScene("Game", 2));
+    EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge(), entered);
 }
 
 TEST_F(ChallengeEndTest, AFirstInningsMarginIsAShareOfTheRunsAndNeverBelowTwo) {

@@ -312,7 +312,7 @@ std::vector<nlohmann::json> Events(const std::string& path) {
 
 TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches) {
     // Screen points of the buttons (virtual pixels, origin bottom left); the splash lasts 2 s.
-    std::ofstream(Path("road.jsonl")) << "{\"t\":2.5,\"type\":\"tap\",\"x\":270,\"y\":255}\n"   // the inventory's OK
+    std::ofstream(Path("road.jsonl")) << "{\"t\":2.5,\"type\":\"tap\",\"x\":492,\"y\":912}\n"   // the inventory's close
                                          "{\"t\":3.0,\"type\":\"tap\",\"x\":270,\"y\":560}\n"   // quick challenge
                                          "{\"t\":4.8,\"type\":\"tap\",\"x\":340,\"y\":85}\n"    // play
                                          "{\"t\":7.5,\"type\":\"tap\",\"x\":270,\"y\":480}\n"   // the card
@@ -360,6 +360,7 @@ TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<bool> results;
     std::vector<std::pair<int, int>> targets;  // wins among the last ten when the match began, runs to make
+    int videos = 0, skipped = 0;
     for (const auto& e : Events(Path("bot.events"))) {
         if (e["event"] == "match_start") {
             int wins = 0;
@@ -369,7 +370,17 @@ TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
             EXPECT_EQ(e["bowlingTeamId"], "CSK");
         }
         if (e["event"] == "challenge_end") results.push_back(e["won"]);
+        // The interstitials over the menu are skipped as soon as they may be, and nothing is paid.
+        if (e["event"] == "ad_shown") ++videos;
+        if (e["event"] == "ad_finished") {
+            EXPECT_EQ(e["placement"], "video");
+            EXPECT_EQ(e["result"], "skipped");
+            ++skipped;
+        }
+        EXPECT_NE(e["event"], "reward");
     }
+    EXPECT_GT(videos, 0);
+    EXPECT_EQ(skipped, videos);
     ASSERT_EQ(results.size(), 20u);
     ASSERT_EQ(targets.size(), 20u);
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));

@@ -21,6 +21,7 @@
 #include "engine/scene/Text.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
+#include "progression/PowerUpData.h"
 #include "scenes/MenuData.h"
 #include "tests/MenuTestScene.h"
 
@@ -31,7 +32,7 @@ protected:
     // Closes the first-run introduction.
     void CloseIntro() {
         Settle();
-        if (Shown("PW_Inventory")) Tap("PW_Inventory/BtnOk");
+        if (Shown("PW_Inventory")) Tap("PW_Inventory/Close");
         Settle();
     }
     void GoToQuickChallenge() {
@@ -267,7 +268,65 @@ TEST_F(MenuSceneTest, TheFreePowerUpOfferKeepsItsWatchButtonDisabledWithoutAVide
     Settle();
     EXPECT_FALSE(Shown("RewardAdPopUp"));
     EXPECT_TRUE(Shown("BtnFreePowerUp"));
-    EXPECT_TRUE(Shown("RewardResult"));
+    EXPECT_TRUE(Shown("RewardPanel"));
+}
+
+// The free power-up offer with the house video, by touches: a skipped video leaves the offer open
+// and pays nothing; one watched to the end and closed grants exactly one power-up, whose icon the
+// reward panel shows.
+TEST_F(MenuSceneTest, TheFreePowerUpOfferPaysOnePowerUpForAVideoWatchedToTheEnd) {
+    CloseIntro();
+    PowerUpData* data = PowerUpData::GetInstance();
+    auto total = [data] {
+        int n = 0;
+        for (int k = 0; k < PowerUpData::KIND_COUNT; ++k) n += data->GetPowerUpCount(PW_ID(k));
+        return n;
+    };
+    const int before = total();
+    auto video = [this] { return game.world().PersistentRoot()->Find("HouseAd"); };
+    auto tapVideo = [&](const char* control) {
+        ASSERT_NE(video(), nullptr);
+        TapAt(engine::Input::CanvasToScreen(video()->Find(control)->WorldPosition()));
+    };
+    Tap("BtnFreePowerUp");
+    Settle();
+    ASSERT_TRUE(Shown("RewardAdPopUp"));
+    EXPECT_TRUE(Find("BtnShowAd")->GetComponent<engine::Button>()->interactable);  // the warm-up is over
+
+    Tap("BtnShowAd");
+    ASSERT_NE(video(), nullptr);
+    EXPECT_NE(video()->Find("RewardLine"), nullptr);
+    EXPECT_FALSE(AdHelper::GetInstance()->CheckRewardAvailable());  // used until the service is ready again
+    game.RunFor(engine::HouseAdService::kSkippableAfter);
+    tapVideo("Skip");
+    EXPECT_EQ(video(), nullptr);
+    Settle();
+    EXPECT_EQ(total(), before);
+    EXPECT_TRUE(Shown("RewardAdPopUp"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+    EXPECT_TRUE(Named("reward").empty());
+
+    game.RunFor(engine::HouseAdService::kWarmUp);  // ready again
+    Tap("BtnShowAd");
+    game.RunFor(engine::HouseAdService::kLength);
+    tapVideo("Close");
+    EXPECT_EQ(video(), nullptr);
+    Settle();
+    EXPECT_EQ(total(), before + 1);
+    const auto rewards = Named("reward");
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0]["source"], "offer");
+    EXPECT_EQ(rewards[0]["count"], 1);
+    const PW_ID kind = PowerUpData::FromName(std::string(rewards[0]["kind"]));
+    EXPECT_EQ(Find("RewardResultIcon")->GetComponent<engine::Image>()->picture(), data->GetIconSprite(kind));
+    EXPECT_FALSE(data->GetIconSprite(kind).empty());
+    EXPECT_FALSE(Shown("RewardAdPopUp"));
+    EXPECT_TRUE(Shown("BtnFreePowerUp"));
+    EXPECT_TRUE(Shown("RewardPanel"));
+    Tap("RewardPanel/BtnOk");
+    Settle();
+    EXPECT_FALSE(menu()->PopupOpen());
+    EXPECT_EQ(total(), before + 1);
 }
 
 TEST_F(MenuSceneTest, StartingInTheMenuStillMakesTheRootControllerAndTheAdvertising) {

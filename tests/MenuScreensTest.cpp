@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "app/ads/RewardResultPopup.h"
 #include "app/flow/RootGameController.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Button.h"
@@ -30,7 +31,7 @@ protected:
 
     void CloseIntro() {
         Settle();
-        if (Shown("PW_Inventory")) Tap("PW_Inventory/BtnOk");
+        if (Shown("PW_Inventory")) Tap("PW_Inventory/Close");
         Settle();
     }
     void EnterAfter(bool tournament, bool won) {
@@ -104,9 +105,18 @@ TEST_F(MenuScreensTest, MenuScreensAndPopUps) {
     Tap("BtnFreePowerUp");
     Check("offer", "RewardAdPopUp");
     menu()->RewardPowerUpReceived(true);
-    Check("reward", "RewardResult");
+    Check("reward", "RewardPanel");
     Back();
     Settle();
+    Tap("BtnInventory");
+    Check("inventory_menu", "PW_Inventory");
+    Tap("PW_Inventory/Close");
+    Settle();
+    menu()->RewardResult->ShowRewardResult(PW_ID::GOLD_TIMING);  // as a row grants its pack
+    Check("reward_result", "SuccessPanel");
+    Back();
+    Settle();
+    EXPECT_FALSE(menu()->PopupOpen());
     // A finished season for KKR, to see the outcome and the reset box.
     IPLTournament::GetInstance()->InitTournament(0);
     for (int i = 0; i < 20 && !IPLTournament::GetInstance()->TournamentComplete(); ++i)

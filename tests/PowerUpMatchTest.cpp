@@ -8,6 +8,7 @@
 
 #include "app/GameSetup.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/flow/LoadingScreen.h"
 #include "app/screens/HUDManager.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
@@ -69,6 +70,7 @@ TEST_F(PowerUpMatchTest, TwoBoostsTickedOnTheCardAreSpentAndShownWhenTheMatchSta
 
     TapNode("TapToStart");
     EXPECT_FALSE(Shown(Find("TapToStart")));
+    Find("PreMatchCard")->GetComponent<LoadingScreen>()->OnScreenTap();  // a second tap spends nothing
     EXPECT_EQ(Count(PW::GOLD_TIMING), 0);
     EXPECT_EQ(Count(PW::SILVER_STRENGTH), 1);
     EXPECT_EQ(Count(PW::IRON_TIMING), 3);

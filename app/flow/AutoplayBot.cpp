@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "app/flow/MenuBot.h"
+#include "app/flow/MenuController.h"
 #include "art/FlipBookLibrary.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
@@ -205,18 +207,14 @@ void AutoplayBot::Update() {
 }
 
 bool AutoplayBot::HandleVideo() {
-    engine::Node* card = game().world().PersistentRoot()->Find("HouseAd");
-    if (!card || card->IsDestroyed()) return false;
-    // A video that pays is watched to the end; any other is skipped as soon as it may be.
-    const bool pays = card->Find("RewardLine") != nullptr;
-    for (const char* control : {"Close", "Skip"}) {
-        if (pays && std::string_view(control) == "Skip") continue;
-        engine::Node* n = card->Find(control);
-        if (n && n->ActiveInHierarchy() && game().clock().time >= nextLook_) {
-            Tap(ScreenOf(n), 0.3);
-            nextLook_ = game().clock().time + 1;
-            break;
-        }
+    engine::Node* card = MenuBot::Video(game().world());
+    if (!card) return false;
+    // Over the menu the menu bot, when there is one, deals with the video.
+    if (MenuController::Instance() && game().world().PersistentRoot()->Find("MenuBot")) return true;
+    engine::Node* control = MenuBot::VideoControl(card);
+    if (control && game().clock().time >= nextLook_) {
+        Tap(ScreenOf(control), 0.3);
+        nextLook_ = game().clock().time + 1;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include "app/flow/LoadingScreen.h"
 
 #include "app/audio/SoundHelper.h"
+#include "app/screens/HUDManager.h"
+#include "app/screens/MatchPowerUpSelect.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/scene/Image.h"
@@ -76,8 +78,11 @@ void LoadingScreen::OnScreenTap() {
     engine::Node* card = node()->Parent() ? node()->Parent() : node();
     card->SetActive(false);
     game().events().Emit("popup", {{"name", "PreMatchCard"}, {"shown", false}});
-    // The power-up buttons of the HUD are refreshed here once the power-up selection exists.
-    if (GamePlayController* ctrl = GamePlayController::GetInstance()) ctrl->InitiateNextBall();
+    GamePlayController* ctrl = GamePlayController::GetInstance();
+    if (!ctrl) return;
+    // The power-ups chosen on the card are spent and take their HUD slots.
+    if (ctrl->HudElements && ctrl->HudElements->PowerUpUI) ctrl->HudElements->PowerUpUI->UpdatePowerUpUsed();
+    ctrl->InitiateNextBall();
 }
 
 engine::Sequence LoadingScreen::StartEffect() {

@@ -1,5 +1,9 @@
 #include "app/flow/MenuBot.h"
 
+#include <string_view>
+
+#include "app/flow/MenuController.h"
+#include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -113,6 +117,21 @@ void MenuBot::ReadResult(engine::Node* screen) const {
                       read("BallsFaced") + " balls, " + read("Wickets") + " wickets, " + read("MatchResult"));
 }
 
+engine::Node* MenuBot::Video(engine::World& world) {
+    engine::Node* card = world.PersistentRoot()->Find("HouseAd");
+    return card && !card->IsDestroyed() ? card : nullptr;
+}
+
+engine::Node* MenuBot::VideoControl(engine::Node* video) {
+    const bool pays = video->Find("RewardLine") != nullptr;
+    for (const char* control : {"Close", "Skip"}) {
+        if (pays && std::string_view(control) == "Skip") continue;
+        engine::Node* n = video->Find(control);
+        if (n && n->ActiveInHierarchy()) return n;
+    }
+    return nullptr;
+}
+
 void MenuBot::Update() {
     engine::Game& g = game();
     const double now = g.clock().time;
@@ -129,13 +148,22 @@ void MenuBot::Update() {
 
     engine::Node* root = g.world().SceneRoot();
     if (!root || !root->GetComponentInChildren<engine::Component>()) return;
-    // Pop-ups first: whatever is open sits over the screen.
-    for (const char* popup : {"RewardResult", "PW_Inventory", "RewardAdPopUp", "RetryConfirmAdPopup", "InfoBox", "ExitBox"}) {
+    // A video over the menu covers everything: nothing under it takes a touch. (Over the match
+    // the match's bot deals with it.)
+    engine::Node* video = Video(g.world());
+    if (video && MenuController::Instance()) {
+        if (engine::Node* control = VideoControl(video)) Tap(control);
+        return;
+    }
+    // Pop-ups next: whatever is open sits over the screen.
+    for (const char* popup : {"SuccessPanel", "RewardPanel", "PW_Inventory", "RewardAdPopUp", "RetryConfirmAdPopup", "InfoBox", "ExitBox"}) {
         engine::Node* open = Shown(root, popup);
         if (!open) continue;
-        engine::Node* close = Shown(open, "BtnClose");
-        if (!close) close = Shown(open, "BtnOk");
-        if (!close) close = Shown(open, "BtnExitBack");
+        // A pop-up still rising has its controls on the move: wait until it has settled.
+        if (auto* motion = open->GetComponent<PopupTransform>(); motion && !motion->isTransformDone) return;
+        engine::Node* close = nullptr;
+        for (const char* name : {"BtnClose", "Close", "BtnOk", "Ok", "BtnExitBack"})
+            if (!close) close = Shown(open, name);
         if (close) Tap(close);
         return;
     }

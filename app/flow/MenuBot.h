@@ -6,7 +6,8 @@
 // plays the season's matches one after another from the status screen (declining the retry after a
 // loss) until the status screen shows the season over; then it ends the game.
 // It sees only what is shown (buttons, their selection glow, labels) and acts only through touches.
-// The match itself is batted by the AutoplayBot.
+// A house video over the menu is waited out when it pays a reward and skipped when it may be
+// otherwise, then closed. The match itself is batted by the AutoplayBot.
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@
 
 namespace engine {
 class Node;
-}
+class World;
+}  // namespace engine
 
 class MenuBot : public engine::ComponentOf<MenuBot> {
 public:
@@ -32,6 +34,13 @@ public:
     static MenuBot* Create(TEAM_IDS user, TEAM_IDS opponent, TEAM_IDS tournament = TEAM_IDS::NONE);
 
     void Update() override;
+
+    // The house video covering the screen, or nullptr.
+    static engine::Node* Video(engine::World& world);
+    // The control of `video` a player touches now: Close once it has run its time, Skip as soon as
+    // it may be unless the video pays a reward (that one is watched to the end); nullptr while he
+    // waits.
+    static engine::Node* VideoControl(engine::Node* video);
 
 private:
     struct Planned {

@@ -1,5 +1,6 @@
 #include "app/flow/MenuController.h"
 
+#include "app/ads/RewardResultPopup.h"
 #include "app/audio/SoundHelper.h"
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/RootGameController.h"
@@ -12,15 +13,17 @@
 #include "app/screens/TournamentStandingPanel.h"
 #include "app/screens/MenuPopups.h"
 #include "app/screens/RewardAdPopUp.h"
+#include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scenes/SceneManager.h"
 #include "progression/ChallengeManager.h"
 #include "progression/IPLTournament.h"
+#include "progression/PowerUpData.h"
 
 namespace {
 // Where the running game keeps the controller of its menu scene.
@@ -50,7 +53,7 @@ MenuController* MenuController::Instance() {
 void MenuController::Awake() {
     game().services().Get<MenuRegistration>().instance = this;
     RootGameController::GetController();
-    // The power-up inventory is created here once it exists.
+    PowerUpData::GetInstance();
 }
 
 void MenuController::OnDestroy() {
@@ -141,15 +144,19 @@ void MenuController::RewardPowerUpReceived(bool pwUp) {
         MenuPopups::Close(RewardAdPop->node());
         if (RewardAdPop->BtnShowPop) RewardAdPop->BtnShowPop->SetActive(true);
     }
-    // The power-up to grant and its icon come from the power-up inventory once it exists; until
-    // then the panel shows without a power-up.
-    engine::Log::Info("Free power-up reward received; no power-up inventory to add it to yet");
-    MenuPopups::Open(RewardResult);
+    PowerUpData* data = PowerUpData::GetInstance();
+    const PW_ID id = data->GrantRewardPowerUp();
+    if (RewardResultIcon) RewardResultIcon->setPicture(data->GetIconSprite(id));
+    MenuPopups::Open(RewardPanel);
+}
+
+engine::Node* MenuController::RewardResultPanel() const {
+    return RewardResult && RewardResult->SuccessPanel ? RewardResult->SuccessPanel->node() : nullptr;
 }
 
 bool MenuController::PopupOpen() const {
     return MenuPopups::IsOpen(PW_Inventory) || (RewardAdPop && MenuPopups::IsOpen(RewardAdPop->node())) ||
-           MenuPopups::IsOpen(RewardResult);
+           MenuPopups::IsOpen(RewardPanel) || MenuPopups::IsOpen(RewardResultPanel());
 }
 
 void MenuController::Update() {
@@ -157,7 +164,8 @@ void MenuController::Update() {
 }
 
 void MenuController::OnBackKey() {
-    if (MenuPopups::IsOpen(RewardResult)) return MenuPopups::Close(RewardResult);
+    if (MenuPopups::IsOpen(RewardResultPanel())) return MenuPopups::Close(RewardResultPanel());
+    if (MenuPopups::IsOpen(RewardPanel)) return MenuPopups::Close(RewardPanel);
     if (RewardAdPop && MenuPopups::IsOpen(RewardAdPop->node())) {
         RewardAdPop->OnClose();
         return MenuPopups::Close(RewardAdPop->node());

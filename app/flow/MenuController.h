@@ -20,6 +20,7 @@ class ManagerScreenTSelect;
 class ManagerScreenTDetails;
 class LoadingScreen;
 class RewardAdPopUp;
+class RewardResultPopup;
 
 // The menu's screens. The values are part of the game's vocabulary and must not change.
 enum class MENU_STATE : int32_t {
@@ -46,9 +47,10 @@ public:
     ManagerScreenTDetails* TournamentDetail = nullptr;
     ManagerScreenChallengeEnd* ChallengeResult = nullptr;
     LoadingScreen* LoadingTimeInfo = nullptr;
-    engine::Node* PW_Inventory = nullptr;   // pop-up
+    engine::Node* PW_Inventory = nullptr;   // pop-up: one row per power-up kind
     RewardAdPopUp* RewardAdPop = nullptr;   // pop-up
-    engine::Node* RewardResult = nullptr;   // the reward panel (pop-up) holding RewardResultIcon
+    RewardResultPopup* RewardResult = nullptr;  // announces a pack earned in the inventory
+    engine::Node* RewardPanel = nullptr;    // the small reward panel (pop-up) holding RewardResultIcon
     engine::Image* RewardResultIcon = nullptr;
     engine::Node* currentScreen = nullptr;
 
@@ -76,6 +78,8 @@ public:
     void OnBackKey();
 
 private:
+    // The shown panel of RewardResult (its success panel), or nullptr.
+    engine::Node* RewardResultPanel() const;
     void ShowScreen(MENU_STATE state, engine::Node* screen);
     engine::Node* ScreenNode(MENU_STATE state) const;
 };

@@ -111,6 +111,7 @@ void ManagerScreenChallengeEnd::OnRetryAdConfirm() { AdHelper::GetInstance()->Sh
 void ManagerScreenChallengeEnd::OnRetryRewardReceived() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     challenges->SetChallengeData(challenges->CurrentChallengeBackUp());
+    game().events().Emit("reward", {{"kind", "NONE"}, {"count", 1}, {"source", "retry"}});
     if (MenuController* menu = MenuController::Instance()) menu->InitiateLoadingGame();
     node()->SetActive(false);
 }

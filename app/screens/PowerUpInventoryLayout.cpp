@@ -19,8 +19,9 @@
 
 namespace {
 
-constexpr float kRowTop = 335;
-constexpr float kRowPitch = 72;
+// Eleven rows whose watch buttons are finger-sized and do not overlap.
+constexpr float kRowTop = 352;
+constexpr float kRowPitch = 75;
 
 engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 at, float size, engine::TextAlign align) {
     engine::Node* n = parent->CreateChild(name);
@@ -68,10 +69,10 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
     const std::array<int32_t, PowerUpData::KIND_COUNT> adsNeeded = settings ? ReadAdsNeeded(*settings) : kAdsNeeded;
 
     engine::Node* close = content->CreateChild("Close");
-    close->localPosition = {215, 405, 0};
+    close->localPosition = {222, 432, 0};
     close->AddComponent<engine::Image>(art::PowerUpArt::kCloseButton);
     p.close = close->AddComponent<engine::Button>();
-    p.close->size = {88, 88};
+    p.close->size = {80, 80};
     PopupTransform* inventory = p.inventory;
     p.close->onClick = [inventory] { inventory->OnClosePopUp(); };
 
@@ -95,7 +96,7 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
         watch->localPosition = {176, 0, 0};
         watch->AddComponent<engine::Image>(art::PowerUpArt::kWatchButton);
         p.watch[size_t(kind)] = watch->AddComponent<engine::Button>();
-        p.watch[size_t(kind)]->size = {150, 70};
+        p.watch[size_t(kind)]->size = {150, kRowPitch};
         p.watch[size_t(kind)]->onClick = [row] { row->OnAddMore(); };
         row->PowerId = id;
         row->AdsNeededToShow = adsNeeded[size_t(kind)];
