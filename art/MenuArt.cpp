@@ -252,20 +252,6 @@ void BigButton(cairo_t* cr, float w, float h, Color color, const std::string& wo
     Ball(cr, {14 + ballR, 4 + fh / 2}, ballR);
 }
 
-void Tab(cairo_t* cr, const std::string& word, bool active) {
-    const float w = 250, h = 76;
-    const Color face = active ? kGold : Color{0.22f, 0.28f, 0.45f, 1};
-    Painter::SoftRectShadow(cr, 6, 10, w - 12, h - 14, 18, 5, Color{0, 0, 0, 0.4f});
-    Painter::RoundedRect(cr, 6, 6, w - 12, h - 14, 18);
-    Painter::LinearGradient(cr, {0, 6}, {0, h - 8},
-                            {{0, Painter::Mix(face, Color::White(), 0.2f)}, {1, Painter::Shade(face, 0.8f)}});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, palette::Outline);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    MatchStyle::Text(cr, word, {w / 2, h / 2 - 1}, 22, active ? Color::White() : Color{0.75f, 0.80f, 0.90f, 1}, 2.2f);
-}
-
 void Glow(cairo_t* cr) {
     const Vec2 c{60, 60};
     Painter::RadialGradient(cr, c, 60, {{0, Color{1, 0.95f, 0.5f, 0}}, {0.62f, Color{1, 0.9f, 0.3f, 0.85f}},
@@ -310,28 +296,6 @@ void Heading(cairo_t* cr, const std::string& word, bool win) {
             Painter::Polygon(cr, pts);
             Painter::FillOutline(cr, Color::White(), 2);
         }
-}
-
-void HeadingBand(cairo_t* cr, const std::string& word) {
-    const float w = 460, h = 90;
-    Painter::SoftRectShadow(cr, 10, 14, w - 20, h - 24, 22, 6, Color{0, 0, 0, 0.4f});
-    Painter::RoundedRect(cr, 10, 10, w - 20, h - 24, 22);
-    Painter::LinearGradient(cr, {0, 10}, {0, h - 14}, {{0, Color{0.20f, 0.30f, 0.62f, 1}}, {1, kNavy}});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, kGold);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    MatchStyle::Text(cr, word, {w / 2, h / 2 - 2}, 28, Color::White(), 2.6f);
-}
-
-// A see-through well inside screens, where logos and figures sit.
-void Well(cairo_t* cr, float w, float h, float alpha = 0.72f) {
-    Painter::RoundedRect(cr, 6, 6, w - 12, h - 12, 22);
-    Painter::SetColor(cr, Color{0.03f, 0.05f, 0.14f, alpha});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, Color{1, 1, 1, 0.22f});
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
 }
 
 void EmptySlot(cairo_t* cr) {
@@ -390,10 +354,10 @@ void MenuArt::RegisterAll() {
     Round("btn_back", 100, kBlue, "back");
     Round("btn_close", 72, kRed, "close");
 
-    Painter::Register("tab_national", {250, 76}, [](cairo_t* cr) { Tab(cr, "NATIONAL", false); });
-    Painter::Register("tab_national_active", {250, 76}, [](cairo_t* cr) { Tab(cr, "NATIONAL", true); });
-    Painter::Register("tab_franchise", {250, 76}, [](cairo_t* cr) { Tab(cr, "FRANCHISE", false); });
-    Painter::Register("tab_franchise_active", {250, 76}, [](cairo_t* cr) { Tab(cr, "FRANCHISE", true); });
+    Painter::Register("tab_national", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "NATIONAL", false); });
+    Painter::Register("tab_national_active", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "NATIONAL", true); });
+    Painter::Register("tab_franchise", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "FRANCHISE", false); });
+    Painter::Register("tab_franchise_active", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "FRANCHISE", true); });
 
     Box("box_info", 480, 560, kTeal, "HOW TO PLAY");
     Box("box_exit", 440, 320, kRed, "LEAVE THE GAME?");
@@ -402,18 +366,18 @@ void MenuArt::RegisterAll() {
     Box("box_retry", 460, 380, kOrange, "RETRY MATCH?");
     Box("box_reward", 400, 340, kGreen, "REWARD");
     Box("box_soon", 460, 360, kBlue, "TOURNAMENT");
-    Painter::Register("box_card", {500, 620}, [](cairo_t* cr) { Well(cr, 500, 620, 1.0f); });
-    Painter::Register("box_selected", {520, 250}, [](cairo_t* cr) { Well(cr, 520, 250); });
-    Painter::Register("box_stats", {480, 170}, [](cairo_t* cr) { Well(cr, 480, 170); });
-    Painter::Register("box_lists", {520, 330}, [](cairo_t* cr) { Well(cr, 520, 330); });
+    Painter::Register("box_card", {500, 620}, [](cairo_t* cr) { MatchStyle::Well(cr, 500, 620, 1.0f); });
+    Painter::Register("box_selected", {520, 250}, [](cairo_t* cr) { MatchStyle::Well(cr, 520, 250); });
+    Painter::Register("box_stats", {480, 170}, [](cairo_t* cr) { MatchStyle::Well(cr, 480, 170); });
+    Painter::Register("box_lists", {520, 330}, [](cairo_t* cr) { MatchStyle::Well(cr, 520, 330); });
 
     Painter::Register("logo_glow", {120, 120}, Glow);
     Painter::Register("vs_badge", {84, 84}, VsBadge);
     Painter::Register("heading_win", {440, 140}, [](cairo_t* cr) { Heading(cr, "YOU WON!", true); });
     Painter::Register("heading_lose", {440, 140}, [](cairo_t* cr) { Heading(cr, "YOU LOST", false); });
-    Painter::Register("heading_qc", {460, 90}, [](cairo_t* cr) { HeadingBand(cr, "QUICK CHALLENGE"); });
-    Painter::Register("heading_result", {460, 90}, [](cairo_t* cr) { HeadingBand(cr, "MATCH RESULT"); });
-    Painter::Register("heading_match", {460, 90}, [](cairo_t* cr) { HeadingBand(cr, "TODAY'S CHASE"); });
+    Painter::Register("heading_qc", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "QUICK CHALLENGE"); });
+    Painter::Register("heading_result", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "MATCH RESULT"); });
+    Painter::Register("heading_match", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "TODAY'S CHASE"); });
     Painter::Register("empty_slot", {86, 86}, EmptySlot);
 }
 
