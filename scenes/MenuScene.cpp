@@ -155,12 +155,11 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     auto* qc = screen->AddComponent<ManagerScreenQcSelect>();
     B::Picture(screen, "Heading", "heading_qc", {0, 420}, {460, 90});
 
-    qc->InternationalHeadActive = B::Picture(screen, "TabNationalActive", "tab_national_active", {-128, 340}, {250, 76})->node();
-    qc->InternationalHeadBtn =
-        B::MakeButton(screen, "TabNational", "tab_national", {-128, 340}, {250, 76}, [qc] { qc->OnInternationalHead(); }, Click::Tab)->node();
-    qc->IPLHeadActive = B::Picture(screen, "TabFranchiseActive", "tab_franchise_active", {128, 340}, {250, 76})->node();
-    qc->IPLHeadBtn =
-        B::MakeButton(screen, "TabFranchise", "tab_franchise", {128, 340}, {250, 76}, [qc] { qc->OnIPLHead(); }, Click::Tab)->node();
+    const B::TeamTabHeads tabs = B::TeamTabs(screen, [qc] { qc->OnInternationalHead(); }, [qc] { qc->OnIPLHead(); });
+    qc->InternationalHeadActive = tabs.nationalActive;
+    qc->InternationalHeadBtn = tabs.nationalButton;
+    qc->IPLHeadActive = tabs.franchiseActive;
+    qc->IPLHeadBtn = tabs.franchiseButton;
 
     B::Picture(screen, "ListsBox", "box_lists", {0, 140}, {520, 300});
     engine::Text* you = B::Label(screen, "CaptionUser", "YOUR TEAM", {-130, 272}, 19, true);

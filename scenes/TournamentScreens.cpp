@@ -79,12 +79,11 @@ ManagerScreenTSelect* BuildTournamentSelect(Node* root) {
     auto* select = screen->AddComponent<ManagerScreenTSelect>();
     B::Picture(screen, "Heading", "heading_tournament", {0, 420}, {460, 90});
 
-    select->InternationalHeadActive = B::Picture(screen, "TabNationalActive", "tab_national_active", {-128, 340}, {250, 76})->node();
-    select->InternationalHeadBtn =
-        B::MakeButton(screen, "TabNational", "tab_national", {-128, 340}, {250, 76}, [select] { select->OnInternationalHead(); }, Click::Tab)->node();
-    select->IPLHeadActive = B::Picture(screen, "TabFranchiseActive", "tab_franchise_active", {128, 340}, {250, 76})->node();
-    select->IPLHeadBtn =
-        B::MakeButton(screen, "TabFranchise", "tab_franchise", {128, 340}, {250, 76}, [select] { select->OnIPLHead(); }, Click::Tab)->node();
+    const B::TeamTabHeads tabs = B::TeamTabs(screen, [select] { select->OnInternationalHead(); }, [select] { select->OnIPLHead(); });
+    select->InternationalHeadActive = tabs.nationalActive;
+    select->InternationalHeadBtn = tabs.nationalButton;
+    select->IPLHeadActive = tabs.franchiseActive;
+    select->IPLHeadBtn = tabs.franchiseButton;
 
     B::Picture(screen, "ListsBox", "box_lists", {0, 140}, {520, 330});
     Caption(screen, "CaptionTeams", "CHOOSE YOUR TEAM", {0, 284}, 19);

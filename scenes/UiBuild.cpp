@@ -45,6 +45,18 @@ engine::Button* UiBuild::MakeButton(engine::Node* parent, const std::string& nam
     return b;
 }
 
+UiBuild::TeamTabHeads UiBuild::TeamTabs(engine::Node* screen, std::function<void()> onNational,
+                                        std::function<void()> onFranchise) {
+    TeamTabHeads heads{};
+    heads.nationalActive = Picture(screen, "TabNationalActive", "tab_national_active", {-128, 340}, {250, 76})->node();
+    heads.nationalButton =
+        MakeButton(screen, "TabNational", "tab_national", {-128, 340}, {250, 76}, std::move(onNational), Click::Tab)->node();
+    heads.franchiseActive = Picture(screen, "TabFranchiseActive", "tab_franchise_active", {128, 340}, {250, 76})->node();
+    heads.franchiseButton =
+        MakeButton(screen, "TabFranchise", "tab_franchise", {128, 340}, {250, 76}, std::move(onFranchise), Click::Tab)->node();
+    return heads;
+}
+
 engine::Node* UiBuild::Popup(engine::Node* parent, const std::string& name, const std::string& box,
                              engine::Vec2 boxSize, engine::Vec2 at) {
     PopupTransform* popup = PopupTransform::Build(parent, name, at);

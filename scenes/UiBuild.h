@@ -31,6 +31,17 @@ struct UiBuild {
                                       engine::Vec2 at, engine::Vec2 size, std::function<void()> onClick,
                                       Click click = Click::Button);
 
+    // The national and franchise tab headers of a team choice screen, side by side under its
+    // heading: each a gold picture for the tab shown and a button that shows the tab.
+    struct TeamTabHeads {
+        engine::Node* nationalActive;
+        engine::Node* nationalButton;
+        engine::Node* franchiseActive;
+        engine::Node* franchiseButton;
+    };
+    static TeamTabHeads TeamTabs(engine::Node* screen, std::function<void()> onNational,
+                                 std::function<void()> onFranchise);
+
     // A pop-up (PopupTransform) named `name`, hidden, whose content shows the box picture. Returns
     // the content node; its parent is the pop-up.
     static engine::Node* Popup(engine::Node* parent, const std::string& name, const std::string& box,
