@@ -177,10 +177,7 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     qc->ChallengeText = B::Label(screen, "ChallengeText", "", {0, -290}, 24, true);
     qc->ChallengeText->color = kGoldText;
 
-    B::MakeButton(screen, "BtnBack", "btn_back", {-190, -395}, {100, 100}, [qc] { qc->OnBack(); });
-    engine::Button* play = B::MakeButton(screen, "BtnPlay", "btn_play", {70, -395}, {260, 96}, [qc] { qc->OnPlay(); });
-    BorderEmitter::Attach(play->node(), {260, 96}, engine::Color(0.6f, 1.0f, 0.6f, 1), 1.15f);
-    AutoTween::Attach(play->node(), 1.0f, 1.06f, 0.08f);
+    B::BackAndPlay(screen, [qc] { qc->OnBack(); }, [qc] { qc->OnPlay(); });
     screen->SetActive(false);
     return qc;
 }

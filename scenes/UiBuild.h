@@ -42,6 +42,10 @@ struct UiBuild {
     static TeamTabHeads TeamTabs(engine::Node* screen, std::function<void()> onNational,
                                  std::function<void()> onFranchise);
 
+    // The foot of a choice screen: a back button at the left and a glowing, gently pulsing Play
+    // button beside it. Returns the Play button.
+    static engine::Button* BackAndPlay(engine::Node* screen, std::function<void()> onBack, std::function<void()> onPlay);
+
     // A pop-up (PopupTransform) named `name`, hidden, whose content shows the box picture. Returns
     // the content node; its parent is the pop-up.
     static engine::Node* Popup(engine::Node* parent, const std::string& name, const std::string& box,
