@@ -183,12 +183,7 @@ void IconPath(cairo_t* cr, const std::string& icon, Vec2 c, bool on) {
         Painter::RoundedRect(cr, c.x - 5, c.y - 6, 10, 28, 3);
         Painter::FillOutline(cr, Color::White(), 2);
     } else if (icon == "rate") {
-        std::vector<Vec2> pts;
-        for (int i = 0; i < 10; ++i) {
-            const float a = -float(M_PI) / 2 + i * float(M_PI) / 5, r = (i % 2 == 0) ? 22 : 10;
-            pts.push_back(c + Vec2{r * std::cos(a), r * std::sin(a) + 2});
-        }
-        Painter::Polygon(cr, pts);
+        Painter::StarPath(cr, c + Vec2{0, 2}, 22, 10);
         Painter::FillOutline(cr, kGold, 2.5f);
     } else if (icon == "more") {
         for (int i = 0; i < 2; ++i)
@@ -288,12 +283,7 @@ void Heading(cairo_t* cr, const std::string& word, bool win) {
     MatchStyle::Text(cr, word, {w / 2, 67}, 38, Color::White(), 3.5f);
     if (win)
         for (float x : {90.0f, 350.0f}) {
-            std::vector<Vec2> pts;
-            for (int i = 0; i < 10; ++i) {
-                const float a = -float(M_PI) / 2 + i * float(M_PI) / 5, r = (i % 2 == 0) ? 16 : 7;
-                pts.push_back(Vec2{x + r * std::cos(a), 67 + r * std::sin(a)});
-            }
-            Painter::Polygon(cr, pts);
+            Painter::StarPath(cr, {x, 67}, 16, 7);
             Painter::FillOutline(cr, Color::White(), 2);
         }
 }

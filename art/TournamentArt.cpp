@@ -96,12 +96,7 @@ void Trophy(cairo_t* cr) {
     Painter::SetColor(cr, gold);
     cairo_fill(cr);
     // A star on the cup.
-    std::vector<Vec2> pts;
-    for (int i = 0; i < 10; ++i) {
-        const float a = -float(M_PI) / 2 + i * float(M_PI) / 5, r = (i % 2 == 0) ? 14 : 6;
-        pts.push_back(Vec2{60 + r * std::cos(a), 46 + r * std::sin(a)});
-    }
-    Painter::Polygon(cr, pts);
+    Painter::StarPath(cr, {60, 46}, 14, 6);
     Painter::FillOutline(cr, Color::White(), 2);
 }
 
