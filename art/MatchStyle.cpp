@@ -135,4 +135,8 @@ void MatchStyle::Well(cairo_t* cr, float w, float h, float alpha) {
     cairo_stroke(cr);
 }
 
+void MatchStyle::RegisterPill(const std::string& name, float w, float h, Color color, const std::string& word) {
+    Painter::Register(name, {w, h}, [w, h, color, word](cairo_t* cr) { PillFace(cr, w, h, color, word); });
+}
+
 }  // namespace art

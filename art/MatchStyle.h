@@ -43,6 +43,8 @@ public:
     static void Tab(cairo_t* cr, const std::string& word, bool active);
     // A see-through dark well filling (0, 0, w, h), where lists, logos and figures sit.
     static void Well(cairo_t* cr, float w, float h, float alpha = 0.72f);
+    // Registers the picture `name`: a w x h pill button face in `color` with `word`.
+    static void RegisterPill(const std::string& name, float w, float h, engine::Color color, const std::string& word);
 };
 
 }  // namespace art

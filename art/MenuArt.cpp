@@ -300,10 +300,6 @@ void EmptySlot(cairo_t* cr) {
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void Pill(const std::string& name, float w, float h, Color color, const std::string& word) {
-    Painter::Register(name, {w, h}, [w, h, color, word](cairo_t* cr) { MatchStyle::PillFace(cr, w, h, color, word); });
-}
-
 void Box(const std::string& name, float w, float h, Color frame, const std::string& title) {
     Painter::Register(name, {w, h}, [w, h, frame, title](cairo_t* cr) { MatchStyle::Panel(cr, w, h, frame, title); });
 }
@@ -323,16 +319,16 @@ void MenuArt::RegisterAll() {
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kGreen, "QUICK CHALLENGE", "ONE CHASE, YOUR TEAMS"); });
     Painter::Register("btn_tournament", {380, 116},
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kBlue, "TOURNAMENT", "A WHOLE SEASON"); });
-    Pill("btn_play", 260, 96, kGreen, "PLAY");
-    Pill("btn_continue", 260, 96, kGreen, "CONTINUE");
-    Pill("btn_retry", 220, 96, kOrange, "RETRY");
-    Pill("btn_decline", 220, 96, kGrey, "NO THANKS");
-    Pill("btn_watch", 260, 96, kGreen, "WATCH VIDEO");
-    Pill("btn_yes", 180, 90, kGreen, "YES");
-    Pill("btn_no", 180, 90, kRed, "NO");
-    Pill("btn_inventory", 240, 86, kPurple, "POWER-UPS");
-    Pill("btn_free_powerup", 240, 86, kOrange, "FREE POWER-UP");
-    Pill("btn_ok", 200, 90, kGreen, "OK");
+    MatchStyle::RegisterPill("btn_play", 260, 96, kGreen, "PLAY");
+    MatchStyle::RegisterPill("btn_continue", 260, 96, kGreen, "CONTINUE");
+    MatchStyle::RegisterPill("btn_retry", 220, 96, kOrange, "RETRY");
+    MatchStyle::RegisterPill("btn_decline", 220, 96, kGrey, "NO THANKS");
+    MatchStyle::RegisterPill("btn_watch", 260, 96, kGreen, "WATCH VIDEO");
+    MatchStyle::RegisterPill("btn_yes", 180, 90, kGreen, "YES");
+    MatchStyle::RegisterPill("btn_no", 180, 90, kRed, "NO");
+    MatchStyle::RegisterPill("btn_inventory", 240, 86, kPurple, "POWER-UPS");
+    MatchStyle::RegisterPill("btn_free_powerup", 240, 86, kOrange, "FREE POWER-UP");
+    MatchStyle::RegisterPill("btn_ok", 200, 90, kGreen, "OK");
 
     Round("btn_music_on", 100, kBlue, "music", true);
     Round("btn_music_off", 100, kGrey, "music", false);

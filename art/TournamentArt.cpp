@@ -100,10 +100,6 @@ void Trophy(cairo_t* cr) {
     Painter::FillOutline(cr, Color::White(), 2);
 }
 
-void Pill(const std::string& name, float w, float h, Color color, const std::string& word) {
-    Painter::Register(name, {w, h}, [w, h, color, word](cairo_t* cr) { MatchStyle::PillFace(cr, w, h, color, word); });
-}
-
 }  // namespace
 
 void TournamentArt::RegisterAll() {
@@ -121,7 +117,7 @@ void TournamentArt::RegisterAll() {
     Painter::Register("bar_bowl", {240, 26}, [](cairo_t* cr) { BarFill(cr, kBlue); });
     Painter::Register("ko_card", {500, 84}, KoCard);
     Painter::Register("trophy", {120, 140}, Trophy);
-    Pill("btn_reset", 260, 96, kRed, "RESET");
+    MatchStyle::RegisterPill("btn_reset", 260, 96, kRed, "RESET");
     Painter::Register("box_reset", {460, 360}, [](cairo_t* cr) { MatchStyle::Panel(cr, 460, 360, kOrange, "RESET SEASON?"); });
 }
 
