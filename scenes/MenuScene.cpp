@@ -155,11 +155,7 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     auto* qc = screen->AddComponent<ManagerScreenQcSelect>();
     B::Picture(screen, "Heading", "heading_qc", {0, 420}, {460, 90});
 
-    const B::TeamTabHeads tabs = B::TeamTabs(screen, [qc] { qc->OnInternationalHead(); }, [qc] { qc->OnIPLHead(); });
-    qc->InternationalHeadActive = tabs.nationalActive;
-    qc->InternationalHeadBtn = tabs.nationalButton;
-    qc->IPLHeadActive = tabs.franchiseActive;
-    qc->IPLHeadBtn = tabs.franchiseButton;
+    B::TeamTabs(screen, qc);
 
     B::Picture(screen, "ListsBox", "box_lists", {0, 140}, {520, 300});
     engine::Text* you = B::Label(screen, "CaptionUser", "YOUR TEAM", {-130, 272}, 19, true);

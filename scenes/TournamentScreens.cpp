@@ -77,11 +77,7 @@ ManagerScreenTSelect* BuildTournamentSelect(Node* root) {
     auto* select = screen->AddComponent<ManagerScreenTSelect>();
     B::Picture(screen, "Heading", "heading_tournament", {0, 420}, {460, 90});
 
-    const B::TeamTabHeads tabs = B::TeamTabs(screen, [select] { select->OnInternationalHead(); }, [select] { select->OnIPLHead(); });
-    select->InternationalHeadActive = tabs.nationalActive;
-    select->InternationalHeadBtn = tabs.nationalButton;
-    select->IPLHeadActive = tabs.franchiseActive;
-    select->IPLHeadBtn = tabs.franchiseButton;
+    B::TeamTabs(screen, select);
 
     B::Picture(screen, "ListsBox", "box_lists", {0, 140}, {520, 330});
     Caption(screen, "CaptionTeams", "CHOOSE YOUR TEAM", {0, 284}, 19);

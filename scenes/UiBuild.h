@@ -41,6 +41,18 @@ struct UiBuild {
     };
     static TeamTabHeads TeamTabs(engine::Node* screen, std::function<void()> onNational,
                                  std::function<void()> onFranchise);
+    // The same for a team choice screen component: its tab header nodes (`InternationalHeadActive`,
+    // `InternationalHeadBtn`, `IPLHeadActive`, `IPLHeadBtn`) are set and the buttons call its
+    // `OnInternationalHead` and `OnIPLHead`.
+    template <class Screen>
+    static void TeamTabs(engine::Node* screen, Screen* choice) {
+        const TeamTabHeads tabs =
+            TeamTabs(screen, [choice] { choice->OnInternationalHead(); }, [choice] { choice->OnIPLHead(); });
+        choice->InternationalHeadActive = tabs.nationalActive;
+        choice->InternationalHeadBtn = tabs.nationalButton;
+        choice->IPLHeadActive = tabs.franchiseActive;
+        choice->IPLHeadBtn = tabs.franchiseButton;
+    }
 
     // The foot of a choice screen: a back button at the left and a glowing, gently pulsing Play
     // button beside it. Returns the Play button.
