@@ -103,7 +103,7 @@ void MatchStyle::HeadingBand(cairo_t* cr, const std::string& word) {
     const float w = 460, h = 90;
     Painter::SoftRectShadow(cr, 10, 14, w - 20, h - 24, 22, 6, Color{0, 0, 0, 0.4f});
     Painter::RoundedRect(cr, 10, 10, w - 20, h - 24, 22);
-    Painter::LinearGradient(cr, {0, 10}, {0, h - 14}, {{0, Color{0.20f, 0.30f, 0.62f, 1}}, {1, Color{0.08f, 0.12f, 0.26f, 1}}});
+    Painter::LinearGradient(cr, {0, 10}, {0, h - 14}, {{0, Color{0.20f, 0.30f, 0.62f, 1}}, {1, MatchColors::kNavy}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, MatchColors::kGold);
     cairo_set_line_width(cr, 4);

@@ -12,12 +12,13 @@
 
 namespace art {
 
-// The colours the match's controls and HUD share.
+// The colours the match's controls and HUD and the menu screens share.
 struct MatchColors {
     static constexpr engine::Color kGreen{0.20f, 0.72f, 0.30f, 1};
     static constexpr engine::Color kRed{0.88f, 0.22f, 0.20f, 1};
     static constexpr engine::Color kBlue{0.16f, 0.44f, 0.86f, 1};
     static constexpr engine::Color kGold{0.98f, 0.72f, 0.12f, 1};
+    static constexpr engine::Color kNavy{0.08f, 0.12f, 0.26f, 1};
 };
 
 // Helpers for the user-interface pictures of the match and the menu screens (y down, canvas units).

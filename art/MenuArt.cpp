@@ -17,8 +17,7 @@ using engine::Vec2;
 namespace {
 
 constexpr Color kGreen = MatchColors::kGreen, kRed = MatchColors::kRed, kBlue = MatchColors::kBlue,
-                kGold = MatchColors::kGold;
-const Color kNavy{0.08f, 0.12f, 0.26f, 1};
+                kGold = MatchColors::kGold, kNavy = MatchColors::kNavy;
 const Color kPurple{0.52f, 0.30f, 0.82f, 1};
 const Color kOrange{0.93f, 0.52f, 0.15f, 1};
 const Color kTeal{0.10f, 0.62f, 0.66f, 1};
