@@ -393,7 +393,7 @@ void BuildGameScene(Node* root) {
     Node* cardContent = card->CreateChild("PreMatchCard");
     auto* loading = cardContent->AddComponent<LoadingScreen>();
     loading->LoadingDone = true;
-    BuildMatchCard(cardContent, loading);
+    BuildMatchCard(cardContent, loading, true);
     Node* cardHint = cardContent->CreateChild("TapHint");
     cardHint->localPosition = {0, -330, 0};
     auto* hint = cardHint->AddComponent<engine::Text>("TAP TO START", 34);
@@ -401,10 +401,9 @@ void BuildGameScene(Node* root) {
     hint->outline = 3;
     AutoTween::Attach(cardHint, 0.94f, 1.06f, 0.08f);
     loading->OnEnable();  // fills the card now that it is wired
-    // The power-ups for this match are chosen on the card (the list takes the card's power-up
-    // block) and spent by the tap that starts it.
-    if (Node* block = cardContent->Find("PowerUpList")) block->SetActive(false);
-    PowerUpSelectLayout::Parts selection = PowerUpSelectLayout::Build(cardContent, {0, -135}, hud.hud);
+    // The power-ups for this match are chosen on the card and spent by the tap that starts it. The
+    // list sits below the screen's centre, so a tap in the middle of the card still starts the match.
+    PowerUpSelectLayout::Parts selection = PowerUpSelectLayout::Build(cardContent, {0, -112}, hud.hud);
     selection.panel->localScale = {0.7f, 0.7f, 1};
     cardButton->onClick = [loading] { loading->OnScreenTap(); };
 

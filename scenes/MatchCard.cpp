@@ -10,23 +10,20 @@
 
 namespace runchase {
 
-void BuildMatchCard(engine::Node* parent, LoadingScreen* screen) {
+void BuildMatchCard(engine::Node* parent, LoadingScreen* screen, bool roomForPowerUps) {
     using B = UiBuild;
-    B::Picture(parent, "CardBox", "box_card", {0, 60}, {500, 620});
+    if (roomForPowerUps) B::Picture(parent, "CardBox", "box_card", {0, 46}, {500, 648});
+    else B::Picture(parent, "CardBox", "box_card", {0, 210}, {500, 320});
     B::Picture(parent, "CardHeading", "heading_match", {0, 340}, {460, 90});
-    screen->T1Logo = B::Picture(parent, "T1Logo", "", {-130, 215}, {120, 120});
-    screen->T2Logo = B::Picture(parent, "T2Logo", "", {130, 215}, {120, 120});
-    B::Picture(parent, "Vs", "vs_badge", {0, 215}, {84, 84});
-    screen->T1Name = B::Label(parent, "T1Name", "", {-130, 135}, 20, true);
-    screen->T2Name = B::Label(parent, "T2Name", "", {130, 135}, 20, true);
-    screen->T1Score = B::Label(parent, "T1Score", "", {-130, 100}, 20);
-    screen->T2Score = B::Label(parent, "T2Score", "", {130, 100}, 20);
-    screen->ChallengeText = B::Label(parent, "ChallengeText", "", {0, 35}, 19, true);
+    screen->T1Logo = B::Picture(parent, "T1Logo", "", {-130, 240}, {100, 100});
+    screen->T2Logo = B::Picture(parent, "T2Logo", "", {130, 240}, {100, 100});
+    B::Picture(parent, "Vs", "vs_badge", {0, 240}, {72, 72});
+    screen->T1Name = B::Label(parent, "T1Name", "", {-130, 172}, 20, true);
+    screen->T2Name = B::Label(parent, "T2Name", "", {130, 172}, 20, true);
+    screen->T1Score = B::Label(parent, "T1Score", "", {-130, 144}, 20);
+    screen->T2Score = B::Label(parent, "T2Score", "", {130, 144}, 20);
+    screen->ChallengeText = B::Label(parent, "ChallengeText", "", {0, 108}, 19, true);
     screen->ChallengeText->color = engine::Color(1.0f, 0.85f, 0.3f, 1);
-    // The power-ups picked for the match are listed here.
-    engine::Node* list = B::Place(parent, "PowerUpList", {0, -100});
-    B::Label(list, "Caption", "POWER-UPS", {0, 50}, 18, true);
-    for (int i = 0; i < 4; ++i) B::Picture(list, "Slot" + std::to_string(i), "empty_slot", {-150.0f + 100 * i, -20}, {86, 86});
 }
 
 }  // namespace runchase

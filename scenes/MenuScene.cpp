@@ -260,7 +260,7 @@ LoadingScreen* BuildLoadingOverlay(Node* root) {
     veil->color = engine::Color(0, 0, 0, 0.45f);
     auto* loading = overlay->AddComponent<LoadingScreen>();
     loading->LoadingDone = false;
-    BuildMatchCard(overlay, loading);
+    BuildMatchCard(overlay, loading, false);
     loading->LoadingCircle = B::Picture(overlay, "LoadingCircle", "loading_spinner", {0, -320}, {90, 90});
     loading->LoadingText = B::Label(overlay, "LoadingText", "LOADING", {0, -400}, 30, true);
     overlay->SetActive(false);
