@@ -17,8 +17,7 @@ using engine::Vec2;
 namespace {
 
 constexpr Color kGreen = MatchColors::kGreen, kRed = MatchColors::kRed, kBlue = MatchColors::kBlue,
-                kGold = MatchColors::kGold;
-const Color kNavy{0.08f, 0.12f, 0.26f, 1};
+                kGold = MatchColors::kGold, kNavy = MatchColors::kNavy;
 const Color kGrey{0.55f, 0.58f, 0.64f, 1};
 
 // The score bar across the bottom of the screen: a dark band with a light top edge.

@@ -99,4 +99,44 @@ void MatchStyle::Panel(cairo_t* cr, float w, float h, Color frame, const std::st
     if (!title.empty()) Text(cr, title, {w / 2, y + 34}, 26, Color::White(), 2.5f);
 }
 
+void MatchStyle::HeadingBand(cairo_t* cr, const std::string& word) {
+    const float w = 460, h = 90;
+    Painter::SoftRectShadow(cr, 10, 14, w - 20, h - 24, 22, 6, Color{0, 0, 0, 0.4f});
+    Painter::RoundedRect(cr, 10, 10, w - 20, h - 24, 22);
+    Painter::LinearGradient(cr, {0, 10}, {0, h - 14}, {{0, Color{0.20f, 0.30f, 0.62f, 1}}, {1, MatchColors::kNavy}});
+    cairo_fill_preserve(cr);
+    Painter::SetColor(cr, MatchColors::kGold);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    Text(cr, word, {w / 2, h / 2 - 2}, 28, Color::White(), 2.6f);
+}
+
+void MatchStyle::Tab(cairo_t* cr, const std::string& word, bool active) {
+    const float w = 250, h = 76;
+    const Color face = active ? MatchColors::kGold : Color{0.22f, 0.28f, 0.45f, 1};
+    Painter::SoftRectShadow(cr, 6, 10, w - 12, h - 14, 18, 5, Color{0, 0, 0, 0.4f});
+    Painter::RoundedRect(cr, 6, 6, w - 12, h - 14, 18);
+    Painter::LinearGradient(cr, {0, 6}, {0, h - 8}, {{0, Painter::Mix(face, Color::White(), 0.2f)}, {1, Painter::Shade(face, 0.8f)}});
+    cairo_fill_preserve(cr);
+    Painter::SetColor(cr, palette::Outline);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    float size = 22;
+    if (float tw = TextWidth(cr, word, size); tw > w - 40) size *= (w - 40) / tw;
+    Text(cr, word, {w / 2, h / 2 - 1}, size, active ? Color::White() : Color{0.75f, 0.80f, 0.90f, 1}, 2.2f);
+}
+
+void MatchStyle::Well(cairo_t* cr, float w, float h, float alpha) {
+    Painter::RoundedRect(cr, 6, 6, w - 12, h - 12, 22);
+    Painter::SetColor(cr, Color{0.03f, 0.05f, 0.14f, alpha});
+    cairo_fill_preserve(cr);
+    Painter::SetColor(cr, Color{1, 1, 1, 0.22f});
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+}
+
+void MatchStyle::RegisterPill(const std::string& name, float w, float h, Color color, const std::string& word) {
+    Painter::Register(name, {w, h}, [w, h, color, word](cairo_t* cr) { PillFace(cr, w, h, color, word); });
+}
+
 }  // namespace art

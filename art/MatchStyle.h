@@ -12,15 +12,16 @@
 
 namespace art {
 
-// The colours the match's controls and HUD share.
+// The colours the match's controls and HUD and the menu screens share.
 struct MatchColors {
     static constexpr engine::Color kGreen{0.20f, 0.72f, 0.30f, 1};
     static constexpr engine::Color kRed{0.88f, 0.22f, 0.20f, 1};
     static constexpr engine::Color kBlue{0.16f, 0.44f, 0.86f, 1};
     static constexpr engine::Color kGold{0.98f, 0.72f, 0.12f, 1};
+    static constexpr engine::Color kNavy{0.08f, 0.12f, 0.26f, 1};
 };
 
-// Helpers for the match's user-interface pictures (y down, canvas units).
+// Helpers for the user-interface pictures of the match and the menu screens (y down, canvas units).
 class MatchStyle {
 public:
     // Bold text centred on `centre`, `size` units tall capitals, with a dark outline when
@@ -36,6 +37,15 @@ public:
     // A framed panel filling (0, 0, w, h): shadow, dark frame, light body; with a `title` band
     // across the top when the title is not empty.
     static void Panel(cairo_t* cr, float w, float h, engine::Color frame, const std::string& title);
+    // A screen's heading filling 460 x 90: a navy band with a gold rim and `word`.
+    static void HeadingBand(cairo_t* cr, const std::string& word);
+    // A tab header filling 250 x 76: gold when its panel is shown, slate as a button; a long `word`
+    // shrinks to fit.
+    static void Tab(cairo_t* cr, const std::string& word, bool active);
+    // A see-through dark well filling (0, 0, w, h), where lists, logos and figures sit.
+    static void Well(cairo_t* cr, float w, float h, float alpha = 0.72f);
+    // Registers the picture `name`: a w x h pill button face in `color` with `word`.
+    static void RegisterPill(const std::string& name, float w, float h, engine::Color color, const std::string& word);
 };
 
 }  // namespace art

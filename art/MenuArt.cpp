@@ -17,8 +17,7 @@ using engine::Vec2;
 namespace {
 
 constexpr Color kGreen = MatchColors::kGreen, kRed = MatchColors::kRed, kBlue = MatchColors::kBlue,
-                kGold = MatchColors::kGold;
-const Color kNavy{0.08f, 0.12f, 0.26f, 1};
+                kGold = MatchColors::kGold, kNavy = MatchColors::kNavy;
 const Color kPurple{0.52f, 0.30f, 0.82f, 1};
 const Color kOrange{0.93f, 0.52f, 0.15f, 1};
 const Color kTeal{0.10f, 0.62f, 0.66f, 1};
@@ -183,12 +182,7 @@ void IconPath(cairo_t* cr, const std::string& icon, Vec2 c, bool on) {
         Painter::RoundedRect(cr, c.x - 5, c.y - 6, 10, 28, 3);
         Painter::FillOutline(cr, Color::White(), 2);
     } else if (icon == "rate") {
-        std::vector<Vec2> pts;
-        for (int i = 0; i < 10; ++i) {
-            const float a = -float(M_PI) / 2 + i * float(M_PI) / 5, r = (i % 2 == 0) ? 22 : 10;
-            pts.push_back(c + Vec2{r * std::cos(a), r * std::sin(a) + 2});
-        }
-        Painter::Polygon(cr, pts);
+        Painter::StarPath(cr, c + Vec2{0, 2}, 22, 10);
         Painter::FillOutline(cr, kGold, 2.5f);
     } else if (icon == "more") {
         for (int i = 0; i < 2; ++i)
@@ -252,20 +246,6 @@ void BigButton(cairo_t* cr, float w, float h, Color color, const std::string& wo
     Ball(cr, {14 + ballR, 4 + fh / 2}, ballR);
 }
 
-void Tab(cairo_t* cr, const std::string& word, bool active) {
-    const float w = 250, h = 76;
-    const Color face = active ? kGold : Color{0.22f, 0.28f, 0.45f, 1};
-    Painter::SoftRectShadow(cr, 6, 10, w - 12, h - 14, 18, 5, Color{0, 0, 0, 0.4f});
-    Painter::RoundedRect(cr, 6, 6, w - 12, h - 14, 18);
-    Painter::LinearGradient(cr, {0, 6}, {0, h - 8},
-                            {{0, Painter::Mix(face, Color::White(), 0.2f)}, {1, Painter::Shade(face, 0.8f)}});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, palette::Outline);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    MatchStyle::Text(cr, word, {w / 2, h / 2 - 1}, 22, active ? Color::White() : Color{0.75f, 0.80f, 0.90f, 1}, 2.2f);
-}
-
 void Glow(cairo_t* cr) {
     const Vec2 c{60, 60};
     Painter::RadialGradient(cr, c, 60, {{0, Color{1, 0.95f, 0.5f, 0}}, {0.62f, Color{1, 0.9f, 0.3f, 0.85f}},
@@ -302,36 +282,9 @@ void Heading(cairo_t* cr, const std::string& word, bool win) {
     MatchStyle::Text(cr, word, {w / 2, 67}, 38, Color::White(), 3.5f);
     if (win)
         for (float x : {90.0f, 350.0f}) {
-            std::vector<Vec2> pts;
-            for (int i = 0; i < 10; ++i) {
-                const float a = -float(M_PI) / 2 + i * float(M_PI) / 5, r = (i % 2 == 0) ? 16 : 7;
-                pts.push_back(Vec2{x + r * std::cos(a), 67 + r * std::sin(a)});
-            }
-            Painter::Polygon(cr, pts);
+            Painter::StarPath(cr, {x, 67}, 16, 7);
             Painter::FillOutline(cr, Color::White(), 2);
         }
-}
-
-void HeadingBand(cairo_t* cr, const std::string& word) {
-    const float w = 460, h = 90;
-    Painter::SoftRectShadow(cr, 10, 14, w - 20, h - 24, 22, 6, Color{0, 0, 0, 0.4f});
-    Painter::RoundedRect(cr, 10, 10, w - 20, h - 24, 22);
-    Painter::LinearGradient(cr, {0, 10}, {0, h - 14}, {{0, Color{0.20f, 0.30f, 0.62f, 1}}, {1, kNavy}});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, kGold);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    MatchStyle::Text(cr, word, {w / 2, h / 2 - 2}, 28, Color::White(), 2.6f);
-}
-
-// A see-through well inside screens, where logos and figures sit.
-void Well(cairo_t* cr, float w, float h, float alpha = 0.72f) {
-    Painter::RoundedRect(cr, 6, 6, w - 12, h - 12, 22);
-    Painter::SetColor(cr, Color{0.03f, 0.05f, 0.14f, alpha});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, Color{1, 1, 1, 0.22f});
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
 }
 
 void EmptySlot(cairo_t* cr) {
@@ -344,10 +297,6 @@ void EmptySlot(cairo_t* cr) {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-}
-
-void Pill(const std::string& name, float w, float h, Color color, const std::string& word) {
-    Painter::Register(name, {w, h}, [w, h, color, word](cairo_t* cr) { MatchStyle::PillFace(cr, w, h, color, word); });
 }
 
 void Box(const std::string& name, float w, float h, Color frame, const std::string& title) {
@@ -369,16 +318,16 @@ void MenuArt::RegisterAll() {
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kGreen, "QUICK CHALLENGE", "ONE CHASE, YOUR TEAMS"); });
     Painter::Register("btn_tournament", {380, 116},
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kBlue, "TOURNAMENT", "A WHOLE SEASON"); });
-    Pill("btn_play", 260, 96, kGreen, "PLAY");
-    Pill("btn_continue", 260, 96, kGreen, "CONTINUE");
-    Pill("btn_retry", 220, 96, kOrange, "RETRY");
-    Pill("btn_decline", 220, 96, kGrey, "NO THANKS");
-    Pill("btn_watch", 260, 96, kGreen, "WATCH VIDEO");
-    Pill("btn_yes", 180, 90, kGreen, "YES");
-    Pill("btn_no", 180, 90, kRed, "NO");
-    Pill("btn_inventory", 240, 86, kPurple, "POWER-UPS");
-    Pill("btn_free_powerup", 240, 86, kOrange, "FREE POWER-UP");
-    Pill("btn_ok", 200, 90, kGreen, "OK");
+    MatchStyle::RegisterPill("btn_play", 260, 96, kGreen, "PLAY");
+    MatchStyle::RegisterPill("btn_continue", 260, 96, kGreen, "CONTINUE");
+    MatchStyle::RegisterPill("btn_retry", 220, 96, kOrange, "RETRY");
+    MatchStyle::RegisterPill("btn_decline", 220, 96, kGrey, "NO THANKS");
+    MatchStyle::RegisterPill("btn_watch", 260, 96, kGreen, "WATCH VIDEO");
+    MatchStyle::RegisterPill("btn_yes", 180, 90, kGreen, "YES");
+    MatchStyle::RegisterPill("btn_no", 180, 90, kRed, "NO");
+    MatchStyle::RegisterPill("btn_inventory", 240, 86, kPurple, "POWER-UPS");
+    MatchStyle::RegisterPill("btn_free_powerup", 240, 86, kOrange, "FREE POWER-UP");
+    MatchStyle::RegisterPill("btn_ok", 200, 90, kGreen, "OK");
 
     Round("btn_music_on", 100, kBlue, "music", true);
     Round("btn_music_off", 100, kGrey, "music", false);
@@ -390,10 +339,10 @@ void MenuArt::RegisterAll() {
     Round("btn_back", 100, kBlue, "back");
     Round("btn_close", 72, kRed, "close");
 
-    Painter::Register("tab_national", {250, 76}, [](cairo_t* cr) { Tab(cr, "NATIONAL", false); });
-    Painter::Register("tab_national_active", {250, 76}, [](cairo_t* cr) { Tab(cr, "NATIONAL", true); });
-    Painter::Register("tab_franchise", {250, 76}, [](cairo_t* cr) { Tab(cr, "FRANCHISE", false); });
-    Painter::Register("tab_franchise_active", {250, 76}, [](cairo_t* cr) { Tab(cr, "FRANCHISE", true); });
+    Painter::Register("tab_national", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "NATIONAL", false); });
+    Painter::Register("tab_national_active", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "NATIONAL", true); });
+    Painter::Register("tab_franchise", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "FRANCHISE", false); });
+    Painter::Register("tab_franchise_active", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "FRANCHISE", true); });
 
     Box("box_info", 480, 560, kTeal, "HOW TO PLAY");
     Box("box_exit", 440, 320, kRed, "LEAVE THE GAME?");
@@ -402,18 +351,18 @@ void MenuArt::RegisterAll() {
     Box("box_retry", 460, 380, kOrange, "RETRY MATCH?");
     Box("box_reward", 400, 340, kGreen, "REWARD");
     Box("box_soon", 460, 360, kBlue, "TOURNAMENT");
-    Painter::Register("box_card", {500, 620}, [](cairo_t* cr) { Well(cr, 500, 620, 1.0f); });
-    Painter::Register("box_selected", {520, 250}, [](cairo_t* cr) { Well(cr, 520, 250); });
-    Painter::Register("box_stats", {480, 170}, [](cairo_t* cr) { Well(cr, 480, 170); });
-    Painter::Register("box_lists", {520, 330}, [](cairo_t* cr) { Well(cr, 520, 330); });
+    Painter::Register("box_card", {500, 620}, [](cairo_t* cr) { MatchStyle::Well(cr, 500, 620, 1.0f); });
+    Painter::Register("box_selected", {520, 250}, [](cairo_t* cr) { MatchStyle::Well(cr, 520, 250); });
+    Painter::Register("box_stats", {480, 170}, [](cairo_t* cr) { MatchStyle::Well(cr, 480, 170); });
+    Painter::Register("box_lists", {520, 330}, [](cairo_t* cr) { MatchStyle::Well(cr, 520, 330); });
 
     Painter::Register("logo_glow", {120, 120}, Glow);
     Painter::Register("vs_badge", {84, 84}, VsBadge);
     Painter::Register("heading_win", {440, 140}, [](cairo_t* cr) { Heading(cr, "YOU WON!", true); });
     Painter::Register("heading_lose", {440, 140}, [](cairo_t* cr) { Heading(cr, "YOU LOST", false); });
-    Painter::Register("heading_qc", {460, 90}, [](cairo_t* cr) { HeadingBand(cr, "QUICK CHALLENGE"); });
-    Painter::Register("heading_result", {460, 90}, [](cairo_t* cr) { HeadingBand(cr, "MATCH RESULT"); });
-    Painter::Register("heading_match", {460, 90}, [](cairo_t* cr) { HeadingBand(cr, "TODAY'S CHASE"); });
+    Painter::Register("heading_qc", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "QUICK CHALLENGE"); });
+    Painter::Register("heading_result", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "MATCH RESULT"); });
+    Painter::Register("heading_match", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "TODAY'S CHASE"); });
     Painter::Register("empty_slot", {86, 86}, EmptySlot);
 }
 

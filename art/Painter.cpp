@@ -247,4 +247,13 @@ void Painter::SoftRectShadow(cairo_t* cr, float x, float y, float w, float h, fl
     }
 }
 
+void Painter::StarPath(cairo_t* cr, Vec2 centre, float outer, float inner) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -float(M_PI) / 2 + float(i) * float(M_PI) / 5, r = i % 2 == 0 ? outer : inner;
+        pts.push_back(Vec2{centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+    }
+    Polygon(cr, pts);
+}
+
 }  // namespace art

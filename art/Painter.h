@@ -98,6 +98,9 @@ public:
     // A soft drop shadow under a rounded rectangle, `spread` units wide.
     static void SoftRectShadow(cairo_t* cr, float x, float y, float w, float h, float radius, float spread,
                                engine::Color color = palette::Shadow);
+    // The path of a five-pointed star centred at `centre`, its first point straight up: points at
+    // `outer` from the centre, the notches between them at `inner`.
+    static void StarPath(cairo_t* cr, engine::Vec2 centre, float outer, float inner);
 };
 
 }  // namespace art

@@ -20,13 +20,7 @@ constexpr float kPi = 3.14159265f;
 
 // A five-pointed star centred at `c`.
 void Star(cairo_t* cr, Vec2 c, float r) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i < 10; ++i) {
-        const float a = -kPi / 2 + float(i) * kPi / 5;
-        const float rr = i % 2 == 0 ? r : r * 0.45f;
-        pts.push_back({c.x + rr * std::cos(a), c.y + rr * std::sin(a)});
-    }
-    Painter::Polygon(cr, pts);
+    Painter::StarPath(cr, c, r, r * 0.45f);
     Painter::FillOutline(cr, Color{1, 0.95f, 0.55f, 1}, 1.5f);
 }
 

@@ -17,50 +17,8 @@ using engine::Vec2;
 namespace {
 
 constexpr Color kGreen = MatchColors::kGreen, kRed = MatchColors::kRed, kBlue = MatchColors::kBlue,
-                kGold = MatchColors::kGold;
-const Color kNavy{0.08f, 0.12f, 0.26f, 1};
-const Color kSlate{0.22f, 0.28f, 0.45f, 1};
+                kGold = MatchColors::kGold, kNavy = MatchColors::kNavy;
 const Color kOrange{0.93f, 0.52f, 0.15f, 1};
-
-// A navy band with a gold rim and its word, as the other screens' headings.
-void Heading(cairo_t* cr, const std::string& word) {
-    const float w = 460, h = 90;
-    Painter::SoftRectShadow(cr, 10, 14, w - 20, h - 24, 22, 6, Color{0, 0, 0, 0.4f});
-    Painter::RoundedRect(cr, 10, 10, w - 20, h - 24, 22);
-    Painter::LinearGradient(cr, {0, 10}, {0, h - 14}, {{0, Color{0.20f, 0.30f, 0.62f, 1}}, {1, kNavy}});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, kGold);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    MatchStyle::Text(cr, word, {w / 2, h / 2 - 2}, 28, Color::White(), 2.6f);
-}
-
-// A tab header: gold when its panel is shown, slate as a button.
-void Tab(cairo_t* cr, const std::string& word, bool active) {
-    const float w = 250, h = 76;
-    const Color face = active ? kGold : kSlate;
-    Painter::SoftRectShadow(cr, 6, 10, w - 12, h - 14, 18, 5, Color{0, 0, 0, 0.4f});
-    Painter::RoundedRect(cr, 6, 6, w - 12, h - 14, 18);
-    Painter::LinearGradient(cr, {0, 6}, {0, h - 8}, {{0, Painter::Mix(face, Color::White(), 0.2f)}, {1, Painter::Shade(face, 0.8f)}});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, palette::Outline);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    float size = 22;
-    if (float tw = MatchStyle::TextWidth(cr, word, size); tw > w - 40) size *= (w - 40) / tw;
-    MatchStyle::Text(cr, word, {w / 2, h / 2 - 1}, size, active ? Color::White() : Color{0.75f, 0.80f, 0.90f, 1}, 2.2f);
-}
-
-// The dark well behind the table and the bracket.
-void TableBox(cairo_t* cr) {
-    const float w = 520, h = 380;
-    Painter::RoundedRect(cr, 6, 6, w - 12, h - 12, 22);
-    Painter::SetColor(cr, Color{0.03f, 0.05f, 0.14f, 0.82f});
-    cairo_fill_preserve(cr);
-    Painter::SetColor(cr, Color{1, 1, 1, 0.22f});
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-}
 
 // The gold strip behind the table's column heads.
 void TableHeader(cairo_t* cr) {
@@ -137,28 +95,19 @@ void Trophy(cairo_t* cr) {
     Painter::SetColor(cr, gold);
     cairo_fill(cr);
     // A star on the cup.
-    std::vector<Vec2> pts;
-    for (int i = 0; i < 10; ++i) {
-        const float a = -float(M_PI) / 2 + i * float(M_PI) / 5, r = (i % 2 == 0) ? 14 : 6;
-        pts.push_back(Vec2{60 + r * std::cos(a), 46 + r * std::sin(a)});
-    }
-    Painter::Polygon(cr, pts);
+    Painter::StarPath(cr, {60, 46}, 14, 6);
     Painter::FillOutline(cr, Color::White(), 2);
-}
-
-void Pill(const std::string& name, float w, float h, Color color, const std::string& word) {
-    Painter::Register(name, {w, h}, [w, h, color, word](cairo_t* cr) { MatchStyle::PillFace(cr, w, h, color, word); });
 }
 
 }  // namespace
 
 void TournamentArt::RegisterAll() {
-    Painter::Register("heading_tournament", {460, 90}, [](cairo_t* cr) { Heading(cr, "TOURNAMENT"); });
-    Painter::Register("tab_table", {250, 76}, [](cairo_t* cr) { Tab(cr, "LEAGUE TABLE", false); });
-    Painter::Register("tab_table_active", {250, 76}, [](cairo_t* cr) { Tab(cr, "LEAGUE TABLE", true); });
-    Painter::Register("tab_knockouts", {250, 76}, [](cairo_t* cr) { Tab(cr, "KNOCK-OUTS", false); });
-    Painter::Register("tab_knockouts_active", {250, 76}, [](cairo_t* cr) { Tab(cr, "KNOCK-OUTS", true); });
-    Painter::Register("box_table", {520, 380}, TableBox);
+    Painter::Register("heading_tournament", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "TOURNAMENT"); });
+    Painter::Register("tab_table", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "LEAGUE TABLE", false); });
+    Painter::Register("tab_table_active", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "LEAGUE TABLE", true); });
+    Painter::Register("tab_knockouts", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "KNOCK-OUTS", false); });
+    Painter::Register("tab_knockouts_active", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "KNOCK-OUTS", true); });
+    Painter::Register("box_table", {520, 380}, [](cairo_t* cr) { MatchStyle::Well(cr, 520, 380, 0.82f); });
     Painter::Register("table_header", {496, 40}, TableHeader);
     Painter::Register("row_band", {500, 34}, [](cairo_t* cr) { RowBand(cr, Color{1, 1, 1, 0.07f}); });
     Painter::Register("row_band_user", {500, 34}, [](cairo_t* cr) { RowBand(cr, Color{0.98f, 0.72f, 0.12f, 0.38f}); });
@@ -167,7 +116,7 @@ void TournamentArt::RegisterAll() {
     Painter::Register("bar_bowl", {240, 26}, [](cairo_t* cr) { BarFill(cr, kBlue); });
     Painter::Register("ko_card", {500, 84}, KoCard);
     Painter::Register("trophy", {120, 140}, Trophy);
-    Pill("btn_reset", 260, 96, kRed, "RESET");
+    MatchStyle::RegisterPill("btn_reset", 260, 96, kRed, "RESET");
     Painter::Register("box_reset", {460, 360}, [](cairo_t* cr) { MatchStyle::Panel(cr, 460, 360, kOrange, "RESET SEASON?"); });
 }
 

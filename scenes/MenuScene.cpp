@@ -155,12 +155,7 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     auto* qc = screen->AddComponent<ManagerScreenQcSelect>();
     B::Picture(screen, "Heading", "heading_qc", {0, 420}, {460, 90});
 
-    qc->InternationalHeadActive = B::Picture(screen, "TabNationalActive", "tab_national_active", {-128, 340}, {250, 76})->node();
-    qc->InternationalHeadBtn =
-        B::MakeButton(screen, "TabNational", "tab_national", {-128, 340}, {250, 76}, [qc] { qc->OnInternationalHead(); }, Click::Tab)->node();
-    qc->IPLHeadActive = B::Picture(screen, "TabFranchiseActive", "tab_franchise_active", {128, 340}, {250, 76})->node();
-    qc->IPLHeadBtn =
-        B::MakeButton(screen, "TabFranchise", "tab_franchise", {128, 340}, {250, 76}, [qc] { qc->OnIPLHead(); }, Click::Tab)->node();
+    B::TeamTabs(screen, qc);
 
     B::Picture(screen, "ListsBox", "box_lists", {0, 140}, {520, 300});
     engine::Text* you = B::Label(screen, "CaptionUser", "YOUR TEAM", {-130, 272}, 19, true);
@@ -178,10 +173,7 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     qc->ChallengeText = B::Label(screen, "ChallengeText", "", {0, -290}, 24, true);
     qc->ChallengeText->color = kGoldText;
 
-    B::MakeButton(screen, "BtnBack", "btn_back", {-190, -395}, {100, 100}, [qc] { qc->OnBack(); });
-    engine::Button* play = B::MakeButton(screen, "BtnPlay", "btn_play", {70, -395}, {260, 96}, [qc] { qc->OnPlay(); });
-    BorderEmitter::Attach(play->node(), {260, 96}, engine::Color(0.6f, 1.0f, 0.6f, 1), 1.15f);
-    AutoTween::Attach(play->node(), 1.0f, 1.06f, 0.08f);
+    B::BackAndPlay(screen, [qc] { qc->OnBack(); }, [qc] { qc->OnPlay(); });
     screen->SetActive(false);
     return qc;
 }

@@ -11,8 +11,6 @@
 #include "app/screens/TournamentFinalsPanel.h"
 #include "app/screens/TournamentStandingPanel.h"
 #include "app/screens/TournamentTeamSelect.h"
-#include "app/ui/AutoTween.h"
-#include "app/ui/BorderEmitter.h"
 #include "art/TeamLogos.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -79,12 +77,7 @@ ManagerScreenTSelect* BuildTournamentSelect(Node* root) {
     auto* select = screen->AddComponent<ManagerScreenTSelect>();
     B::Picture(screen, "Heading", "heading_tournament", {0, 420}, {460, 90});
 
-    select->InternationalHeadActive = B::Picture(screen, "TabNationalActive", "tab_national_active", {-128, 340}, {250, 76})->node();
-    select->InternationalHeadBtn =
-        B::MakeButton(screen, "TabNational", "tab_national", {-128, 340}, {250, 76}, [select] { select->OnInternationalHead(); }, Click::Tab)->node();
-    select->IPLHeadActive = B::Picture(screen, "TabFranchiseActive", "tab_franchise_active", {128, 340}, {250, 76})->node();
-    select->IPLHeadBtn =
-        B::MakeButton(screen, "TabFranchise", "tab_franchise", {128, 340}, {250, 76}, [select] { select->OnIPLHead(); }, Click::Tab)->node();
+    B::TeamTabs(screen, select);
 
     B::Picture(screen, "ListsBox", "box_lists", {0, 140}, {520, 330});
     Caption(screen, "CaptionTeams", "CHOOSE YOUR TEAM", {0, 284}, 19);
@@ -97,10 +90,7 @@ ManagerScreenTSelect* BuildTournamentSelect(Node* root) {
     select->BarBat = StrengthBar(screen, "BarBat", "BATTING", "bar_bat", -105);
     select->BarBowl = StrengthBar(screen, "BarBowl", "BOWLING", "bar_bowl", -175);
 
-    B::MakeButton(screen, "BtnBack", "btn_back", {-190, -395}, {100, 100}, [select] { select->OnBack(); });
-    engine::Button* play = B::MakeButton(screen, "BtnPlay", "btn_play", {70, -395}, {260, 96}, [select] { select->OnPlay(); });
-    BorderEmitter::Attach(play->node(), {260, 96}, engine::Color(0.6f, 1.0f, 0.6f, 1), 1.15f);
-    AutoTween::Attach(play->node(), 1.0f, 1.06f, 0.08f);
+    B::BackAndPlay(screen, [select] { select->OnBack(); }, [select] { select->OnPlay(); });
     screen->SetActive(false);
     return select;
 }
@@ -203,10 +193,7 @@ ManagerScreenTDetails* BuildTournamentDetails(Node* root) {
     details->UserFinishState->color = kGoldText;
     details->TournamentComplete = done;
 
-    B::MakeButton(screen, "BtnBack", "btn_back", {-190, -395}, {100, 100}, [details] { details->OnBack(); });
-    engine::Button* play = B::MakeButton(screen, "BtnPlay", "btn_play", {70, -395}, {260, 96}, [details] { details->OnPlay(); });
-    BorderEmitter::Attach(play->node(), {260, 96}, engine::Color(0.6f, 1.0f, 0.6f, 1), 1.15f);
-    AutoTween::Attach(play->node(), 1.0f, 1.06f, 0.08f);
+    engine::Button* play = B::BackAndPlay(screen, [details] { details->OnBack(); }, [details] { details->OnPlay(); });
     details->BtnEnter = play->node();
     details->BtnReset = B::MakeButton(screen, "BtnReset", "btn_reset", {70, -395}, {260, 96}, [details] { details->OnReset(); })->node();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/audio/SoundHelper.h"
+#include "app/ui/AutoTween.h"
+#include "app/ui/BorderEmitter.h"
 #include "app/ui/PopupTransform.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -43,6 +45,26 @@ engine::Button* UiBuild::MakeButton(engine::Node* parent, const std::string& nam
         if (onClick) onClick();
     };
     return b;
+}
+
+UiBuild::TeamTabHeads UiBuild::TeamTabs(engine::Node* screen, std::function<void()> onNational,
+                                        std::function<void()> onFranchise) {
+    TeamTabHeads heads{};
+    heads.nationalActive = Picture(screen, "TabNationalActive", "tab_national_active", {-128, 340}, {250, 76})->node();
+    heads.nationalButton =
+        MakeButton(screen, "TabNational", "tab_national", {-128, 340}, {250, 76}, std::move(onNational), Click::Tab)->node();
+    heads.franchiseActive = Picture(screen, "TabFranchiseActive", "tab_franchise_active", {128, 340}, {250, 76})->node();
+    heads.franchiseButton =
+        MakeButton(screen, "TabFranchise", "tab_franchise", {128, 340}, {250, 76}, std::move(onFranchise), Click::Tab)->node();
+    return heads;
+}
+
+engine::Button* UiBuild::BackAndPlay(engine::Node* screen, std::function<void()> onBack, std::function<void()> onPlay) {
+    MakeButton(screen, "BtnBack", "btn_back", {-190, -395}, {100, 100}, std::move(onBack));
+    engine::Button* play = MakeButton(screen, "BtnPlay", "btn_play", {70, -395}, {260, 96}, std::move(onPlay));
+    BorderEmitter::Attach(play->node(), {260, 96}, engine::Color(0.6f, 1.0f, 0.6f, 1), 1.15f);
+    AutoTween::Attach(play->node(), 1.0f, 1.06f, 0.08f);
+    return play;
 }
 
 engine::Node* UiBuild::Popup(engine::Node* parent, const std::string& name, const std::string& box,

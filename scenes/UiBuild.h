@@ -31,6 +31,33 @@ struct UiBuild {
                                       engine::Vec2 at, engine::Vec2 size, std::function<void()> onClick,
                                       Click click = Click::Button);
 
+    // The national and franchise tab headers of a team choice screen, side by side under its
+    // heading: each a gold picture for the tab shown and a button that shows the tab.
+    struct TeamTabHeads {
+        engine::Node* nationalActive;
+        engine::Node* nationalButton;
+        engine::Node* franchiseActive;
+        engine::Node* franchiseButton;
+    };
+    static TeamTabHeads TeamTabs(engine::Node* screen, std::function<void()> onNational,
+                                 std::function<void()> onFranchise);
+    // The same for a team choice screen component: its tab header nodes (`InternationalHeadActive`,
+    // `InternationalHeadBtn`, `IPLHeadActive`, `IPLHeadBtn`) are set and the buttons call its
+    // `OnInternationalHead` and `OnIPLHead`.
+    template <class Screen>
+    static void TeamTabs(engine::Node* screen, Screen* choice) {
+        const TeamTabHeads tabs =
+            TeamTabs(screen, [choice] { choice->OnInternationalHead(); }, [choice] { choice->OnIPLHead(); });
+        choice->InternationalHeadActive = tabs.nationalActive;
+        choice->InternationalHeadBtn = tabs.nationalButton;
+        choice->IPLHeadActive = tabs.franchiseActive;
+        choice->IPLHeadBtn = tabs.franchiseButton;
+    }
+
+    // The foot of a choice screen: a back button at the left and a glowing, gently pulsing Play
+    // button beside it. Returns the Play button.
+    static engine::Button* BackAndPlay(engine::Node* screen, std::function<void()> onBack, std::function<void()> onPlay);
+
     // A pop-up (PopupTransform) named `name`, hidden, whose content shows the box picture. Returns
     // the content node; its parent is the pop-up.
     static engine::Node* Popup(engine::Node* parent, const std::string& name, const std::string& box,

@@ -28,28 +28,14 @@
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
+#include "tests/MatchTestScene.h"
 
 namespace {
 
-class MatchSceneTest : public ::testing::Test {
+class MatchSceneTest : public MatchTestScene {
 protected:
-    MatchSceneTest() {
-        game.events().SetListener([this](const nlohmann::json& e) { events.push_back(e); });
-        runchase::SetUpGame(game, "Game");
-        game.RunFor(0.2);
-    }
+    MatchSceneTest() { Start(); }
 
-    engine::Node* Find(const char* name) { return game.world().SceneRoot()->FindDeep(name); }
-    void TapNode(const char* name) {
-        engine::Node* n = Find(name);
-        ASSERT_NE(n, nullptr) << name;
-        ASSERT_TRUE(n->ActiveInHierarchy()) << name;
-        const engine::Vec2 p = engine::Input::CanvasToScreen(n->WorldPosition());
-        game.input().PushDown(p);
-        game.RunFor(0.05);
-        game.input().PushUp(p);
-        game.RunFor(0.05);
-    }
     void Swipe(engine::Vec2 from, engine::Vec2 to) {
         game.input().PushDown(from);
         game.RunFor(0.03);
@@ -66,12 +52,6 @@ protected:
         game.RunFor(2.2);
         TapNode("FaceButton");
     }
-    std::vector<nlohmann::json> Named(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        for (const auto& e : events)
-            if (e["event"] == name) out.push_back(e);
-        return out;
-    }
     // Runs until the ball has released, then returns the time (or -1).
     double RunToRelease(double limit) {
         GamePlayController* c = GamePlayController::GetInstance();
@@ -82,9 +62,6 @@ protected:
         }
         return -1;
     }
-
-    engine::Game game;
-    std::vector<nlohmann::json> events;
 };
 
 TEST_F(MatchSceneTest, AnUnplayedBallIsADotOrBowledAndBookedOnce) {

@@ -18,42 +18,16 @@
 #include "engine/scene/World.h"
 #include "match/GamePlayController.h"
 #include "progression/PowerUpData.h"
+#include "tests/MatchTestScene.h"
 
 namespace {
 
 using PW = PW_ID;
 
-class PowerUpMatchTest : public ::testing::Test {
+class PowerUpMatchTest : public MatchTestScene {
 protected:
-    PowerUpMatchTest() {
-        game.events().SetListener([this](const nlohmann::json& e) { events.push_back(e); });
-    }
-    void Start() {
-        runchase::SetUpGame(game, "Game");
-        game.RunFor(0.2);
-    }
-    engine::Node* Find(const char* name) { return game.world().SceneRoot()->FindDeep(name); }
-    void TapNode(const char* name) {
-        engine::Node* n = Find(name);
-        ASSERT_NE(n, nullptr) << name;
-        ASSERT_TRUE(n->ActiveInHierarchy()) << name;
-        const engine::Vec2 p = engine::Input::CanvasToScreen(n->WorldPosition());
-        game.input().PushDown(p);
-        game.RunFor(0.05);
-        game.input().PushUp(p);
-        game.RunFor(0.05);
-    }
     bool Shown(engine::Node* n) { return n && n->ActiveInHierarchy(); }
-    std::vector<nlohmann::json> Named(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        for (const auto& e : events)
-            if (e["event"] == name) out.push_back(e);
-        return out;
-    }
     int Count(PW id) { return PowerUpData::GetInstance()->GetPowerUpCount(id); }
-
-    engine::Game game;
-    std::vector<nlohmann::json> events;
 };
 
 }  // namespace

@@ -111,17 +111,17 @@ Vec2 AutoplayBot::ScreenOf(engine::Node* node) const { return engine::Input::Can
 
 void AutoplayBot::Tap(Vec2 screen, double delay) {
     const double t = game().clock().time + delay;
-    plan_.push_back({t, {engine::RawTouchEvent::Down, 0, screen}});
-    plan_.push_back({t + 0.06, {engine::RawTouchEvent::Up, 0, screen}});
+    plan_.Add(t, {engine::RawTouchEvent::Down, 0, screen});
+    plan_.Add(t + 0.06, {engine::RawTouchEvent::Up, 0, screen});
 }
 
 void AutoplayBot::Swipe(Vec2 from, float angleDeg, float length, double at) {
     const float rad = angleDeg * engine::kDeg2Rad;
     const Vec2 to = from + Vec2{std::cos(rad), std::sin(rad)} * length;
-    plan_.push_back({at, {engine::RawTouchEvent::Down, 0, from}});
+    plan_.Add(at, {engine::RawTouchEvent::Down, 0, from});
     for (int i = 1; i <= 4; ++i)
-        plan_.push_back({at + kSwipeTime * i / 5, {engine::RawTouchEvent::Move, 0, from + (to - from) * (float(i) / 5)}});
-    plan_.push_back({at + kSwipeTime, {engine::RawTouchEvent::Up, 0, to}});
+        plan_.Add(at + kSwipeTime * i / 5, {engine::RawTouchEvent::Move, 0, from + (to - from) * (float(i) / 5)});
+    plan_.Add(at + kSwipeTime, {engine::RawTouchEvent::Up, 0, to});
 }
 
 AutoplayBot::BallSight AutoplayBot::SeeBall() const {
@@ -160,12 +160,7 @@ void AutoplayBot::Update() {
     engine::Game& g = game();
     const double now = g.clock().time;
     // Touches planned for now go to the screen.
-    size_t kept = 0;
-    for (const Planned& p : plan_) {
-        if (p.t <= now) g.input().Push(p.event);
-        else plan_[kept++] = p;
-    }
-    plan_.resize(kept);
+    plan_.Release(now, g.input());
     if (Busy()) return;
 
     if (HandleVideo()) return;

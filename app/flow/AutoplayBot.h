@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flow/TouchPlan.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
@@ -28,10 +29,6 @@ public:
     void Update() override;
 
 private:
-    struct Planned {
-        double t;
-        engine::RawTouchEvent event;
-    };
     // What the bot can see of the current ball.
     struct BallSight {
         bool visible = false;
@@ -78,7 +75,7 @@ private:
     mutable engine::Node* looked_[size_t(Looked::Count)] = {};
     mutable bool lookedUp_[size_t(Looked::Count)] = {};
     mutable uint64_t lookedGeneration_ = ~0ull;
-    std::vector<Planned> plan_;
+    TouchPlan plan_;
     double nextLook_ = 0;
     // The delivery being watched.
     bool swipePlanned_ = false;

@@ -37,8 +37,8 @@ engine::Node* MenuBot::Shown(engine::Node* under, const std::string& name) const
 void MenuBot::Tap(engine::Node* node) {
     const engine::Vec2 p = engine::Input::CanvasToScreen(node->WorldPosition());
     const double t = game().clock().time + 0.2;
-    plan_.push_back({t, {engine::RawTouchEvent::Down, 0, p}});
-    plan_.push_back({t + 0.08, {engine::RawTouchEvent::Up, 0, p}});
+    plan_.Add(t, {engine::RawTouchEvent::Down, 0, p});
+    plan_.Add(t + 0.08, {engine::RawTouchEvent::Up, 0, p});
     nextLook_ = t + AFTER_TAP;
 }
 
@@ -135,12 +135,7 @@ engine::Node* MenuBot::VideoControl(engine::Node* video) {
 void MenuBot::Update() {
     engine::Game& g = game();
     const double now = g.clock().time;
-    size_t kept = 0;
-    for (const Planned& p : plan_) {
-        if (p.t <= now) g.input().Push(p.event);
-        else plan_[kept++] = p;
-    }
-    plan_.resize(kept);
+    plan_.Release(now, g.input());
     if (!plan_.empty() || now < nextLook_) return;
     nextLook_ = now + LOOK_INTERVAL;
     // Everything it looks for is in the menu scene; searching the match's tree for it is wasted.

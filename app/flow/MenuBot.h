@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flow/TouchPlan.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
@@ -43,10 +44,6 @@ public:
     static engine::Node* VideoControl(engine::Node* video);
 
 private:
-    struct Planned {
-        double t;
-        engine::RawTouchEvent event;
-    };
     engine::Node* Shown(engine::Node* under, const std::string& name) const;
     void Tap(engine::Node* node);
     // One step on the quick-challenge screen; false when the teams are as wanted.
@@ -59,6 +56,6 @@ private:
     // One step on the tournament status screen: play the next match, or end once the season is over.
     void OnTournamentStatus(engine::Node* screen);
 
-    std::vector<Planned> plan_;
+    TouchPlan plan_;
     double nextLook_ = 0;
 };

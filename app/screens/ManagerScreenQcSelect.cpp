@@ -3,6 +3,7 @@
 #include "app/flow/MenuController.h"
 #include "app/screens/LogoIconSelection.h"
 #include "app/screens/QC_SelectionTeams.h"
+#include "app/screens/TeamTabs.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
@@ -11,15 +12,7 @@
 void ManagerScreenQcSelect::Start() { ShowTab(true); }
 
 void ManagerScreenQcSelect::ShowTab(bool national) {
-    auto show = [](engine::Node* n, bool on) {
-        if (n) n->SetActive(on);
-    };
-    show(IPLHeadActive, !national);
-    show(IPLHeadBtn, national);
-    show(IPLPanel ? IPLPanel->node() : nullptr, !national);
-    show(InternationalHeadActive, national);
-    show(InternationalHeadBtn, !national);
-    show(InternationalPanel ? InternationalPanel->node() : nullptr, national);
+    TeamTabs::Show(*this, national);
     SelectChallengeUser();
 }
 
@@ -27,8 +20,7 @@ void ManagerScreenQcSelect::OnIPLHead() { ShowTab(false); }
 void ManagerScreenQcSelect::OnInternationalHead() { ShowTab(true); }
 
 void ManagerScreenQcSelect::SelectChallengeUser() {
-    QC_SelectionTeams* panel =
-        InternationalPanel && InternationalPanel->node()->ActiveSelf() ? InternationalPanel : IPLPanel;
+    QC_SelectionTeams* panel = TeamTabs::ShownPanel(*this);
     if (!panel) return;
     LogoIconSelection* user = panel->GetUserSelection();
     LogoIconSelection* opp = panel->GetOppSelection();

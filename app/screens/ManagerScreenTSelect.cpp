@@ -4,6 +4,7 @@
 
 #include "app/flow/MenuController.h"
 #include "app/screens/LogoIconSelection.h"
+#include "app/screens/TeamTabs.h"
 #include "app/screens/TournamentTeamSelect.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
@@ -27,15 +28,7 @@ void ManagerScreenTSelect::Start() {
 }
 
 void ManagerScreenTSelect::ShowTab(bool national) {
-    auto show = [](engine::Node* n, bool on) {
-        if (n) n->SetActive(on);
-    };
-    show(IPLHeadActive, !national);
-    show(IPLHeadBtn, national);
-    show(IPLPanel ? IPLPanel->node() : nullptr, !national);
-    show(InternationalHeadActive, national);
-    show(InternationalHeadBtn, !national);
-    show(InternationalPanel ? InternationalPanel->node() : nullptr, national);
+    TeamTabs::Show(*this, national);
 }
 
 void ManagerScreenTSelect::OnIPLHead() {
@@ -49,7 +42,7 @@ void ManagerScreenTSelect::OnInternationalHead() {
 }
 
 TournamentTeamSelect* ManagerScreenTSelect::ShownPanel() const {
-    return InternationalPanel && InternationalPanel->node()->ActiveSelf() ? InternationalPanel : IPLPanel;
+    return TeamTabs::ShownPanel(*this);
 }
 
 void ManagerScreenTSelect::SelectTeamData() {
