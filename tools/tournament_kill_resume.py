@@ -154,8 +154,8 @@ def main():
     total_kills = total_runs = total_faults = after_result = in_match = checked = 0
     finishes = {}
     root = tempfile.mkdtemp(prefix="runchase-kill-")
-    for spec in args.seasons.split(","):
-        parts = spec.split(":")
+    for season in args.seasons.split(","):
+        parts = season.split(":")
         team, seed = parts[0], parts[1]
         skill = parts[2] if len(parts) > 2 else args.skill
         data = os.path.join(root, f"{team}-{seed}")
