@@ -23,7 +23,7 @@ void BuildMatchCard(engine::Node* parent, LoadingScreen* screen, bool roomForPow
     screen->T1Score = B::Label(parent, "T1Score", "", {-130, 144}, 20);
     screen->T2Score = B::Label(parent, "T2Score", "", {130, 144}, 20);
     screen->ChallengeText = B::Label(parent, "ChallengeText", "", {0, 108}, 19, true);
-    screen->ChallengeText->color = engine::Color(1.0f, 0.85f, 0.3f, 1);
+    screen->ChallengeText->color = B::kGoldText;
 }
 
 }  // namespace runchase

@@ -38,7 +38,7 @@ using B = UiBuild;
 using engine::Node;
 using engine::Vec2;
 
-const engine::Color kGoldText(1.0f, 0.85f, 0.3f, 1);
+constexpr engine::Color kGoldText = UiBuild::kGoldText;
 
 // A close button at the top right of a box of `boxSize`.
 engine::Button* CloseButton(Node* content, Vec2 boxSize, std::function<void()> onClick) {
@@ -79,7 +79,7 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data) {
     B::Picture(screen, "Title", "menu_title", {0, 275}, {480, 230});
     engine::Button* quick =
         B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 80}, {380, 116}, [home] { home->OnQuickChallenge(); });
-    BorderEmitter::Attach(quick->node(), {380, 116}, engine::Color(1.0f, 0.85f, 0.3f, 1), 1.12f);
+    BorderEmitter::Attach(quick->node(), {380, 116}, kGoldText, 1.12f);
     B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, -50}, {380, 116}, [home] { home->OnTournament(); });
     B::MakeButton(screen, "BtnInventory", "btn_inventory", {-130, -175}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenInventory();

@@ -15,7 +15,7 @@ void BuildSplashScene(engine::Node* root) {
     bg->color = engine::Color(0.03f, 0.05f, 0.14f, 1);
     engine::Node* logo = UiBuild::Place(root, "LogoScreen", {0, 0});
     UiBuild::Picture(logo, "Logo", "splash_logo", {0, 60}, {360, 360});
-    UiBuild::Label(logo, "Tagline", "Every match a run chase", {0, -170}, 24, true)->color = engine::Color(1, 0.85f, 0.3f, 1);
+    UiBuild::Label(logo, "Tagline", "Every match a run chase", {0, -170}, 24, true)->color = UiBuild::kGoldText;
     engine::Text* debug = UiBuild::Label(root, "DebugPref", "", {0, -445}, 10);
     debug->color = engine::Color(1, 1, 1, 0.55f);
     debug->outline = 0;

@@ -26,7 +26,7 @@ using B = UiBuild;
 using engine::Node;
 using engine::Vec2;
 
-const engine::Color kGoldText(1.0f, 0.85f, 0.3f, 1);
+constexpr engine::Color kGoldText = UiBuild::kGoldText;
 const engine::Color kHeaderText(0.10f, 0.12f, 0.22f, 1);
 constexpr const char* kResetText = "Start this season again?\nThe table and the knock-outs\nare cleared.";
 

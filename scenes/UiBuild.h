@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ enum class Click { Button, Tab, None };
 
 struct UiBuild {
     static constexpr float MIN_TARGET = 76;  // smallest touch target, canvas units
+    static constexpr engine::Color kGoldText{1.0f, 0.85f, 0.3f, 1};  // targets, captions and highlights
 
     static engine::Node* Place(engine::Node* parent, const std::string& name, engine::Vec2 at);
     static engine::Image* Picture(engine::Node* parent, const std::string& name, const std::string& picture,
