@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -833,6 +835,138 @@ TEST_F(RenderTest, PicturesWithClearMarginsAndOpaqueCoversDrawAsBefore) {
     panel->GetComponent<engine::Image>()->alpha = 1;
     Draw();
     EXPECT_COLOR(At({0, 0}), kBlue);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDoes) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetWorkers(2);
+    ASSERT_EQ(cache.Workers(), 2);
+    Sprites().Register(Solid("red", {100, 100}, kRed));
+    Sprites().Register(Solid("blue", {100, 100}, kBlue));
+    Sprites().Register(Solid("grey", {50, 50}, kGrey));
+    Node* red = AddImage("red", {-100, 200});
+    AddImage("blue", {100, 200});
+    Draw();  // the scene's first frame waits for the workers
+    EXPECT_EQ(cache.StallCount(), 0u);
+    EXPECT_COLOR(At({-100, 200}), kRed);
+    EXPECT_COLOR(At({100, 200}), kBlue);
+
+    // Grown and held there: the new size is made by the workers, and nothing stalls meanwhile.
+    red->localScale = {2.5f, 2.5f, 1};
+    for (int i = 0; i < 10; ++i) {
+        game.Step(0.02);
+        Draw();
+    }
+    cache.Finish();
+    Draw();
+    EXPECT_EQ(cache.Queued(), 0u);
+    EXPECT_EQ(cache.StallCount(), 0u);
+    EXPECT_TRUE(cache.HasExact(*Sprites().Find("red"), 2.5f));
+    EXPECT_COLOR(At({-100 - 120, 200}), kRed);
+    EXPECT_COLOR(At({-100 + 120, 200}), kRed);
+
+    // A picture never seen before is waited for within the frame that first shows it.
+    const uint64_t stalls = cache.StallCount();
+    AddImage("grey", {0, -200});
+    Draw();
+    EXPECT_EQ(cache.StallCount(), stalls + 1);
+    EXPECT_COLOR(At({0, -200}), kGrey);
+    cache.SetWorkers(0);  // the pictures made stay
+    EXPECT_COLOR(At({0, -200}), kGrey);
+}
+
+TEST_F(RenderTest, APictureHeldAtOneSizeIsMadeAtItAndAResizingOneIsServedMeanwhile) {
+    Open(540, 960);  // one pixel a unit
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    Sprites().Register(Solid("red", {100, 100}, kRed));
+    const engine::Picture& red = *Sprites().Find("red");
+    Node* n = AddImage("red", {0, 0});
+    n->localScale = {1.3f, 1.3f, 1};
+    Draw();
+    EXPECT_TRUE(cache.HasExact(red, 1.3f));  // shown at once at its size
+    // Growing a little every frame: drawn from the size it has, nothing new is made or stalls.
+    const size_t count = cache.Count();
+    for (int i = 1; i <= 8; ++i) {
+        n->localScale = {1.3f + 0.01f * float(i), 1.3f + 0.01f * float(i), 1};
+        game.Step(0.02);
+        Draw();
+        EXPECT_FALSE(cache.HasExact(red, 1.3f + 0.01f * float(i))) << i;
+    }
+    cache.Finish();
+    EXPECT_EQ(cache.Count(), count);
+    EXPECT_EQ(cache.StallCount(), 0u);
+    EXPECT_COLOR(At({0, 0}), kRed);
+    // Held at 1.38 for longer than the steady time: made at that size after a frame.
+    for (int i = 0; i < 8; ++i) {
+        game.Step(0.02);
+        Draw();
+    }
+    cache.Finish();
+    EXPECT_TRUE(cache.HasExact(red, 1.38f));
+    EXPECT_COLOR(At({67, 67}), kRed);
+    EXPECT_COLOR(At({72, 72}), kBackground);
+}
+
+TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    renderer = engine::Renderer::CreateWindow("Run Chase test");
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!renderer) GTEST_SKIP() << "no video device";
+    renderer->clearColor = kBackground;
+    SDL_Window* window = Sdl(*renderer).Window();
+    ASSERT_NE(window, nullptr);
+    Sprites().Register(Solid("red", {200, 200}, kRed));
+    Sprites().Register(Solid("blue", {60, 60}, kBlue));
+    Sprites().Register(Solid("grey", {40, 40}, kGrey));
+    Node* back = AddImage("red", {0, 0});
+    Node* moving = AddImage("blue", {-150, 300});
+    Node* front = AddImage("grey", {50, 50});
+    // Every pixel the window shows against the same frame drawn whole.
+    const std::string path = (std::filesystem::temp_directory_path() / "runchase_incremental_test.png").string();
+    const auto mismatches = [&] {
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        std::vector<uint32_t> kept(size_t(shown->w) * size_t(shown->h));
+        for (int y = 0; y < shown->h; ++y)
+            std::memcpy(&kept[size_t(y) * size_t(shown->w)], static_cast<uint8_t*>(shown->pixels) + y * shown->pitch, size_t(shown->w) * 4);
+        // A screenshot draws the frame whole.
+        EXPECT_TRUE(renderer->SavePNG(path));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        SDL_Surface* whole = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        if (!whole || whole->w != shown->w || whole->h != shown->h) return -1;
+        int bad = 0;
+        for (int y = 0; y < whole->h; ++y)
+            for (int x = 0; x < whole->w; ++x) {
+                const uint32_t a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch)[x];
+                const uint32_t b = kept[size_t(y) * size_t(shown->w) + size_t(x)];
+                bad += (a & 0xffffff) != (b & 0xffffff);
+            }
+        SDL_FreeSurface(whole);
+        std::filesystem::remove(path);
+        return bad;
+    };
+    Draw();
+    EXPECT_EQ(mismatches(), 0);
+    const std::function<void()> changes[] = {
+        [&] { moving->localPosition = {-120, 280}; },            // moves
+        [&] { moving->localPosition = {-20, 60}; },              // over the others' place
+        [&] { back->GetComponent<engine::Image>()->alpha = 0.5f; },  // fades
+        [&] { front->SetActive(false); },                        // goes
+        [&] { moving->SetSiblingIndex(0); },                     // drawn under the others
+        [] {},                                                   // nothing changes
+    };
+    for (const auto& change : changes) {
+        change();
+        Draw();
+        EXPECT_EQ(mismatches(), 0);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 
 namespace engine {
@@ -37,9 +38,20 @@ PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software_) resized_.reserve(kMaxResized);
+    // Whether this renderer blends premultiplied pixels decides how pictures are rasterised, on
+    // whichever thread: found out once, on a texture of one pixel.
+    if (renderer) {
+        if (SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+            if (SDL_SetTextureBlendMode(probe, PremultipliedBlend()) == 0) mode_ = Mode::Premultiplied;
+            SDL_DestroyTexture(probe);
+        }
+    }
 }
 
-PictureTextures::~PictureTextures() { Clear(); }
+PictureTextures::~PictureTextures() {
+    workers_.reset();  // waits for the rasters being drawn
+    Clear();
+}
 
 namespace {
 // The pixels of a streaming texture of the software renderer, which keeps them in a surface.
@@ -62,8 +74,9 @@ void PictureTextures::Free(ResizedPixels& r) {
     r = ResizedPixels{};
 }
 
-void PictureTextures::NextFrame() {
+void PictureTextures::NextFrame(double now) {
     ++frame_;
+    now_ = now;
     // Resized texels undrawn for a long while (another scene shows) give their memory back.
     for (size_t i = 0; i < resized_.size();)
         if (resized_[i].drawn + kKeepFrames < frame_) {
@@ -76,6 +89,14 @@ void PictureTextures::NextFrame() {
 }
 
 void PictureTextures::Clear() {
+    // Rasters still being drawn are waited for and thrown away.
+    if (workers_) workers_->WaitIdle();
+    {
+        std::lock_guard<std::mutex> lock(doneMutex_);
+        done_.clear();
+    }
+    inFlight_ = 0;
+    urgent_.clear();
     for (ResizedPixels& r : resized_) Free(r);
     resized_.clear();
     for (auto& [key, e] : textures_)
@@ -85,8 +106,9 @@ void PictureTextures::Clear() {
         }
     textures_.clear();
     info_.clear();
-    tileBuckets_.clear();
-    buckets_.clear();
+    tileStates_.clear();
+    held_.clear();
+    asked_.clear();
     queue_.clear();
     bytes_ = 0;
 }
@@ -121,12 +143,21 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
     auto* source = static_cast<SDL_Surface*>(SDL_GetTextureUserData(texture));
     if (!source) return nullptr;
     ResizedPixels* best = nullptr;
+    // A picture resized to another size in the last frame is growing or shrinking: the cheaper
+    // nearest-pixel resize serves while it moves, and the smooth one once it stops.
+    bool moving = false;
     for (ResizedPixels& r : resized_) {
         if (r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w && r.fromH == from.h &&
             r.w == w && r.h == h) {
-            r.drawn = frame_;
-            return r.texture;
+            if (!r.nearest || r.drawn != frame_ - 1) {
+                r.drawn = frame_;
+                return r.texture;
+            }
+            best = &r;  // it has stopped: resized smoothly this time
+            moving = false;
+            break;
         }
+        if (r.source == texture && r.drawn + 1 == frame_ && r.drawn != 0) moving = true;
         // Otherwise the one that has gone longest undrawn and is large enough, never one drawn in
         // this frame (a queued copy still reads it).
         if (r.drawn < frame_ && r.capacityW >= w && r.capacityH >= h && (!best || r.drawn < best->drawn)) best = &r;
@@ -162,8 +193,10 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
     SDL_Rect to{0, 0, w, h};
     // Locking waits for queued copies that read the texture.
     if (SDL_LockTexture(best->texture, &to, &locked, &pitch) != 0) return nullptr;
-    const bool done = SDL_SoftStretchLinear(source, &from, best->pixels, &to) == 0;
+    const bool nearest = moving;
+    const bool done = (nearest ? SDL_SoftStretch(source, &from, best->pixels, &to) : SDL_SoftStretchLinear(source, &from, best->pixels, &to)) == 0;
     SDL_UnlockTexture(best->texture);
+    best->nearest = nearest;
     best->source = texture;
     best->fromX = from.x, best->fromY = from.y, best->fromW = from.w, best->fromH = from.h;
     best->w = w, best->h = h;
@@ -193,11 +226,90 @@ int PictureTextures::Bucket(float pixelsPerUnit, float largestSide, int maxSide)
 float PictureTextures::BucketScale(int bucket) { return std::exp(float(bucket) * kLogStep); }
 
 namespace {
-uint64_t BucketBit(int bucket) { return uint64_t(1) << (bucket - kMinBucket); }
 // Pixels of a picture's raster at a scale, along one side.
 int RasterSide(float units, float scale, int cap) { return std::clamp(int(std::ceil(units * scale - 1e-3f)), 1, cap); }
 constexpr int kMaxTiledSide = 4 * PictureTextures::kMaxTextureSize;
+// The bucket of a raster made at the size it is shown at (Key::exact is its width then).
+constexpr int kExactBucket = kMaxBucket + 1;
 }  // namespace
+
+float PictureTextures::ScaleOf(const Key& key) {
+    return key.exact > 0 ? float(key.exact) / key.picture->size.x : BucketScale(key.bucket);
+}
+
+const PictureTextures::Held* PictureTextures::BestHeld(const Key& key, float scale) const {
+    auto v = held_.find(VariantOf(key));
+    if (v == held_.end()) return nullptr;
+    // The smallest that only has to shrink, or else the largest.
+    const Held* best = nullptr;
+    for (const Held& h : v->second) {
+        const bool fits = h.scale >= scale * 0.999f;
+        if (!best) best = &h;
+        else if (fits && (best->scale < scale * 0.999f || h.scale < best->scale)) best = &h;
+        else if (!fits && best->scale < scale * 0.999f && h.scale > best->scale) best = &h;
+    }
+    return best;
+}
+
+SDL_Texture* PictureTextures::UseHeld(const Key& key, const Held& held) {
+    Key other = key;
+    other.bucket = held.bucket;
+    other.exact = held.exact;
+    auto o = textures_.find(other);
+    if (o == textures_.end() || !o->second.texture) return nullptr;
+    o->second.used = frame_;
+    return o->second.texture;
+}
+
+bool PictureTextures::HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored) const {
+    const Key key{&picture, nullptr, nullptr, 0, kExactBucket, -1, mirrored, RasterSide(picture.size.x, pixelsPerUnit, kMaxTextureSize)};
+    auto it = textures_.find(key);
+    return it != textures_.end() && it->second.texture;
+}
+
+SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
+    const Picture& picture = *key.picture;
+    const float largest = std::max(picture.size.x, picture.size.y);
+    key.bucket = Bucket(pixelsPerUnit, largest);
+    // A raster the size it is shown at is copied pixel for pixel; one too large for a texture is
+    // kept at the largest bucket that fits.
+    if (pixelsPerUnit <= 0 || largest * pixelsPerUnit > float(kMaxTextureSize)) return Find(key);
+    Key exact = key;
+    exact.bucket = kExactBucket;
+    exact.exact = RasterSide(picture.size.x, pixelsPerUnit, kMaxTextureSize);
+    auto it = textures_.find(exact);
+    if (it != textures_.end() && !it->second.queued) {
+        it->second.used = frame_;
+        return it->second.texture;
+    }
+    if (preparing_) {
+        if (!workers_) return MakeNow(exact).texture;
+        // What shows next is not waited for: the workers have it ready a few frames on.
+        Queue(exact, !ahead_);
+        return nullptr;
+    }
+    // Shown at one size for a while (not in the middle of a zoom or a pop-up's growth): made at it.
+    Asked& asked = asked_[VariantOf(exact)];
+    if (asked.width != exact.exact) {
+        asked.width = exact.exact;
+        asked.since = now_;
+    }
+    const bool steady = now_ - asked.since >= kSteadySeconds;
+    if (steady) Queue(exact);
+    // Until then another size serves, unless the nearest is much too small to look sharp: then a
+    // bucket a little larger than needed, which serves the whole of a growth.
+    const float scale = ScaleOf(exact);
+    const Held* held = BestHeld(exact, scale);
+    if (ahead_) {
+        if (!steady && (!held || held->scale * 1.42f < scale)) Queue(key);
+        return nullptr;
+    }
+    if (held) {
+        if (held->scale * 1.42f < scale) Queue(key);
+        if (SDL_Texture* t = UseHeld(exact, *held)) return t;
+    }
+    return Stall(exact);
+}
 
 SDL_Texture* PictureTextures::Find(const Key& key) {
     auto it = textures_.find(key);
@@ -205,59 +317,133 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
         it->second.used = frame_;
         return it->second.texture;  // a failed picture is remembered as nullptr
     }
-    if (preparing_) return MakeNow(key).texture;
+    if (preparing_) {
+        if (!workers_) return MakeNow(key).texture;
+        Queue(key, !ahead_);
+        return nullptr;
+    }
     if (ahead_) {
         Queue(key);
         return nullptr;
     }
-    // Another density of the same picture serves until this one is made: a higher one as it is (it
-    // only has to shrink), a lower one while the right one waits in the queue.
-    auto v = buckets_.find(VariantOf(key));
-    if (v != buckets_.end() && v->second != 0) {
-        int best = kMinBucket - 1;
-        for (int b = key.bucket + 1; b <= std::min(key.bucket + 2, kMaxBucket) && best < kMinBucket; ++b)
-            if (v->second & BucketBit(b)) best = b;
-        if (best < kMinBucket) {
-            Queue(key);
-            for (int b = key.bucket + 3; b <= kMaxBucket && best < kMinBucket; ++b)
-                if (v->second & BucketBit(b)) best = b;
-            for (int b = key.bucket - 1; b >= kMinBucket && best < kMinBucket; --b)
-                if (v->second & BucketBit(b)) best = b;
-        }
-        Key other = key;
-        other.bucket = best;
-        auto o = textures_.find(other);
-        if (o != textures_.end() && o->second.texture) {
-            o->second.used = frame_;
-            return o->second.texture;
-        }
+    // Another density of the same picture serves until this one is made: one that only has to shrink
+    // as it is, any other while the right one waits in the queue.
+    const float scale = ScaleOf(key);
+    if (const Held* held = BestHeld(key, scale)) {
+        if (held->scale < scale * 0.999f || held->scale > scale * 2.01f) Queue(key);
+        if (SDL_Texture* t = UseHeld(key, *held)) return t;
     }
-    ++stalls_;
-    return MakeNow(key).texture;
+    return Stall(key);
 }
 
-void PictureTextures::Queue(const Key& key) {
+SDL_Texture* PictureTextures::Stall(const Key& key) {
+    ++stalls_;
+    if (!workers_ || !deferStalls_) return MakeNow(key).texture;
+    // Made by the workers together with the frame's other missing pictures; the frame waits for
+    // them (WaitForStalls) and asks again.
+    Queue(key, true);
+    return nullptr;
+}
+
+bool PictureTextures::WaitForStalls() {
+    if (urgent_.empty()) return false;
+    TakeDone(true);
+    return true;
+}
+
+void PictureTextures::Queue(const Key& key, bool urgent) {
     auto [it, added] = textures_.try_emplace(key);
-    if (!added) return;  // made, or already waiting
-    it->second.queued = true;
-    queue_.push_back(key);
+    if (added) {
+        it->second.queued = true;
+        if (workers_) Submit(key, it->second, urgent);
+        else queue_.push_back(key);
+    }
+    // The scene's first frame waits for it.
+    // Waited for: it goes ahead of what is only asked for ahead of need.
+    if (urgent && it->second.raster && urgent_.insert(key).second && !added) workers_->Submit(Task(key, it->second.raster), true);
+}
+
+void PictureTextures::Submit(const Key& key, Entry& e, bool first) {
+    e.raster = Plan(key);
+    if (!e.raster) {
+        e.queued = false;  // cannot be drawn: remembered as nullptr
+        return;
+    }
+    ++inFlight_;
+    workers_->Submit(Task(key, e.raster), first);
+}
+
+std::function<void()> PictureTextures::Task(const Key& key, std::shared_ptr<Raster> raster) {
+    // Given to the workers twice when it becomes urgent: whichever starts first draws it.
+    return [this, key, raster = std::move(raster)] {
+        if (raster->started.exchange(true)) return;
+        if (!raster->cancelled) Rasterise(*raster);
+        {
+            std::lock_guard<std::mutex> lock(doneMutex_);
+            done_.push_back(key);
+        }
+        doneReady_.notify_all();
+    };
+}
+
+void PictureTextures::TakeDone(bool waitUrgent) {
+    std::vector<Key> done;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(doneMutex_);
+            if (waitUrgent && !urgent_.empty()) doneReady_.wait(lock, [this] { return !done_.empty(); });
+            done.swap(done_);
+        }
+        for (const Key& key : done) {
+            --inFlight_;
+            urgent_.erase(key);
+            auto it = textures_.find(key);
+            if (it == textures_.end() || !it->second.raster) continue;
+            Entry& e = it->second;
+            std::shared_ptr<Raster> raster = std::move(e.raster);
+            if (e.texture) continue;  // made meanwhile, in the middle of a frame
+            if (raster->cancelled) {
+                textures_.erase(it);  // no longer wanted: asked for again if it is
+                continue;
+            }
+            size_t bytes = 0;
+            SDL_Texture* tex = Upload(key, *raster, bytes);
+            Keep(key, e, tex, bytes);
+        }
+        done.clear();
+        if (!waitUrgent || urgent_.empty()) return;
+    }
 }
 
 PictureTextures::Entry& PictureTextures::MakeNow(const Key& key) {
     Entry& e = textures_[key];
     if (e.texture) return e;
+    std::shared_ptr<Raster> raster = Plan(key);
     size_t bytes = 0;
-    e.texture = Make(key, bytes);
+    SDL_Texture* tex = nullptr;
+    if (raster) {
+        Rasterise(*raster);
+        tex = Upload(key, *raster, bytes);
+    }
+    return Keep(key, e, tex, bytes);
+}
+
+PictureTextures::Entry& PictureTextures::Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes) {
+    e.texture = texture;
     e.bytes = bytes;
     e.queued = false;
     e.used = frame_;
     bytes_ += bytes;
-    if (e.texture && key.tile < 0) buckets_[VariantOf(key)] |= BucketBit(key.bucket);
+    if (e.texture && key.tile < 0) held_[VariantOf(key)].push_back(Held{key.bucket, key.exact, ScaleOf(key)});
     Trim();
     return e;
 }
 
 void PictureTextures::Pump(double milliseconds) {
+    if (workers_) {
+        TakeDone(false);
+        return;
+    }
     if (queue_.empty()) return;
     const Uint64 start = SDL_GetPerformanceCounter();
     const double perMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
@@ -272,6 +458,39 @@ void PictureTextures::Pump(double milliseconds) {
     queue_.erase(queue_.begin(), queue_.begin() + ptrdiff_t(done));
 }
 
+void PictureTextures::SetPreparing(bool preparing) {
+    // What the scene shows, given to the workers together, is waited for (without workers it was
+    // made as it was asked for).
+    if (preparing_ && !preparing && workers_) TakeDone(true);
+    preparing_ = preparing;
+}
+
+void PictureTextures::Finish() {
+    if (workers_) {
+        workers_->WaitIdle();
+        TakeDone(false);
+    }
+    while (!queue_.empty()) Pump(1e9);
+}
+
+void PictureTextures::SetWorkers(int threads) {
+    if (workers_) {
+        workers_->WaitIdle();
+        TakeDone(false);
+    }
+    // Whatever waits in the queue goes to the new workers, or stays for Pump.
+    workers_.reset(threads > 0 ? new RasterWorkers(threads) : nullptr);
+    if (workers_) {
+        for (const Key& key : queue_) {
+            auto it = textures_.find(key);
+            if (it != textures_.end() && it->second.queued && !it->second.raster) Submit(key, it->second);
+        }
+        queue_.clear();
+    }
+}
+
+int PictureTextures::Workers() const { return workers_ ? workers_->Threads() : 0; }
+
 void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
     const Key& key = it->first;
     Entry& e = it->second;
@@ -283,8 +502,11 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
         info_.erase(e.texture);
         SDL_DestroyTexture(e.texture);
         if (key.tile < 0) {
-            auto v = buckets_.find(VariantOf(key));
-            if (v != buckets_.end() && (v->second &= ~BucketBit(key.bucket)) == 0) buckets_.erase(v);
+            auto v = held_.find(VariantOf(key));
+            if (v != held_.end()) {
+                std::erase_if(v->second, [&](const Held& h) { return h.bucket == key.bucket && h.exact == key.exact; });
+                if (v->second.empty()) held_.erase(v);
+            }
         }
     }
     bytes_ -= std::min(bytes_, e.bytes);
@@ -295,7 +517,8 @@ void PictureTextures::Trim() {
     while (bytes_ > budget_) {
         auto oldest = textures_.end();
         for (auto it = textures_.begin(); it != textures_.end(); ++it)
-            if (it->second.texture && it->second.used < frame_ && (oldest == textures_.end() || it->second.used < oldest->second.used))
+            if (it->second.texture && !it->second.raster && it->second.used < frame_ &&
+                (oldest == textures_.end() || it->second.used < oldest->second.used))
                 oldest = it;
         if (oldest == textures_.end()) return;  // all of it is on the screen
         Drop(oldest);
@@ -303,8 +526,7 @@ void PictureTextures::Trim() {
 }
 
 SDL_Texture* PictureTextures::Get(const Picture& picture, float pixelsPerUnit, bool mirrored) {
-    const int bucket = Bucket(pixelsPerUnit, std::max(picture.size.x, picture.size.y));
-    return Find(Key{&picture, nullptr, nullptr, 0, bucket, -1, mirrored});
+    return Resolve(Key{&picture, nullptr, nullptr, 0, 0, -1, mirrored}, pixelsPerUnit);
 }
 
 bool PictureTextures::CanFlatten(const Picture& base, const Kit& kit) {
@@ -313,22 +535,16 @@ bool PictureTextures::CanFlatten(const Picture& base, const Kit& kit) {
 
 SDL_Texture* PictureTextures::GetKit(const Picture& base, const Kit& kit, float pixelsPerUnit, bool mirrored) {
     if (!CanFlatten(base, kit)) return nullptr;
-    const int bucket = Bucket(pixelsPerUnit, std::max(base.size.x, base.size.y));
     const uint64_t colours = (uint64_t(kit.rgb & 0xffffff) << 32) | (kit.trim ? kit.trimArgb : 0);
-    return Find(Key{&base, kit.mask, kit.trim, colours, bucket, -1, mirrored});
+    return Resolve(Key{&base, kit.mask, kit.trim, colours, 0, -1, mirrored}, pixelsPerUnit);
 }
 
-PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float pixelsPerUnit) {
+PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int width) const {
     Tiling t;
-    if (!picture.drawTile || picture.size.x <= 0 || picture.size.y <= 0) return t;
-    t.bucket = Bucket(pixelsPerUnit, std::max(picture.size.x, picture.size.y), kMaxTiledSide);
-    auto [kept, added] = tileBuckets_.try_emplace(&picture, t.bucket);
-    if (!added) {
-        if (t.bucket < kept->second && t.bucket >= kept->second - 2) t.bucket = kept->second;
-        else kept->second = t.bucket;
-    }
-    const float scale = BucketScale(t.bucket);
-    t.width = RasterSide(picture.size.x, scale, kMaxTiledSide);
+    t.exact = width;
+    t.bucket = kExactBucket;
+    const float scale = float(width) / picture.size.x;
+    t.width = width;
     t.height = RasterSide(picture.size.y, scale, kMaxTiledSide);
     t.tiled = std::max(t.width, t.height) > kTiledAbove;
     t.columns = (t.width + kTileSize - 1) / kTileSize;
@@ -336,16 +552,60 @@ PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float 
     return t;
 }
 
+PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float pixelsPerUnit) {
+    if (!picture.drawTile || picture.size.x <= 0 || picture.size.y <= 0 || pixelsPerUnit <= 0) return Tiling{};
+    // Tiles are made at the density shown, so that they are copied pixel for pixel. While that
+    // changes (a zoom), the tiles already made are drawn resized; once it has held for a while the
+    // tiles at the new one are made, and they replace the old ones when all on the screen are ready.
+    const float largest = std::max(picture.size.x, picture.size.y);
+    const float ppu = std::min(pixelsPerUnit, float(kMaxTiledSide) / largest);
+    const int width = RasterSide(picture.size.x, ppu, kMaxTiledSide);
+    TileState& st = tileStates_[&picture];
+    if (st.asked != width) {
+        st.asked = width;
+        st.since = now_;
+    }
+    if (st.shown == 0 || preparing_) {
+        st.shown = width;
+        st.pending = 0;
+    } else if (width == st.shown) {
+        st.pending = 0;
+    } else if (now_ - st.since >= kSteadyTileSeconds && st.pending != width) {
+        // Tiles still waiting for a density that did not last are not made.
+        for (auto& [key, e] : textures_)
+            if (key.picture == &picture && key.tile >= 0 && key.exact == st.pending && e.raster) e.raster->cancelled = true;
+        st.pending = width;
+    }
+    return TilingAt(picture, st.shown);
+}
+
+PictureTextures::Tiling PictureTextures::PendingTiling(const Picture& picture) const {
+    auto it = tileStates_.find(&picture);
+    if (it == tileStates_.end() || it->second.pending == 0) return Tiling{};
+    return TilingAt(picture, it->second.pending);
+}
+
+void PictureTextures::ShowPendingTiling(const Picture& picture) {
+    auto it = tileStates_.find(&picture);
+    if (it == tileStates_.end() || it->second.pending == 0) return;
+    it->second.shown = it->second.pending;
+    it->second.pending = 0;
+}
+
 SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly) {
     if (column < 0 || row < 0 || column >= tiling.columns || row >= tiling.rows) return nullptr;
-    const Key key{&picture, nullptr, nullptr, 0, tiling.bucket, row * tiling.columns + column, false};
+    const Key key{&picture, nullptr, nullptr, 0, tiling.bucket, row * tiling.columns + column, false, tiling.exact};
     auto it = textures_.find(key);
     if (it != textures_.end() && !it->second.queued) {
         if (!queueOnly) it->second.used = frame_;
         return it->second.texture;
     }
     // While preparing, the tiles on the screen are made at once and those round them queued.
-    if (preparing_ && !queueOnly) return MakeNow(key).texture;
+    if (preparing_ && !queueOnly) {
+        if (!workers_) return MakeNow(key).texture;
+        Queue(key, true);
+        return nullptr;
+    }
     Queue(key);
     return nullptr;
 }
@@ -355,47 +615,61 @@ SDL_Texture* PictureTextures::GetStandIn(const Picture& picture) {
     return Find(Key{&picture, nullptr, nullptr, 0, bucket, -1, false});
 }
 
-SDL_Texture* PictureTextures::Make(const Key& key, size_t& bytes) {
-    bytes = 0;
+std::shared_ptr<PictureTextures::Raster> PictureTextures::Plan(const Key& key) const {
     const Picture& picture = *key.picture;
     const bool tile = key.tile >= 0;
     if ((tile ? !picture.drawTile : !picture.draw) || picture.size.x <= 0 || picture.size.y <= 0) return nullptr;
-    const float scale = BucketScale(key.bucket);
-    int w = 0, h = 0, offsetX = 0, offsetY = 0;
+    auto r = std::make_shared<Raster>();
+    r->scale = ScaleOf(key);
+    r->tile = tile;
     if (tile) {
-        const int width = RasterSide(picture.size.x, scale, kMaxTiledSide);
-        const int height = RasterSide(picture.size.y, scale, kMaxTiledSide);
+        const int width = RasterSide(picture.size.x, r->scale, kMaxTiledSide);
+        const int height = RasterSide(picture.size.y, r->scale, kMaxTiledSide);
         const int columns = (width + kTileSize - 1) / kTileSize;
-        offsetX = (key.tile % columns) * kTileSize;
-        offsetY = (key.tile / columns) * kTileSize;
-        w = std::min(kTileSize, width - offsetX);
-        h = std::min(kTileSize, height - offsetY);
-        if (w <= 0 || h <= 0) return nullptr;
+        r->offsetX = (key.tile % columns) * kTileSize;
+        r->offsetY = (key.tile / columns) * kTileSize;
+        r->w = std::min(kTileSize, width - r->offsetX);
+        r->h = std::min(kTileSize, height - r->offsetY);
+        if (r->w <= 0 || r->h <= 0) return nullptr;
+        r->drawTile = picture.drawTile;
     } else {
-        w = RasterSide(picture.size.x, scale, kMaxTextureSize);
-        h = RasterSide(picture.size.y, scale, kMaxTextureSize);
+        r->w = RasterSide(picture.size.x, r->scale, kMaxTextureSize);
+        r->h = RasterSide(picture.size.y, r->scale, kMaxTextureSize);
+        r->draw = picture.draw;
     }
-    const Kit kitValue{key.mask, key.trim, uint32_t(key.colours >> 32), uint32_t(key.colours)};
-    const Kit* kit = key.mask ? &kitValue : nullptr;
-    const bool mirrored = key.mirrored;
+    if (key.mask) {
+        r->kit = true;
+        r->mask = key.mask->draw;
+        if (key.trim) r->trim = key.trim->draw;
+        r->rgb = uint32_t(key.colours >> 32);
+        r->trimArgb = uint32_t(key.colours);
+    }
+    r->mirrored = key.mirrored;
+    r->straight = mode_ == Mode::Straight;
+    return r;
+}
+
+void PictureTextures::Rasterise(Raster& r) {
+    const int w = r.w, h = r.h;
     const size_t n = size_t(w) * size_t(h);
-    scratch_.assign(n, 0u);
-    if (tile) picture.drawTile(reinterpret_cast<uint8_t*>(scratch_.data()), w, h, w * 4, scale, offsetX, offsetY);
-    else picture.draw(reinterpret_cast<uint8_t*>(scratch_.data()), w, h, w * 4, scale);
-    if (kit) {
+    std::vector<uint32_t> px(n, 0u);
+    if (r.tile) r.drawTile(reinterpret_cast<uint8_t*>(px.data()), w, h, w * 4, r.scale, r.offsetX, r.offsetY);
+    else r.draw(reinterpret_cast<uint8_t*>(px.data()), w, h, w * 4, r.scale);
+    if (r.kit) {
         // The layers are premultiplied; each goes over what is there in its colour.
-        auto over = [&](const Picture& layer, uint32_t argb) {
-            if (!layer.draw) return;
-            layer_.assign(n, 0u);
-            layer.draw(reinterpret_cast<uint8_t*>(layer_.data()), w, h, w * 4, scale);
+        std::vector<uint32_t> layer;
+        auto over = [&](const PictureDrawer& draw, uint32_t argb) {
+            if (!draw) return;
+            layer.assign(n, 0u);
+            draw(reinterpret_cast<uint8_t*>(layer.data()), w, h, w * 4, r.scale);
             const uint32_t ta = argb >> 24;
             const uint32_t tr = ((argb >> 16) & 0xff) * ta, tg = ((argb >> 8) & 0xff) * ta, tb = (argb & 0xff) * ta;
             constexpr uint32_t k = 255 * 255;
             for (size_t i = 0; i < n; ++i) {
-                const uint32_t s = layer_[i];
+                const uint32_t s = layer[i];
                 const uint32_t sa = s >> 24;
                 if (sa == 0) continue;
-                const uint32_t d = scratch_[i];
+                const uint32_t d = px[i];
                 const uint32_t a = (sa * ta + 127) / 255;  // the layer's alpha after the tint's
                 const uint32_t inv = 255 - a;
                 auto ch = [&](int shift, uint32_t t) {
@@ -403,27 +677,26 @@ SDL_Texture* PictureTextures::Make(const Key& key, size_t& bytes) {
                     return std::min(src + (((d >> shift) & 0xff) * inv + 127) / 255, 255u);
                 };
                 const uint32_t outA = std::min(a + ((d >> 24) * inv + 127) / 255, 255u);
-                scratch_[i] = (outA << 24) | (ch(16, tr) << 16) | (ch(8, tg) << 8) | ch(0, tb);
+                px[i] = (outA << 24) | (ch(16, tr) << 16) | (ch(8, tg) << 8) | ch(0, tb);
             }
         };
-        over(*kit->mask, 0xff000000u | (kit->rgb & 0xffffff));
-        if (kit->trim) over(*kit->trim, kit->trimArgb);
-        if (layer_.size() > (size_t(1) << 22)) {
-            layer_.clear();
-            layer_.shrink_to_fit();
-        }
+        over(r.mask, 0xff000000u | (r.rgb & 0xffffff));
+        if (r.trim) over(r.trim, r.trimArgb);
     }
-    if (mirrored)
-        for (int y = 0; y < h; ++y) std::reverse(scratch_.begin() + ptrdiff_t(y) * w, scratch_.begin() + ptrdiff_t(y + 1) * w);
+    if (r.mirrored)
+        for (int y = 0; y < h; ++y) std::reverse(px.begin() + ptrdiff_t(y) * w, px.begin() + ptrdiff_t(y + 1) * w);
     bool opaque = true;
-    for (size_t i = 0; i < n && opaque; ++i) opaque = (scratch_[i] >> 24) == 0xff;
+    for (size_t i = 0; i < n && opaque; ++i) opaque = (px[i] >> 24) == 0xff;
+    bool solid = opaque;
+    for (size_t i = 1; i < n && solid; ++i) solid = px[i] == px[0];
+    r.solid = solid;
     // Only the box round the visible pixels is kept, when it saves much (not for tiles, which lie
     // edge to edge).
     int cropX = 0, cropY = 0, cropW = w, cropH = h;
-    if (!opaque && !tile) {
+    if (!opaque && !r.tile) {
         int minX = w, minY = h, maxX = -1, maxY = -1;
         for (int y = 0; y < h; ++y) {
-            const uint32_t* row = scratch_.data() + size_t(y) * size_t(w);
+            const uint32_t* row = px.data() + size_t(y) * size_t(w);
             int first = 0;
             while (first < w && (row[first] >> 24) == 0) ++first;
             if (first == w) continue;
@@ -440,36 +713,43 @@ SDL_Texture* PictureTextures::Make(const Key& key, size_t& bytes) {
             cropX = minX, cropY = minY, cropW = maxX - minX + 1, cropH = maxY - minY + 1;
         }
     }
+    // SDL's software renderer only blends straight alpha.
+    if (r.straight && !opaque) Unpremultiply(px.data(), px.size());
+    if (cropW == w && cropH == h) {
+        r.pixels = std::move(px);
+    } else {
+        r.pixels.resize(size_t(cropW) * size_t(cropH));
+        for (int y = 0; y < cropH; ++y)
+            std::copy_n(px.data() + size_t(cropY + y) * size_t(w) + size_t(cropX), size_t(cropW),
+                        r.pixels.data() + size_t(y) * size_t(cropW));
+    }
+    r.cropX = cropX, r.cropY = cropY, r.cropW = cropW, r.cropH = cropH;
+    r.opaque = opaque;
+}
+
+SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
+    bytes = 0;
     // The software renderer's textures are streaming, so that their pixels can be resized.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, cropW, cropH);
-    if (tex) {
-        // The first texture finds out whether this renderer can blend premultiplied pixels.
-        if (mode_ != Mode::Straight)
-            mode_ = SDL_SetTextureBlendMode(tex, PremultipliedBlend()) == 0 ? Mode::Premultiplied : Mode::Straight;
-        if (mode_ == Mode::Straight) {
-            Unpremultiply(scratch_.data(), scratch_.size());
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        }
-        // Opaque pictures (the ground, full-screen panels) are copied without blending.
-        if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        TextureInfo& info = info_[tex];
-        info.opaque = opaque;
-        info.crop = {float(cropX) / float(w), float(cropY) / float(h), float(cropX + cropW) / float(w),
-                     float(cropY + cropH) / float(h)};
-        SDL_UpdateTexture(tex, nullptr, scratch_.data() + size_t(cropY) * size_t(w) + size_t(cropX), w * 4);
-        bytes = size_t(cropW) * size_t(cropH) * 4;
-    }
-    if (scratch_.size() > (size_t(1) << 22)) {  // do not keep a large picture's pixels around
-        scratch_.clear();
-        scratch_.shrink_to_fit();
-    }
+                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, r.cropW, r.cropH);
     if (!tex) {
-        Log::Error("Cannot make a texture for picture \"" + picture.name + "\": " + SDL_GetError());
+        Log::Error("Cannot make a texture for picture \"" + key.picture->name + "\": " + SDL_GetError());
         return nullptr;
     }
+    // Opaque pictures (the ground, full-screen panels) are copied without blending.
+    SDL_SetTextureBlendMode(tex, r.opaque                   ? SDL_BLENDMODE_NONE
+                                 : mode_ == Mode::Premultiplied ? PremultipliedBlend()
+                                                                : SDL_BLENDMODE_BLEND);
+    TextureInfo& info = info_[tex];
+    info.serial = ++serials_ | (uint64_t(1) << 63);    info.solid = r.solid;
+    info.solidRgb = r.pixels.empty() ? 0 : r.pixels[0] & 0xffffff;
+    info.opaque = r.opaque;
+    info.crop = {float(r.cropX) / float(r.w), float(r.cropY) / float(r.h), float(r.cropX + r.cropW) / float(r.w),
+                 float(r.cropY + r.cropH) / float(r.h)};
+    SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.cropW * 4);
+    bytes = size_t(r.cropW) * size_t(r.cropH) * 4;
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    if (software_) SDL_SetTextureUserData(tex, PixelsOf(tex, cropW, cropH));
+    if (software_) SDL_SetTextureUserData(tex, PixelsOf(tex, r.cropW, r.cropH));
     return tex;
 }
 

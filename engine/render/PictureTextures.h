@@ -9,16 +9,25 @@
 // stands in for a tile not made yet.
 //
 // Rasterising is kept off the frames in play where it can be: what a scene shows, and what its shown
-// flip-books show next, is rasterised when it loads (Preparing); in play, the next pictures of what
-// is shown are asked for ahead of need (SetAhead), and a picture that needs another density (a
-// figure that grows, the camera zooming) is drawn from the density it already has while the right
-// one waits. Queued pictures are made after the frame is shown (Pump), a little at a time. A picture
-// never seen before is still rasterised in the middle of a frame; StallCount() counts those.
+// flip-books show next, is rasterised when it loads (Preparing), on every worker thread at once; in
+// play, the next pictures of what is shown are asked for ahead of need (SetAhead), and a picture that
+// needs another density (a figure that grows, the camera zooming) is drawn from the density it
+// already has while the right one waits. Queued pictures are rasterised by worker threads
+// (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made
+// there, a little at a time. A picture never seen before is still rasterised in the middle of a
+// frame; StallCount() counts those.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "engine/render/Sprites.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -27,7 +36,7 @@ struct SDL_Rect;
 
 namespace engine {
 
-struct Picture;
+class RasterWorkers;
 
 class PictureTextures {
 public:
@@ -67,12 +76,17 @@ public:
     struct Tiling {
         bool tiled = false;
         int bucket = 0;
+        int exact = 0;  // the raster's width when made at the density shown (the bucket is unused)
         int width = 0, height = 0;  // the whole raster, pixels
         int columns = 0, rows = 0;
     };
-    // A tiled picture keeps the density of its tiles while it is shown up to two buckets smaller (the
-    // camera zooming out a little), so a zoom does not make the tiles again at every step.
+    // The tiles a large picture is shown in: made at the density it is shown at once that has held
+    // for kSteadySeconds; until then (a zoom) at the density it had before.
     Tiling TilingOf(const Picture& picture, float pixelsPerUnit);
+    // The tiling at the new density while its tiles are made (tiled is false when there is none);
+    // ShowPendingTiling makes it the one shown, once those on the screen are ready.
+    Tiling PendingTiling(const Picture& picture) const;
+    void ShowPendingTiling(const Picture& picture);
     // Tile (column, row) of `tiling`, or nullptr when it is not made yet (it is queued then, and
     // made at once while preparing). `queueOnly`: ask for it ahead of need (queued, also while
     // preparing), nothing is returned.
@@ -80,18 +94,42 @@ public:
     // The whole picture at the low density that stands in for its missing tiles.
     SDL_Texture* GetStandIn(const Picture& picture);
 
-    // While preparing (a scene loads), what is missing is made at once and not counted as a stall.
-    void SetPreparing(bool preparing) { preparing_ = preparing; }
+    // While preparing (a scene loads), what is missing is gathered and made when preparing ends, on
+    // the worker threads at once, and is not counted as a stall.
+    void SetPreparing(bool preparing);
     bool Preparing() const { return preparing_; }
     // While asking ahead of need (pictures a shown flip-book shows next), what is missing is queued
     // (made at once while preparing) and nothing is returned for it.
     void SetAhead(bool ahead) { ahead_ = ahead; }
-    // Makes queued textures until `milliseconds` have passed (at least one when any wait).
+    // A picture shown at one size for this long (game seconds) is made at that size; until then
+    // (a zoom, a pop-up growing) the sizes it has serve, resized.
+    static constexpr double kSteadySeconds = 0.1;
+    // As long for the tiles of a large picture, a whole screen of them (the end of a zoom creeps by a
+    // pixel now and then).
+    static constexpr double kSteadyTileSeconds = 0.3;
+    // With workers and `defer`, a picture with no texture at any size (a stall) is given to the
+    // workers like the rest and nullptr returned; the frame then waits for all of them at once
+    // (WaitForStalls, true when there were any) and is gathered again.
+    void SetDeferStalls(bool defer) { deferStalls_ = defer; }
+    bool WaitForStalls();
+    // Turns the pictures the workers have rasterised into textures; without workers, makes queued
+    // textures until `milliseconds` have passed (at least one when any wait).
     void Pump(double milliseconds);
-    size_t Queued() const { return queue_.size(); }
+    // Pictures asked for and not yet textures (queued or being rasterised).
+    size_t Queued() const { return queue_.size() + inFlight_; }
+    // Waits for every picture asked for and makes them all textures (tests, benchmarks).
+    void Finish();
+    // Worker threads for rasterising (0: everything is made on the calling thread). The window's
+    // cache has ThreadsForThisMachine(); an offscreen one none, so that what a frame shows does not
+    // depend on timing.
+    void SetWorkers(int threads);
+    int Workers() const;
 
     void Clear();
     size_t Count() const { return textures_.size(); }
+    // True when `picture` is held made at the size it shows at `pixelsPerUnit` (copied pixel for
+    // pixel, not resized).
+    bool HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored = false) const;
     // Bytes of pixels held by the cache, and its budget.
     size_t Bytes() const { return bytes_; }
     size_t Budget() const { return budget_; }
@@ -109,6 +147,20 @@ public:
     bool Opaque(SDL_Texture* texture) const {
         auto it = info_.find(texture);
         return it != info_.end() && it->second.opaque;
+    }
+    // A number of its own for each texture this cache makes (0 for one it did not make), so that a
+    // texture made again at a freed one's address is not taken for it.
+    uint64_t Serial(SDL_Texture* texture) const {
+        auto it = info_.find(texture);
+        return it != info_.end() ? it->second.serial : 0;
+    }
+    // True (and its colour, 0xRRGGBB) when every pixel of `texture` is the same opaque colour: drawn
+    // as a filled rectangle, far cheaper than a tinted copy.
+    bool Solid(SDL_Texture* texture, uint32_t& rgb) const {
+        auto it = info_.find(texture);
+        if (it == info_.end() || !it->second.solid) return false;
+        rgb = it->second.solidRgb;
+        return true;
     }
     // A picture's texture keeps only the box round its visible pixels (figures fill a fraction of
     // theirs): the part of the whole raster it holds, as fractions (u across from the left, v down
@@ -131,9 +183,9 @@ public:
     // then the caller draws the picture texture itself.
     SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h);
     bool Software() const { return software_; }
-    // Starts a frame: resized texels not drawn in the previous frame may be reused for others, and
-    // those not drawn for kKeepFrames frames are freed.
-    void NextFrame();
+    // Starts a frame shown at game time `now` (seconds): resized texels not drawn in the previous
+    // frame may be reused for others, and those not drawn for kKeepFrames frames are freed.
+    void NextFrame(double now = 0);
     static constexpr uint64_t kKeepFrames = 600;
     size_t ResizedCount() const { return resized_.size(); }
     // Bytes held by the resized texels (not in the budget: at most kMaxResized textures).
@@ -161,6 +213,7 @@ private:
         int bucket;
         int tile;             // -1: the whole picture, else row * columns + column
         bool mirrored;
+        int exact = 0;        // made at the size shown: the raster's width (bucket is kExactBucket)
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -170,14 +223,40 @@ private:
             h ^= std::hash<const void*>()(k.trim) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
             h ^= std::hash<uint64_t>()(k.colours) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
             h ^= size_t((k.bucket + 64) * 2 + int(k.mirrored) + (k.tile + 1) * 256) * 0x9e3779b97f4a7c15ull;
+            h ^= std::hash<int>()(k.exact) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
             return h;
         }
     };
+    // The pixels of one texture, rasterised on any thread from copies of the drawing functions (a
+    // picture may be replaced while they are drawn).
+    struct Raster {
+        PictureDrawer draw, mask, trim;
+        PictureTileDrawer drawTile;
+        uint32_t rgb = 0xffffff, trimArgb = 0xffffffff;
+        bool kit = false, tile = false, mirrored = false, straight = false;
+        int w = 0, h = 0, offsetX = 0, offsetY = 0;
+        float scale = 1;
+        // Made: the box round the visible pixels (cropW x cropH from cropX, cropY of w x h).
+        std::vector<uint32_t> pixels;
+        int cropX = 0, cropY = 0, cropW = 0, cropH = 0;
+        bool opaque = false;
+        bool solid = false;  // every pixel the same opaque colour
+        std::atomic<bool> cancelled{false};  // no longer wanted: not drawn
+        std::atomic<bool> started{false};
+    };
+    // The raster `key` needs, or nullptr when the picture cannot be drawn.
+    std::shared_ptr<Raster> Plan(const Key& key) const;
+    // The workers' task that draws `raster` and reports it done.
+    std::function<void()> Task(const Key& key, std::shared_ptr<Raster> raster);
+    static void Rasterise(Raster& raster);
+    // The texture of a made raster (nullptr and a log line when it cannot be made).
+    SDL_Texture* Upload(const Key& key, Raster& raster, size_t& bytes);
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
         size_t bytes = 0;
         uint64_t used = 0;   // frame it was last drawn in
         bool queued = false;
+        std::shared_ptr<Raster> raster;  // being rasterised by a worker
     };
     // One picture as one variant (kit colours, mirroring) across buckets: which buckets it has whole.
     struct Variant {
@@ -195,12 +274,33 @@ private:
     };
     static Variant VariantOf(const Key& k) { return {k.picture, k.mask, k.trim, k.colours, k.mirrored}; }
 
-    // The whole-picture texture for `key`, or the nearest bucket it has while that one is queued.
+    // The whole-picture texture for `key`, or the nearest size it has while that one is queued.
     SDL_Texture* Find(const Key& key);
+    // The texture of a picture (key without its size) shown at `pixelsPerUnit`: made at that size
+    // once it has held, until then the nearest it has.
+    SDL_Texture* Resolve(Key key, float pixelsPerUnit);
+    static float ScaleOf(const Key& key);
+    // The sizes a variant is held at.
+    struct Held {
+        int bucket;
+        int exact;
+        float scale;
+    };
+    const Held* BestHeld(const Key& key, float scale) const;
+    SDL_Texture* UseHeld(const Key& key, const Held& held);
+    Tiling TilingAt(const Picture& picture, int width) const;
     // Makes the texture of `key` now and keeps it.
     Entry& MakeNow(const Key& key);
-    SDL_Texture* Make(const Key& key, size_t& bytes);
-    void Queue(const Key& key);
+    // Keeps a made texture (of a queued raster, or made at once) for `key`.
+    Entry& Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes);
+    // `urgent`: asked for while preparing, so the scene's first frame waits for it.
+    void Queue(const Key& key, bool urgent = false);
+    SDL_Texture* Stall(const Key& key);
+    // Gives a queued key's raster to the workers.
+    void Submit(const Key& key, Entry& e, bool first = false);
+    // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
+    // until every urgent one (asked for while preparing) is done.
+    void TakeDone(bool waitUrgent);
     void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
     // Frees the textures drawn longest ago until the cache is within its budget.
     void Trim();
@@ -213,6 +313,7 @@ private:
         SDL_Surface* pixels = nullptr;
         int capacityW = 0, capacityH = 0;
         uint64_t drawn = 0;  // frame it was last drawn in
+        bool nearest = false;  // resized to the nearest pixel (while its size changes)
     };
     static constexpr size_t kMaxResized = 96;
     void Free(ResizedPixels& r);
@@ -221,24 +322,47 @@ private:
     bool software_ = false;
     bool preparing_ = false;
     bool ahead_ = false;
+    bool deferStalls_ = false;
     uint64_t frame_ = 1;
     std::vector<ResizedPixels> resized_;
     std::unordered_map<Key, Entry, KeyHash> textures_;
-    std::unordered_map<Variant, uint64_t, VariantHash> buckets_;  // bit b - kMinBucket: bucket b is made
+    std::unordered_map<Variant, std::vector<Held>, VariantHash> held_;
+    // The width a variant was last asked at, and since when (game time).
+    struct Asked {
+        int width = 0;
+        double since = 0;
+    };
+    std::unordered_map<Variant, Asked, VariantHash> asked_;
+    double now_ = 0;
     std::vector<Key> queue_;
-    std::unordered_map<const Picture*, int> tileBuckets_;  // the bucket a tiled picture is kept at
+    // The widths a tiled picture is shown at, waits for and was last asked at.
+    struct TileState {
+        int shown = 0, pending = 0, asked = 0;
+        double since = 0;
+    };
+    std::unordered_map<const Picture*, TileState> tileStates_;
     struct TextureInfo {
+        uint64_t serial = 0;
         bool opaque = false;
+        bool solid = false;
+        uint32_t solidRgb = 0;
         Crop crop;
     };
     std::unordered_map<SDL_Texture*, TextureInfo> info_;
     size_t bytes_ = 0;
+    uint64_t serials_ = 0;
     size_t budget_ = kDefaultBudget;
     bool budgetFixed_ = false;
     uint64_t stalls_ = 0;
-    std::vector<uint32_t> scratch_, layer_;
     uint64_t version_ = ~uint64_t(0);
-    enum class Mode { Unknown, Premultiplied, Straight } mode_ = Mode::Unknown;
+    enum class Mode { Premultiplied, Straight } mode_ = Mode::Straight;
+
+    std::unique_ptr<RasterWorkers> workers_;
+    size_t inFlight_ = 0;                            // rasters given to the workers, not yet textures
+    std::unordered_set<Key, KeyHash> urgent_;        // of those, asked for while preparing
+    std::mutex doneMutex_;                           // guards done_ (workers add, this thread takes)
+    std::condition_variable doneReady_;
+    std::vector<Key> done_;
 };
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
+#include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
@@ -88,6 +90,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const std::string& title) {
 bool SdlRenderer::Setup() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     pictures_ = std::make_unique<PictureTextures>(renderer_);
+    // A window rasterises its pictures on worker threads; an offscreen frame (tests, screenshots)
+    // shows the same whatever the timing.
+    if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
     texts_ = std::make_unique<TextTextures>(renderer_);
     return true;
 }
@@ -196,20 +201,33 @@ void SdlRenderer::Render(World& world) {
     }
     pictures_->Sync(registryVersion_);
     pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
-    pictures_->NextFrame();
+    pictures_->NextFrame(world.game().clock().frameTime);
 
     commands_.clear();
+    pictures_->SetDeferStalls(true);
     DrawNode(world.SceneRoot(), Press{});
     DrawNode(world.PersistentRoot(), Press{});
+    pictures_->SetDeferStalls(false);
+    // Pictures never seen before are made by the workers together, then the frame is gathered again.
+    if (pictures_->WaitForStalls()) {
+        commands_.clear();
+        DrawNode(world.SceneRoot(), Press{});
+        DrawNode(world.PersistentRoot(), Press{});
+    }
 
     // What the last opaque picture over the whole canvas hides is not drawn, the clearing included.
     size_t first = commands_.size();
     while (first > 0 && !Covers(commands_[first - 1])) --first;
     const bool covered = first > 0;
     if (covered) --first;
+    // The window keeps its last frame: only where it changes is drawn again.
+    const bool incremental = FindChanges(first, clip);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
-    if (!covered) {
+    if (incremental) {
+        if (!covered)
+            for (const SDL_Rect& r : dirty_) SDL_RenderFillRect(renderer_, &r);
+    } else if (!covered) {
         SDL_RenderClear(renderer_);
     } else {
         // Only the letterbox bars.
@@ -220,26 +238,137 @@ void SdlRenderer::Render(World& world) {
         for (const SDL_Rect& r : bars)
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
     }
-    SDL_RenderSetClipRect(renderer_, &clip);
-    for (size_t i = first; i < commands_.size(); ++i) {
-        const Command& c = commands_[i];
-        if (!c.texture) continue;
-        pictures_->PrepareBlend(c.texture, c.opaque, c.color.a);
-        if (c.turned) {
+    for (const SDL_Rect& area : dirty_) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        for (size_t i = first; i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
+            if (!c.texture) continue;
+            if (incremental && !SDL_HasIntersection(&c.box, &area)) continue;
+            pictures_->PrepareBlend(c.texture, c.opaque, c.color.a);
+            if (c.turned) {
+                static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(renderer_, c.texture, c.vert, 4, kIndices, 6);
+                continue;
+            }
+            if (uint32_t rgb = 0; pictures_->Solid(c.texture, rgb)) {
+                // One colour throughout: a filled rectangle in that colour times the tint.
+                const auto mul = [](uint32_t a, uint8_t b) { return Uint8((a * b + 127) / 255); };
+                SDL_SetRenderDrawBlendMode(renderer_, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, mul((rgb >> 16) & 0xff, c.color.r), mul((rgb >> 8) & 0xff, c.color.g),
+                                       mul(rgb & 0xff, c.color.b), c.color.a);
+                const int x0 = int(std::lround(c.left)), y0 = int(std::lround(c.top));
+                const SDL_Rect r{x0, y0, int(std::lround(c.right)) - x0, int(std::lround(c.bottom)) - y0};
+                SDL_RenderFillRect(renderer_, &r);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                continue;
+            }
+            if (pictures_->Software() && CopyPixels(c.texture, c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, c.color))
+                continue;
             static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer_, c.texture, c.vert, 4, kIndices, 6);
-            continue;
+            SDL_Vertex vert[4] = {{{c.left, c.top}, c.color, {c.u0, c.v0}},
+                                  {{c.right, c.top}, c.color, {c.u1, c.v0}},
+                                  {{c.right, c.bottom}, c.color, {c.u1, c.v1}},
+                                  {{c.left, c.bottom}, c.color, {c.u0, c.v1}}};
+            SDL_RenderGeometry(renderer_, c.texture, vert, 4, kIndices, 6);
         }
-        if (pictures_->Software() && CopyPixels(c.texture, c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, c.color))
-            continue;
-        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_Vertex vert[4] = {{{c.left, c.top}, c.color, {c.u0, c.v0}},
-                              {{c.right, c.top}, c.color, {c.u1, c.v0}},
-                              {{c.right, c.bottom}, c.color, {c.u1, c.v1}},
-                              {{c.left, c.bottom}, c.color, {c.u0, c.v1}}};
-        SDL_RenderGeometry(renderer_, c.texture, vert, 4, kIndices, 6);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+uint64_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+int Area(const SDL_Rect& r) { return r.w * r.h; }
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+}  // namespace
+
+bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
+    // What each drawn copy looks like and where, chained to the one before it so that a change of
+    // order shows as a change.
+    drawn_.clear();
+    uint64_t before = 0;
+    for (size_t i = first; i < commands_.size(); ++i) {
+        Command& c = commands_[i];
+        if (!c.texture) continue;
+        uint64_t h = Mix(c.serial ? c.serial : uint64_t(reinterpret_cast<uintptr_t>(c.texture)), c.turned);
+        float minX = c.left, minY = c.top, maxX = c.right, maxY = c.bottom;
+        if (c.turned) {
+            minX = maxX = c.vert[0].position.x, minY = maxY = c.vert[0].position.y;
+            for (const SDL_Vertex& v : c.vert) {
+                h = Mix(Mix(Mix(Mix(h, Bits(v.position.x)), Bits(v.position.y)), Bits(v.tex_coord.x)), Bits(v.tex_coord.y));
+                minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+                minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+            }
+        } else {
+            for (float f : {c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1}) h = Mix(h, Bits(f));
+        }
+        h = Mix(h, (uint64_t(c.color.r) << 24) | (uint64_t(c.color.g) << 16) | (uint64_t(c.color.b) << 8) | c.color.a);
+        // A pixel of margin for the smoothing at the edges.
+        const SDL_Rect box{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) - int(std::floor(minX)) + 2,
+                           int(std::ceil(maxY)) - int(std::floor(minY)) + 2};
+        SDL_IntersectRect(&box, &clip, &c.box);
+        drawn_.push_back(Drawn{Mix(h, before), c.box});
+        before = h;
+    }
+    std::sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.hash < b.hash; });
+
+    const bool same = window_ && !fullFrame_ && pictures_->Software() && lastValid_ && lastClip_.x == clip.x &&
+                      lastClip_.y == clip.y && lastClip_.w == clip.w && lastClip_.h == clip.h && lastWidth_ == width_ &&
+                      lastHeight_ == height_ && lastClear_ == Rgb(clearColor);
+    dirty_.clear();
+    bool incremental = same;
+    if (incremental) {
+        // Where a copy appears or goes (or changes), in this frame or the last.
+        const auto differences = [&](const std::vector<Drawn>& a, const std::vector<Drawn>& b) {
+            size_t j = 0;
+            for (const Drawn& d : a) {
+                while (j < b.size() && b[j].hash < d.hash) ++j;
+                if (j < b.size() && b[j].hash == d.hash) continue;
+                if (d.box.w > 0 && d.box.h > 0) dirty_.push_back(d.box);
+            }
+        };
+        differences(drawn_, lastDrawn_);
+        differences(lastDrawn_, drawn_);
+        // Fewer, larger areas: those that overlap or lie close together are joined.
+        bool joined = true;
+        while (joined && dirty_.size() > 1) {
+            joined = false;
+            for (size_t a = 0; a < dirty_.size() && !joined; ++a)
+                for (size_t b = a + 1; b < dirty_.size() && !joined; ++b) {
+                    const SDL_Rect u = Union(dirty_[a], dirty_[b]);
+                    if (Area(u) <= (Area(dirty_[a]) + Area(dirty_[b])) * 5 / 4 || dirty_.size() > kMaxDirtyAreas) {
+                        dirty_[a] = u;
+                        dirty_[b] = dirty_.back();
+                        dirty_.pop_back();
+                        joined = true;
+                    }
+                }
+        }
+        int area = 0;
+        for (const SDL_Rect& r : dirty_) area += Area(r);
+        // Most of the canvas changes: drawn whole.
+        if (area * 10 > Area(clip) * 7) incremental = false;
+    }
+    if (!incremental) dirty_.assign(1, clip);
+    // A screenshot's frame is drawn elsewhere: the window still shows the last one.
+    if (fullFrame_) return false;
+    std::swap(drawn_, lastDrawn_);
+    lastValid_ = window_ != nullptr;
+    lastClip_ = clip;
+    lastWidth_ = width_, lastHeight_ = height_;
+    lastClear_ = Rgb(clearColor);
+    return incremental;
 }
 
 void SdlRenderer::DrawNode(Node* node, Press press) {
@@ -363,6 +492,10 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
         const PictureTextures::Tiling tiling = pictures_->TilingOf(picture, density);
         if (tiling.tiled) {
             DrawTiles(picture, tiling, place, x0, y0, x1, y0 + size.y, color);
+            // Tiles at a new density are made off the frame and shown once those on the screen are all there.
+            const PictureTextures::Tiling pending = pictures_->PendingTiling(picture);
+            if (pending.tiled && !preparing_ && RequestTiles(picture, pending, place, x0, y0, x1, y0 + size.y))
+                pictures_->ShowPendingTiling(picture);
             return;
         }
     }
@@ -412,6 +545,25 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
         }
 }
 
+bool SdlRenderer::RequestTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
+                               float x0, float y0, float x1, float y1) {
+    const Vec2 topLeft = at.Map(x0, y1), bottomRight = at.Map(x1, y0);
+    const float L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
+    if (R <= L || B <= T) return true;
+    const float pxX = (R - L) / float(tiling.width), pxY = (B - T) / float(tiling.height);
+    const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
+    const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
+    if (cl >= cr || ct >= cb) return true;
+    const int size = PictureTextures::kTileSize;
+    const int c0 = std::max(0, int((cl - L) / pxX) / size), c1 = std::min(tiling.columns - 1, int((cr - L) / pxX) / size);
+    const int r0 = std::max(0, int((ct - T) / pxY) / size), r1 = std::min(tiling.rows - 1, int((cb - T) / pxY) / size);
+    bool ready = true;
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column)
+            ready = pictures_->GetTile(picture, tiling, column, row, true) != nullptr && ready;
+    return ready;
+}
+
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0,
                            float u1, SDL_Color color, float v0, float v1) {
     if (preparing_ || ahead_ || !texture) return;
@@ -431,6 +583,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
     const Vec2 p[4] = {at.Map(x0, y1), at.Map(x1, y1), at.Map(x1, y0), at.Map(x0, y0)};
     Command c;
     c.texture = texture;
+    c.serial = pictures_->Serial(texture);
     c.opaque = pictures_->Opaque(texture);
     c.color = color;
     if (at.ex.y == 0 && at.ey.x == 0 && at.ex.x > 0 && at.ey.y < 0) {
@@ -466,15 +619,26 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
     const int x0 = int(std::lround(left)), x1 = int(std::lround(right));
     const int y0 = int(std::lround(top)), y1 = int(std::lround(bottom));
-    const int w = x1 - x0, h = y1 - y0;
+    int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return true;  // less than half a pixel: nothing shows
     const float fu0 = u0 * tw, fu1 = u1 * tw, fv0 = v0 * th, fv1 = v1 * th;
     SDL_Texture* drawn = nullptr;
     SDL_Rect from;
-    if (std::fabs(fu1 - fu0 - w) < 0.5f && std::fabs(fv1 - fv0 - h) < 0.5f && w <= tw && h <= th) {
-        // Shown at its own size: copied as it is.
+    if (std::fabs(fu1 - fu0 - w) < 1 && std::fabs(fv1 - fv0 - h) < 1) {
+        // Shown at its own size (to the pixel a placement between pixels rounds to): copied as it is.
+        w = std::min(w, tw), h = std::min(h, th);
         from = {std::clamp(int(std::lround(fu0)), 0, tw - w), std::clamp(int(std::lround(fv0)), 0, th - h), w, h};
         drawn = texture;
+    } else if (pictures_->Opaque(texture) && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
+        // Opaque and unmodulated, resized (the ground in a zoom, before its tiles at the new size are
+        // made): the renderer stretches it straight into the frame, to the nearest texel.
+        const int sx = std::clamp(int(std::lround(fu0)), 0, tw - 1), sy = std::clamp(int(std::lround(fv0)), 0, th - 1);
+        const SDL_Rect direct{sx, sy, std::clamp(int(std::lround(fu1)) - sx, 1, tw - sx), std::clamp(int(std::lround(fv1)) - sy, 1, th - sy)};
+        const SDL_Rect to{x0, y0, w, h};
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer_, texture, &direct, &to);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        return true;
     } else {
         const int sx = std::clamp(int(std::floor(fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(fv0 + 1e-3f)), 0, th - 1);
         const int ex = std::clamp(int(std::ceil(fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(fv1 - 1e-3f)), sy + 1, th);
@@ -517,7 +681,9 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
     if (!e.texture) return;
     const float w = e.width * unitsPerPixel, h = e.height * unitsPerPixel;
     const float x0 = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? -w : -w / 2;
+    const size_t before = commands_.size();
     DrawQuad(e.texture, at, x0, -h / 2, x0 + w, h / 2, 0, 1, SDL_Color{255, 255, 255, Byte(alpha)});
+    if (commands_.size() > before) commands_.back().serial = e.serial;
 }
 
 SDL_Surface* SdlRenderer::ReadBack() {
@@ -533,7 +699,9 @@ SDL_Surface* SdlRenderer::ReadBack() {
         Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
         return nullptr;
     }
+    fullFrame_ = true;  // a texture of its own, not the window's last frame
     Render(*lastWorld_);
+    fullFrame_ = false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     int rc = s ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) : -1;
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -46,6 +46,8 @@ public:
     uint64_t ScenesPrepared() const override { return scenesPrepared_; }
 
     void ToggleFullscreen();
+    // The game window (nullptr offscreen), for tests that read what it shows.
+    SDL_Window* Window() const { return window_; }
     // Cache sizes, for tests and diagnostics.
     size_t PictureTextureCount() const { return pictures_ ? pictures_->Count() : 0; }
     size_t TextTextureCount() const { return texts_ ? texts_->Count() : 0; }
@@ -94,6 +96,9 @@ private:
     // tiles near the screen are asked for ahead of need.
     void DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0, float y0,
                    float x1, float y1, SDL_Color color);
+    // Asks for the tiles of `tiling` on the canvas ahead of need; true when all of them are made.
+    bool RequestTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0,
+                      float y0, float x1, float y1);
     // Queues texels u0..u1, v0..v1 of `texture` over the local rectangle x0..x1, y0..y1 (v0 at y1).
     void DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0, float u1,
                   SDL_Color color, float v0 = 0, float v1 = 1);
@@ -115,7 +120,25 @@ private:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         SDL_Color color{255, 255, 255, 255};
         SDL_Vertex vert[4];
+        uint64_t serial = 0;  // what the texture holds (0: known by its address only)
+        SDL_Rect box{};       // the pixels it can touch
     };
+    // Compares the frame's copies from `first` on with the last frame's and gathers where they differ
+    // (dirty_); true when only those areas need drawing, false (dirty_ is the canvas) when the whole
+    // frame must be: not a window on the software renderer, a new size, or most of it changed.
+    bool FindChanges(size_t first, const SDL_Rect& clip);
+    struct Drawn {
+        uint64_t hash;
+        SDL_Rect box;
+    };
+    static constexpr size_t kMaxDirtyAreas = 8;
+    std::vector<Drawn> drawn_, lastDrawn_;
+    std::vector<SDL_Rect> dirty_;
+    bool lastValid_ = false;
+    bool fullFrame_ = false;  // drawing a screenshot's copy of the frame
+    SDL_Rect lastClip_{};
+    int lastWidth_ = 0, lastHeight_ = 0;
+    uint32_t lastClear_ = 0;
     bool Covers(const Command& c) const;
     std::vector<Command> commands_;
     bool preparing_ = false;  // Prepare: pictures are made, nothing is queued

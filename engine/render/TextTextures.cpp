@@ -142,6 +142,7 @@ void TextTextures::Render(Entry& e) {
         }
     }
     e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.serial = ++serials_;
     if (e.texture) {
         e.width = surface->w;
         e.height = surface->h;

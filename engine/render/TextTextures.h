@@ -35,6 +35,7 @@ public:
         uint64_t hash = 0;
         SDL_Texture* texture = nullptr;  // nullptr: nothing to draw (empty text, no font)
         int width = 0, height = 0;
+        uint64_t serial = 0;  // a number of its own for each texture made
     };
 
     explicit TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -52,6 +53,7 @@ public:
     static std::string FindFontFile(bool bold);
 
 private:
+    uint64_t serials_ = 0;
     TTF_Font* Font(bool bold);
     void Render(Entry& e);
     static uint64_t Hash(const std::string& text, const Style& style);

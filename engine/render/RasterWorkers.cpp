@@ -1,0 +1,59 @@
+#include "engine/render/RasterWorkers.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RasterWorkers::RasterWorkers(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+RasterWorkers::~RasterWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+int RasterWorkers::ThreadsForThisMachine() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 0;
+#else
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
+#endif
+}
+
+void RasterWorkers::Submit(std::function<void()> task, bool first) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (first) tasks_.push_front(std::move(task));
+        else tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void RasterWorkers::WaitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return tasks_.empty() && running_ == 0; });
+}
+
+void RasterWorkers::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;  // stopping, nothing left
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        ++running_;
+        lock.unlock();
+        task();
+        lock.lock();
+        --running_;
+        if (tasks_.empty() && running_ == 0) idle_.notify_all();
+    }
+}
+
+}  // namespace engine
