@@ -970,3 +970,42 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, AFlipBookFrameNotMadeYetHasTheFrameShownLastStandInWithoutAStall) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetWorkers(1);
+    Sprites().Register(Solid("frame_red", {100, 100}, kRed));
+    Sprites().Register(Solid("frame_blue", {100, 100}, kBlue));
+    Node* book = Root()->CreateChild("book");
+    std::vector<Node*> frames;
+    for (const char* name : {"frame_red", "frame_blue"}) frames.push_back(AddImage(name, {0, 0}, book));
+    // Many frames: the last one is far beyond those asked for ahead of the one shown.
+    for (int i = 0; i < 8; ++i) frames.push_back(AddImage("frame_red", {0, 0}, book));
+    Sprites().Register(Solid("frame_grey", {100, 100}, kGrey));
+    Sprites().Register(Solid("alone", {100, 100}, kBlue));
+    frames.push_back(AddImage("frame_grey", {0, 0}, book));
+    for (size_t i = 1; i < frames.size(); ++i) frames[i]->SetActive(false);
+    Draw();
+    cache.Finish();
+    EXPECT_COLOR(At({0, 0}), kRed);
+
+    // Straight to the last frame, never asked for: the red one stands in, nothing stalls.
+    frames[0]->SetActive(false);
+    frames.back()->SetActive(true);
+    Draw();
+    EXPECT_EQ(cache.StallCount(), 0u);
+    EXPECT_COLOR(At({0, 0}), kRed);
+    cache.Finish();
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kGrey);
+    // A picture shown alone, not as a flip-book frame, still waits for its raster.
+    AddImage("alone", {200, 200});
+    Draw();
+    EXPECT_EQ(cache.StallCount(), 1u);
+    EXPECT_COLOR(At({200, 200}), kBlue);
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "engine/render/PictureTextures.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -120,8 +123,8 @@ void PictureTextures::SetBudget(size_t bytes) {
 }
 
 void PictureTextures::SetOutputPixels(size_t pixels) {
-    // About ten screens' worth of pixels at the output's density, and never less than the default.
-    const size_t budget = std::max(kDefaultBudget, pixels * 4 * 10);
+    // About eight screens' worth of pixels at the output's density, and never less than the default.
+    const size_t budget = std::max(kDefaultBudget, pixels * 4 * 8);
     if (budgetFixed_ || budget == budget_) return;
     budget_ = budget;
     Trim();
@@ -138,7 +141,7 @@ void PictureTextures::PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t al
     if (SDL_GetTextureBlendMode(texture, &have) != 0 || have != want) SDL_SetTextureBlendMode(texture, want);
 }
 
-SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h) {
+SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation) {
     if (!software_ || !texture || w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) return nullptr;
     auto* source = static_cast<SDL_Surface*>(SDL_GetTextureUserData(texture));
     if (!source) return nullptr;
@@ -148,7 +151,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
     bool moving = false;
     for (ResizedPixels& r : resized_) {
         if (r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w && r.fromH == from.h &&
-            r.w == w && r.h == h) {
+            r.w == w && r.h == h && r.modulation == modulation) {
             if (!r.nearest || r.drawn != frame_ - 1) {
                 r.drawn = frame_;
                 return r.texture;
@@ -157,7 +160,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
             moving = false;
             break;
         }
-        if (r.source == texture && r.drawn + 1 == frame_ && r.drawn != 0) moving = true;
+        if (r.source == texture && r.drawn + 1 == frame_ && r.drawn != 0 && (r.w != w || r.h != h)) moving = true;
         // Otherwise the one that has gone longest undrawn and is large enough, never one drawn in
         // this frame (a queued copy still reads it).
         if (r.drawn < frame_ && r.capacityW >= w && r.capacityH >= h && (!best || r.drawn < best->drawn)) best = &r;
@@ -195,8 +198,22 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
     if (SDL_LockTexture(best->texture, &to, &locked, &pitch) != 0) return nullptr;
     const bool nearest = moving;
     const bool done = (nearest ? SDL_SoftStretch(source, &from, best->pixels, &to) : SDL_SoftStretchLinear(source, &from, best->pixels, &to)) == 0;
+    if (done && modulation != 0xffffffffu) {
+        // Straight alpha: every channel times the modulation's.
+        const uint32_t ma = modulation >> 24, mr = (modulation >> 16) & 0xff, mg = (modulation >> 8) & 0xff, mb = modulation & 0xff;
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(best->pixels->pixels) + size_t(y) * size_t(best->pixels->pitch));
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[x];
+                const uint32_t a = ((p >> 24) * ma + 127) / 255, r = (((p >> 16) & 0xff) * mr + 127) / 255;
+                const uint32_t g = (((p >> 8) & 0xff) * mg + 127) / 255, b = ((p & 0xff) * mb + 127) / 255;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            }
+        }
+    }
     SDL_UnlockTexture(best->texture);
     best->nearest = nearest;
+    best->modulation = modulation;
     best->source = texture;
     best->fromX = from.x, best->fromY = from.y, best->fromW = from.w, best->fromH = from.h;
     best->w = w, best->h = h;
@@ -259,6 +276,12 @@ SDL_Texture* PictureTextures::UseHeld(const Key& key, const Held& held) {
     if (o == textures_.end() || !o->second.texture) return nullptr;
     o->second.used = frame_;
     return o->second.texture;
+}
+
+bool PictureTextures::Holds(const Picture& picture, const Kit* kit, bool mirrored) const {
+    const uint64_t colours = kit ? (uint64_t(kit->rgb & 0xffffff) << 32) | (kit->trim ? kit->trimArgb : 0) : 0;
+    const Variant v{&picture, kit ? kit->mask : nullptr, kit ? kit->trim : nullptr, colours, mirrored};
+    return held_.count(v) != 0;
 }
 
 bool PictureTextures::HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored) const {
@@ -337,6 +360,12 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
 }
 
 SDL_Texture* PictureTextures::Stall(const Key& key) {
+    if (substitutable_) {
+        // Another picture stands in this frame (the frame a flip-book showed last): made off the frame.
+        Queue(key);
+        substituted_ = true;
+        return nullptr;
+    }
     ++stalls_;
     if (!workers_ || !deferStalls_) return MakeNow(key).texture;
     // Made by the workers together with the frame's other missing pictures; the frame waits for
@@ -401,6 +430,7 @@ void PictureTextures::TakeDone(bool waitUrgent) {
             if (it == textures_.end() || !it->second.raster) continue;
             Entry& e = it->second;
             std::shared_ptr<Raster> raster = std::move(e.raster);
+            freedSinceTrim_ += raster->pixels.size() * 4;
             if (e.texture) continue;  // made meanwhile, in the middle of a frame
             if (raster->cancelled) {
                 textures_.erase(it);  // no longer wanted: asked for again if it is
@@ -442,6 +472,14 @@ PictureTextures::Entry& PictureTextures::Keep(const Key& key, Entry& e, SDL_Text
 void PictureTextures::Pump(double milliseconds) {
     if (workers_) {
         TakeDone(false);
+#if defined(__GLIBC__)
+        // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps,
+        // which it keeps; a worker gives it back to the system now and then, off the frame.
+        if (freedSinceTrim_ > kTrimAfterBytes) {
+            freedSinceTrim_ = 0;
+            workers_->Submit([] { malloc_trim(0); });
+        }
+#endif
         return;
     }
     if (queue_.empty()) return;
@@ -510,6 +548,7 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
         }
     }
     bytes_ -= std::min(bytes_, e.bytes);
+    freedSinceTrim_ += e.bytes;
     textures_.erase(it);
 }
 

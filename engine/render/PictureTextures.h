@@ -111,6 +111,13 @@ public:
     // workers like the rest and nullptr returned; the frame then waits for all of them at once
     // (WaitForStalls, true when there were any) and is gathered again.
     void SetDeferStalls(bool defer) { deferStalls_ = defer; }
+    // While set, a picture with no texture at any size is queued and nullptr returned, and
+    // Substituted() says so: the caller draws another in its place for now.
+    void SetSubstitutable(bool substitutable) {
+        substitutable_ = substitutable;
+        substituted_ = false;
+    }
+    bool Substituted() const { return substituted_; }
     bool WaitForStalls();
     // Turns the pictures the workers have rasterised into textures; without workers, makes queued
     // textures until `milliseconds` have passed (at least one when any wait).
@@ -127,6 +134,8 @@ public:
 
     void Clear();
     size_t Count() const { return textures_.size(); }
+    // True when `picture` (with `kit` when not nullptr) is held at any size.
+    bool Holds(const Picture& picture, const Kit* kit, bool mirrored) const;
     // True when `picture` is held made at the size it shows at `pixelsPerUnit` (copied pixel for
     // pixel, not resized).
     bool HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored = false) const;
@@ -181,7 +190,8 @@ public:
     // them pixel for pixel (its own scaled copy makes temporary surfaces on every draw). The resized
     // texels are kept while they are drawn frame after frame. nullptr when this cannot be done;
     // then the caller draws the picture texture itself.
-    SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h);
+    // `modulation` (0xAARRGGBB) is multiplied into the resized texels.
+    SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation = 0xffffffffu);
     bool Software() const { return software_; }
     // Starts a frame shown at game time `now` (seconds): resized texels not drawn in the previous
     // frame may be reused for others, and those not drawn for kKeepFrames frames are freed.
@@ -314,6 +324,7 @@ private:
         int capacityW = 0, capacityH = 0;
         uint64_t drawn = 0;  // frame it was last drawn in
         bool nearest = false;  // resized to the nearest pixel (while its size changes)
+        uint32_t modulation = 0xffffffffu;
     };
     static constexpr size_t kMaxResized = 96;
     void Free(ResizedPixels& r);
@@ -323,6 +334,7 @@ private:
     bool preparing_ = false;
     bool ahead_ = false;
     bool deferStalls_ = false;
+    bool substitutable_ = false, substituted_ = false;
     uint64_t frame_ = 1;
     std::vector<ResizedPixels> resized_;
     std::unordered_map<Key, Entry, KeyHash> textures_;
@@ -351,6 +363,8 @@ private:
     std::unordered_map<SDL_Texture*, TextureInfo> info_;
     size_t bytes_ = 0;
     uint64_t serials_ = 0;
+    size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back
+    static constexpr size_t kTrimAfterBytes = size_t(32) << 20;
     size_t budget_ = kDefaultBudget;
     bool budgetFixed_ = false;
     uint64_t stalls_ = 0;

@@ -173,6 +173,7 @@ void SdlRenderer::Prepare(World& world) {
     PlaceCanvas();
     preparedGeneration_ = world.SceneGeneration();
     ++scenesPrepared_;
+    lastFrames_.clear();
     preparing_ = true;
     pictures_->SetPreparing(true);
     DrawNode(world.SceneRoot(), Press{});
@@ -198,6 +199,7 @@ void SdlRenderer::Render(World& world) {
     if (registry_->Version() != registryVersion_) {
         registryVersion_ = registry_->Version();
         trims_.clear();
+        lastFrames_.clear();
     }
     pictures_->Sync(registryVersion_);
     pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
@@ -371,7 +373,7 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
     return incremental;
 }
 
-void SdlRenderer::DrawNode(Node* node, Press press) {
+void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
     if (!node || (!node->ActiveInHierarchy() && !ahead_)) return;
     const size_t count = node->ComponentCount();
     if (count > 0) {
@@ -394,25 +396,33 @@ void SdlRenderer::DrawNode(Node* node, Press press) {
         for (size_t i = 0; i < count; ++i) {
             Component* comp = node->ComponentAt(i);
             if (comp->IsDestroyed()) continue;
-            if (auto* image = dynamic_cast<Image*>(comp)) DrawImage(*image, at);
+            if (auto* image = dynamic_cast<Image*>(comp)) DrawImage(*image, at, flipBook);
             else if (auto* text = dynamic_cast<Text*>(comp)) DrawText(*text, at);
         }
     }
     if (ahead_) return;
-    bool showing = false;  // a child with pictures is shown
-    for (size_t i = 0; i < node->ChildCount(); ++i) {
-        Node* child = node->Child(i);
-        if (child->ActiveInHierarchy()) {
-            showing = showing || child->ComponentCount() > 0;
-            DrawNode(child, press);
-        }
+    // One child with pictures shown among hidden ones without children: the frames of a flip-book.
+    const size_t n = node->ChildCount();
+    size_t shown = 0, hidden = 0, last = n;
+    for (size_t i = 0; i < n; ++i) {
+        const Node* child = node->Child(i);
+        if (child->ComponentCount() == 0) continue;
+        if (child->ActiveInHierarchy()) ++shown, last = i;
+        else if (child->ChildCount() == 0) ++hidden;
     }
-    if (!showing) return;
-    for (size_t i = 0; i < node->ChildCount(); ++i) {
+    const Node* frames = shown == 1 && hidden > 0 ? node : nullptr;
+    for (size_t i = 0; i < n; ++i) {
         Node* child = node->Child(i);
+        if (child->ActiveInHierarchy()) DrawNode(child, press, frames);
+    }
+    if (last == n) return;
+    // The hidden siblings after a shown picture (the next frames of a playing flip-book, in order,
+    // round to its start): their pictures are asked for ahead of need, a few frames on.
+    int asked = 0;
+    for (size_t k = 1; k < n && asked < kFramesAhead; ++k) {
+        Node* child = node->Child((last + k) % n);
         if (!child->ActiveInHierarchy() && child->ComponentCount() > 0 && child->ChildCount() == 0) {
-            // The hidden siblings of a shown picture (the next frames of a playing flip-book): their
-            // pictures are asked for ahead of need.
+            ++asked;
             ahead_ = true;
             pictures_->SetAhead(true);
             DrawNode(child, press);
@@ -431,13 +441,21 @@ const Picture* SdlRenderer::TrimOf(const Picture& mask) {
     return trim;
 }
 
-void SdlRenderer::DrawImage(const Image& image, const Placement& at) {
+void SdlRenderer::DrawImage(const Image& image, const Placement& at, const Node* flipBook) {
     const Picture* picture = image.GetPicture();
     if (!picture) return;
     const Vec2 size = image.size();
     const float fill = Clamp(image.fillAmount, 0, 1);
     const float alpha = Clamp(image.color.a * image.alpha, 0, 1);
     if (size.x == 0 || size.y == 0 || fill <= 0 || alpha <= 0) return;
+    // A frame of a flip-book may have the frame it showed last stand in.
+    flipBook_ = !ahead_ && !preparing_ ? flipBook : nullptr;
+    DrawImagePictures(image, at, size, fill, alpha);
+    flipBook_ = nullptr;
+}
+
+void SdlRenderer::DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha) {
+    const Picture* picture = image.GetPicture();
     const Material* material = image.material.get();
     if (!material || !material->kit) {
         DrawPicture(*picture, nullptr, at, size, fill, image.color, alpha);
@@ -499,8 +517,30 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
             return;
         }
     }
+    const Substitute* substitute = nullptr;
+    if (flipBook_) {
+        auto it = lastFrames_.find(flipBook_);
+        // Only one that is at hand: a stand-in that must be made itself is no help.
+        if (it != lastFrames_.end() && it->second.picture != &picture &&
+            pictures_->Holds(*it->second.picture, it->second.hasKit ? &it->second.kit : nullptr, mirrored))
+            substitute = &it->second;
+    }
+    pictures_->SetSubstitutable(substitute != nullptr);
     SDL_Texture* tex = kit ? pictures_->GetKit(picture, *kit, density, mirrored) : pictures_->Get(picture, density, mirrored);
+    const bool substituted = pictures_->Substituted();
+    pictures_->SetSubstitutable(false);
+    if (!tex && substitute && substituted) {
+        // This frame of the flip-book is still being made: the one it showed last stands in.
+        const Substitute s = *substitute;
+        const Vec2 scaled{s.picture->size.x * size.x / picture.size.x, s.picture->size.y * size.y / picture.size.y};
+        const Node* flipBook = flipBook_;
+        flipBook_ = nullptr;
+        DrawPicture(*s.picture, s.hasKit ? &s.kit : nullptr, at, scaled, fill, tint, alpha);
+        flipBook_ = flipBook;
+        return;
+    }
     if (!tex) return;
+    if (flipBook_) lastFrames_[flipBook_] = Substitute{&picture, kit ? *kit : PictureTextures::Kit{}, kit != nullptr};
     DrawQuad(tex, place, x0, y0, x1, y0 + size.y, u0, u1, color);
 }
 
@@ -622,6 +662,10 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return true;  // less than half a pixel: nothing shows
     const float fu0 = u0 * tw, fu1 = u1 * tw, fv0 = v0 * th, fv1 = v1 * th;
+    // A tint or a fade goes into resized texels (the renderer's own modulated copy is several times
+    // slower than a plain one).
+    const uint32_t modulation = (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    const bool modulated = modulation != 0xffffffffu;
     SDL_Texture* drawn = nullptr;
     SDL_Rect from;
     if (std::fabs(fu1 - fu0 - w) < 1 && std::fabs(fv1 - fv0 - h) < 1) {
@@ -629,6 +673,7 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
         w = std::min(w, tw), h = std::min(h, th);
         from = {std::clamp(int(std::lround(fu0)), 0, tw - w), std::clamp(int(std::lround(fv0)), 0, th - h), w, h};
         drawn = texture;
+        if (modulated && (drawn = pictures_->Resized(texture, from, w, h, modulation))) from = {0, 0, w, h};
     } else if (pictures_->Opaque(texture) && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
         // Opaque and unmodulated, resized (the ground in a zoom, before its tiles at the new size are
         // made): the renderer stretches it straight into the frame, to the nearest texel.
@@ -643,19 +688,13 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
         const int sx = std::clamp(int(std::floor(fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(fv0 + 1e-3f)), 0, th - 1);
         const int ex = std::clamp(int(std::ceil(fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(fv1 - 1e-3f)), sy + 1, th);
         from = {sx, sy, ex - sx, ey - sy};
-        drawn = pictures_->Resized(texture, from, w, h);
+        drawn = pictures_->Resized(texture, from, w, h, modulation);
         from = {0, 0, w, h};
     }
     if (!drawn) return false;
     if (drawn != texture) pictures_->PrepareBlend(drawn, pictures_->Opaque(texture), color.a, true);
-    // The copy takes the modulation when it is queued; textures are otherwise left unmodulated.
-    const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
-    if (tinted) SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
-    if (color.a != 255) SDL_SetTextureAlphaMod(drawn, color.a);
     const SDL_Rect to{x0, y0, w, h};
     SDL_RenderCopy(renderer_, drawn, &from, &to);
-    if (tinted) SDL_SetTextureColorMod(drawn, 255, 255, 255);
-    if (color.a != 255) SDL_SetTextureAlphaMod(drawn, 255);
     return true;
 }
 

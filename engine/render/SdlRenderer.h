@@ -62,6 +62,8 @@ public:
     // frames of a flip-book), at the density each has now, without drawing; Draw does this by itself
     // on a new scene's first frame.
     void Prepare(World& world);
+    // How many frames of a playing flip-book are made ahead of the one shown.
+    static constexpr int kFramesAhead = 4;
     // How long each frame may spend after presenting on pictures queued for another density.
     double pumpMilliseconds = 1.5;
 
@@ -86,8 +88,10 @@ private:
     // The canvas rectangle in pixels (clip_) and the pixels per canvas unit for this output size.
     void PlaceCanvas();
     void Execute();
-    void DrawNode(Node* node, Press press);
-    void DrawImage(const Image& image, const Placement& at);
+    // `flipBook`: the node's parent when the node is the shown frame of a flip-book.
+    void DrawNode(Node* node, Press press, const Node* flipBook = nullptr);
+    void DrawImage(const Image& image, const Placement& at, const Node* flipBook);
+    void DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha);
     // `kit`: the picture's kit flattened over it (nullptr: the picture alone).
     void DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size, float fill,
                      const Color& tint, float alpha);
@@ -159,6 +163,15 @@ private:
     SpriteRegistry* registry_ = nullptr;
     uint64_t registryVersion_ = ~uint64_t(0);
     std::unordered_map<const Picture*, const Picture*> trims_;
+    // The picture each flip-book (a node whose children are its frames) showed last, which stands in
+    // for a frame not made yet.
+    struct Substitute {
+        const Picture* picture = nullptr;
+        PictureTextures::Kit kit;
+        bool hasKit = false;
+    };
+    std::unordered_map<const Node*, Substitute> lastFrames_;
+    const Node* flipBook_ = nullptr;  // the flip-book of the image being drawn, if it has a stand-in
     SdlInput input_;
 };
 
