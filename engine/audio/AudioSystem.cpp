@@ -112,7 +112,9 @@ public:
             Log::Warning(std::string("Audio: cannot start SDL audio: ") + SDL_GetError());
             return false;
         }
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The rate every clip is made at (tools/make_sounds.sh), so that loading a clip does not
+        // resample it; 512 frames keep the latency at about 23 ms.
+        if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
             Log::Warning(std::string("Audio: cannot open the audio device: ") + Mix_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -179,7 +181,7 @@ private:
 
     const Platform& platform_;
     bool open_ = false;
-    int freq_ = 44100;
+    int freq_ = 22050;
     Uint16 format_ = MIX_DEFAULT_FORMAT;
     int outChannels_ = 2;
     std::vector<bool> used_;
