@@ -754,7 +754,9 @@ void PictureTextures::Rasterise(Raster& r) {
     }
     // SDL's software renderer only blends straight alpha.
     if (r.straight && !opaque) Unpremultiply(px.data(), px.size());
-    if (cropW == w && cropH == h) {
+    if (solid) {
+        r.pixels.assign(1, px[0]);  // one pixel says it all
+    } else if (cropW == w && cropH == h) {
         r.pixels = std::move(px);
     } else {
         r.pixels.resize(size_t(cropW) * size_t(cropH));
@@ -768,9 +770,11 @@ void PictureTextures::Rasterise(Raster& r) {
 
 SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
     bytes = 0;
-    // The software renderer's textures are streaming, so that their pixels can be resized.
+    // A picture of one colour is kept as one pixel. The software renderer's textures are
+    // streaming, so that their pixels can be resized.
+    const int tw = r.solid ? 1 : r.cropW, th = r.solid ? 1 : r.cropH;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, r.cropW, r.cropH);
+                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, tw, th);
     if (!tex) {
         Log::Error("Cannot make a texture for picture \"" + key.picture->name + "\": " + SDL_GetError());
         return nullptr;
@@ -780,15 +784,16 @@ SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
                                  : mode_ == Mode::Premultiplied ? PremultipliedBlend()
                                                                 : SDL_BLENDMODE_BLEND);
     TextureInfo& info = info_[tex];
-    info.serial = ++serials_ | (uint64_t(1) << 63);    info.solid = r.solid;
+    info.serial = ++serials_ | (uint64_t(1) << 63);
+    info.solid = r.solid;
     info.solidRgb = r.pixels.empty() ? 0 : r.pixels[0] & 0xffffff;
     info.opaque = r.opaque;
     info.crop = {float(r.cropX) / float(r.w), float(r.cropY) / float(r.h), float(r.cropX + r.cropW) / float(r.w),
                  float(r.cropY + r.cropH) / float(r.h)};
-    SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.cropW * 4);
-    bytes = size_t(r.cropW) * size_t(r.cropH) * 4;
+    SDL_UpdateTexture(tex, nullptr, r.pixels.data(), tw * 4);
+    bytes = size_t(tw) * size_t(th) * 4;
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    if (software_) SDL_SetTextureUserData(tex, PixelsOf(tex, r.cropW, r.cropH));
+    if (software_) SDL_SetTextureUserData(tex, PixelsOf(tex, tw, th));
     return tex;
 }
 
