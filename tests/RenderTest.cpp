@@ -922,9 +922,14 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     renderer->clearColor = kBackground;
     SDL_Window* window = Sdl(*renderer).Window();
     ASSERT_NE(window, nullptr);
+    // An opaque floor of stripes under everything, copied by the window's own threads.
+    Sprites().Register(Painted("floor", {540, 960}, [](float u, float v) {
+        return int(u * 9) % 2 == int(v * 16) % 2 ? Color{0.2f, 0.6f, 0.2f} : Color{0.3f, 0.7f, 0.3f};
+    }));
     Sprites().Register(Solid("red", {200, 200}, kRed));
     Sprites().Register(Solid("blue", {60, 60}, kBlue));
     Sprites().Register(Solid("grey", {40, 40}, kGrey));
+    Node* floor = AddImage("floor", {0, 0});
     Node* back = AddImage("red", {0, 0});
     Node* moving = AddImage("blue", {-150, 300});
     Node* front = AddImage("grey", {50, 50});
@@ -959,7 +964,8 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
         [&] { moving->localPosition = {-20, 60}; },              // over the others' place
         [&] { back->GetComponent<engine::Image>()->alpha = 0.5f; },  // fades
         [&] { front->SetActive(false); },                        // goes
-        [&] { moving->SetSiblingIndex(0); },                     // drawn under the others
+        [&] { moving->SetSiblingIndex(1); },                     // drawn under the others
+        [&] { floor->localPosition = {0, 40}; },                 // everything moves
         [] {},                                                   // nothing changes
     };
     for (const auto& change : changes) {

@@ -93,11 +93,15 @@ bool SdlRenderer::Setup() {
     // A window rasterises its pictures on worker threads; an offscreen frame (tests, screenshots)
     // shows the same whatever the timing.
     if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
+    // On the software renderer the window's ground is copied on a few threads at once.
+    if (window_ && pictures_->Software() && RasterWorkers::ThreadsForThisMachine() > 1)
+        copiers_ = std::make_unique<RasterWorkers>(std::min(3, RasterWorkers::ThreadsForThisMachine()));
     texts_ = std::make_unique<TextTextures>(renderer_);
     return true;
 }
 
 SdlRenderer::~SdlRenderer() {
+    copiers_.reset();
     pictures_.reset();
     texts_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -240,9 +244,10 @@ void SdlRenderer::Render(World& world) {
         for (const SDL_Rect& r : bars)
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
     }
+    const size_t rest = CopyGround(first);
     for (const SDL_Rect& area : dirty_) {
         SDL_RenderSetClipRect(renderer_, &area);
-        for (size_t i = first; i < commands_.size(); ++i) {
+        for (size_t i = rest; i < commands_.size(); ++i) {
             const Command& c = commands_[i];
             if (!c.texture) continue;
             if (incremental && !SDL_HasIntersection(&c.box, &area)) continue;
@@ -275,6 +280,80 @@ void SdlRenderer::Render(World& world) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+size_t SdlRenderer::CopyGround(size_t first) {
+    if (!window_ || fullFrame_ || !pictures_->Software() || !copiers_) return first;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target || target->w != width_ || target->h != height_ ||
+        (target->format->format != SDL_PIXELFORMAT_RGB888 && target->format->format != SDL_PIXELFORMAT_ARGB8888))
+        return first;
+    // The opaque, unmodulated copies the frame starts with (the ground's tiles).
+    size_t end = first;
+    for (; end < commands_.size(); ++end) {
+        const Command& c = commands_[end];
+        if (!c.texture) continue;
+        uint32_t rgb = 0;
+        if (c.turned || !c.opaque || c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255 ||
+            pictures_->Solid(c.texture, rgb) || !SDL_GetTextureUserData(c.texture))
+            break;
+    }
+    if (end == first) return first;
+    SDL_RenderFlush(renderer_);  // the clearing queued before them lands first
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return first;
+    // In bands of rows, one on each copying thread and one here; a small change all here.
+    long area = 0;
+    for (const SDL_Rect& r : dirty_) area += long(r.w) * long(r.h);
+    const int bands = area * 4 > long(clip_.w) * long(clip_.h) ? copiers_->Threads() + 1 : 1;
+    const auto band = [this, target, first, end, bands](int b) {
+        const int top = clip_.y + clip_.h * b / bands, bottom = clip_.y + clip_.h * (b + 1) / bands;
+        for (const SDL_Rect& area : dirty_) {
+            SDL_Rect rows{area.x, std::max(area.y, top), area.w, std::min(area.y + area.h, bottom) - std::max(area.y, top)};
+            if (rows.h <= 0) continue;
+            for (size_t i = first; i < end; ++i)
+                if (commands_[i].texture) CopyOpaque(target, commands_[i], rows);
+        }
+    };
+    for (int b = 1; b < bands; ++b) copiers_->Submit([band, b] { band(b); });
+    band(0);
+    copiers_->WaitIdle();
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return end;
+}
+
+void SdlRenderer::CopyOpaque(SDL_Surface* target, const Command& c, const SDL_Rect& within) {
+    const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(c.texture));
+    const int tw = source->w, th = source->h;
+    const int x0 = int(std::lround(c.left)), x1 = int(std::lround(c.right));
+    const int y0 = int(std::lround(c.top)), y1 = int(std::lround(c.bottom));
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    const float fu0 = c.u0 * tw, fu1 = c.u1 * tw, fv0 = c.v0 * th, fv1 = c.v1 * th;
+    const bool same = std::fabs(fu1 - fu0 - w) < 1 && std::fabs(fv1 - fv0 - h) < 1;
+    if (same) w = std::min(w, tw), h = std::min(h, th);
+    SDL_Rect to{x0, y0, w, h}, part;
+    if (!SDL_IntersectRect(&to, &within, &part)) return;
+    const auto* src = static_cast<const uint8_t*>(source->pixels);
+    auto* dst = static_cast<uint8_t*>(target->pixels);
+    if (same) {
+        // Texel for pixel, a row at a time.
+        const int sx = std::clamp(int(std::lround(fu0)), 0, tw - w), sy = std::clamp(int(std::lround(fv0)), 0, th - h);
+        for (int y = part.y; y < part.y + part.h; ++y)
+            std::memcpy(dst + size_t(y) * size_t(target->pitch) + size_t(part.x) * 4,
+                        src + size_t(sy + y - y0) * size_t(source->pitch) + size_t(sx + part.x - x0) * 4, size_t(part.w) * 4);
+        return;
+    }
+    // Resized (a zoom): the nearest texel, stepped in 16.16 fixed point as SDL's own stretch does.
+    const int sx = std::clamp(int(std::lround(fu0)), 0, tw - 1), sy = std::clamp(int(std::lround(fv0)), 0, th - 1);
+    const int sw = std::clamp(int(std::lround(fu1)) - sx, 1, tw - sx), sh = std::clamp(int(std::lround(fv1)) - sy, 1, th - sy);
+    const uint32_t incX = (uint32_t(sw) << 16) / uint32_t(w), incY = (uint32_t(sh) << 16) / uint32_t(h);
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        const int ty = std::min(sy + int(((incY >> 1) + uint32_t(y - y0) * incY) >> 16), th - 1);
+        const auto* row = reinterpret_cast<const uint32_t*>(src + size_t(ty) * size_t(source->pitch));
+        auto* out = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(target->pitch));
+        uint32_t pos = (incX >> 1) + uint32_t(part.x - x0) * incX;
+        for (int x = part.x; x < part.x + part.w; ++x, pos += incX) out[x] = row[std::min(sx + int(pos >> 16), tw - 1)];
+    }
 }
 
 namespace {

@@ -28,6 +28,7 @@ class Image;
 class Text;
 struct Picture;
 class SpriteRegistry;
+class RasterWorkers;
 
 class SdlRenderer : public Renderer {
 public:
@@ -131,6 +132,12 @@ private:
     // (dirty_); true when only those areas need drawing, false (dirty_ is the canvas) when the whole
     // frame must be: not a window on the software renderer, a new size, or most of it changed.
     bool FindChanges(size_t first, const SDL_Rect& clip);
+    // A window on the software renderer: the opaque, unmodulated copies the frame starts with (the
+    // ground) are copied into the window's pixels directly, on the copying threads in bands of rows,
+    // within the dirty areas. Returns the first command left for the renderer.
+    size_t CopyGround(size_t first);
+    static void CopyOpaque(SDL_Surface* target, const Command& c, const SDL_Rect& within);
+    std::unique_ptr<RasterWorkers> copiers_;
     struct Drawn {
         uint64_t hash;
         SDL_Rect box;
