@@ -420,7 +420,13 @@ void PictureTextures::TakeDone(bool waitUrgent) {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(doneMutex_);
-            if (waitUrgent && !urgent_.empty()) doneReady_.wait(lock, [this] { return !done_.empty(); });
+            if (waitUrgent && !urgent_.empty() && done_.empty()) {
+                // Waited for: this thread draws the urgent ones too, rather than wait for a worker.
+                lock.unlock();
+                const bool ran = workers_->RunFirst();
+                lock.lock();
+                if (!ran) doneReady_.wait(lock, [this] { return !done_.empty(); });
+            }
             done.swap(done_);
         }
         for (const Key& key : done) {

@@ -29,8 +29,12 @@ int RasterWorkers::ThreadsForThisMachine() {
 void RasterWorkers::Submit(std::function<void()> task, bool first) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (first) tasks_.push_front(std::move(task));
-        else tasks_.push_back(std::move(task));
+        if (first) {
+            tasks_.push_front(std::move(task));
+            ++firsts_;
+        } else {
+            tasks_.push_back(std::move(task));
+        }
     }
     wake_.notify_one();
 }
@@ -40,6 +44,25 @@ void RasterWorkers::WaitIdle() {
     idle_.wait(lock, [this] { return tasks_.empty() && running_ == 0; });
 }
 
+bool RasterWorkers::RunFirst() {
+    std::function<void()> task;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (firsts_ == 0 || tasks_.empty()) return false;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+        --firsts_;
+        ++running_;
+    }
+    task();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --running_;
+        if (tasks_.empty() && running_ == 0) idle_.notify_all();
+    }
+    return true;
+}
+
 void RasterWorkers::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -47,6 +70,7 @@ void RasterWorkers::Run() {
         if (tasks_.empty()) return;  // stopping, nothing left
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();
+        if (firsts_ > 0) --firsts_;
         ++running_;
         lock.unlock();
         task();

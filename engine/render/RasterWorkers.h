@@ -27,6 +27,8 @@ public:
     void Submit(std::function<void()> task, bool first = false);
     // Returns once every task given so far has run.
     void WaitIdle();
+    // Runs, on the calling thread, the first waiting task given with `first`; false when none waits.
+    bool RunFirst();
 
 private:
     void Run();
@@ -35,6 +37,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<std::function<void()>> tasks_;
     int running_ = 0;
+    int firsts_ = 0;  // tasks given with `first` still at the front
     bool stopping_ = false;
 };
 
