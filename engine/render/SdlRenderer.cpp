@@ -209,6 +209,7 @@ void SdlRenderer::Render(World& world) {
     pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
     pictures_->NextFrame(world.game().clock().frameTime);
 
+    ++framesDrawn_;
     commands_.clear();
     pictures_->SetDeferStalls(true);
     DrawNode(world.SceneRoot(), Press{});
@@ -599,8 +600,8 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
     const Substitute* substitute = nullptr;
     if (flipBook_) {
         auto it = lastFrames_.find(flipBook_);
-        // Only one that is at hand: a stand-in that must be made itself is no help.
-        if (it != lastFrames_.end() && it->second.picture != &picture &&
+        // Only one shown in the last frame and at hand: a stand-in that must be made itself is no help.
+        if (it != lastFrames_.end() && it->second.picture != &picture && it->second.frame + 1 >= framesDrawn_ &&
             pictures_->Holds(*it->second.picture, it->second.hasKit ? &it->second.kit : nullptr, mirrored))
             substitute = &it->second;
     }
@@ -619,7 +620,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
         return;
     }
     if (!tex) return;
-    if (flipBook_) lastFrames_[flipBook_] = Substitute{&picture, kit ? *kit : PictureTextures::Kit{}, kit != nullptr};
+    if (flipBook_) lastFrames_[flipBook_] = Substitute{&picture, kit ? *kit : PictureTextures::Kit{}, kit != nullptr, framesDrawn_};
     DrawQuad(tex, place, x0, y0, x1, y0 + size.y, u0, u1, color);
 }
 

@@ -176,7 +176,9 @@ private:
         const Picture* picture = nullptr;
         PictureTextures::Kit kit;
         bool hasKit = false;
+        uint64_t frame = 0;  // when it was shown
     };
+    uint64_t framesDrawn_ = 0;
     std::unordered_map<const Node*, Substitute> lastFrames_;
     const Node* flipBook_ = nullptr;  // the flip-book of the image being drawn, if it has a stand-in
     SdlInput input_;
