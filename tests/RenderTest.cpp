@@ -1015,3 +1015,28 @@ TEST_F(RenderTest, AFlipBookFrameNotMadeYetHasTheFrameShownLastStandInWithoutASt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, TheFirstFrameOfAFlipBookNotPlayingIsMadeWhenTheSceneLoads) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetWorkers(1);
+    Sprites().Register(Solid("run_00", {100, 100}, kRed));
+    Sprites().Register(Solid("run_01", {100, 100}, kBlue));
+    Sprites().Register(Solid("shown", {50, 50}, kGrey));
+    AddImage("shown", {200, 200});
+    Node* book = Root()->CreateChild("run");
+    Node* first = AddImage("run_00", {0, 0}, book);
+    AddImage("run_01", {0, 0}, book)->SetActive(false);
+    first->SetActive(false);
+    Draw();
+    cache.Finish();
+    // The animation starts: its first frame is there already.
+    first->SetActive(true);
+    Draw();
+    EXPECT_EQ(cache.StallCount(), 0u);
+    EXPECT_COLOR(At({0, 0}), kRed);
+}
+
+}  // namespace

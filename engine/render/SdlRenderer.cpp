@@ -182,8 +182,30 @@ void SdlRenderer::Prepare(World& world) {
     pictures_->SetPreparing(true);
     DrawNode(world.SceneRoot(), Press{});
     DrawNode(world.PersistentRoot(), Press{});
+    // The first frame of every flip-book not playing yet (a figure's other animations) is made in
+    // the background, so that starting one later does not wait for it.
+    ahead_ = true;
+    pictures_->SetAhead(true);
+    WarmFlipBooks(world.SceneRoot());
+    pictures_->SetAhead(false);
+    ahead_ = false;
     pictures_->SetPreparing(false);
     preparing_ = false;
+}
+
+void SdlRenderer::WarmFlipBooks(Node* node) {
+    const size_t n = node->ChildCount();
+    bool frames = n > 1, playing = false;
+    for (size_t i = 0; i < n && frames; ++i) {
+        const Node* child = node->Child(i);
+        frames = child->ChildCount() == 0 && child->ComponentCount() > 0;
+        playing = playing || child->ActiveInHierarchy();
+    }
+    if (frames) {
+        if (!playing) DrawNode(node->Child(0), Press{});
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) WarmFlipBooks(node->Child(i));
 }
 
 bool SdlRenderer::Covers(const Command& c) const {

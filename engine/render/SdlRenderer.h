@@ -63,6 +63,8 @@ public:
     // frames of a flip-book), at the density each has now, without drawing; Draw does this by itself
     // on a new scene's first frame.
     void Prepare(World& world);
+    // Asks, ahead of need, for the first frame of each flip-book below `node` that is not playing.
+    void WarmFlipBooks(Node* node);
     // How many frames of a playing flip-book are made ahead of the one shown.
     static constexpr int kFramesAhead = 4;
     // How long each frame may spend after presenting on pictures queued for another density.
