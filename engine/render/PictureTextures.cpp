@@ -196,8 +196,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
     SDL_Rect to{0, 0, w, h};
     // Locking waits for queued copies that read the texture.
     if (SDL_LockTexture(best->texture, &to, &locked, &pitch) != 0) return nullptr;
-    const bool nearest = moving;
-    const bool done = (nearest ? SDL_SoftStretch(source, &from, best->pixels, &to) : SDL_SoftStretchLinear(source, &from, best->pixels, &to)) == 0;
+    const bool done = (moving ? SDL_SoftStretch(source, &from, best->pixels, &to) : SDL_SoftStretchLinear(source, &from, best->pixels, &to)) == 0;
     if (done && modulation != 0xffffffffu) {
         // Straight alpha: every channel times the modulation's.
         const uint32_t ma = modulation >> 24, mr = (modulation >> 16) & 0xff, mg = (modulation >> 8) & 0xff, mb = modulation & 0xff;
@@ -212,7 +211,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
         }
     }
     SDL_UnlockTexture(best->texture);
-    best->nearest = nearest;
+    best->nearest = moving;
     best->modulation = modulation;
     best->source = texture;
     best->fromX = from.x, best->fromY = from.y, best->fromW = from.w, best->fromH = from.h;
@@ -278,9 +277,12 @@ SDL_Texture* PictureTextures::UseHeld(const Key& key, const Held& held) {
     return o->second.texture;
 }
 
+uint64_t PictureTextures::ColoursOf(const Kit& kit) {
+    return (uint64_t(kit.rgb & 0xffffff) << 32) | (kit.trim ? kit.trimArgb : 0);
+}
+
 bool PictureTextures::Holds(const Picture& picture, const Kit* kit, bool mirrored) const {
-    const uint64_t colours = kit ? (uint64_t(kit->rgb & 0xffffff) << 32) | (kit->trim ? kit->trimArgb : 0) : 0;
-    const Variant v{&picture, kit ? kit->mask : nullptr, kit ? kit->trim : nullptr, colours, mirrored};
+    const Variant v{&picture, kit ? kit->mask : nullptr, kit ? kit->trim : nullptr, kit ? ColoursOf(*kit) : 0, mirrored};
     return held_.count(v) != 0;
 }
 
@@ -580,14 +582,12 @@ bool PictureTextures::CanFlatten(const Picture& base, const Kit& kit) {
 
 SDL_Texture* PictureTextures::GetKit(const Picture& base, const Kit& kit, float pixelsPerUnit, bool mirrored) {
     if (!CanFlatten(base, kit)) return nullptr;
-    const uint64_t colours = (uint64_t(kit.rgb & 0xffffff) << 32) | (kit.trim ? kit.trimArgb : 0);
-    return Resolve(Key{&base, kit.mask, kit.trim, colours, 0, -1, mirrored}, pixelsPerUnit);
+    return Resolve(Key{&base, kit.mask, kit.trim, ColoursOf(kit), 0, -1, mirrored}, pixelsPerUnit);
 }
 
 PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int width) const {
     Tiling t;
     t.exact = width;
-    t.bucket = kExactBucket;
     const float scale = float(width) / picture.size.x;
     t.width = width;
     t.height = RasterSide(picture.size.y, scale, kMaxTiledSide);
@@ -639,7 +639,7 @@ void PictureTextures::ShowPendingTiling(const Picture& picture) {
 
 SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly) {
     if (column < 0 || row < 0 || column >= tiling.columns || row >= tiling.rows) return nullptr;
-    const Key key{&picture, nullptr, nullptr, 0, tiling.bucket, row * tiling.columns + column, false, tiling.exact};
+    const Key key{&picture, nullptr, nullptr, 0, kExactBucket, row * tiling.columns + column, false, tiling.exact};
     auto it = textures_.find(key);
     if (it != textures_.end() && !it->second.queued) {
         if (!queueOnly) it->second.used = frame_;

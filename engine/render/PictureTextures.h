@@ -75,8 +75,7 @@ public:
     // How a picture shown at a density is split into tiles; `tiled` is false for one kept whole.
     struct Tiling {
         bool tiled = false;
-        int bucket = 0;
-        int exact = 0;  // the raster's width when made at the density shown (the bucket is unused)
+        int exact = 0;  // the raster's width: tiles are made at the density shown
         int width = 0, height = 0;  // the whole raster, pixels
         int columns = 0, rows = 0;
     };
@@ -290,6 +289,8 @@ private:
     // once it has held, until then the nearest it has.
     SDL_Texture* Resolve(Key key, float pixelsPerUnit);
     static float ScaleOf(const Key& key);
+    // A kit's colours as a key holds them: rgb << 32 | trim argb.
+    static uint64_t ColoursOf(const Kit& kit);
     // The sizes a variant is held at.
     struct Held {
         int bucket;

@@ -347,29 +347,24 @@ size_t SdlRenderer::CopyGround(size_t first) {
 void SdlRenderer::CopyOpaque(SDL_Surface* target, const Command& c, const SDL_Rect& within) {
     const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(c.texture));
     const int tw = source->w, th = source->h;
-    const int x0 = int(std::lround(c.left)), x1 = int(std::lround(c.right));
-    const int y0 = int(std::lround(c.top)), y1 = int(std::lround(c.bottom));
-    int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return;
-    const float fu0 = c.u0 * tw, fu1 = c.u1 * tw, fv0 = c.v0 * th, fv1 = c.v1 * th;
-    const bool same = std::fabs(fu1 - fu0 - w) < 1 && std::fabs(fv1 - fv0 - h) < 1;
-    if (same) w = std::min(w, tw), h = std::min(h, th);
-    SDL_Rect to{x0, y0, w, h}, part;
-    if (!SDL_IntersectRect(&to, &within, &part)) return;
+    CopyPlan plan;
+    SDL_Rect part;
+    if (!PlanCopy(c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, tw, th, plan) ||
+        !SDL_IntersectRect(&plan.to, &within, &part))
+        return;
+    const int x0 = plan.to.x, y0 = plan.to.y, w = plan.to.w, h = plan.to.h;
+    const int sx = plan.from.x, sy = plan.from.y;
     const auto* src = static_cast<const uint8_t*>(source->pixels);
     auto* dst = static_cast<uint8_t*>(target->pixels);
-    if (same) {
+    if (plan.sameSize) {
         // Texel for pixel, a row at a time.
-        const int sx = std::clamp(int(std::lround(fu0)), 0, tw - w), sy = std::clamp(int(std::lround(fv0)), 0, th - h);
         for (int y = part.y; y < part.y + part.h; ++y)
             std::memcpy(dst + size_t(y) * size_t(target->pitch) + size_t(part.x) * 4,
                         src + size_t(sy + y - y0) * size_t(source->pitch) + size_t(sx + part.x - x0) * 4, size_t(part.w) * 4);
         return;
     }
     // Resized (a zoom): the nearest texel, stepped in 16.16 fixed point as SDL's own stretch does.
-    const int sx = std::clamp(int(std::lround(fu0)), 0, tw - 1), sy = std::clamp(int(std::lround(fv0)), 0, th - 1);
-    const int sw = std::clamp(int(std::lround(fu1)) - sx, 1, tw - sx), sh = std::clamp(int(std::lround(fv1)) - sy, 1, th - sy);
-    const uint32_t incX = (uint32_t(sw) << 16) / uint32_t(w), incY = (uint32_t(sh) << 16) / uint32_t(h);
+    const uint32_t incX = (uint32_t(plan.from.w) << 16) / uint32_t(w), incY = (uint32_t(plan.from.h) << 16) / uint32_t(h);
     for (int y = part.y; y < part.y + part.h; ++y) {
         const int ty = std::min(sy + int(((incY >> 1) + uint32_t(y - y0) * incY) >> 16), th - 1);
         const auto* row = reinterpret_cast<const uint32_t*>(src + size_t(ty) * size_t(source->pitch));
@@ -398,6 +393,12 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
+    // Only a window on the software renderer keeps its last frame; a screenshot's frame is drawn
+    // elsewhere and leaves what the window shows as it was.
+    if (!window_ || fullFrame_ || !pictures_->Software()) {
+        dirty_.assign(1, clip);
+        return false;
+    }
     // What each drawn copy looks like and where, chained to the one before it so that a change of
     // order shows as a change.
     drawn_.clear();
@@ -427,7 +428,7 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
     }
     std::sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.hash < b.hash; });
 
-    const bool same = window_ && !fullFrame_ && pictures_->Software() && lastValid_ && lastClip_.x == clip.x &&
+    const bool same = lastValid_ && lastClip_.x == clip.x &&
                       lastClip_.y == clip.y && lastClip_.w == clip.w && lastClip_.h == clip.h && lastWidth_ == width_ &&
                       lastHeight_ == height_ && lastClear_ == Rgb(clearColor);
     dirty_.clear();
@@ -465,10 +466,8 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
         if (area * 10 > Area(clip) * 7) incremental = false;
     }
     if (!incremental) dirty_.assign(1, clip);
-    // A screenshot's frame is drawn elsewhere: the window still shows the last one.
-    if (fullFrame_) return false;
     std::swap(drawn_, lastDrawn_);
-    lastValid_ = window_ != nullptr;
+    lastValid_ = true;
     lastClip_ = clip;
     lastWidth_ = width_, lastHeight_ = height_;
     lastClear_ = Rgb(clearColor);
@@ -652,27 +651,20 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
     // tile is still on its way; it also tells whether the picture is opaque.
     SDL_Texture* standIn = pictures_->GetStandIn(picture);
     const bool opaque = standIn && pictures_->Opaque(standIn);
-    const Vec2 topLeft = at.Map(x0, y1), bottomRight = at.Map(x1, y0);
-    const float L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
-    if (R <= L || B <= T) return;
-    const float pxX = (R - L) / float(tiling.width), pxY = (B - T) / float(tiling.height);  // screen px per texel
-    // Tiles on the canvas, and a ring of one round them made ahead of the camera.
-    const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
-    const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
-    if (cl >= cr || ct >= cb) return;
+    const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
+    if (!s.shown) return;
     const int size = PictureTextures::kTileSize;
-    const int c0 = std::max(0, int((cl - L) / pxX) / size), c1 = std::min(tiling.columns - 1, int((cr - L) / pxX) / size);
-    const int r0 = std::max(0, int((ct - T) / pxY) / size), r1 = std::min(tiling.rows - 1, int((cb - T) / pxY) / size);
     if (!preparing_ && opaque) {
         Command mark;
         mark.opaque = true;
         mark.color = color;  // a faded picture covers nothing
-        mark.left = cl, mark.right = cr, mark.top = ct, mark.bottom = cb;
+        mark.left = s.left, mark.right = s.right, mark.top = s.top, mark.bottom = s.bottom;
         commands_.push_back(mark);
     }
-    for (int row = r0 - 1; row <= r1 + 1; ++row)
-        for (int column = c0 - 1; column <= c1 + 1; ++column) {
-            const bool ahead = row < r0 || row > r1 || column < c0 || column > c1;
+    // Tiles on the canvas, and a ring of one round them made ahead of the camera.
+    for (int row = s.r0 - 1; row <= s.r1 + 1; ++row)
+        for (int column = s.c0 - 1; column <= s.c1 + 1; ++column) {
+            const bool ahead = row < s.r0 || row > s.r1 || column < s.c0 || column > s.c1;
             SDL_Texture* tile = pictures_->GetTile(picture, tiling, column, row, ahead);
             if (ahead || preparing_) continue;
             // The tile's texels and the local rectangle they cover (local y runs up, texel rows down).
@@ -687,22 +679,31 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
         }
 }
 
-bool SdlRenderer::RequestTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
-                               float x0, float y0, float x1, float y1) {
+SdlRenderer::TileSpan SdlRenderer::TilesShown(const PictureTextures::Tiling& tiling, const Placement& at, float x0,
+                                               float y0, float x1, float y1) const {
+    TileSpan s;
     const Vec2 topLeft = at.Map(x0, y1), bottomRight = at.Map(x1, y0);
     const float L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
-    if (R <= L || B <= T) return true;
-    const float pxX = (R - L) / float(tiling.width), pxY = (B - T) / float(tiling.height);
-    const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
-    const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
-    if (cl >= cr || ct >= cb) return true;
+    if (R <= L || B <= T) return s;
+    const float pxX = (R - L) / float(tiling.width), pxY = (B - T) / float(tiling.height);  // screen px per texel
+    s.left = std::max(L, float(clip_.x)), s.right = std::min(R, float(clip_.x + clip_.w));
+    s.top = std::max(T, float(clip_.y)), s.bottom = std::min(B, float(clip_.y + clip_.h));
+    if (s.left >= s.right || s.top >= s.bottom) return s;
     const int size = PictureTextures::kTileSize;
-    const int c0 = std::max(0, int((cl - L) / pxX) / size), c1 = std::min(tiling.columns - 1, int((cr - L) / pxX) / size);
-    const int r0 = std::max(0, int((ct - T) / pxY) / size), r1 = std::min(tiling.rows - 1, int((cb - T) / pxY) / size);
+    s.c0 = std::max(0, int((s.left - L) / pxX) / size), s.c1 = std::min(tiling.columns - 1, int((s.right - L) / pxX) / size);
+    s.r0 = std::max(0, int((s.top - T) / pxY) / size), s.r1 = std::min(tiling.rows - 1, int((s.bottom - T) / pxY) / size);
+    s.shown = true;
+    return s;
+}
+
+bool SdlRenderer::RequestTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
+                               float x0, float y0, float x1, float y1) {
+    const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
     bool ready = true;
-    for (int row = r0; row <= r1; ++row)
-        for (int column = c0; column <= c1; ++column)
-            ready = pictures_->GetTile(picture, tiling, column, row, true) != nullptr && ready;
+    if (s.shown)
+        for (int row = s.r0; row <= s.r1; ++row)
+            for (int column = s.c0; column <= s.c1; ++column)
+                ready = pictures_->GetTile(picture, tiling, column, row, true) != nullptr && ready;
     return ready;
 }
 
@@ -755,48 +756,59 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
     commands_.push_back(c);
 }
 
+bool SdlRenderer::PlanCopy(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
+                           int tw, int th, CopyPlan& plan) {
+    const int x0 = int(std::lround(left)), y0 = int(std::lround(top));
+    int w = int(std::lround(right)) - x0, h = int(std::lround(bottom)) - y0;
+    if (w <= 0 || h <= 0) return false;
+    plan.fu0 = u0 * float(tw), plan.fu1 = u1 * float(tw), plan.fv0 = v0 * float(th), plan.fv1 = v1 * float(th);
+    // Shown at its own size to the pixel a placement between pixels rounds to.
+    plan.sameSize = std::fabs(plan.fu1 - plan.fu0 - float(w)) < 1 && std::fabs(plan.fv1 - plan.fv0 - float(h)) < 1;
+    if (plan.sameSize) {
+        w = std::min(w, tw), h = std::min(h, th);
+        plan.from = {std::clamp(int(std::lround(plan.fu0)), 0, tw - w), std::clamp(int(std::lround(plan.fv0)), 0, th - h), w, h};
+    } else {
+        const int sx = std::clamp(int(std::lround(plan.fu0)), 0, tw - 1), sy = std::clamp(int(std::lround(plan.fv0)), 0, th - 1);
+        plan.from = {sx, sy, std::clamp(int(std::lround(plan.fu1)) - sx, 1, tw - sx), std::clamp(int(std::lround(plan.fv1)) - sy, 1, th - sy)};
+    }
+    plan.to = {x0, y0, w, h};
+    return true;
+}
+
 bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0,
                              float u1, float v1, SDL_Color color) {
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
-    const int x0 = int(std::lround(left)), x1 = int(std::lround(right));
-    const int y0 = int(std::lround(top)), y1 = int(std::lround(bottom));
-    int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return true;  // less than half a pixel: nothing shows
-    const float fu0 = u0 * tw, fu1 = u1 * tw, fv0 = v0 * th, fv1 = v1 * th;
+    CopyPlan plan;
+    if (!PlanCopy(left, top, right, bottom, u0, v0, u1, v1, tw, th, plan)) return true;  // less than half a pixel shows
+    const int w = plan.to.w, h = plan.to.h;
     // A tint or a fade goes into resized texels (the renderer's own modulated copy is several times
     // slower than a plain one).
     const uint32_t modulation = (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     const bool modulated = modulation != 0xffffffffu;
     SDL_Texture* drawn = nullptr;
-    SDL_Rect from;
-    if (std::fabs(fu1 - fu0 - w) < 1 && std::fabs(fv1 - fv0 - h) < 1) {
-        // Shown at its own size (to the pixel a placement between pixels rounds to): copied as it is.
-        w = std::min(w, tw), h = std::min(h, th);
-        from = {std::clamp(int(std::lround(fu0)), 0, tw - w), std::clamp(int(std::lround(fv0)), 0, th - h), w, h};
-        drawn = texture;
+    SDL_Rect from = plan.from;
+    if (plan.sameSize) {
+        drawn = texture;  // copied as it is
         if (modulated && (drawn = pictures_->Resized(texture, from, w, h, modulation))) from = {0, 0, w, h};
-    } else if (pictures_->Opaque(texture) && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
+    } else if (pictures_->Opaque(texture) && !modulated) {
         // Opaque and unmodulated, resized (the ground in a zoom, before its tiles at the new size are
         // made): the renderer stretches it straight into the frame, to the nearest texel.
-        const int sx = std::clamp(int(std::lround(fu0)), 0, tw - 1), sy = std::clamp(int(std::lround(fv0)), 0, th - 1);
-        const SDL_Rect direct{sx, sy, std::clamp(int(std::lround(fu1)) - sx, 1, tw - sx), std::clamp(int(std::lround(fv1)) - sy, 1, th - sy)};
-        const SDL_Rect to{x0, y0, w, h};
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        SDL_RenderCopy(renderer_, texture, &direct, &to);
+        SDL_RenderCopy(renderer_, texture, &from, &plan.to);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         return true;
     } else {
-        const int sx = std::clamp(int(std::floor(fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(fv0 + 1e-3f)), 0, th - 1);
-        const int ex = std::clamp(int(std::ceil(fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(fv1 - 1e-3f)), sy + 1, th);
+        // Every texel the rectangle touches, resized smoothly.
+        const int sx = std::clamp(int(std::floor(plan.fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(plan.fv0 + 1e-3f)), 0, th - 1);
+        const int ex = std::clamp(int(std::ceil(plan.fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(plan.fv1 - 1e-3f)), sy + 1, th);
         from = {sx, sy, ex - sx, ey - sy};
         drawn = pictures_->Resized(texture, from, w, h, modulation);
         from = {0, 0, w, h};
     }
     if (!drawn) return false;
     if (drawn != texture) pictures_->PrepareBlend(drawn, pictures_->Opaque(texture), color.a, true);
-    const SDL_Rect to{x0, y0, w, h};
-    SDL_RenderCopy(renderer_, drawn, &from, &to);
+    SDL_RenderCopy(renderer_, drawn, &from, &plan.to);
     return true;
 }
 

@@ -90,7 +90,6 @@ private:
     void Render(World& world);
     // The canvas rectangle in pixels (clip_) and the pixels per canvas unit for this output size.
     void PlaceCanvas();
-    void Execute();
     // `flipBook`: the node's parent when the node is the shown frame of a flip-book.
     void DrawNode(Node* node, Press press, const Node* flipBook = nullptr);
     void DrawImage(const Image& image, const Placement& at, const Node* flipBook);
@@ -103,6 +102,15 @@ private:
     // tiles near the screen are asked for ahead of need.
     void DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0, float y0,
                    float x1, float y1, SDL_Color color);
+    // The tiles of `tiling` the canvas shows of a picture over the local rectangle x0..x1, y0..y1,
+    // and the part of the canvas it covers (pixels).
+    struct TileSpan {
+        bool shown = false;
+        float left = 0, top = 0, right = 0, bottom = 0;
+        int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    };
+    TileSpan TilesShown(const PictureTextures::Tiling& tiling, const Placement& at, float x0, float y0, float x1,
+                        float y1) const;
     // Asks for the tiles of `tiling` on the canvas ahead of need; true when all of them are made.
     bool RequestTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0,
                       float y0, float x1, float y1);
@@ -139,6 +147,17 @@ private:
     // within the dirty areas. Returns the first command left for the renderer.
     size_t CopyGround(size_t first);
     static void CopyOpaque(SDL_Surface* target, const Command& c, const SDL_Rect& within);
+    // How a copy of texels u0..u1, v0..v1 of a tw x th texture to the pixel rectangle left..right,
+    // top..bottom lands: the whole pixels `to` and, when it is shown at its own size, the texels
+    // `from` copied as they are, else those the nearest-texel stretch reads (`fu0`.. are the texel
+    // coordinates). False when less than half a pixel shows.
+    struct CopyPlan {
+        SDL_Rect to{}, from{};
+        bool sameSize = false;
+        float fu0 = 0, fu1 = 0, fv0 = 0, fv1 = 0;
+    };
+    static bool PlanCopy(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1, int tw,
+                         int th, CopyPlan& plan);
     std::unique_ptr<RasterWorkers> copiers_;
     struct Drawn {
         uint64_t hash;
