@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <functional>
 #include <algorithm>
 #include <filesystem>
@@ -849,6 +851,12 @@ TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDo
     Sprites().Register(Solid("red", {100, 100}, kRed));
     Sprites().Register(Solid("blue", {100, 100}, kBlue));
     Sprites().Register(Solid("grey", {50, 50}, kGrey));
+    // This one is drawn only once the test lets it.
+    std::atomic<bool> release{false};
+    Sprites().Register(Painted("slow", {50, 50}, [&release](float, float) {
+        while (!release) std::this_thread::yield();
+        return kRed;
+    }));
     Node* red = AddImage("red", {-100, 200});
     AddImage("blue", {100, 200});
     Draw();  // the scene's first frame waits for the workers
@@ -870,12 +878,26 @@ TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDo
     EXPECT_COLOR(At({-100 - 120, 200}), kRed);
     EXPECT_COLOR(At({-100 + 120, 200}), kRed);
 
-    // A picture never seen before is waited for within the frame that first shows it.
+    // A picture never seen before is waited for within the frame that first shows it, for so long:
+    // one that takes longer shows in a later frame, and the frame goes on without it.
     const uint64_t stalls = cache.StallCount();
+    cache.stallWaitMilliseconds = 10000;
     AddImage("grey", {0, -200});
     Draw();
     EXPECT_EQ(cache.StallCount(), stalls + 1);
     EXPECT_COLOR(At({0, -200}), kGrey);
+    cache.stallWaitMilliseconds = 1;
+    AddImage("slow", {150, -350});
+    Draw();
+    EXPECT_EQ(cache.StallCount(), stalls + 2);
+    EXPECT_COLOR(At({150, -350}), kBackground);
+    EXPECT_COLOR(At({0, -200}), kGrey);
+    Draw();  // asked for again while it is made: not counted again
+    EXPECT_EQ(cache.StallCount(), stalls + 2);
+    release = true;
+    cache.Finish();
+    Draw();
+    EXPECT_COLOR(At({150, -350}), kRed);
     cache.SetWorkers(0);  // the pictures made stay
     EXPECT_COLOR(At({0, -200}), kGrey);
 }

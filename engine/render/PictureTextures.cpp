@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -56,9 +57,7 @@ PictureTextures::~PictureTextures() {
     Clear();
 }
 
-namespace {
-// The pixels of a streaming texture of the software renderer, which keeps them in a surface.
-SDL_Surface* PixelsOf(SDL_Texture* texture, int w, int h) {
+SDL_Surface* PictureTextures::SoftwarePixels(SDL_Texture* texture, int w, int h) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
@@ -66,10 +65,10 @@ SDL_Surface* PixelsOf(SDL_Texture* texture, int w, int h) {
     return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
 }
 
-void FreePixels(SDL_Texture* texture) {
+void PictureTextures::FreeSoftwarePixels(SDL_Texture* texture) {
     if (auto* s = static_cast<SDL_Surface*>(SDL_GetTextureUserData(texture))) SDL_FreeSurface(s);
+    SDL_SetTextureUserData(texture, nullptr);
 }
-}  // namespace
 
 void PictureTextures::Free(ResizedPixels& r) {
     if (r.pixels) SDL_FreeSurface(r.pixels);
@@ -104,7 +103,7 @@ void PictureTextures::Clear() {
     resized_.clear();
     for (auto& [key, e] : textures_)
         if (e.texture) {
-            FreePixels(e.texture);
+            FreeSoftwarePixels(e.texture);
             SDL_DestroyTexture(e.texture);
         }
     textures_.clear();
@@ -112,6 +111,7 @@ void PictureTextures::Clear() {
     tileStates_.clear();
     held_.clear();
     asked_.clear();
+    gone_.clear();
     queue_.clear();
     bytes_ = 0;
 }
@@ -182,7 +182,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
         // Room to spare, so the texture serves the next sizes of a picture that grows or shrinks.
         const int cw = std::min((w + 63) / 64 * 64, kMaxTextureSize), ch = std::min((h + 63) / 64 * 64, kMaxTextureSize);
         best->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
-        if (best->texture) best->pixels = PixelsOf(best->texture, cw, ch);
+        if (best->texture) best->pixels = SoftwarePixels(best->texture, cw, ch);
         if (!best->pixels) {
             Free(*best);
             return nullptr;
@@ -190,6 +190,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
         best->capacityW = cw;
         best->capacityH = ch;
         SDL_SetTextureBlendMode(best->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureUserData(best->texture, best->pixels);  // freed with the texture by Free
     }
     void* locked = nullptr;
     int pitch = 0;
@@ -267,13 +268,34 @@ const PictureTextures::Held* PictureTextures::BestHeld(const Key& key, float sca
     return best;
 }
 
+const PictureTextures::Held* PictureTextures::NearExact(const Key& exact) const {
+    auto v = held_.find(VariantOf(exact));
+    if (v == held_.end()) return nullptr;
+    const Held* best = nullptr;
+    for (const Held& h : v->second)
+        if (h.exact > 0 && std::abs(h.exact - exact.exact) * 100 <= exact.exact * kNearExactPercent &&
+            (!best || std::abs(h.exact - exact.exact) < std::abs(best->exact - exact.exact)))
+            best = &h;
+    return best;
+}
+
+bool PictureTextures::DrawnAt(SDL_Texture* texture, int w, int h) {
+    auto it = info_.find(texture);
+    if (it == info_.end()) return false;
+    TextureInfo& i = it->second;
+    if (i.drawnFrame + 1 >= frame_ && i.drawnFrame != 0 && (i.drawnW != w || i.drawnH != h)) i.resizedAt = now_;
+    i.drawnW = w, i.drawnH = h, i.drawnFrame = frame_;
+    // Until a raster at the new size could be there.
+    return now_ - i.resizedAt < kResizingSeconds;
+}
+
 SDL_Texture* PictureTextures::UseHeld(const Key& key, const Held& held) {
     Key other = key;
     other.bucket = held.bucket;
     other.exact = held.exact;
     auto o = textures_.find(other);
     if (o == textures_.end() || !o->second.texture) return nullptr;
-    o->second.used = frame_;
+    Touch(o->second);
     return o->second.texture;
 }
 
@@ -304,7 +326,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     exact.exact = RasterSide(picture.size.x, pixelsPerUnit, kMaxTextureSize);
     auto it = textures_.find(exact);
     if (it != textures_.end() && !it->second.queued) {
-        it->second.used = frame_;
+        Touch(it->second);
         return it->second.texture;
     }
     if (preparing_) {
@@ -312,6 +334,11 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
         // What shows next is not waited for: the workers have it ready a few frames on.
         Queue(exact, !ahead_);
         return nullptr;
+    }
+    // A raster within a few percent of the size shown serves as well, resized once while that size
+    // holds: the camera's small sways would otherwise make one at every size it rests at.
+    if (const Held* near = NearExact(exact)) {
+        if (SDL_Texture* t = UseHeld(exact, *near)) return t;
     }
     // Shown at one size for a while (not in the middle of a zoom or a pop-up's growth): made at it.
     Asked& asked = asked_[VariantOf(exact)];
@@ -339,7 +366,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
 SDL_Texture* PictureTextures::Find(const Key& key) {
     auto it = textures_.find(key);
     if (it != textures_.end() && !it->second.queued) {
-        it->second.used = frame_;
+        Touch(it->second);
         return it->second.texture;  // a failed picture is remembered as nullptr
     }
     if (preparing_) {
@@ -368,7 +395,7 @@ SDL_Texture* PictureTextures::Stall(const Key& key) {
         substituted_ = true;
         return nullptr;
     }
-    ++stalls_;
+    if (!textures_.count(key)) ++stalls_;  // not again while it is still being made
     if (!workers_ || !deferStalls_) return MakeNow(key).texture;
     // Made by the workers together with the frame's other missing pictures; the frame waits for
     // them (WaitForStalls) and asks again.
@@ -378,7 +405,9 @@ SDL_Texture* PictureTextures::Stall(const Key& key) {
 
 bool PictureTextures::WaitForStalls() {
     if (urgent_.empty()) return false;
-    TakeDone(true);
+    // In play a frame waits only so long: what is not made by then shows in a later frame (the
+    // workers have it first), rather than hold up the game.
+    TakeDone(true, stallWaitMilliseconds);
     return true;
 }
 
@@ -417,12 +446,19 @@ std::function<void()> PictureTextures::Task(const Key& key, std::shared_ptr<Rast
     };
 }
 
-void PictureTextures::TakeDone(bool waitUrgent) {
+void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
     std::vector<Key> done;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(maxMilliseconds);
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(doneMutex_);
-            if (waitUrgent && !urgent_.empty() && done_.empty()) {
+            if (waitUrgent && !urgent_.empty() && done_.empty() && maxMilliseconds >= 0) {
+                // Only the workers draw them: a raster begun here could outlast the wait.
+                if (!doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
+                    urgent_.clear();  // still at the front of the workers' queue
+                    return;
+                }
+            } else if (waitUrgent && !urgent_.empty() && done_.empty()) {
                 // Waited for: this thread draws the urgent ones too, rather than wait for a worker.
                 lock.unlock();
                 const bool ran = workers_->RunFirst();
@@ -431,7 +467,14 @@ void PictureTextures::TakeDone(bool waitUrgent) {
             }
             done.swap(done_);
         }
-        for (const Key& key : done) {
+        for (size_t i = 0; i < done.size(); ++i) {
+            // After a frame, only so much time goes on making textures: the rest wait for the next.
+            if (!waitUrgent && maxMilliseconds >= 0 && i > 0 && std::chrono::steady_clock::now() > deadline) {
+                std::lock_guard<std::mutex> lock(doneMutex_);
+                done_.insert(done_.begin(), done.begin() + ptrdiff_t(i), done.end());
+                return;
+            }
+            const Key& key = done[i];
             --inFlight_;
             urgent_.erase(key);
             auto it = textures_.find(key);
@@ -471,6 +514,12 @@ PictureTextures::Entry& PictureTextures::Keep(const Key& key, Entry& e, SDL_Text
     e.bytes = bytes;
     e.queued = false;
     e.used = frame_;
+    e.seen = now_;
+    // Made before and dropped: it came back, and is kept longer from now on.
+    if (auto g = gone_.find(key); g != gone_.end()) {
+        e.spells = g->second + 1;
+        gone_.erase(g);
+    }
     bytes_ += bytes;
     if (e.texture && key.tile < 0) held_[VariantOf(key)].push_back(Held{key.bucket, key.exact, ScaleOf(key)});
     Trim();
@@ -479,7 +528,7 @@ PictureTextures::Entry& PictureTextures::Keep(const Key& key, Entry& e, SDL_Text
 
 void PictureTextures::Pump(double milliseconds) {
     if (workers_) {
-        TakeDone(false);
+        TakeDone(false, milliseconds);
 #if defined(__GLIBC__)
         // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps,
         // which it keeps; a worker gives it back to the system now and then, off the frame.
@@ -544,7 +593,7 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
         // Resized texels of this texture must never be taken for those of a later one.
         for (ResizedPixels& r : resized_)
             if (r.source == e.texture) r.source = nullptr;
-        FreePixels(e.texture);
+        FreeSoftwarePixels(e.texture);
         info_.erase(e.texture);
         SDL_DestroyTexture(e.texture);
         if (key.tile < 0) {
@@ -557,17 +606,56 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
     }
     bytes_ -= std::min(bytes_, e.bytes);
     freedSinceTrim_ += e.bytes;
+    if (e.texture) {
+        if (gone_.size() >= kGoneRemembered) gone_.clear();
+        gone_[key] = e.spells;
+    }
     textures_.erase(it);
 }
 
+void PictureTextures::Touch(Entry& e) {
+    if (now_ - e.seen > kSpellGap) ++e.spells;  // shown again after a while
+    e.used = frame_;
+    e.seen = now_;
+}
+
 void PictureTextures::Trim() {
+    if (bytes_ <= budget_) return;
+    // Tiles keep at most kTileShare of the budget when whole pictures want more: a camera
+    // panning over the ground makes new tiles all the time, and must not push out the pictures every
+    // ball shows again, whose loss stalls the frame that shows them next. A tile is made again off
+    // the frame while the stand-in shows. Within each, what was least recently seen goes first, but
+    // what keeps coming back (the pictures of every ball, the tiles round the pitch) counts as seen
+    // more recently the more often it has, and a size of a picture that has another size held (which
+    // stands in while it is made again) as less so.
+    size_t tileBytes = 0;
+    for (const auto& [key, e] : textures_)
+        if (key.tile >= 0 && e.texture) tileBytes += e.bytes;
+    const auto unseen = [this](const Key& key, const Entry& e) {
+        const double t = (now_ - e.seen) / double(1 + 2 * std::min(e.spells, 4));
+        auto v = key.tile < 0 ? held_.find(VariantOf(key)) : held_.end();
+        return v != held_.end() && v->second.size() > 1 ? t * 3 : t;
+    };
     while (bytes_ > budget_) {
+        const bool tiles = tileBytes > size_t(double(budget_) * kTileShare);
         auto oldest = textures_.end();
-        for (auto it = textures_.begin(); it != textures_.end(); ++it)
-            if (it->second.texture && !it->second.raster && it->second.used < frame_ &&
-                (oldest == textures_.end() || it->second.used < oldest->second.used))
-                oldest = it;
+        double oldestUnseen = 0;
+        for (int pass = 0; pass < 2 && oldest == textures_.end(); ++pass)
+            for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+                // The pool over its share first; the other when nothing of that pool can go.
+                if ((it->first.tile >= 0) != (tiles == (pass == 0))) continue;
+                if (!it->second.texture || it->second.raster || it->second.used >= frame_) continue;
+                // Tiles just made (the ring ahead of the camera) are about to show: dropping them
+                // would only have them made again.
+                if (pass == 0 && tiles && now_ - it->second.seen < kSpellGap) continue;
+                const double u = unseen(it->first, it->second);
+                if (oldest == textures_.end() || u > oldestUnseen || (u == oldestUnseen && it->second.used < oldest->second.used)) {
+                    oldest = it;
+                    oldestUnseen = u;
+                }
+            }
         if (oldest == textures_.end()) return;  // all of it is on the screen
+        if (oldest->first.tile >= 0) tileBytes -= oldest->second.bytes;
         Drop(oldest);
     }
 }
@@ -642,7 +730,9 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
     const Key key{&picture, nullptr, nullptr, 0, kExactBucket, row * tiling.columns + column, false, tiling.exact};
     auto it = textures_.find(key);
     if (it != textures_.end() && !it->second.queued) {
-        if (!queueOnly) it->second.used = frame_;
+        if (!queueOnly) {
+            Touch(it->second);
+        }
         return it->second.texture;
     }
     // While preparing, the tiles on the screen are made at once and those round them queued.
@@ -799,7 +889,7 @@ SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
     SDL_UpdateTexture(tex, nullptr, r.pixels.data(), tw * 4);
     bytes = size_t(tw) * size_t(th) * 4;
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    if (software_) SDL_SetTextureUserData(tex, PixelsOf(tex, tw, th));
+    if (software_) SDL_SetTextureUserData(tex, SoftwarePixels(tex, tw, th));
     return tex;
 }
 

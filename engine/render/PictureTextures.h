@@ -107,8 +107,9 @@ public:
     // pixel now and then).
     static constexpr double kSteadyTileSeconds = 0.3;
     // With workers and `defer`, a picture with no texture at any size (a stall) is given to the
-    // workers like the rest and nullptr returned; the frame then waits for all of them at once
-    // (WaitForStalls, true when there were any) and is gathered again.
+    // workers like the rest and nullptr returned; the frame then waits for all of them at once, for
+    // stallWaitMilliseconds at most (WaitForStalls, true when there were any), and is gathered
+    // again: what is not made by then is missing from that frame and shows once it is.
     void SetDeferStalls(bool defer) { deferStalls_ = defer; }
     // While set, a picture with no texture at any size is queued and nullptr returned, and
     // Substituted() says so: the caller draws another in its place for now.
@@ -118,8 +119,9 @@ public:
     }
     bool Substituted() const { return substituted_; }
     bool WaitForStalls();
-    // Turns the pictures the workers have rasterised into textures; without workers, makes queued
-    // textures until `milliseconds` have passed (at least one when any wait).
+    double stallWaitMilliseconds = 2;
+    // Turns the pictures the workers have rasterised into textures, or without workers makes queued
+    // ones, until `milliseconds` have passed (at least one when any wait).
     void Pump(double milliseconds);
     // Pictures asked for and not yet textures (queued or being rasterised).
     size_t Queued() const { return queue_.size() + inFlight_; }
@@ -192,6 +194,16 @@ public:
     // `modulation` (0xAARRGGBB) is multiplied into the resized texels.
     SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation = 0xffffffffu);
     bool Software() const { return software_; }
+    // Notes that `texture` (of this cache) is drawn resized to w x h in this frame; true while it is
+    // growing or shrinking, and for kResizingSeconds after (a raster at the size it stops at is
+    // made meanwhile): then it is resized to the nearest texel as it is drawn, else smoothly.
+    bool DrawnAt(SDL_Texture* texture, int w, int h);
+    static constexpr double kResizingSeconds = 0.25;
+    // The software renderer keeps a streaming texture's pixels in a surface: that surface, wrapped
+    // (nullptr when the texture cannot be locked), to be kept as the texture's user data so that the
+    // window can copy its texels itself. FreeSoftwarePixels frees the wrapper a texture keeps.
+    static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h);
+    static void FreeSoftwarePixels(SDL_Texture* texture);
     // Starts a frame shown at game time `now` (seconds): resized texels not drawn in the previous
     // frame may be reused for others, and those not drawn for kKeepFrames frames are freed.
     void NextFrame(double now = 0);
@@ -264,6 +276,8 @@ private:
         SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
         size_t bytes = 0;
         uint64_t used = 0;   // frame it was last drawn in
+        double seen = 0;     // and the game time then
+        int spells = 0;      // times it was shown again after kSpellGap unseen, or made again
         bool queued = false;
         std::shared_ptr<Raster> raster;  // being rasterised by a worker
     };
@@ -298,6 +312,17 @@ private:
         float scale;
     };
     const Held* BestHeld(const Key& key, float scale) const;
+    // Marks an entry drawn in this frame.
+    void Touch(Entry& e);
+    static constexpr double kSpellGap = 1.0;
+    // The share of the budget tiles keep to when whole pictures want room.
+    static constexpr double kTileShare = 0.5;
+    // Dropped entries and how often they had come back, so that one made again is known as such.
+    std::unordered_map<Key, int, KeyHash> gone_;
+    static constexpr size_t kGoneRemembered = 4096;
+    // The raster held at the size nearest to that of `exact`, when it is within kNearExactPercent.
+    const Held* NearExact(const Key& exact) const;
+    static constexpr int kNearExactPercent = 3;
     SDL_Texture* UseHeld(const Key& key, const Held& held);
     Tiling TilingAt(const Picture& picture, int width) const;
     // Makes the texture of `key` now and keeps it.
@@ -311,7 +336,9 @@ private:
     void Submit(const Key& key, Entry& e, bool first = false);
     // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
     // until every urgent one (asked for while preparing) is done.
-    void TakeDone(bool waitUrgent);
+    // `maxMilliseconds` (not negative): waits for the urgent ones that long at most, or without
+    // `waitUrgent` spends that long at most making textures.
+    void TakeDone(bool waitUrgent, double maxMilliseconds = -1);
     void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
     // Frees the textures drawn longest ago until the cache is within its budget.
     void Trim();
@@ -360,6 +387,9 @@ private:
         bool solid = false;
         uint32_t solidRgb = 0;
         Crop crop;
+        int drawnW = 0, drawnH = 0;  // the size it was last resized to (DrawnAt), and when
+        uint64_t drawnFrame = 0;
+        double resizedAt = -1e9;     // when that size last changed from one frame to the next
     };
     std::unordered_map<SDL_Texture*, TextureInfo> info_;
     size_t bytes_ = 0;

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
+#include "engine/render/BandThreads.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Button.h"
@@ -49,6 +53,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height) {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const std::string& title) {
+#if defined(__GLIBC__)
+    // Pixel buffers of a quarter of a megabyte and more (rasters, textures) get mappings of their
+    // own, handed back to the system when freed. Otherwise the allocator keeps freed pixels in its
+    // heaps, one per worker thread, fragmented: tens of megabytes over a match at 1080x1920.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     // The software renderer draws straight into the window's own pixels, not through an OpenGL
     // texture (another copy of every frame, and a GL driver in memory).
@@ -95,7 +105,7 @@ bool SdlRenderer::Setup() {
     if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
     // On the software renderer the window's ground is copied on a few threads at once.
     if (window_ && pictures_->Software() && RasterWorkers::ThreadsForThisMachine() > 1)
-        copiers_ = std::make_unique<RasterWorkers>(std::min(3, RasterWorkers::ThreadsForThisMachine()));
+        copiers_ = std::make_unique<BandThreads>(std::min(3, RasterWorkers::ThreadsForThisMachine()));
     texts_ = std::make_unique<TextTextures>(renderer_);
     return true;
 }
@@ -215,6 +225,8 @@ bool SdlRenderer::Covers(const Command& c) const {
 
 void SdlRenderer::Render(World& world) {
     lastWorld_ = &world;
+    // The camera moves for many frames on end: the band threads start waking while this one gathers.
+    if (banded_ && copiers_) copiers_->Wake();
     // A new scene's pictures are made before its first frame is drawn.
     if (world.SceneGeneration() != preparedGeneration_) Prepare(world);
 
@@ -237,11 +249,14 @@ void SdlRenderer::Render(World& world) {
     DrawNode(world.SceneRoot(), Press{});
     DrawNode(world.PersistentRoot(), Press{});
     pictures_->SetDeferStalls(false);
-    // Pictures never seen before are made by the workers together, then the frame is gathered again.
+    // Pictures never seen before are made by the workers together, and the frame waits a little for
+    // them, then is gathered again; what is still missing shows in a later frame.
     if (pictures_->WaitForStalls()) {
         commands_.clear();
+        pictures_->SetDeferStalls(true);
         DrawNode(world.SceneRoot(), Press{});
         DrawNode(world.PersistentRoot(), Press{});
+        pictures_->SetDeferStalls(false);
     }
 
     // What the last opaque picture over the whole canvas hides is not drawn, the clearing included.
@@ -267,10 +282,28 @@ void SdlRenderer::Render(World& world) {
         for (const SDL_Rect& r : bars)
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
     }
-    const size_t rest = CopyGround(first);
+    SDL_Surface* target = DirectTarget();
+    if (!target) {
+        DrawThroughRenderer(first, commands_.size(), incremental);
+        return;
+    }
+    // Runs of copies the window draws itself, and between them what the renderer must draw.
+    for (size_t i = first; i < commands_.size();) {
+        blits_.clear();
+        for (; i < commands_.size(); ++i)
+            if (commands_[i].texture && !PlanBlit(commands_[i])) break;
+        if (!blits_.empty()) DrawBlits(target);
+        if (i == commands_.size()) break;
+        DrawThroughRenderer(i, i + 1, incremental);
+        SDL_RenderFlush(renderer_);
+        ++i;
+    }
+}
+
+void SdlRenderer::DrawThroughRenderer(size_t begin, size_t end, bool incremental) {
     for (const SDL_Rect& area : dirty_) {
         SDL_RenderSetClipRect(renderer_, &area);
-        for (size_t i = rest; i < commands_.size(); ++i) {
+        for (size_t i = begin; i < end; ++i) {
             const Command& c = commands_[i];
             if (!c.texture) continue;
             if (incremental && !SDL_HasIntersection(&c.box, &area)) continue;
@@ -305,72 +338,155 @@ void SdlRenderer::Render(World& world) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-size_t SdlRenderer::CopyGround(size_t first) {
-    if (!window_ || fullFrame_ || !pictures_->Software() || !copiers_) return first;
+SDL_Surface* SdlRenderer::DirectTarget() const {
+    if (!window_ || fullFrame_ || !pictures_->Software()) return nullptr;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target || target->w != width_ || target->h != height_ ||
+    if (!target || target->w != width_ || target->h != height_ || SDL_MUSTLOCK(target) ||
         (target->format->format != SDL_PIXELFORMAT_RGB888 && target->format->format != SDL_PIXELFORMAT_ARGB8888))
-        return first;
-    // The opaque, unmodulated copies the frame starts with (the ground's tiles).
-    size_t end = first;
-    for (; end < commands_.size(); ++end) {
-        const Command& c = commands_[end];
-        if (!c.texture) continue;
-        uint32_t rgb = 0;
-        if (c.turned || !c.opaque || c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255 ||
-            pictures_->Solid(c.texture, rgb) || !SDL_GetTextureUserData(c.texture))
-            break;
+        return nullptr;
+    return target;
+}
+
+bool SdlRenderer::PlanBlit(const Command& c) {
+    if (c.turned) return false;
+    const uint32_t modulation = (uint32_t(c.color.a) << 24) | (uint32_t(c.color.r) << 16) | (uint32_t(c.color.g) << 8) | c.color.b;
+    Blit b;
+    if (uint32_t rgb = 0; pictures_->Solid(c.texture, rgb)) {
+        // One colour throughout: a rectangle of that colour times the tint.
+        const auto mul = [](uint32_t v, uint32_t m) { return (v * m + 127) / 255; };
+        b.argb = (modulation & 0xff000000u) | (mul((rgb >> 16) & 0xff, c.color.r) << 16) |
+                 (mul((rgb >> 8) & 0xff, c.color.g) << 8) | mul(rgb & 0xff, c.color.b);
+        b.opaque = c.color.a == 255;
+        const int x0 = int(std::lround(c.left)), y0 = int(std::lround(c.top));
+        b.plan.to = {x0, y0, int(std::lround(c.right)) - x0, int(std::lround(c.bottom)) - y0};
+        blits_.push_back(b);
+        return true;
     }
-    if (end == first) return first;
-    SDL_RenderFlush(renderer_);  // the clearing queued before them lands first
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return first;
+    const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(c.texture));
+    if (!source) return false;
+    if (!PlanCopy(c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, source->w, source->h, b.plan))
+        return true;  // less than half a pixel shows
+    b.source = source;
+    b.opaque = c.opaque && modulation == 0xffffffffu;
+    b.modulation = modulation;
+    // Resized while it grows or shrinks: the nearest texel, blended as it is copied.
+    if (!b.plan.sameSize && !b.opaque && pictures_->DrawnAt(c.texture, b.plan.to.w, b.plan.to.h)) {
+        blits_.push_back(b);
+        return true;
+    }
+    if (!b.plan.sameSize && !b.opaque) {
+        // Resized and blended: every texel the rectangle touches, resized smoothly (kept while it
+        // is drawn at that size), then blended pixel for pixel.
+        const CopyPlan& p = b.plan;
+        const int tw = source->w, th = source->h;
+        const int sx = std::clamp(int(std::floor(p.fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(p.fv0 + 1e-3f)), 0, th - 1);
+        const int ex = std::clamp(int(std::ceil(p.fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(p.fv1 - 1e-3f)), sy + 1, th);
+        // The tint or fade goes on as it is blended, so that a fade does not resize it again.
+        SDL_Texture* resized = pictures_->Resized(c.texture, {sx, sy, ex - sx, ey - sy}, p.to.w, p.to.h);
+        const auto* pixels = resized ? static_cast<const SDL_Surface*>(SDL_GetTextureUserData(resized)) : nullptr;
+        if (!pixels) return false;
+        b.source = pixels;
+        b.plan.sameSize = true;
+        b.plan.from = {0, 0, p.to.w, p.to.h};
+    }
+    blits_.push_back(b);
+    return true;
+}
+
+void SdlRenderer::DrawBlits(SDL_Surface* target) {
+    SDL_RenderFlush(renderer_);  // what the renderer has queued (the clearing) lands first
     // In bands of rows, one on each copying thread and one here; a small change all here.
     long area = 0;
     for (const SDL_Rect& r : dirty_) area += long(r.w) * long(r.h);
-    const int bands = area * 4 > long(clip_.w) * long(clip_.h) ? copiers_->Threads() + 1 : 1;
-    const auto band = [this, target, first, end, bands](int b) {
-        const int top = clip_.y + clip_.h * b / bands, bottom = clip_.y + clip_.h * (b + 1) / bands;
+    banded_ = copiers_ && area * 8 > long(clip_.w) * long(clip_.h);
+    const int bands = banded_ ? 4 * (copiers_->Threads() + 1) : 1;
+    const std::function<void(int)> band = [this, target, bands](int k) {
+        const int top = clip_.y + clip_.h * k / bands, bottom = clip_.y + clip_.h * (k + 1) / bands;
         for (const SDL_Rect& area : dirty_) {
-            SDL_Rect rows{area.x, std::max(area.y, top), area.w, std::min(area.y + area.h, bottom) - std::max(area.y, top)};
+            const SDL_Rect rows{area.x, std::max(area.y, top), area.w, std::min(area.y + area.h, bottom) - std::max(area.y, top)};
             if (rows.h <= 0) continue;
-            for (size_t i = first; i < end; ++i)
-                if (commands_[i].texture) CopyOpaque(target, commands_[i], rows);
+            for (const Blit& b : blits_) DrawBlit(target, b, rows);
         }
     };
-    for (int b = 1; b < bands; ++b) copiers_->Submit([band, b] { band(b); });
-    band(0);
-    copiers_->WaitIdle();
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    return end;
+    if (bands > 1) copiers_->Run(bands, band);
+    else band(0);
 }
 
-void SdlRenderer::CopyOpaque(SDL_Surface* target, const Command& c, const SDL_Rect& within) {
-    const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(c.texture));
-    const int tw = source->w, th = source->h;
-    CopyPlan plan;
+namespace {
+// x / 255 rounded, for x up to 255 * 255, on two channels eight bits apart at once (the masks).
+inline uint32_t Div255(uint32_t x, uint32_t mask) { return ((x + ((x >> 8) & mask)) >> 8) & mask; }
+// `s` (straight alpha `a`) over `d`.
+inline uint32_t Over(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t na = 255 - a;
+    const uint32_t rb = Div255((s & 0xff00ffu) * a + (d & 0xff00ffu) * na + 0x800080u, 0xff00ffu);
+    const uint32_t g = Div255((s & 0xff00u) * a + (d & 0xff00u) * na + 0x8000u, 0xff00u);
+    return 0xff000000u | rb | g;
+}
+// Every channel of `s` times that of `m`.
+inline uint32_t Modulate(uint32_t s, uint32_t m) {
+    const auto mul = [s, m](int shift) { return Div255(((s >> shift) & 0xff) * ((m >> shift) & 0xff) + 0x80u, 0xffu) << shift; };
+    return mul(24) | mul(16) | mul(8) | mul(0);
+}
+}  // namespace
+
+void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& within) {
     SDL_Rect part;
-    if (!PlanCopy(c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, tw, th, plan) ||
-        !SDL_IntersectRect(&plan.to, &within, &part))
-        return;
-    const int x0 = plan.to.x, y0 = plan.to.y, w = plan.to.w, h = plan.to.h;
-    const int sx = plan.from.x, sy = plan.from.y;
-    const auto* src = static_cast<const uint8_t*>(source->pixels);
+    if (!SDL_IntersectRect(&b.plan.to, &within, &part)) return;
     auto* dst = static_cast<uint8_t*>(target->pixels);
-    if (plan.sameSize) {
-        // Texel for pixel, a row at a time.
-        for (int y = part.y; y < part.y + part.h; ++y)
-            std::memcpy(dst + size_t(y) * size_t(target->pitch) + size_t(part.x) * 4,
-                        src + size_t(sy + y - y0) * size_t(source->pitch) + size_t(sx + part.x - x0) * 4, size_t(part.w) * 4);
+    const auto row = [&](int y) { return reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(target->pitch)) + part.x; };
+    if (!b.source) {
+        const uint32_t a = b.argb >> 24;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            uint32_t* out = row(y);
+            if (b.opaque) std::fill_n(out, part.w, b.argb | 0xff000000u);
+            else
+                for (int x = 0; x < part.w; ++x) out[x] = Over(b.argb, out[x], a);
+        }
         return;
     }
-    // Resized (a zoom): the nearest texel, stepped in 16.16 fixed point as SDL's own stretch does.
-    const uint32_t incX = (uint32_t(plan.from.w) << 16) / uint32_t(w), incY = (uint32_t(plan.from.h) << 16) / uint32_t(h);
+    const SDL_Surface* source = b.source;
+    const CopyPlan& p = b.plan;
+    const int x0 = p.to.x, y0 = p.to.y, sx = p.from.x, sy = p.from.y;
+    const auto* src = static_cast<const uint8_t*>(source->pixels);
+    if (p.sameSize) {
+        const bool modulated = b.modulation != 0xffffffffu;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(sy + y - y0) * size_t(source->pitch)) + (sx + part.x - x0);
+            uint32_t* out = row(y);
+            if (b.opaque) {
+                std::memcpy(out, in, size_t(part.w) * 4);  // texel for pixel
+                continue;
+            }
+            for (int x = 0; x < part.w; ++x) {
+                const uint32_t s = modulated ? Modulate(in[x], b.modulation) : in[x];
+                const uint32_t a = s >> 24;
+                if (a == 255) out[x] = s;
+                else if (a != 0) out[x] = Over(s, out[x], a);
+            }
+        }
+        return;
+    }
+    // Resized (the ground in a zoom, a figure growing): the nearest texel, stepped in 16.16 fixed
+    // point as SDL's own stretch does.
+    const int tw = source->w, th = source->h;
+    const uint32_t incX = (uint32_t(p.from.w) << 16) / uint32_t(p.to.w), incY = (uint32_t(p.from.h) << 16) / uint32_t(p.to.h);
+    const bool modulated = b.modulation != 0xffffffffu;
     for (int y = part.y; y < part.y + part.h; ++y) {
         const int ty = std::min(sy + int(((incY >> 1) + uint32_t(y - y0) * incY) >> 16), th - 1);
-        const auto* row = reinterpret_cast<const uint32_t*>(src + size_t(ty) * size_t(source->pitch));
-        auto* out = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(target->pitch));
+        const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(ty) * size_t(source->pitch));
+        uint32_t* out = row(y);
         uint32_t pos = (incX >> 1) + uint32_t(part.x - x0) * incX;
-        for (int x = part.x; x < part.x + part.w; ++x, pos += incX) out[x] = row[std::min(sx + int(pos >> 16), tw - 1)];
+        if (b.opaque) {
+            for (int x = 0; x < part.w; ++x, pos += incX) out[x] = in[std::min(sx + int(pos >> 16), tw - 1)];
+            continue;
+        }
+        for (int x = 0; x < part.w; ++x, pos += incX) {
+            const uint32_t texel = in[std::min(sx + int(pos >> 16), tw - 1)];
+            const uint32_t s = modulated ? Modulate(texel, b.modulation) : texel;
+            const uint32_t a = s >> 24;
+            if (a == 255) out[x] = s;
+            else if (a != 0) out[x] = Over(s, out[x], a);
+        }
     }
 }
 
@@ -432,7 +548,7 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
                       lastClip_.y == clip.y && lastClip_.w == clip.w && lastClip_.h == clip.h && lastWidth_ == width_ &&
                       lastHeight_ == height_ && lastClear_ == Rgb(clearColor);
     dirty_.clear();
-    bool incremental = same;
+    bool incremental = same && !wholeFrame_;
     if (incremental) {
         // Where a copy appears or goes (or changes), in this frame or the last.
         const auto differences = [&](const std::vector<Drawn>& a, const std::vector<Drawn>& b) {
@@ -445,14 +561,16 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
         };
         differences(drawn_, lastDrawn_);
         differences(lastDrawn_, drawn_);
-        // Fewer, larger areas: those that overlap or lie close together are joined.
+        // Fewer, larger areas: those that lie close together are joined, and those that overlap
+        // always (each area is drawn from the bottom up, so an overlap would be blended twice).
         bool joined = true;
         while (joined && dirty_.size() > 1) {
             joined = false;
             for (size_t a = 0; a < dirty_.size() && !joined; ++a)
                 for (size_t b = a + 1; b < dirty_.size() && !joined; ++b) {
                     const SDL_Rect u = Union(dirty_[a], dirty_[b]);
-                    if (Area(u) <= (Area(dirty_[a]) + Area(dirty_[b])) * 5 / 4 || dirty_.size() > kMaxDirtyAreas) {
+                    if (Area(u) <= (Area(dirty_[a]) + Area(dirty_[b])) * 5 / 4 || dirty_.size() > kMaxDirtyAreas ||
+                        SDL_HasIntersection(&dirty_[a], &dirty_[b])) {
                         dirty_[a] = u;
                         dirty_[b] = dirty_.back();
                         dirty_.pop_back();
@@ -620,11 +738,21 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
     }
     const Substitute* substitute = nullptr;
     if (flipBook_) {
-        auto it = lastFrames_.find(flipBook_);
         // Only one shown in the last frame and at hand: a stand-in that must be made itself is no help.
-        if (it != lastFrames_.end() && it->second.picture != &picture && it->second.frame + 1 >= framesDrawn_ &&
-            pictures_->Holds(*it->second.picture, it->second.hasKit ? &it->second.kit : nullptr, mirrored))
-            substitute = &it->second;
+        const auto usable = [&](const Node* owner, uint64_t since) -> const Substitute* {
+            auto it = lastFrames_.find(owner);
+            if (it == lastFrames_.end() || it->second.several || it->second.picture == &picture || it->second.frame < since ||
+                !pictures_->Holds(*it->second.picture, it->second.hasKit ? &it->second.kit : nullptr, mirrored))
+                return nullptr;
+            return &it->second;
+        };
+        substitute = usable(flipBook_, framesDrawn_ - 1);
+        // A figure going from one flip-book to another (a new pose): the frame its last one showed,
+        // when that was its only flip-book shown and nothing of it is drawn in this frame yet.
+        if (!substitute && flipBook_->Parent()) {
+            const Substitute* s = usable(flipBook_->Parent(), framesDrawn_ - 1);
+            if (s && s->frame + 1 == framesDrawn_) substitute = s;
+        }
     }
     pictures_->SetSubstitutable(substitute != nullptr);
     SDL_Texture* tex = kit ? pictures_->GetKit(picture, *kit, density, mirrored) : pictures_->Get(picture, density, mirrored);
@@ -638,11 +766,25 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
         flipBook_ = nullptr;
         DrawPicture(*s.picture, s.hasKit ? &s.kit : nullptr, at, scaled, fill, tint, alpha);
         flipBook_ = flipBook;
+        // Shown in this frame: it stands in again in the next one if need be.
+        RememberShown(s.picture, s.hasKit ? &s.kit : nullptr);
         return;
     }
     if (!tex) return;
-    if (flipBook_) lastFrames_[flipBook_] = Substitute{&picture, kit ? *kit : PictureTextures::Kit{}, kit != nullptr, framesDrawn_};
+    if (flipBook_) RememberShown(&picture, kit);
     DrawQuad(tex, place, x0, y0, x1, y0 + size.y, u0, u1, color);
+}
+
+void SdlRenderer::RememberShown(const Picture* picture, const PictureTextures::Kit* kit) {
+    Substitute shown{picture, kit ? *kit : PictureTextures::Kit{}, kit != nullptr, framesDrawn_};
+    lastFrames_[flipBook_] = shown;
+    if (const Node* figure = flipBook_->Parent()) {
+        // Also as the figure's, unless it shows two flip-books at once.
+        Substitute& f = lastFrames_[figure];
+        shown.several = f.frame == framesDrawn_ && (f.several || f.from != flipBook_);
+        shown.from = flipBook_;
+        f = shown;
+    }
 }
 
 void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
@@ -840,7 +982,17 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
 }
 
 SDL_Surface* SdlRenderer::ReadBack() {
-    if (surface_) return nullptr;
+    if (surface_ || !lastWorld_) return nullptr;
+    if (SDL_Surface* target = DirectTarget()) {
+        // The window keeps its frame in its own pixels: drawn whole there again and copied.
+        wholeFrame_ = true;
+        Render(*lastWorld_);
+        wholeFrame_ = false;
+        SDL_RenderFlush(renderer_);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!s) Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
+        return s;
+    }
     // The window's own buffer is gone once presented: the last frame is drawn again into a texture.
     if (!frame_ || frameWidth_ != width_ || frameHeight_ != height_) {
         if (frame_) SDL_DestroyTexture(frame_);

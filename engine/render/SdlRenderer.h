@@ -28,7 +28,7 @@ class Image;
 class Text;
 struct Picture;
 class SpriteRegistry;
-class RasterWorkers;
+class BandThreads;
 
 class SdlRenderer : public Renderer {
 public:
@@ -142,11 +142,6 @@ private:
     // (dirty_); true when only those areas need drawing, false (dirty_ is the canvas) when the whole
     // frame must be: not a window on the software renderer, a new size, or most of it changed.
     bool FindChanges(size_t first, const SDL_Rect& clip);
-    // A window on the software renderer: the opaque, unmodulated copies the frame starts with (the
-    // ground) are copied into the window's pixels directly, on the copying threads in bands of rows,
-    // within the dirty areas. Returns the first command left for the renderer.
-    size_t CopyGround(size_t first);
-    static void CopyOpaque(SDL_Surface* target, const Command& c, const SDL_Rect& within);
     // How a copy of texels u0..u1, v0..v1 of a tw x th texture to the pixel rectangle left..right,
     // top..bottom lands: the whole pixels `to` and, when it is shown at its own size, the texels
     // `from` copied as they are, else those the nearest-texel stretch reads (`fu0`.. are the texel
@@ -158,7 +153,31 @@ private:
     };
     static bool PlanCopy(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1, int tw,
                          int th, CopyPlan& plan);
-    std::unique_ptr<RasterWorkers> copiers_;
+    // A window on the software renderer draws into its own pixels itself, in bands of rows on the
+    // copying threads and this one: the window's pixels, or nullptr when it cannot (another
+    // renderer, a screenshot drawn elsewhere, a pixel format it does not write).
+    SDL_Surface* DirectTarget() const;
+    // One copy drawn that way: the texels `plan.from` of `source` (nullptr: a rectangle of `argb`)
+    // to the pixels `plan.to`, copied when `opaque`, else blended, times `modulation` (0xAARRGGBB).
+    struct Blit {
+        const SDL_Surface* source = nullptr;
+        CopyPlan plan;
+        uint32_t argb = 0;
+        uint32_t modulation = 0xffffffffu;
+        bool opaque = false;
+    };
+    // The blit for command `c`, added to blits_; false when the renderer must draw it (turned,
+    // or texels the window cannot read).
+    bool PlanBlit(const Command& c);
+    // Draws blits_ within the dirty areas, a band of rows on each thread.
+    void DrawBlits(SDL_Surface* target);
+    static void DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& within);
+    // Commands begin..end through the renderer, clipped to each dirty area.
+    void DrawThroughRenderer(size_t begin, size_t end, bool incremental);
+    std::vector<Blit> blits_;
+    std::unique_ptr<BandThreads> copiers_;
+    bool banded_ = false;  // the last frame was drawn in bands: the threads are woken early
+    bool wholeFrame_ = false;  // drawing the window's frame whole (a screenshot of it)
     struct Drawn {
         uint64_t hash;
         SDL_Rect box;
@@ -192,16 +211,21 @@ private:
     uint64_t registryVersion_ = ~uint64_t(0);
     std::unordered_map<const Picture*, const Picture*> trims_;
     // The picture each flip-book (a node whose children are its frames) showed last, which stands in
-    // for a frame not made yet.
+    // for a frame not made yet; and, by the node that holds the flip-books (a figure), the last one
+    // any of them showed, which stands in when the figure takes up another flip-book.
     struct Substitute {
         const Picture* picture = nullptr;
         PictureTextures::Kit kit;
         bool hasKit = false;
         uint64_t frame = 0;  // when it was shown
+        const Node* from = nullptr;  // as a figure's: the flip-book that showed it
+        bool several = false;        // as a figure's: it showed more than one flip-book in that frame
     };
     uint64_t framesDrawn_ = 0;
     std::unordered_map<const Node*, Substitute> lastFrames_;
     const Node* flipBook_ = nullptr;  // the flip-book of the image being drawn, if it has a stand-in
+    // Notes what flipBook_ shows in this frame.
+    void RememberShown(const Picture* picture, const PictureTextures::Kit* kit);
     SdlInput input_;
 };
 

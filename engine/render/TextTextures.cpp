@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureTextures.h"
 
 namespace engine {
 
@@ -27,9 +28,13 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 }
 }  // namespace
 
+TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 TextTextures::~TextTextures() {
-    for (Entry& e : lru_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (Entry& e : lru_) Destroy(e.texture);
     for (TTF_Font*& f : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfStarted_) TTF_Quit();
@@ -102,14 +107,20 @@ const TextTextures::Entry& TextTextures::Get(const std::string& text, const Styl
         it = lru_.begin();
         index_.emplace(h, it);
     }
-    if (it->texture) SDL_DestroyTexture(it->texture);
-    it->texture = nullptr;
+    Destroy(it->texture);
     it->width = it->height = 0;
     it->text = text;
     it->style = style;
     it->hash = h;
     Render(*it);
     return *it;
+}
+
+void TextTextures::Destroy(SDL_Texture*& texture) {
+    if (!texture) return;
+    PictureTextures::FreeSoftwarePixels(texture);
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
 }
 
 void TextTextures::Render(Entry& e) {
@@ -141,7 +152,22 @@ void TextTextures::Render(Entry& e) {
             surface = outline;
         }
     }
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (software_) {
+        // A streaming texture whose pixels the window can copy itself (see PictureTextures).
+        SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+            if (e.texture) {
+                SDL_UpdateTexture(e.texture, nullptr, argb->pixels, argb->pitch);
+                SDL_SetTextureUserData(e.texture, PictureTextures::SoftwarePixels(e.texture, argb->w, argb->h));
+            }
+            if (argb != surface) SDL_FreeSurface(argb);
+        }
+    } else {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    }
     e.serial = ++serials_;
     if (e.texture) {
         e.width = surface->w;

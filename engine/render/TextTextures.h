@@ -38,7 +38,7 @@ public:
         uint64_t serial = 0;  // a number of its own for each texture made
     };
 
-    explicit TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextTextures(SDL_Renderer* renderer);
     ~TextTextures();
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
@@ -56,6 +56,8 @@ private:
     uint64_t serials_ = 0;
     TTF_Font* Font(bool bold);
     void Render(Entry& e);
+    static void Destroy(SDL_Texture*& texture);
+    bool software_ = false;
     static uint64_t Hash(const std::string& text, const Style& style);
 
     SDL_Renderer* renderer_;

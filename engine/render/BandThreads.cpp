@@ -1,0 +1,101 @@
+#include "engine/render/BandThreads.h"
+
+#include <chrono>
+
+namespace engine {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto kAwakeAfterBand = std::chrono::milliseconds(1);
+constexpr auto kAwakeAfterWake = std::chrono::milliseconds(4);
+}  // namespace
+
+BandThreads::BandThreads(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
+}
+
+BandThreads::~BandThreads() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void BandThreads::Wake() {
+    if (threads_.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++wakes_;
+    }
+    wake_.notify_all();
+}
+
+bool BandThreads::Claim(uint64_t generation, int& index) {
+    uint64_t t = ticket_.load();
+    for (;;) {
+        // A run that is over (or a later one) is not this thread's to take from.
+        if ((t >> 32) != (generation & 0xffffffffu) || int(t & 0xffffffffu) >= bands_) return false;
+        if (ticket_.compare_exchange_weak(t, t + 1)) {
+            index = int(t & 0xffffffffu);
+            return true;
+        }
+    }
+}
+
+void BandThreads::Run(int bands, const std::function<void(int)>& band) {
+    if (bands <= 0) return;
+    uint64_t generation;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        band_ = &band;
+        bands_ = bands;
+        done_ = 0;
+        generation = ++generation_;
+        ticket_ = (generation & 0xffffffffu) << 32;
+    }
+    if (!threads_.empty()) wake_.notify_all();
+    for (int i; Claim(generation, i);) {
+        band(i);
+        ++done_;
+    }
+    // The bands other threads took are finished by them.
+    while (done_.load() < bands) std::this_thread::yield();
+}
+
+void BandThreads::Loop() {
+    uint64_t seen = 0, woken = 0;
+    auto awakeUntil = Clock::now();
+    for (;;) {
+        uint64_t generation = generation_.load();
+        if (generation == seen) {
+            if (Clock::now() < awakeUntil && wakes_.load() == woken) {
+                std::this_thread::yield();
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen || wakes_ != woken; });
+            if (stopping_) return;
+            if (wakes_ != woken) {
+                woken = wakes_;
+                awakeUntil = Clock::now() + kAwakeAfterWake;
+            }
+            continue;
+        }
+        seen = generation;
+        const std::function<void(int)>* band;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (generation_ != seen) continue;  // already another run: look again
+            band = band_;
+        }
+        for (int i; Claim(seen, i);) {
+            (*band)(i);
+            ++done_;
+        }
+        awakeUntil = Clock::now() + kAwakeAfterBand;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// A few threads that share out the rows of a frame with the thread that draws it: Run(n, band)
+// calls band(i) for every i in 0..n-1, each once, on whichever of them is free first, the calling
+// thread included, and returns when all are done. A thread slow to wake simply takes fewer bands.
+// Waking a sleeping thread can take a millisecond, so after a band they stay awake (yielding) for a
+// moment, and Wake() rouses them ahead of a Run that is coming.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class BandThreads {
+public:
+    explicit BandThreads(int threads);
+    ~BandThreads();
+    BandThreads(const BandThreads&) = delete;
+    BandThreads& operator=(const BandThreads&) = delete;
+
+    int Threads() const { return int(threads_.size()); }
+    // The threads start waking, and stay awake for a few milliseconds.
+    void Wake();
+    void Run(int bands, const std::function<void(int)>& band);
+
+private:
+    void Loop();
+    // Claims the next band of run `generation` (false when that run has none left or is over).
+    bool Claim(uint64_t generation, int& index);
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    // The run's number in the high half, the next band to claim in the low half.
+    std::atomic<uint64_t> ticket_{0};
+    std::atomic<int> done_{0};
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<uint64_t> wakes_{0};
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> bands_{0};
+    const std::function<void(int)>* band_ = nullptr;
+};
+
+}  // namespace engine
