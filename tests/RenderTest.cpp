@@ -779,6 +779,48 @@ TEST_F(RenderTest, TheCacheKeepsToItsBudgetDroppingWhatWasDrawnLongestAgo) {
     EXPECT_GT(cache.Bytes(), 0u);
 }
 
+TEST_F(RenderTest, TilesMadeAsTheCameraPansDoNotPushOutThePicturesShownEarlier) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetBudget(size_t(16) << 20);
+    // A field of stripes, so that no tile is of one colour (those are kept as a pixel).
+    int made = 0;
+    engine::Picture stripes;
+    stripes.name = "field";
+    stripes.size = {6000, 6000};
+    stripes.draw = [](uint8_t*, int, int, int, float) {};
+    stripes.drawTile = [&made](uint8_t* px, int w, int h, int stride, float, int ox, int) {
+        ++made;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) reinterpret_cast<uint32_t*>(px + y * stride)[x] = (ox + x) / 8 % 2 ? Argb(kGreen) : Argb(kGrey);
+    };
+    Sprites().Register(stripes);
+    Sprites().Register(Solid("panel", {200, 300}, kRed));
+    Node* field = AddImage("field", {0, 0});
+    Node* holder = Root()->CreateChild("holder");
+    AddImage("panel", {0, 0}, holder);
+    Draw();
+    cache.Finish();
+    holder->SetActive(false);
+    // Across the field, a view at a time, each with tiles of its own: several budgets' worth.
+    for (int step = 0; step < 10; ++step) {
+        field->localPosition = {-2500.0f + 500.0f * float(step), 2500.0f - 500.0f * float(step)};
+        for (int i = 0; i < 10; ++i) game.Step(0.2);
+        Draw();
+        cache.Finish();
+        Draw();
+        EXPECT_LE(cache.Bytes(), cache.Budget()) << step;
+    }
+    EXPECT_GT(made, 100);
+    // The panel was seen longest ago, yet the tiles went first: it shows again without a stall.
+    EXPECT_TRUE(cache.HasExact(*Sprites().Find("panel"), 1));
+    holder->SetActive(true);
+    const uint64_t stalls = cache.StallCount();
+    Draw();
+    EXPECT_EQ(cache.StallCount(), stalls);
+    EXPECT_COLOR(At({0, 0}), kRed);
+}
+
 TEST_F(RenderTest, TheNextFramesOfAShownFlipBookAreMadeWithTheSceneNotInPlay) {
     Open(540, 960);
     DrawLog log;
@@ -951,10 +993,13 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     Sprites().Register(Solid("red", {200, 200}, kRed));
     Sprites().Register(Solid("blue", {60, 60}, kBlue));
     Sprites().Register(Solid("grey", {40, 40}, kGrey));
+    // Half see-through, blended by the window's own copies.
+    Sprites().Register(Painted("glass", {80, 80}, [](float, float) { return Color{0, 0, 1, 0.5f}; }));
     Node* floor = AddImage("floor", {0, 0});
     Node* back = AddImage("red", {0, 0});
     Node* moving = AddImage("blue", {-150, 300});
     Node* front = AddImage("grey", {50, 50});
+    Node* glass = AddImage("glass", {-40, -40});
     // Every pixel the window shows against the same frame drawn whole.
     const std::string path = (std::filesystem::temp_directory_path() / "runchase_incremental_test.png").string();
     const auto mismatches = [&] {
@@ -981,6 +1026,7 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     };
     Draw();
     EXPECT_EQ(mismatches(), 0);
+    EXPECT_COLOR(At({-60, -60}), (Color{0.5f, 0, 0.5f}));  // the glass over the red
     const std::function<void()> changes[] = {
         [&] { moving->localPosition = {-120, 280}; },            // moves
         [&] { moving->localPosition = {-20, 60}; },              // over the others' place
@@ -988,6 +1034,13 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
         [&] { front->SetActive(false); },                        // goes
         [&] { moving->SetSiblingIndex(1); },                     // drawn under the others
         [&] { floor->localPosition = {0, 40}; },                 // everything moves
+        [&] {                                                    // tinted and faded
+            glass->GetComponent<engine::Image>()->color = Color{0.5f, 1, 1, 1};
+            glass->GetComponent<engine::Image>()->alpha = 0.6f;
+        },
+        [&] { glass->localScale = {1.3f, 1.3f, 1}; },            // grows (resized as it is copied)
+        [&] { glass->localScale = {1.6f, 1.6f, 1}; },
+        [&] { glass->localRotation = 30; },                      // turned: drawn by the renderer
         [] {},                                                   // nothing changes
     };
     for (const auto& change : changes) {
@@ -995,6 +1048,12 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
         Draw();
         EXPECT_EQ(mismatches(), 0);
     }
+    // Tinted (blue stays blue) and faded to 0.3 over the red.
+    glass->localScale = {1, 1, 1};
+    glass->localRotation = 0;
+    back->GetComponent<engine::Image>()->alpha = 1;
+    Draw();
+    EXPECT_COLOR(At({-40, -40}), (Color{0.7f, 0, 0.3f}));
 }
 
 }  // namespace
@@ -1030,10 +1089,41 @@ TEST_F(RenderTest, AFlipBookFrameNotMadeYetHasTheFrameShownLastStandInWithoutASt
     Draw();
     EXPECT_COLOR(At({0, 0}), kGrey);
     // A picture shown alone, not as a flip-book frame, still waits for its raster.
+    cache.stallWaitMilliseconds = 10000;
     AddImage("alone", {200, 200});
     Draw();
     EXPECT_EQ(cache.StallCount(), 1u);
     EXPECT_COLOR(At({200, 200}), kBlue);
+}
+
+TEST_F(RenderTest, AFigureTakingUpAnotherFlipBookShowsItsLastPoseUntilTheNewOneIsMade) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetWorkers(1);
+    cache.stallWaitMilliseconds = 10000;  // a stall would be waited for, and counted
+    Sprites().Register(Solid("stance_0", {100, 100}, kRed));
+    Sprites().Register(Solid("stance_1", {100, 100}, kRed));
+    Sprites().Register(Solid("ready_0", {100, 100}, kBlue));
+    Sprites().Register(Solid("ready_1", {100, 100}, kBlue));
+    // A figure and its flip-books, of which one shows at a time.
+    Node* figure = Root()->CreateChild("figure");
+    Node* stance = figure->CreateChild("stance");
+    AddImage("stance_0", {0, 0}, stance);
+    AddImage("stance_1", {0, 0}, stance)->SetActive(false);
+    Draw();
+    cache.Finish();
+    EXPECT_COLOR(At({0, 0}), kRed);
+    // It takes up a new pose whose first frame is not made yet: the last pose stands in.
+    stance->SetActive(false);
+    Node* ready = figure->CreateChild("ready");
+    AddImage("ready_0", {0, 0}, ready);
+    AddImage("ready_1", {0, 0}, ready)->SetActive(false);
+    Draw();
+    EXPECT_EQ(cache.StallCount(), 0u);
+    EXPECT_COLOR(At({0, 0}), kRed);
+    cache.Finish();
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kBlue);
 }
 
 }  // namespace

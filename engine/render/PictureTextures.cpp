@@ -640,14 +640,15 @@ void PictureTextures::Trim() {
         const bool tiles = tileBytes > size_t(double(budget_) * kTileShare);
         auto oldest = textures_.end();
         double oldestUnseen = 0;
-        for (int pass = 0; pass < 2 && oldest == textures_.end(); ++pass)
+        // The pool over its share first, then the other; tiles just made (the ring ahead of the
+        // camera, about to show: dropping them would only have them made again) last of all.
+        for (int pass = 0; pass < 3 && oldest == textures_.end(); ++pass)
             for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-                // The pool over its share first; the other when nothing of that pool can go.
-                if ((it->first.tile >= 0) != (tiles == (pass == 0))) continue;
+                const bool tile = it->first.tile >= 0;
+                if (pass < 2 && tile != (tiles == (pass == 0))) continue;
                 if (!it->second.texture || it->second.raster || it->second.used >= frame_) continue;
-                // Tiles just made (the ring ahead of the camera) are about to show: dropping them
-                // would only have them made again.
-                if (pass == 0 && tiles && now_ - it->second.seen < kSpellGap) continue;
+                const bool fresh = tile && now_ - it->second.seen < kSpellGap;
+                if (fresh != (pass == 2)) continue;
                 const double u = unseen(it->first, it->second);
                 if (oldest == textures_.end() || u > oldestUnseen || (u == oldestUnseen && it->second.used < oldest->second.used)) {
                     oldest = it;
