@@ -108,6 +108,7 @@ void PictureTextures::Clear() {
         }
     textures_.clear();
     info_.clear();
+    others_.clear();
     tileStates_.clear();
     held_.clear();
     asked_.clear();
@@ -281,7 +282,11 @@ const PictureTextures::Held* PictureTextures::NearExact(const Key& exact) const 
 
 bool PictureTextures::DrawnAt(SDL_Texture* texture, int w, int h) {
     auto it = info_.find(texture);
-    if (it == info_.end()) return false;
+    if (it == info_.end()) {
+        // Not one of this cache's (a label's): kept apart, and forgotten when not drawn for a while.
+        if (others_.size() > 1024) std::erase_if(others_, [this](const auto& o) { return o.second.drawnFrame + 2 < frame_; });
+        it = others_.try_emplace(texture).first;
+    }
     TextureInfo& i = it->second;
     if (i.drawnFrame + 1 >= frame_ && i.drawnFrame != 0 && (i.drawnW != w || i.drawnH != h)) i.resizedAt = now_;
     i.drawnW = w, i.drawnH = h, i.drawnFrame = frame_;

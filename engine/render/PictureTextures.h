@@ -194,7 +194,7 @@ public:
     // `modulation` (0xAARRGGBB) is multiplied into the resized texels.
     SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation = 0xffffffffu);
     bool Software() const { return software_; }
-    // Notes that `texture` (of this cache) is drawn resized to w x h in this frame; true while it is
+    // Notes that `texture` is drawn resized to w x h in this frame; true while it is
     // growing or shrinking, and for kResizingSeconds after (a raster at the size it stops at is
     // made meanwhile): then it is resized to the nearest texel as it is drawn, else smoothly.
     bool DrawnAt(SDL_Texture* texture, int w, int h);
@@ -392,6 +392,7 @@ private:
         double resizedAt = -1e9;     // when that size last changed from one frame to the next
     };
     std::unordered_map<SDL_Texture*, TextureInfo> info_;
+    std::unordered_map<SDL_Texture*, TextureInfo> others_;  // DrawnAt for textures not of this cache
     size_t bytes_ = 0;
     uint64_t serials_ = 0;
     size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back

@@ -188,6 +188,7 @@ void SdlRenderer::Prepare(World& world) {
     preparedGeneration_ = world.SceneGeneration();
     ++scenesPrepared_;
     lastFrames_.clear();
+    textSizes_.clear();
     preparing_ = true;
     pictures_->SetPreparing(true);
     DrawNode(world.SceneRoot(), Press{});
@@ -241,7 +242,8 @@ void SdlRenderer::Render(World& world) {
     }
     pictures_->Sync(registryVersion_);
     pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
-    pictures_->NextFrame(world.game().clock().frameTime);
+    now_ = world.game().clock().frameTime;
+    pictures_->NextFrame(now_);
 
     ++framesDrawn_;
     commands_.clear();
@@ -960,8 +962,22 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
     const float alpha = Clamp(text.color.a, 0, 1);
     if (alpha <= 0) return;
     const float density = std::max(Len(at.ex), Len(at.ey));  // pixels per local unit
-    const int px = std::min(int(std::lround(text.fontSize * density)), TextTextures::kMaxPixelSize);
+    int px = std::min(int(std::lround(text.fontSize * density)), TextTextures::kMaxPixelSize);
     if (px < 1) return;
+    // A label that grows or shrinks (a pulse) is rendered at sizes about 8% apart and drawn resized
+    // while it does, rather than rendered again at every size it passes; once its size holds, at it.
+    if (px > kTextStepsFrom) {
+        if (textSizes_.size() > 4096) textSizes_.clear();
+        TextSize& size = textSizes_[&text];
+        if (size.px != px) {
+            if (size.px != 0) size.changedAt = now_;
+            size.px = px;
+        }
+        if (now_ - size.changedAt < PictureTextures::kResizingSeconds) {
+            const int step = int(std::ceil(std::log(float(px) / float(kTextStepsFrom)) / std::log(1.08f)));
+            px = std::min(std::max(px, int(std::ceil(float(kTextStepsFrom) * std::pow(1.08f, float(step))))), TextTextures::kMaxPixelSize);
+        }
+    }
     const float unitsPerPixel = text.fontSize / float(px);
     TextTextures::Style style;
     style.pixelSize = px;

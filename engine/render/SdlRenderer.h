@@ -98,6 +98,14 @@ private:
     void DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size, float fill,
                      const Color& tint, float alpha);
     void DrawText(const Text& text, const Placement& at);
+    // The pixel size each label was last shown at, and when that last changed.
+    struct TextSize {
+        int px = 0;
+        double changedAt = -1e9;
+    };
+    std::unordered_map<const Text*, TextSize> textSizes_;
+    static constexpr int kTextStepsFrom = 16;  // pixels: smaller labels are rendered at every size
+    double now_ = 0;                           // the game time of the frame being drawn
     // Tiles of a large picture over the local rectangle x0..x1, y0..y1 (not turned or mirrored); the
     // tiles near the screen are asked for ahead of need.
     void DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0, float y0,
