@@ -4,7 +4,8 @@
 // however large it is drawn.
 //
 // Memory is bounded: the textures live in a cache with a byte budget, and when it is passed the
-// textures drawn longest ago go first (never one drawn in the current frame). A picture too large to
+// textures drawn longest ago go first (never one drawn in the current frame), weighed by how often
+// they came back; the tiles of large pictures keep to half the budget when others want room. A picture too large to
 // keep whole at its density (the ground) is kept in tiles, with one whole copy at a low density that
 // stands in for a tile not made yet.
 //
@@ -14,8 +15,8 @@
 // needs another density (a figure that grows, the camera zooming) is drawn from the density it
 // already has while the right one waits. Queued pictures are rasterised by worker threads
 // (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made
-// there, a little at a time. A picture never seen before is still rasterised in the middle of a
-// frame; StallCount() counts those.
+// there, a little at a time. A picture never seen before is asked for in the middle of a frame,
+// which waits a little for it (without workers, rasterises it); StallCount() counts those.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
