@@ -454,13 +454,23 @@ std::function<void()> PictureTextures::Task(const Key& key, std::shared_ptr<Rast
 void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
     std::vector<Key> done;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(maxMilliseconds);
+    // A frame waiting in play for the pictures it shows makes only those; the rest wait for Pump.
+    const bool onlyUrgent = waitUrgent && maxMilliseconds >= 0;
+    std::vector<Key> later;
+    const auto putBack = [this, &later](std::vector<Key>::const_iterator from, std::vector<Key>::const_iterator to) {
+        std::lock_guard<std::mutex> lock(doneMutex_);
+        done_.insert(done_.begin(), from, to);
+        done_.insert(done_.begin(), later.begin(), later.end());
+    };
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(doneMutex_);
-            if (waitUrgent && !urgent_.empty() && done_.empty() && maxMilliseconds >= 0) {
+            if (onlyUrgent && !urgent_.empty() && done_.empty()) {
                 // Only the workers draw them: a raster begun here could outlast the wait.
                 if (!doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
                     urgent_.clear();  // still at the front of the workers' queue
+                    lock.unlock();
+                    putBack(done.cend(), done.cend());
                     return;
                 }
             } else if (waitUrgent && !urgent_.empty() && done_.empty()) {
@@ -470,16 +480,20 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
                 lock.lock();
                 if (!ran) doneReady_.wait(lock, [this] { return !done_.empty(); });
             }
+            done.clear();
             done.swap(done_);
         }
         for (size_t i = 0; i < done.size(); ++i) {
             // After a frame, only so much time goes on making textures: the rest wait for the next.
             if (!waitUrgent && maxMilliseconds >= 0 && i > 0 && std::chrono::steady_clock::now() > deadline) {
-                std::lock_guard<std::mutex> lock(doneMutex_);
-                done_.insert(done_.begin(), done.begin() + ptrdiff_t(i), done.end());
+                putBack(done.cbegin() + ptrdiff_t(i), done.cend());
                 return;
             }
             const Key& key = done[i];
+            if (onlyUrgent && !urgent_.count(key)) {
+                later.push_back(key);
+                continue;
+            }
             --inFlight_;
             urgent_.erase(key);
             auto it = textures_.find(key);
@@ -496,8 +510,11 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
             SDL_Texture* tex = Upload(key, *raster, bytes);
             Keep(key, e, tex, bytes);
         }
-        done.clear();
-        if (!waitUrgent || urgent_.empty()) return;
+        if (!waitUrgent || urgent_.empty()) {
+            done.clear();
+            putBack(done.cend(), done.cend());
+            return;
+        }
     }
 }
 

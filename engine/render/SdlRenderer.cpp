@@ -906,8 +906,9 @@ bool SdlRenderer::PlanCopy(float left, float top, float right, float bottom, flo
     int w = int(std::lround(right)) - x0, h = int(std::lround(bottom)) - y0;
     if (w <= 0 || h <= 0) return false;
     plan.fu0 = u0 * float(tw), plan.fu1 = u1 * float(tw), plan.fv0 = v0 * float(th), plan.fv1 = v1 * float(th);
-    // Shown at its own size to the pixel a placement between pixels rounds to.
-    plan.sameSize = std::fabs(plan.fu1 - plan.fu0 - float(w)) < 1 && std::fabs(plan.fv1 - plan.fv0 - float(h)) < 1;
+    // Shown at its own size to the pixel a placement between pixels rounds to, or a pixel off it
+    // (a raster made at the size shown, placed between pixels): copied as it is rather than resized.
+    plan.sameSize = std::fabs(plan.fu1 - plan.fu0 - float(w)) < 2 && std::fabs(plan.fv1 - plan.fv0 - float(h)) < 2;
     if (plan.sameSize) {
         w = std::min(w, tw), h = std::min(h, th);
         plan.from = {std::clamp(int(std::lround(plan.fu0)), 0, tw - w), std::clamp(int(std::lround(plan.fv0)), 0, th - h), w, h};
