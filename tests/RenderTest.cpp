@@ -12,6 +12,7 @@
 #include <functional>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -777,6 +778,32 @@ TEST_F(RenderTest, TheCacheKeepsToItsBudgetDroppingWhatWasDrawnLongestAgo) {
     Draw();
     EXPECT_COLOR(At({0, 0}), kBlue);
     EXPECT_GT(cache.Bytes(), 0u);
+}
+
+TEST_F(RenderTest, APictureThatKeepsComingBackOutlastsOnesShownOnce) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetBudget(800 << 10);  // three 200 x 300 pictures
+    std::map<std::string, Node*> holders;
+    for (const char* name : {"again", "a", "b", "c", "d", "e", "f"}) {
+        Sprites().Register(Halves(name, {200, 300}));
+        holders[name] = Root()->CreateChild(name);
+        AddImage(name, {0, 0}, holders[name]);
+    }
+    // One at a time, a second apart; "again" comes back after it was dropped.
+    const auto show = [&](const std::string& name) {
+        for (auto& [n, holder] : holders) holder->SetActive(n == name);
+        Draw();
+        for (int i = 0; i < 5; ++i) game.Step(0.2);
+    };
+    for (const char* name : {"again", "a", "b", "c"}) show(name);
+    const engine::Picture& again = *Sprites().Find("again");
+    EXPECT_FALSE(cache.HasExact(again, 1));  // the oldest went
+    for (const char* name : {"again", "d", "e", "f"}) show(name);
+    // Seen longer ago than "d", but it came back: "d" went instead.
+    EXPECT_TRUE(cache.HasExact(again, 1));
+    EXPECT_FALSE(cache.HasExact(*Sprites().Find("d"), 1));
+    EXPECT_LE(cache.Bytes(), cache.Budget());
 }
 
 TEST_F(RenderTest, TilesMadeAsTheCameraPansDoNotPushOutThePicturesShownEarlier) {
