@@ -13,6 +13,7 @@
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/render/BandThreads.h"
+#include "engine/render/Blend.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Button.h"
@@ -414,23 +415,6 @@ void SdlRenderer::DrawBlits(SDL_Surface* target) {
     else band(0);
 }
 
-namespace {
-// x / 255 rounded, for x up to 255 * 255, on two channels eight bits apart at once (the masks).
-inline uint32_t Div255(uint32_t x, uint32_t mask) { return ((x + ((x >> 8) & mask)) >> 8) & mask; }
-// `s` (straight alpha `a`) over `d`.
-inline uint32_t Over(uint32_t s, uint32_t d, uint32_t a) {
-    const uint32_t na = 255 - a;
-    const uint32_t rb = Div255((s & 0xff00ffu) * a + (d & 0xff00ffu) * na + 0x800080u, 0xff00ffu);
-    const uint32_t g = Div255((s & 0xff00u) * a + (d & 0xff00u) * na + 0x8000u, 0xff00u);
-    return 0xff000000u | rb | g;
-}
-// Every channel of `s` times that of `m`.
-inline uint32_t Modulate(uint32_t s, uint32_t m) {
-    const auto mul = [s, m](int shift) { return Div255(((s >> shift) & 0xff) * ((m >> shift) & 0xff) + 0x80u, 0xffu) << shift; };
-    return mul(24) | mul(16) | mul(8) | mul(0);
-}
-}  // namespace
-
 void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& within) {
     SDL_Rect part;
     if (!SDL_IntersectRect(&b.plan.to, &within, &part)) return;
@@ -442,7 +426,7 @@ void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& w
             uint32_t* out = row(y);
             if (b.opaque) std::fill_n(out, part.w, b.argb | 0xff000000u);
             else
-                for (int x = 0; x < part.w; ++x) out[x] = Over(b.argb, out[x], a);
+                for (int x = 0; x < part.w; ++x) out[x] = blend::Over(b.argb, out[x], a);
         }
         return;
     }
@@ -451,7 +435,6 @@ void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& w
     const int x0 = p.to.x, y0 = p.to.y, sx = p.from.x, sy = p.from.y;
     const auto* src = static_cast<const uint8_t*>(source->pixels);
     if (p.sameSize) {
-        const bool modulated = b.modulation != 0xffffffffu;
         for (int y = part.y; y < part.y + part.h; ++y) {
             const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(sy + y - y0) * size_t(source->pitch)) + (sx + part.x - x0);
             uint32_t* out = row(y);
@@ -459,12 +442,7 @@ void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& w
                 std::memcpy(out, in, size_t(part.w) * 4);  // texel for pixel
                 continue;
             }
-            for (int x = 0; x < part.w; ++x) {
-                const uint32_t s = modulated ? Modulate(in[x], b.modulation) : in[x];
-                const uint32_t a = s >> 24;
-                if (a == 255) out[x] = s;
-                else if (a != 0) out[x] = Over(s, out[x], a);
-            }
+            blend::BlendRow(out, in, part.w, b.modulation);
         }
         return;
     }
@@ -472,7 +450,6 @@ void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& w
     // point as SDL's own stretch does.
     const int tw = source->w, th = source->h;
     const uint32_t incX = (uint32_t(p.from.w) << 16) / uint32_t(p.to.w), incY = (uint32_t(p.from.h) << 16) / uint32_t(p.to.h);
-    const bool modulated = b.modulation != 0xffffffffu;
     for (int y = part.y; y < part.y + part.h; ++y) {
         const int ty = std::min(sy + int(((incY >> 1) + uint32_t(y - y0) * incY) >> 16), th - 1);
         const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(ty) * size_t(source->pitch));
@@ -482,12 +459,12 @@ void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& w
             for (int x = 0; x < part.w; ++x, pos += incX) out[x] = in[std::min(sx + int(pos >> 16), tw - 1)];
             continue;
         }
-        for (int x = 0; x < part.w; ++x, pos += incX) {
-            const uint32_t texel = in[std::min(sx + int(pos >> 16), tw - 1)];
-            const uint32_t s = modulated ? Modulate(texel, b.modulation) : texel;
-            const uint32_t a = s >> 24;
-            if (a == 255) out[x] = s;
-            else if (a != 0) out[x] = Over(s, out[x], a);
+        // The texels picked, a stretch of the row at a time, then blended.
+        uint32_t picked[256];
+        for (int x = 0; x < part.w; x += 256) {
+            const int count = std::min(256, part.w - x);
+            for (int i = 0; i < count; ++i, pos += incX) picked[i] = in[std::min(sx + int(pos >> 16), tw - 1)];
+            blend::BlendRow(out + x, picked, count, b.modulation);
         }
     }
 }
