@@ -1,5 +1,6 @@
 #include "engine/render/BandThreads.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine {
@@ -32,13 +33,23 @@ void BandThreads::Wake() {
     wake_.notify_all();
 }
 
+namespace {
+// A run's ticket: its number (the low 24 bits of it), how many bands it has and the next to claim.
+constexpr uint64_t kGenerationShift = 40, kBandsShift = 20, kField = (uint64_t(1) << 20) - 1;
+uint64_t Ticket(uint64_t generation, int bands) {
+    return ((generation & 0xffffff) << kGenerationShift) | (uint64_t(bands) << kBandsShift);
+}
+}  // namespace
+
 bool BandThreads::Claim(uint64_t generation, int& index) {
     uint64_t t = ticket_.load();
     for (;;) {
-        // A run that is over (or a later one) is not this thread's to take from.
-        if ((t >> 32) != (generation & 0xffffffffu) || int(t & 0xffffffffu) >= bands_) return false;
+        // Only from the ticket itself: a run that is over (or a later one) is not this thread's to
+        // take from, and its ticket is replaced whole when the next run starts.
+        if ((t >> kGenerationShift) != (generation & 0xffffff) || (t & kField) >= ((t >> kBandsShift) & kField))
+            return false;
         if (ticket_.compare_exchange_weak(t, t + 1)) {
-            index = int(t & 0xffffffffu);
+            index = int(t & kField);
             return true;
         }
     }
@@ -46,14 +57,14 @@ bool BandThreads::Claim(uint64_t generation, int& index) {
 
 void BandThreads::Run(int bands, const std::function<void(int)>& band) {
     if (bands <= 0) return;
+    bands = std::min(bands, int(kField));
     uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         band_ = &band;
-        bands_ = bands;
         done_ = 0;
         generation = ++generation_;
-        ticket_ = (generation & 0xffffffffu) << 32;
+        ticket_ = Ticket(generation, bands);
     }
     if (!threads_.empty()) wake_.notify_all();
     for (int i; Claim(generation, i);) {

@@ -33,13 +33,11 @@ private:
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    // The run's number in the high half, the next band to claim in the low half.
-    std::atomic<uint64_t> ticket_{0};
+    std::atomic<uint64_t> ticket_{0};  // see Claim
     std::atomic<int> done_{0};
     std::atomic<uint64_t> generation_{0};
     std::atomic<uint64_t> wakes_{0};
     std::atomic<bool> stopping_{false};
-    std::atomic<int> bands_{0};
     const std::function<void(int)>* band_ = nullptr;
 };
 
