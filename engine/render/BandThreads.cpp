@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kAwakeAfterBand = std::chrono::milliseconds(1);
-constexpr auto kAwakeAfterWake = std::chrono::milliseconds(4);
+constexpr auto kAwakeAfterWake = std::chrono::milliseconds(2);
 }  // namespace
 
 BandThreads::BandThreads(int threads) {

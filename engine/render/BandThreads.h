@@ -22,7 +22,7 @@ public:
     BandThreads& operator=(const BandThreads&) = delete;
 
     int Threads() const { return int(threads_.size()); }
-    // The threads start waking, and stay awake for a few milliseconds.
+    // The threads start waking, and stay awake for two milliseconds.
     void Wake();
     void Run(int bands, const std::function<void(int)>& band);
 
