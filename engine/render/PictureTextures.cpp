@@ -648,8 +648,8 @@ void PictureTextures::Trim() {
     // ball shows again, whose loss stalls the frame that shows them next. A tile is made again off
     // the frame while the stand-in shows. Within each, what was least recently seen goes first, but
     // what keeps coming back (the pictures of every ball, the tiles round the pitch) counts as seen
-    // more recently the more often it has, and a size of a picture that has another size held (which
-    // stands in while it is made again) as less so.
+    // more recently the more often it has come back, and a size of a picture that has another size
+    // held (which stands in while it is made again) as less so.
     size_t tileBytes = 0;
     for (const auto& [key, e] : textures_)
         if (key.tile >= 0 && e.texture) tileBytes += e.bytes;

@@ -1,13 +1,13 @@
 #pragma once
-// Textures of registered pictures, rasterised at a density bucket (a power of the square root of two
-// pixels per canvas unit) no smaller than the density they are shown at, so a picture stays sharp
-// however large it is drawn.
+// Textures of registered pictures, rasterised at the size they are shown at once it holds, else at a
+// density bucket (a power of the square root of two pixels per canvas unit) no smaller than the
+// density they are shown at, so a picture stays sharp however large it is drawn.
 //
 // Memory is bounded: the textures live in a cache with a byte budget, and when it is passed the
 // textures drawn longest ago go first (never one drawn in the current frame), weighed by how often
-// they came back; the tiles of large pictures keep to half the budget when others want room. A picture too large to
-// keep whole at its density (the ground) is kept in tiles, with one whole copy at a low density that
-// stands in for a tile not made yet.
+// they came back; the tiles of large pictures keep to half the budget when others want room. A
+// picture too large to keep whole at its density (the ground) is kept in tiles, with one whole copy
+// at a low density that stands in for a tile not made yet.
 //
 // Rasterising is kept off the frames in play where it can be: what a scene shows, and what its shown
 // flip-books show next, is rasterised when it loads (Preparing), on every worker thread at once; in
