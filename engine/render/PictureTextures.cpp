@@ -115,6 +115,7 @@ void PictureTextures::Clear() {
     gone_.clear();
     queue_.clear();
     bytes_ = 0;
+    tileBytes_ = 0;
 }
 
 void PictureTextures::SetBudget(size_t bytes) {
@@ -543,6 +544,7 @@ PictureTextures::Entry& PictureTextures::Keep(const Key& key, Entry& e, SDL_Text
         gone_.erase(g);
     }
     bytes_ += bytes;
+    if (key.tile >= 0) tileBytes_ += bytes;
     if (e.texture && key.tile < 0) held_[VariantOf(key)].push_back(Held{key.bucket, key.exact, ScaleOf(key)});
     Trim();
     return e;
@@ -627,6 +629,7 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
         }
     }
     bytes_ -= std::min(bytes_, e.bytes);
+    if (key.tile >= 0) tileBytes_ -= std::min(tileBytes_, e.bytes);
     freedSinceTrim_ += e.bytes;
     if (e.texture) {
         if (gone_.size() >= kGoneRemembered) gone_.clear();
@@ -650,16 +653,13 @@ void PictureTextures::Trim() {
     // what keeps coming back (the pictures of every ball, the tiles round the pitch) counts as seen
     // more recently the more often it has come back, and a size of a picture that has another size
     // held (which stands in while it is made again) as less so.
-    size_t tileBytes = 0;
-    for (const auto& [key, e] : textures_)
-        if (key.tile >= 0 && e.texture) tileBytes += e.bytes;
     const auto unseen = [this](const Key& key, const Entry& e) {
         const double t = (now_ - e.seen) / double(1 + 2 * std::min(e.spells, 4));
         auto v = key.tile < 0 ? held_.find(VariantOf(key)) : held_.end();
         return v != held_.end() && v->second.size() > 1 ? t * 3 : t;
     };
     while (bytes_ > budget_) {
-        const bool tiles = tileBytes > size_t(double(budget_) * kTileShare);
+        const bool tiles = tileBytes_ > size_t(double(budget_) * kTileShare);
         auto oldest = textures_.end();
         double oldestUnseen = 0;
         // The pool over its share first, then the other; tiles just made (the ring ahead of the
@@ -678,7 +678,6 @@ void PictureTextures::Trim() {
                 }
             }
         if (oldest == textures_.end()) return;  // all of it is on the screen
-        if (oldest->first.tile >= 0) tileBytes -= oldest->second.bytes;
         Drop(oldest);
     }
 }

@@ -395,6 +395,7 @@ private:
     std::unordered_map<SDL_Texture*, TextureInfo> info_;
     std::unordered_map<SDL_Texture*, TextureInfo> others_;  // DrawnAt for textures not of this cache
     size_t bytes_ = 0;
+    size_t tileBytes_ = 0;  // of them, the tiles'
     uint64_t serials_ = 0;
     size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back
     static constexpr size_t kTrimAfterBytes = size_t(32) << 20;

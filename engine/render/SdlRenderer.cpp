@@ -290,11 +290,19 @@ void SdlRenderer::Render(World& world) {
         DrawThroughRenderer(first, commands_.size(), incremental);
         return;
     }
-    // Runs of copies the window draws itself, and between them what the renderer must draw.
+    // Runs of copies the window draws itself, and between them what the renderer must draw. A copy
+    // outside every area drawn again is left out (nor resized).
+    const auto shows = [&](const Command& c) {
+        if (!c.texture) return false;
+        if (!incremental) return true;
+        for (const SDL_Rect& area : dirty_)
+            if (SDL_HasIntersection(&c.box, &area)) return true;
+        return false;
+    };
     for (size_t i = first; i < commands_.size();) {
         blits_.clear();
         for (; i < commands_.size(); ++i)
-            if (commands_[i].texture && !PlanBlit(commands_[i])) break;
+            if (shows(commands_[i]) && !PlanBlit(commands_[i])) break;
         if (!blits_.empty()) DrawBlits(target);
         if (i == commands_.size()) break;
         DrawThroughRenderer(i, i + 1, incremental);
