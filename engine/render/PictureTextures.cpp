@@ -458,9 +458,10 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
     // A frame waiting in play for the pictures it shows makes only those; the rest wait for Pump.
     const bool onlyUrgent = waitUrgent && maxMilliseconds >= 0;
     std::vector<Key> later;
-    const auto putBack = [this, &later](std::vector<Key>::const_iterator from, std::vector<Key>::const_iterator to) {
+    // Leaves for a later call what this one does not make: done[from..] and those passed over.
+    const auto putBack = [&](size_t from) {
         std::lock_guard<std::mutex> lock(doneMutex_);
-        done_.insert(done_.begin(), from, to);
+        done_.insert(done_.begin(), done.begin() + ptrdiff_t(from), done.end());
         done_.insert(done_.begin(), later.begin(), later.end());
     };
     for (;;) {
@@ -471,7 +472,7 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
                 if (!doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
                     urgent_.clear();  // still at the front of the workers' queue
                     lock.unlock();
-                    putBack(done.cend(), done.cend());
+                    putBack(done.size());
                     return;
                 }
             } else if (waitUrgent && !urgent_.empty() && done_.empty()) {
@@ -487,7 +488,7 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
         for (size_t i = 0; i < done.size(); ++i) {
             // After a frame, only so much time goes on making textures: the rest wait for the next.
             if (!waitUrgent && maxMilliseconds >= 0 && i > 0 && std::chrono::steady_clock::now() > deadline) {
-                putBack(done.cbegin() + ptrdiff_t(i), done.cend());
+                putBack(i);
                 return;
             }
             const Key& key = done[i];
@@ -512,8 +513,7 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
             Keep(key, e, tex, bytes);
         }
         if (!waitUrgent || urgent_.empty()) {
-            done.clear();
-            putBack(done.cend(), done.cend());
+            putBack(done.size());
             return;
         }
     }
@@ -664,13 +664,15 @@ void PictureTextures::Trim() {
         double oldestUnseen = 0;
         // The pool over its share first, then the other; tiles just made (the ring ahead of the
         // camera, about to show: dropping them would only have them made again) last of all.
+        const auto inPass = [tiles](int pass, bool tile, bool fresh) {
+            if (pass == 2) return fresh;
+            return !fresh && tile == (pass == 0 ? tiles : !tiles);
+        };
         for (int pass = 0; pass < 3 && oldest == textures_.end(); ++pass)
             for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-                const bool tile = it->first.tile >= 0;
-                if (pass < 2 && tile != (tiles == (pass == 0))) continue;
                 if (!it->second.texture || it->second.raster || it->second.used >= frame_) continue;
-                const bool fresh = tile && now_ - it->second.seen < kSpellGap;
-                if (fresh != (pass == 2)) continue;
+                const bool tile = it->first.tile >= 0;
+                if (!inPass(pass, tile, tile && now_ - it->second.seen < kSpellGap)) continue;
                 const double u = unseen(it->first, it->second);
                 if (oldest == textures_.end() || u > oldestUnseen || (u == oldestUnseen && it->second.used < oldest->second.used)) {
                     oldest = it;

@@ -104,7 +104,7 @@ bool SdlRenderer::Setup() {
     // A window rasterises its pictures on worker threads; an offscreen frame (tests, screenshots)
     // shows the same whatever the timing.
     if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
-    // On the software renderer the window's ground is copied on a few threads at once.
+    // On the software renderer the window draws its copies on a few threads at once.
     if (window_ && pictures_->Software() && RasterWorkers::ThreadsForThisMachine() > 1)
         copiers_ = std::make_unique<BandThreads>(std::min(3, RasterWorkers::ThreadsForThisMachine()));
     texts_ = std::make_unique<TextTextures>(renderer_);
@@ -247,20 +247,17 @@ void SdlRenderer::Render(World& world) {
     pictures_->NextFrame(now_);
 
     ++framesDrawn_;
-    commands_.clear();
-    pictures_->SetDeferStalls(true);
-    DrawNode(world.SceneRoot(), Press{});
-    DrawNode(world.PersistentRoot(), Press{});
-    pictures_->SetDeferStalls(false);
-    // Pictures never seen before are made by the workers together, and the frame waits a little for
-    // them, then is gathered again; what is still missing shows in a later frame.
-    if (pictures_->WaitForStalls()) {
+    const auto gather = [&] {
         commands_.clear();
         pictures_->SetDeferStalls(true);
         DrawNode(world.SceneRoot(), Press{});
         DrawNode(world.PersistentRoot(), Press{});
         pictures_->SetDeferStalls(false);
-    }
+    };
+    gather();
+    // Pictures never seen before are made by the workers together, and the frame waits a little for
+    // them, then is gathered again; what is still missing shows in a later frame.
+    if (pictures_->WaitForStalls()) gather();
 
     // What the last opaque picture over the whole canvas hides is not drawn, the clearing included.
     size_t first = commands_.size();
