@@ -1081,6 +1081,22 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     back->GetComponent<engine::Image>()->alpha = 1;
     Draw();
     EXPECT_COLOR(At({-40, -40}), (Color{0.7f, 0, 0.3f}));
+
+    // Striped and shown a little larger than the raster it has: drawn to the nearest texel while the
+    // workers resize it smoothly, then drawn again smoothly though nothing in the scene changes.
+    Sprites().Register(Painted("stripes", {300, 300}, [](float u, float) {
+        return int(u * 37) % 2 ? Color{1, 1, 1, 0.8f} : Color{0, 0, 0, 0.8f};
+    }));
+    Node* stripes = AddImage("stripes", {100, -200});
+    Draw();
+    Sdl(*renderer).Pictures()->Finish();
+    Draw();
+    stripes->localScale = {1.025f, 1.025f, 1};
+    Draw();
+    Sdl(*renderer).Pictures()->Finish();
+    Draw();
+    EXPECT_EQ(mismatches(), 0);
+    EXPECT_EQ(Sdl(*renderer).Pictures()->ResizedCount(), 1u);
 }
 
 }  // namespace

@@ -101,11 +101,11 @@ void PictureTextures::Clear() {
     urgent_.clear();
     for (ResizedPixels& r : resized_) Free(r);
     resized_.clear();
+    resizing_.clear();
+    for (auto& [id, made] : resizedDone_) SDL_FreeSurface(made);
+    resizedDone_.clear();
     for (auto& [key, e] : textures_)
-        if (e.texture) {
-            FreeSoftwarePixels(e.texture);
-            SDL_DestroyTexture(e.texture);
-        }
+        if (e.texture) Destroy(e.texture);
     textures_.clear();
     info_.clear();
     others_.clear();
@@ -152,6 +152,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
     // nearest-pixel resize serves while it moves, and the smooth one once it stops.
     bool moving = false;
     for (ResizedPixels& r : resized_) {
+        if (r.handle) continue;  // only ResizedLater's
         if (r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w && r.fromH == from.h &&
             r.w == w && r.h == h && r.modulation == modulation) {
             if (!r.nearest || r.drawn != frame_ - 1) {
@@ -225,6 +226,93 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
         return nullptr;
     }
     return best->texture;
+}
+
+SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending) {
+    pending = false;
+    auto it = info_.find(texture);
+    if (!workers_ || it == info_.end() || !it->second.pixels) return Resized(texture, from, w, h);
+    if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) return nullptr;
+    TakeResized();
+    for (ResizedPixels& r : resized_)
+        if (r.handle && r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w &&
+            r.fromH == from.h && r.w == w && r.h == h) {
+            r.drawn = frame_;
+            return r.texture;
+        }
+    pending = true;
+    for (const ResizeJob& r : resizing_)
+        if (r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w && r.fromH == from.h &&
+            r.w == w && r.h == h)
+            return nullptr;
+    const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
+    if (!source) return nullptr;
+    const uint64_t id = ++resizings_;
+    resizing_.push_back(ResizeJob{id, texture, from.x, from.y, from.w, from.h, w, h});
+    // The worker holds the texels, so that the texture may be dropped meanwhile.
+    workers_->Submit([this, id, from, w, h, pixels = it->second.pixels, sw = source->w, sh = source->h] {
+        SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels->data()), sw, sh, 32, sw * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect part = from;
+        if (in && out && SDL_SoftStretchLinear(in, &part, out, nullptr) != 0) {
+            SDL_FreeSurface(out);
+            out = nullptr;
+        }
+        if (in) SDL_FreeSurface(in);
+        std::lock_guard<std::mutex> lock(doneMutex_);
+        resizedDone_.emplace_back(id, out);
+    });
+    return nullptr;
+}
+
+bool PictureTextures::Resizing(SDL_Texture* texture) {
+    TakeResized();
+    for (const ResizeJob& r : resizing_)
+        if (r.source == texture) return true;
+    return false;
+}
+
+void PictureTextures::TakeResized() {
+    std::vector<std::pair<uint64_t, SDL_Surface*>> made;
+    {
+        std::lock_guard<std::mutex> lock(doneMutex_);
+        if (resizedDone_.empty()) return;
+        made.swap(resizedDone_);
+    }
+    for (auto& [id, pixels] : made) {
+        auto r = std::find_if(resizing_.begin(), resizing_.end(), [id = id](const ResizeJob& z) { return z.id == id; });
+        if (r == resizing_.end() || !r->source || !pixels) {
+            if (pixels) SDL_FreeSurface(pixels);
+            if (r != resizing_.end()) resizing_.erase(r);
+            continue;
+        }
+        // Kept in a slot of its own: the longest undrawn one goes when all are taken, never one
+        // drawn in this frame (a queued copy still reads it).
+        ResizedPixels* slot = nullptr;
+        if (resized_.size() < kMaxResized) slot = &resized_.emplace_back();
+        else
+            for (ResizedPixels& z : resized_)
+                if (z.drawn < frame_ && (!slot || z.drawn < slot->drawn)) slot = &z;
+        SDL_Texture* carrier = slot ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
+        if (!carrier) {
+            SDL_FreeSurface(pixels);
+            resizing_.erase(r);
+            continue;
+        }
+        Free(*slot);
+        *slot = ResizedPixels{};
+        slot->handle = true;
+        slot->source = r->source;
+        slot->fromX = r->fromX, slot->fromY = r->fromY, slot->fromW = r->fromW, slot->fromH = r->fromH;
+        slot->w = slot->capacityW = r->w, slot->h = slot->capacityH = r->h;
+        slot->texture = carrier;
+        slot->pixels = pixels;
+        slot->drawn = frame_;
+        SDL_SetTextureBlendMode(carrier, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureUserData(carrier, pixels);  // freed with the texture by Free
+        resizing_.erase(r);
+    }
 }
 
 void PictureTextures::Sync(uint64_t registryVersion) {
@@ -424,9 +512,10 @@ void PictureTextures::Queue(const Key& key, bool urgent) {
         if (workers_) Submit(key, it->second, urgent);
         else queue_.push_back(key);
     }
-    // The scene's first frame waits for it.
-    // Waited for: it goes ahead of what is only asked for ahead of need.
-    if (urgent && it->second.raster && urgent_.insert(key).second && !added) workers_->Submit(Task(key, it->second.raster), true);
+    // Waited for: it goes ahead of what is only asked for ahead of need. A frame in play waits for
+    // it once; the scene's first frame always.
+    if (urgent && it->second.raster && (!it->second.waited || preparing_) && urgent_.insert(key).second && !added)
+        workers_->Submit(Task(key, it->second.raster), true);
 }
 
 void PictureTextures::Submit(const Key& key, Entry& e, bool first) {
@@ -470,7 +559,11 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
             if (onlyUrgent && !urgent_.empty() && done_.empty()) {
                 // Only the workers draw them: a raster begun here could outlast the wait.
                 if (!doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
-                    urgent_.clear();  // still at the front of the workers' queue
+                    // Still at the front of the workers' queue; the frames until it is made show
+                    // without it rather than wait again.
+                    for (const Key& key : urgent_)
+                        if (auto it = textures_.find(key); it != textures_.end()) it->second.waited = true;
+                    urgent_.clear();
                     lock.unlock();
                     putBack(done.size());
                     return;
@@ -502,14 +595,17 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
             if (it == textures_.end() || !it->second.raster) continue;
             Entry& e = it->second;
             std::shared_ptr<Raster> raster = std::move(e.raster);
-            freedSinceTrim_ += raster->pixels.size() * 4;
-            if (e.texture) continue;  // made meanwhile, in the middle of a frame
+            if (e.texture) {
+                freedSinceTrim_ += raster->pixels.size() * 4;
+                continue;  // made meanwhile, in the middle of a frame
+            }
             if (raster->cancelled) {
                 textures_.erase(it);  // no longer wanted: asked for again if it is
                 continue;
             }
             size_t bytes = 0;
             SDL_Texture* tex = Upload(key, *raster, bytes);
+            freedSinceTrim_ += raster->pixels.size() * 4;  // unless the texture keeps them
             Keep(key, e, tex, bytes);
         }
         if (!waitUrgent || urgent_.empty()) {
@@ -617,9 +713,9 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
         // Resized texels of this texture must never be taken for those of a later one.
         for (ResizedPixels& r : resized_)
             if (r.source == e.texture) r.source = nullptr;
-        FreeSoftwarePixels(e.texture);
-        info_.erase(e.texture);
-        SDL_DestroyTexture(e.texture);
+        for (ResizeJob& r : resizing_)
+            if (r.source == e.texture) r.source = nullptr;
+        Destroy(e.texture);
         if (key.tile < 0) {
             auto v = held_.find(VariantOf(key));
             if (v != held_.end()) {
@@ -893,8 +989,12 @@ SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
     // A picture of one colour is kept as one pixel. The software renderer's textures are
     // streaming, so that their pixels can be resized.
     const int tw = r.solid ? 1 : r.cropW, th = r.solid ? 1 : r.cropH;
+    // A handle keeps the raster's pixels as they are (a texture of one pixel until the renderer
+    // must draw it).
+    const bool handle = ownPixels_ && !r.solid;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, tw, th);
+                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                         handle ? 1 : tw, handle ? 1 : th);
     if (!tex) {
         Log::Error("Cannot make a texture for picture \"" + key.picture->name + "\": " + SDL_GetError());
         return nullptr;
@@ -910,11 +1010,46 @@ SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
     info.opaque = r.opaque;
     info.crop = {float(r.cropX) / float(r.w), float(r.cropY) / float(r.h), float(r.cropX + r.cropW) / float(r.w),
                  float(r.cropY + r.cropH) / float(r.h)};
-    SDL_UpdateTexture(tex, nullptr, r.pixels.data(), tw * 4);
     bytes = size_t(tw) * size_t(th) * 4;
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (handle) {
+        auto pixels = std::make_shared<std::vector<uint32_t>>(std::move(r.pixels));
+        SDL_SetTextureUserData(tex, SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), tw, th, 32, tw * 4,
+                                                                       SDL_PIXELFORMAT_ARGB8888));
+        info.pixels = std::move(pixels);
+        return tex;
+    }
+    SDL_UpdateTexture(tex, nullptr, r.pixels.data(), tw * 4);
     if (software_) SDL_SetTextureUserData(tex, SoftwarePixels(tex, tw, th));
     return tex;
+}
+
+SDL_Texture* PictureTextures::Texels(SDL_Texture* texture) {
+    auto it = info_.find(texture);
+    if (it == info_.end() || !it->second.pixels) return texture;
+    TextureInfo& info = it->second;
+    if (!info.texels) {
+        const auto* pixels = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
+        if (!pixels) return texture;
+        info.texels = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+        if (!info.texels) return texture;
+        SDL_UpdateTexture(info.texels, nullptr, pixels->pixels, pixels->pitch);
+        SDL_SetTextureScaleMode(info.texels, SDL_ScaleModeLinear);
+    }
+    // Blended as the handle is.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND, have = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (SDL_GetTextureBlendMode(info.texels, &have) != 0 || have != mode) SDL_SetTextureBlendMode(info.texels, mode);
+    return info.texels;
+}
+
+void PictureTextures::Destroy(SDL_Texture* texture) {
+    FreeSoftwarePixels(texture);
+    if (auto it = info_.find(texture); it != info_.end()) {
+        if (it->second.texels) SDL_DestroyTexture(it->second.texels);
+        info_.erase(it);
+    }
+    SDL_DestroyTexture(texture);
 }
 
 }  // namespace engine

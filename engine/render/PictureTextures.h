@@ -194,7 +194,25 @@ public:
     // then the caller draws the picture texture itself.
     // `modulation` (0xAARRGGBB) is multiplied into the resized texels.
     SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation = 0xffffffffu);
+    // The same for a window that copies texels itself: a texture whose user data holds the resized
+    // texels. With workers the resizing is theirs: nullptr with `pending` set until they are done
+    // (the caller draws the picture resized to the nearest texel meanwhile).
+    SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending);
     bool Software() const { return software_; }
+    // Whether the workers are resizing texels of `texture` (ResizedLater).
+    bool Resizing(SDL_Texture* texture);
+    // When `texture`, last drawn growing or shrinking (DrawnAt), is drawn smoothly again.
+    double ResizingUntil(SDL_Texture* texture) const {
+        auto it = info_.find(texture);
+        return it != info_.end() ? it->second.resizedAt + kResizingSeconds : 0;
+    }
+    // A window on the software renderer copies texels itself (the SDL texture is only a handle): a
+    // picture's texture keeps the worker's raster as its pixels, with no copy made on this thread,
+    // and the renderer's own copy of them is made only if it draws the picture (Texels).
+    void SetOwnPixels(bool own) { ownPixels_ = software_ && own; }
+    // The texture the renderer draws for `texture`: itself, or for a handle its pixels as a
+    // texture, made the first time.
+    SDL_Texture* Texels(SDL_Texture* texture);
     // Notes that `texture` is drawn resized to w x h in this frame; true while it is
     // growing or shrinking, and for kResizingSeconds after (a raster at the size it stops at is
     // made meanwhile): then it is resized to the nearest texel as it is drawn, else smoothly.
@@ -273,6 +291,7 @@ private:
     static void Rasterise(Raster& raster);
     // The texture of a made raster (nullptr and a log line when it cannot be made).
     SDL_Texture* Upload(const Key& key, Raster& raster, size_t& bytes);
+    void Destroy(SDL_Texture* texture);  // with its pixels, its info and its copy
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
         size_t bytes = 0;
@@ -280,6 +299,7 @@ private:
         double seen = 0;     // and the game time then
         int spells = 0;      // times it was shown again after kSpellGap unseen, or made again
         bool queued = false;
+        bool waited = false;  // a frame in play waited for it in vain: later frames do not
         std::shared_ptr<Raster> raster;  // being rasterised by a worker
     };
     // One picture as one variant (kit colours, mirroring) across buckets: which buckets it has whole.
@@ -353,13 +373,25 @@ private:
         int capacityW = 0, capacityH = 0;
         uint64_t drawn = 0;  // frame it was last drawn in
         bool nearest = false;  // resized to the nearest pixel (while its size changes)
+        bool handle = false;   // made by a worker: its texels are only in `pixels`
         uint32_t modulation = 0xffffffffu;
     };
+    // A resizing given to the workers, and its texels once made.
+    struct ResizeJob {
+        uint64_t id = 0;
+        SDL_Texture* source = nullptr;  // nullptr once the source is dropped: the result is thrown away
+        int fromX = 0, fromY = 0, fromW = 0, fromH = 0, w = 0, h = 0;
+    };
+    std::vector<ResizeJob> resizing_;                   // given and not yet taken (this thread)
+    std::vector<std::pair<uint64_t, SDL_Surface*>> resizedDone_;  // made (under doneMutex_)
+    uint64_t resizings_ = 0;
+    void TakeResized();
     static constexpr size_t kMaxResized = 96;
     void Free(ResizedPixels& r);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    bool ownPixels_ = false;
     bool preparing_ = false;
     bool ahead_ = false;
     bool deferStalls_ = false;
@@ -383,6 +415,8 @@ private:
     };
     std::unordered_map<const Picture*, TileState> tileStates_;
     struct TextureInfo {
+        std::shared_ptr<const std::vector<uint32_t>> pixels;  // a handle's texels (SetOwnPixels)
+        SDL_Texture* texels = nullptr;   // and the renderer's copy of them, once drawn by it
         uint64_t serial = 0;
         bool opaque = false;
         bool solid = false;

@@ -104,7 +104,8 @@ bool SdlRenderer::Setup() {
     // A window rasterises its pictures on worker threads; an offscreen frame (tests, screenshots)
     // shows the same whatever the timing.
     if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
-    // On the software renderer the window draws its copies on a few threads at once.
+    // A window on the software renderer copies texels itself, on a few threads at once.
+    if (window_) pictures_->SetOwnPixels(true);
     if (window_ && pictures_->Software() && RasterWorkers::ThreadsForThisMachine() > 1)
         copiers_ = std::make_unique<BandThreads>(std::min(3, RasterWorkers::ThreadsForThisMachine()));
     texts_ = std::make_unique<TextTextures>(renderer_);
@@ -144,6 +145,7 @@ bool SdlRenderer::PumpEvents(Input& input) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED) exposed_ = true;
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         switch (input_.Handle(e, input, *this, Vec2{float(ww), float(wh)})) {
@@ -161,10 +163,26 @@ void SdlRenderer::Draw(World& world) {
     RefreshSize();
     // The window is drawn into directly; only a screenshot draws a frame into a texture.
     Render(world);
-    if (window_) SDL_RenderPresent(renderer_);
-    else SDL_RenderFlush(renderer_);
+    Present();
     // After the frame is shown: pictures queued for another density, a little at a time.
     pictures_->Pump(pumpMilliseconds);
+}
+
+void SdlRenderer::Present() {
+    if (!window_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    if (show_ == Show::Renderer) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The window's pixels go to the screen only where they changed (the software renderer's own
+    // present sends all of them every frame).
+    SDL_RenderFlush(renderer_);
+    if (exposed_ || show_ == Show::Whole) SDL_UpdateWindowSurface(window_);
+    else if (show_ == Show::Areas) SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
+    exposed_ = false;
 }
 
 void SdlRenderer::PlaceCanvas() {
@@ -284,9 +302,11 @@ void SdlRenderer::Render(World& world) {
     }
     SDL_Surface* target = DirectTarget();
     if (!target) {
+        show_ = Show::Renderer;
         DrawThroughRenderer(first, commands_.size(), incremental);
         return;
     }
+    show_ = !incremental ? Show::Whole : dirty_.empty() ? Show::Nothing : Show::Areas;
     // Runs of copies the window draws itself, and between them what the renderer must draw. A copy
     // outside every area drawn again is left out (nor resized).
     const auto shows = [&](const Command& c) {
@@ -318,7 +338,7 @@ void SdlRenderer::DrawThroughRenderer(size_t begin, size_t end, bool incremental
             pictures_->PrepareBlend(c.texture, c.opaque, c.color.a);
             if (c.turned) {
                 static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-                SDL_RenderGeometry(renderer_, c.texture, c.vert, 4, kIndices, 6);
+                SDL_RenderGeometry(renderer_, pictures_->Texels(c.texture), c.vert, 4, kIndices, 6);
                 continue;
             }
             if (uint32_t rgb = 0; pictures_->Solid(c.texture, rgb)) {
@@ -340,7 +360,7 @@ void SdlRenderer::DrawThroughRenderer(size_t begin, size_t end, bool incremental
                                   {{c.right, c.top}, c.color, {c.u1, c.v0}},
                                   {{c.right, c.bottom}, c.color, {c.u1, c.v1}},
                                   {{c.left, c.bottom}, c.color, {c.u0, c.v1}}};
-            SDL_RenderGeometry(renderer_, c.texture, vert, 4, kIndices, 6);
+            SDL_RenderGeometry(renderer_, pictures_->Texels(c.texture), vert, 4, kIndices, 6);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -380,6 +400,7 @@ bool SdlRenderer::PlanBlit(const Command& c) {
     // Resized while it grows or shrinks: the nearest texel, blended as it is copied.
     if (!b.plan.sameSize && !b.opaque && pictures_->DrawnAt(c.texture, b.plan.to.w, b.plan.to.h)) {
         blits_.push_back(b);
+        NoteRough(c, pictures_->ResizingUntil(c.texture));
         return true;
     }
     if (!b.plan.sameSize && !b.opaque) {
@@ -390,7 +411,13 @@ bool SdlRenderer::PlanBlit(const Command& c) {
         const int sx = std::clamp(int(std::floor(p.fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(p.fv0 + 1e-3f)), 0, th - 1);
         const int ex = std::clamp(int(std::ceil(p.fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(p.fv1 - 1e-3f)), sy + 1, th);
         // The tint or fade goes on as it is blended, so that a fade does not resize it again.
-        SDL_Texture* resized = pictures_->Resized(c.texture, {sx, sy, ex - sx, ey - sy}, p.to.w, p.to.h);
+        bool pending = false;
+        SDL_Texture* resized = pictures_->ResizedLater(c.texture, {sx, sy, ex - sx, ey - sy}, p.to.w, p.to.h, pending);
+        if (pending) {
+            blits_.push_back(b);  // the nearest texel until the workers have resized it
+            NoteRough(c, -1);
+            return true;
+        }
         const auto* pixels = resized ? static_cast<const SDL_Surface*>(SDL_GetTextureUserData(resized)) : nullptr;
         if (!pixels) return false;
         b.source = pixels;
@@ -399,6 +426,11 @@ bool SdlRenderer::PlanBlit(const Command& c) {
     }
     blits_.push_back(b);
     return true;
+}
+
+void SdlRenderer::NoteRough(const Command& c, double until) {
+    std::erase_if(rough_, [&](const Rough& r) { return r.texture == c.texture; });
+    rough_.push_back(Rough{c.texture, c.box, until});
 }
 
 void SdlRenderer::DrawBlits(SDL_Surface* target) {
@@ -545,6 +577,12 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
         };
         differences(drawn_, lastDrawn_);
         differences(lastDrawn_, drawn_);
+        // Pictures drawn resized to the nearest texel are drawn again once they can be drawn smoothly.
+        std::erase_if(rough_, [&](const Rough& r) {
+            if (r.until >= 0 ? now_ < r.until : pictures_->Resizing(r.texture)) return false;
+            dirty_.push_back(r.box);
+            return true;
+        });
         // Fewer, larger areas: those that lie close together are joined, and those that overlap
         // always (each area is drawn from the bottom up, so an overlap would be blended twice).
         bool joined = true;
@@ -567,7 +605,10 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
         // Most of the canvas changes: drawn whole.
         if (area * 10 > Area(clip) * 7) incremental = false;
     }
-    if (!incremental) dirty_.assign(1, clip);
+    if (!incremental) {
+        dirty_.assign(1, clip);
+        rough_.clear();
+    }
     std::swap(drawn_, lastDrawn_);
     lastValid_ = true;
     lastClip_ = clip;
@@ -904,8 +945,9 @@ bool SdlRenderer::PlanCopy(float left, float top, float right, float bottom, flo
 
 bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0,
                              float u1, float v1, SDL_Color color) {
+    SDL_Texture* texels = pictures_->Texels(texture);
     int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    if (SDL_QueryTexture(texels, nullptr, nullptr, &tw, &th) != 0) return false;
     CopyPlan plan;
     if (!PlanCopy(left, top, right, bottom, u0, v0, u1, v1, tw, th, plan)) return true;  // less than half a pixel shows
     const int w = plan.to.w, h = plan.to.h;
@@ -916,14 +958,14 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
     SDL_Texture* drawn = nullptr;
     SDL_Rect from = plan.from;
     if (plan.sameSize) {
-        drawn = texture;  // copied as it is
+        drawn = texels;  // copied as it is
         if (modulated && (drawn = pictures_->Resized(texture, from, w, h, modulation))) from = {0, 0, w, h};
     } else if (pictures_->Opaque(texture) && !modulated) {
         // Opaque and unmodulated, resized (the ground in a zoom, before its tiles at the new size are
         // made): the renderer stretches it straight into the frame, to the nearest texel.
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        SDL_RenderCopy(renderer_, texture, &from, &plan.to);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(texels, SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer_, texels, &from, &plan.to);
+        SDL_SetTextureScaleMode(texels, SDL_ScaleModeLinear);
         return true;
     } else {
         // Every texel the rectangle touches, resized smoothly.
@@ -934,7 +976,7 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
         from = {0, 0, w, h};
     }
     if (!drawn) return false;
-    if (drawn != texture) pictures_->PrepareBlend(drawn, pictures_->Opaque(texture), color.a, true);
+    if (drawn != texels) pictures_->PrepareBlend(drawn, pictures_->Opaque(texture), color.a, true);
     SDL_RenderCopy(renderer_, drawn, &from, &plan.to);
     return true;
 }

@@ -186,6 +186,13 @@ private:
     std::unique_ptr<BandThreads> copiers_;
     bool banded_ = false;  // the last frame was drawn in bands: the threads are woken early
     bool wholeFrame_ = false;  // drawing the window's frame whole (a screenshot of it)
+    // How the frame reaches the screen: the window's pixels drawn here are shown where they changed
+    // (dirty_), all of them, or (nothing changed) not at all; otherwise the renderer presents.
+    enum class Show { Renderer, Areas, Whole, Nothing };
+    Show show_ = Show::Renderer;
+    bool exposed_ = true;  // the window was uncovered or resized: shown whole next
+    // Presents the frame as show_ says.
+    void Present();
     struct Drawn {
         uint64_t hash;
         SDL_Rect box;
@@ -193,6 +200,15 @@ private:
     static constexpr size_t kMaxDirtyAreas = 8;
     std::vector<Drawn> drawn_, lastDrawn_;
     std::vector<SDL_Rect> dirty_;
+    // Where a picture was drawn resized to the nearest texel, until it can be drawn smoothly: at
+    // game time `until`, or (-1) once the workers have resized it.
+    struct Rough {
+        SDL_Texture* texture;
+        SDL_Rect box;
+        double until;
+    };
+    std::vector<Rough> rough_;
+    void NoteRough(const Command& c, double until);
     bool lastValid_ = false;
     bool fullFrame_ = false;  // drawing a screenshot's copy of the frame
     SDL_Rect lastClip_{};
