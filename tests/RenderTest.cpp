@@ -956,17 +956,26 @@ TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDo
     EXPECT_EQ(cache.StallCount(), stalls + 1);
     EXPECT_COLOR(At({0, -200}), kGrey);
     cache.stallWaitMilliseconds = 1;
-    AddImage("slow", {150, -350});
+    Node* slow = AddImage("slow", {150, -350});
     Draw();
     EXPECT_EQ(cache.StallCount(), stalls + 2);
     EXPECT_COLOR(At({150, -350}), kBackground);
     EXPECT_COLOR(At({0, -200}), kGrey);
     Draw();  // asked for again while it is made: not counted again
     EXPECT_EQ(cache.StallCount(), stalls + 2);
+    // Growing while it is made (a pop-up as it appears): asked for at the first size only.
+    const size_t queued = cache.Queued();
+    for (int i = 1; i <= 4; ++i) {
+        slow->localScale = {1 + 0.3f * float(i), 1 + 0.3f * float(i), 1};
+        Draw();
+    }
+    EXPECT_EQ(cache.Queued(), queued);
+    EXPECT_EQ(cache.StallCount(), stalls + 2);
     release = true;
     cache.Finish();
     Draw();
     EXPECT_COLOR(At({150, -350}), kRed);
+    EXPECT_COLOR(At({150 + 50, -350}), kRed);  // resized from the size made
     cache.SetWorkers(0);  // the pictures made stay
     EXPECT_COLOR(At({0, -200}), kGrey);
 }

@@ -454,6 +454,14 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
         if (held->scale * 1.42f < scale) Queue(key);
         if (SDL_Texture* t = UseHeld(exact, *held)) return t;
     }
+    // Not shown yet and on its way at another size (a pop-up that grows or shrinks as it appears):
+    // not asked for at this size too; it shows, resized, once that one is made.
+    if (asked.missing > 0 && asked.missing != exact.exact) {
+        Key first = exact;
+        first.exact = asked.missing;
+        if (auto f = textures_.find(first); f != textures_.end() && f->second.queued) return nullptr;
+    }
+    if (workers_) asked.missing = exact.exact;
     return Stall(exact);
 }
 

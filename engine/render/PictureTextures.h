@@ -45,7 +45,7 @@ public:
     // A picture whose raster is larger than this along a side is kept in tiles of kTileSize pixels.
     static constexpr int kTiledAbove = 2048;
     static constexpr int kTileSize = 256;
-    static constexpr size_t kDefaultBudget = size_t(96) << 20;
+    static constexpr size_t kDefaultBudget = size_t(64) << 20;
 
     explicit PictureTextures(SDL_Renderer* renderer);
     ~PictureTextures();
@@ -404,6 +404,7 @@ private:
     struct Asked {
         int width = 0;
         double since = 0;
+        int missing = 0;  // the width last asked for when none was held
     };
     std::unordered_map<Variant, Asked, VariantHash> asked_;
     double now_ = 0;
