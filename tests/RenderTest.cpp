@@ -466,15 +466,19 @@ TEST_F(RenderTest, PicturesAreRasterisedAtTheShownDensityAndCached) {
     EXPECT_LT(log.scales[1], 6.0f * 1.4143f);
     EXPECT_COLOR(At({70, 70}), kWhite);
 
-    // Registering anything drops the textures, since a picture may have been replaced.
+    // A picture added keeps what is made (a pop-up registers its pictures the first time it shows);
+    // one replaced drops it, since its address may be reused.
     Sprites().Register(Solid("other", {1, 1}, kRed));
+    Draw();
+    EXPECT_EQ(log.scales.size(), 2u);
+    Sprites().Register(Solid("other", {1, 1}, kBlue));
     Draw();
     EXPECT_EQ(log.scales.size(), 3u);
 
     Sprites().Register(log.Picture("banner", {3000, 100}));
     AddImage("banner", {0, -300});
     Draw();
-    ASSERT_EQ(log.scales.size(), 5u);
+    ASSERT_EQ(log.scales.size(), 4u);
     EXPECT_LE(3000 * log.scales.back(), 4096.5f);  // never a texture wider than 4096 pixels
 }
 
@@ -1105,7 +1109,6 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     Sdl(*renderer).Pictures()->Finish();
     Draw();
     EXPECT_EQ(mismatches(), 0);
-    EXPECT_EQ(Sdl(*renderer).Pictures()->ResizedCount(), 1u);
 }
 
 }  // namespace

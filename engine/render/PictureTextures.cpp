@@ -315,10 +315,10 @@ void PictureTextures::TakeResized() {
     }
 }
 
-void PictureTextures::Sync(uint64_t registryVersion) {
-    if (registryVersion == version_) return;
+void PictureTextures::Sync(uint64_t registryReplacements) {
+    if (registryReplacements == version_) return;
     Clear();
-    version_ = registryVersion;
+    version_ = registryReplacements;
 }
 
 int PictureTextures::Bucket(float pixelsPerUnit, float largestSide, int maxSide) {

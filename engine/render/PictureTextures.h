@@ -52,8 +52,9 @@ public:
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
 
-    // Drops every texture when the registry's version differs from the one the textures were made for.
-    void Sync(uint64_t registryVersion);
+    // Drops every texture when the registry's count of replaced pictures differs from the one the
+    // textures were made for.
+    void Sync(uint64_t registryReplacements);
     // The texture of `picture` for drawing at `pixelsPerUnit`, or nullptr if it cannot be made.
     // `mirrored` gives the picture flipped left to right. It may be one of another density while
     // the right one waits in the queue.

@@ -202,7 +202,7 @@ void SdlRenderer::Prepare(World& world) {
         registryVersion_ = registry_->Version();
         trims_.clear();
     }
-    pictures_->Sync(registryVersion_);
+    pictures_->Sync(registry_->Replacements());
     PlaceCanvas();
     preparedGeneration_ = world.SceneGeneration();
     ++scenesPrepared_;
@@ -259,7 +259,7 @@ void SdlRenderer::Render(World& world) {
         trims_.clear();
         lastFrames_.clear();
     }
-    pictures_->Sync(registryVersion_);
+    pictures_->Sync(registry_->Replacements());
     pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
     now_ = world.game().clock().frameTime;
     pictures_->NextFrame(now_);

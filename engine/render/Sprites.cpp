@@ -7,7 +7,9 @@ namespace engine {
 const Picture* SpriteRegistry::Register(Picture picture) {
     auto p = std::make_unique<Picture>(std::move(picture));
     const Picture* raw = p.get();
-    pictures_[raw->name] = std::move(p);
+    auto& held = pictures_[raw->name];
+    if (held) ++replacements_;
+    held = std::move(p);
     ++version_;
     return raw;
 }

@@ -39,13 +39,17 @@ public:
     const Picture* Find(const std::string& name) const;
     bool Has(const std::string& name) const { return pictures_.count(name) != 0; }
     size_t Count() const { return pictures_.size(); }
-    // Bumps on every Register, so renderers drop cached textures of replaced pictures.
+    // Bumps on every Register, so that what was looked up by name is looked up again.
     uint64_t Version() const { return version_; }
+    // Bumps when a picture is replaced (the old one is gone, and its address may be reused), so that
+    // renderers drop what they made of it; adding a picture keeps what they hold.
+    uint64_t Replacements() const { return replacements_; }
 
 private:
     std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;
     mutable std::unordered_map<std::string, bool> reportedMissing_;
     uint64_t version_ = 0;
+    uint64_t replacements_ = 0;
 };
 
 }  // namespace engine
