@@ -606,6 +606,16 @@ TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
     }
     EXPECT_LE(sdl->TextTextureCount(), engine::TextTextures::kCapacity);
     EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);  // "299" still draws
+    // At a new size and outline every frame: the fonts kept for them stay bounded too.
+    for (int i = 0; i < 60; ++i) {
+        t->fontSize = float(20 + i);
+        t->outline = float(i % 3);
+        Draw();
+    }
+    EXPECT_LE(sdl->TextFontCount(), engine::TextTextures::kSizedFonts);
+    EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);
+    t->fontSize = 30;
+    t->outline = 0;
     t->text = "";
     Draw();
     EXPECT_EQ(Inked(*renderer, {-40, -40}, {40, 40}), 0);
@@ -782,6 +792,50 @@ TEST_F(RenderTest, TheCacheKeepsToItsBudgetDroppingWhatWasDrawnLongestAgo) {
     Draw();
     EXPECT_COLOR(At({0, 0}), kBlue);
     EXPECT_GT(cache.Bytes(), 0u);
+}
+
+TEST_F(RenderTest, TheCacheMakesRoomForPicturesOnTheirWay) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetWorkers(2);
+    cache.stallWaitMilliseconds = 1;
+    cache.SetBudget(size_t(1) << 20);  // four 200 x 300 pictures at most
+    std::atomic<bool> release{false};
+    Sprites().Register(Painted("slow", {200, 300}, [&release](float, float) {
+        while (!release) std::this_thread::yield();
+        return kRed;
+    }));
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 4; ++i) {
+        Sprites().Register(Painted("p" + std::to_string(i), {200, 300}, [](float u, float) {
+            return u < 0.5f ? kBlue : kGreen;  // not one colour: kept at its size
+        }));
+        nodes.push_back(Root()->CreateChild("holder"));
+        AddImage("p" + std::to_string(i), {0, 0}, nodes.back());
+        nodes.back()->SetActive(false);
+    }
+    for (int i = 0; i < 3; ++i) {
+        nodes[size_t(i)]->SetActive(true);
+        Draw();
+        cache.Finish();
+        nodes[size_t(i)]->SetActive(false);
+    }
+    const size_t one = cache.Bytes() / 3;
+    // Held: three pictures. On its way: a fourth; the next to come makes room for both.
+    AddImage("slow", {0, 0});
+    Draw();
+    nodes[3]->SetActive(true);
+    for (int i = 0; i < 100000 && !cache.Holds(*Sprites().Find("p3"), nullptr, false); ++i) {
+        std::this_thread::yield();
+        Draw();
+    }
+    EXPECT_TRUE(cache.Holds(*Sprites().Find("p3"), nullptr, false));
+    EXPECT_LE(cache.Bytes() + one, cache.Budget());
+    release = true;
+    cache.Finish();
+    Draw();
+    EXPECT_LE(cache.Bytes(), cache.Budget());
+    EXPECT_COLOR(At({0, 0}), kRed);  // made at last, over the others
 }
 
 TEST_F(RenderTest, APictureThatKeepsComingBackOutlastsOnesShownOnce) {

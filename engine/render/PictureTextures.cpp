@@ -98,6 +98,7 @@ void PictureTextures::Clear() {
         done_.clear();
     }
     inFlight_ = 0;
+    inFlightBytes_ = 0;
     urgent_.clear();
     for (ResizedPixels& r : resized_) Free(r);
     resized_.clear();
@@ -116,6 +117,7 @@ void PictureTextures::Clear() {
     queue_.clear();
     bytes_ = 0;
     tileBytes_ = 0;
+    if (workers_) FreeLater();
 }
 
 void PictureTextures::SetBudget(size_t bytes) {
@@ -533,6 +535,7 @@ void PictureTextures::Submit(const Key& key, Entry& e, bool first) {
         return;
     }
     ++inFlight_;
+    inFlightBytes_ += RasterBytes(*e.raster);
     workers_->Submit(Task(key, e.raster), first);
 }
 
@@ -603,6 +606,7 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
             if (it == textures_.end() || !it->second.raster) continue;
             Entry& e = it->second;
             std::shared_ptr<Raster> raster = std::move(e.raster);
+            inFlightBytes_ -= std::min(inFlightBytes_, RasterBytes(*raster));
             if (e.texture) {
                 freedSinceTrim_ += raster->pixels.size() * 4;
                 continue;  // made meanwhile, in the middle of a frame
@@ -684,7 +688,10 @@ void PictureTextures::Pump(double milliseconds) {
 void PictureTextures::SetPreparing(bool preparing) {
     // What the scene shows, given to the workers together, is waited for (without workers it was
     // made as it was asked for).
-    if (preparing_ && !preparing && workers_) TakeDone(true);
+    if (preparing_ && !preparing && workers_) {
+        Trim();  // room for what is on its way, before it comes
+        TakeDone(true);
+    }
     preparing_ = preparing;
 }
 
@@ -749,7 +756,7 @@ void PictureTextures::Touch(Entry& e) {
 }
 
 void PictureTextures::Trim() {
-    if (bytes_ <= budget_) return;
+    if (bytes_ + inFlightBytes_ <= budget_) return;
     // Tiles keep at most kTileShare of the budget when whole pictures want more: a camera
     // panning over the ground makes new tiles all the time, and must not push out the pictures every
     // ball shows again, whose loss stalls the frame that shows them next. A tile is made again off
@@ -762,30 +769,35 @@ void PictureTextures::Trim() {
         auto v = key.tile < 0 ? held_.find(VariantOf(key)) : held_.end();
         return v != held_.end() && v->second.size() > 1 ? t * 3 : t;
     };
-    while (bytes_ > budget_) {
-        const bool tiles = tileBytes_ > size_t(double(budget_) * kTileShare);
-        auto oldest = textures_.end();
-        double oldestUnseen = 0;
-        // The pool over its share first, then the other; tiles just made (the ring ahead of the
-        // camera, about to show: dropping them would only have them made again) last of all.
-        const auto inPass = [tiles](int pass, bool tile, bool fresh) {
-            if (pass == 2) return fresh;
-            return !fresh && tile == (pass == 0 ? tiles : !tiles);
-        };
-        for (int pass = 0; pass < 3 && oldest == textures_.end(); ++pass)
-            for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-                if (!it->second.texture || it->second.raster || it->second.used >= frame_) continue;
-                const bool tile = it->first.tile >= 0;
-                if (!inPass(pass, tile, tile && now_ - it->second.seen < kSpellGap)) continue;
-                const double u = unseen(it->first, it->second);
-                if (oldest == textures_.end() || u > oldestUnseen || (u == oldestUnseen && it->second.used < oldest->second.used)) {
-                    oldest = it;
-                    oldestUnseen = u;
-                }
-            }
-        if (oldest == textures_.end()) return;  // all of it is on the screen
-        Drop(oldest);
+    // Weighed once, then dropped in order until what is held and what the workers are making fit
+    // the budget: whole pictures, tiles, and tiles just made (the ring ahead of the camera, about to show: dropping them would
+    // only have them made again) last of all.
+    for (auto& pool : evictable_) pool.clear();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (!it->second.texture || it->second.raster || it->second.used >= frame_) continue;
+        const bool tile = it->first.tile >= 0;
+        const int pool = tile && now_ - it->second.seen < kSpellGap ? 2 : tile ? 1 : 0;
+        evictable_[pool].push_back(Evictable{unseen(it->first, it->second), it->second.used, it});
     }
+    for (auto& pool : evictable_)
+        std::sort(pool.begin(), pool.end(), [](const Evictable& a, const Evictable& b) {
+            return a.unseen != b.unseen ? a.unseen > b.unseen : a.used < b.used;
+        });
+    size_t next[3] = {0, 0, 0};
+    while (bytes_ + inFlightBytes_ > budget_) {
+        // The pool over its share first, then the other.
+        const bool tiles = tileBytes_ > size_t(double(budget_) * kTileShare);
+        const int order[3] = {tiles ? 1 : 0, tiles ? 0 : 1, 2};
+        const Evictable* victim = nullptr;
+        for (int pool : order)
+            if (next[pool] < evictable_[pool].size()) {
+                victim = &evictable_[pool][next[pool]++];
+                break;
+            }
+        if (!victim) break;  // all of it is on the screen
+        Drop(victim->it);
+    }
+    FreeLater();
 }
 
 SDL_Texture* PictureTextures::Get(const Picture& picture, float pixelsPerUnit, bool mirrored) {
@@ -1055,9 +1067,18 @@ void PictureTextures::Destroy(SDL_Texture* texture) {
     FreeSoftwarePixels(texture);
     if (auto it = info_.find(texture); it != info_.end()) {
         if (it->second.texels) SDL_DestroyTexture(it->second.texels);
+        // A worker's rasters go back to its allocator on a worker: freed here, the allocator may
+        // give pages back to the system meanwhile, milliseconds on this thread.
+        if (workers_ && it->second.pixels) freeLater_.push_back(std::move(it->second.pixels));
         info_.erase(it);
     }
     SDL_DestroyTexture(texture);
+}
+
+void PictureTextures::FreeLater() {
+    if (freeLater_.empty()) return;
+    workers_->Submit([pixels = std::move(freeLater_)] {}, true);
+    freeLater_.clear();
 }
 
 }  // namespace engine

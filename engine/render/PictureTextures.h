@@ -293,6 +293,8 @@ private:
     // The texture of a made raster (nullptr and a log line when it cannot be made).
     SDL_Texture* Upload(const Key& key, Raster& raster, size_t& bytes);
     void Destroy(SDL_Texture* texture);  // with its pixels, its info and its copy
+    std::vector<std::shared_ptr<const std::vector<uint32_t>>> freeLater_;
+    void FreeLater();  // frees freeLater_ on a worker
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
         size_t bytes = 0;
@@ -364,6 +366,12 @@ private:
     void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
     // Frees the textures drawn longest ago until the cache is within its budget.
     void Trim();
+    struct Evictable {
+        double unseen;
+        uint64_t used;
+        std::unordered_map<Key, Entry, KeyHash>::iterator it;
+    };
+    std::vector<Evictable> evictable_[3];  // Trim's, kept for their capacity
 
     // A texture for resized texels, with its pixels seen as a surface.
     struct ResizedPixels {
@@ -443,6 +451,8 @@ private:
 
     std::unique_ptr<RasterWorkers> workers_;
     size_t inFlight_ = 0;                            // rasters given to the workers, not yet textures
+    size_t inFlightBytes_ = 0;                       // and their pixels, which the budget makes room for
+    static size_t RasterBytes(const Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
     std::unordered_set<Key, KeyHash> urgent_;        // of those, asked for while preparing
     std::mutex doneMutex_;                           // guards done_ (workers add, this thread takes)
     std::condition_variable doneReady_;

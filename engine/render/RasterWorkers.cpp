@@ -74,6 +74,7 @@ void RasterWorkers::Run() {
         ++running_;
         lock.unlock();
         task();
+        task = nullptr;  // what it holds is freed before the lock is taken again
         lock.lock();
         --running_;
         if (tasks_.empty() && running_ == 0) idle_.notify_all();

@@ -208,6 +208,9 @@ void SdlRenderer::Prepare(World& world) {
     ++scenesPrepared_;
     lastFrames_.clear();
     textSizes_.clear();
+    // What the new scene shows counts as seen in a frame of its own: the last scene's pictures that
+    // it does not show may make room for those it must make.
+    pictures_->NextFrame(world.game().clock().frameTime);
     preparing_ = true;
     pictures_->SetPreparing(true);
     DrawNode(world.SceneRoot(), Press{});

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/PictureTextures.h"
@@ -35,6 +38,7 @@ TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextTextures::~TextTextures() {
     for (Entry& e : lru_) Destroy(e.texture);
+    for (Sized& f : sized_) TTF_CloseFont(f.font);
     for (TTF_Font*& f : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfStarted_) TTF_Quit();
@@ -72,7 +76,40 @@ TTF_Font* TextTextures::Font(bool bold) {
     }
     fonts_[i] = TTF_OpenFont(path.c_str(), 28);
     if (!fonts_[i]) Log::Warning("Cannot open font " + path + ": " + TTF_GetError());
+    else {
+        std::ifstream in(path, std::ios::binary);
+        fontBytes_[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return fonts_[i];
+}
+
+TTF_Font* TextTextures::SizedFont(bool bold, int pixelSize, int outline) {
+    TTF_Font* base = Font(bold);
+    if (!base) return nullptr;
+    ++renders_;
+    for (Sized& f : sized_)
+        if (f.bold == bold && f.pixelSize == pixelSize && f.outline == outline) {
+            f.used = renders_;
+            return f.font;
+        }
+    const std::vector<char>& bytes = fontBytes_[bold ? 1 : 0];
+    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!font) {
+        // The one font, set to this style (and its glyphs forgotten).
+        TTF_SetFontSize(base, pixelSize);
+        TTF_SetFontOutline(base, outline);
+        return base;
+    }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    if (sized_.size() >= kSizedFonts) {
+        auto oldest = std::min_element(sized_.begin(), sized_.end(), [](const Sized& a, const Sized& b) { return a.used < b.used; });
+        TTF_CloseFont(oldest->font);
+        *oldest = sized_.back();
+        sized_.pop_back();
+    }
+    sized_.push_back(Sized{bold, pixelSize, outline, font, renders_});
+    return font;
 }
 
 bool TextTextures::HasFont() { return Font(false) != nullptr; }
@@ -125,24 +162,21 @@ void TextTextures::Destroy(SDL_Texture*& texture) {
 
 void TextTextures::Render(Entry& e) {
     if (e.text.empty() || e.style.pixelSize <= 0) return;
-    TTF_Font* font = Font(e.style.bold);
-    if (!font) return;
-    TTF_SetFontSize(font, e.style.pixelSize);
-    TTF_SetFontWrappedAlign(font, e.style.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                  : e.style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_CENTER);
     const bool multiline = e.text.find('\n') != std::string::npos;
-    auto draw = [&](uint32_t rgb) {
+    auto draw = [&](int outline, uint32_t rgb) -> SDL_Surface* {
+        TTF_Font* font = SizedFont(e.style.bold, e.style.pixelSize, outline);
+        if (!font) return nullptr;
+        TTF_SetFontWrappedAlign(font, e.style.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                      : e.style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Color c{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
         return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), c, 0)
                          : TTF_RenderUTF8_Blended(font, e.text.c_str(), c);
     };
-    SDL_Surface* surface = draw(e.style.rgb);
+    SDL_Surface* surface = draw(0, e.style.rgb);
     if (!surface) return;
     if (e.style.outlinePixels > 0) {
-        TTF_SetFontOutline(font, e.style.outlinePixels);
-        SDL_Surface* outline = draw(e.style.outlineRgb);
-        TTF_SetFontOutline(font, 0);
+        SDL_Surface* outline = draw(e.style.outlinePixels, e.style.outlineRgb);
         if (outline) {
             // The outlined glyphs are larger by the outline on every side; the fill goes on top.
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);

@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,6 +17,7 @@ namespace engine {
 class TextTextures {
 public:
     static constexpr size_t kCapacity = 256;
+    static constexpr size_t kSizedFonts = 32;  // fonts open at a size and outline (see SizedFont)
     static constexpr int kMaxPixelSize = 512;
 
     // What a label looks like once rendered. Colours are 0xRRGGBB; the label's alpha is applied when
@@ -46,6 +48,7 @@ public:
     // The rendered label, made on first use. The reference stays valid until the next Get.
     const Entry& Get(const std::string& text, const Style& style);
     size_t Count() const { return lru_.size(); }
+    size_t FontCount() const { return sized_.size(); }  // faces open at a size and outline
     // True when the regular font could be opened (it is looked for on first use).
     bool HasFont();
 
@@ -55,6 +58,19 @@ public:
 private:
     uint64_t serials_ = 0;
     TTF_Font* Font(bool bold);
+    // The face opened at one pixel size and outline: SDL_ttf forgets the glyphs it has rendered
+    // whenever a font's size or outline changes, so each style keeps a font of its own (the
+    // least recently used of kSizedFonts is closed), opened from the file's bytes read once.
+    TTF_Font* SizedFont(bool bold, int pixelSize, int outline);
+    struct Sized {
+        bool bold;
+        int pixelSize, outline;
+        TTF_Font* font;
+        uint64_t used;
+    };
+    std::vector<Sized> sized_;
+    std::vector<char> fontBytes_[2];
+    uint64_t renders_ = 0;
     void Render(Entry& e);
     static void Destroy(SDL_Texture*& texture);
     bool software_ = false;
