@@ -35,7 +35,18 @@ float Len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title) { return SdlRenderer::OpenWindow(title); }
 std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) { return SdlRenderer::OpenOffscreen(width, height); }
 
+void SdlRenderer::KeepPixelsApart() {
+#if defined(__GLIBC__)
+    // Pixel buffers of a quarter of a megabyte and more (rasters, textures) get mappings of their
+    // own, handed back to the system when freed. Otherwise the allocator keeps freed pixels in its
+    // heaps (one per worker thread), fragmented: tens of megabytes over a match at 1080x1920, and
+    // more with every match.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height) {
+    KeepPixelsApart();
     if (width <= 0 || height <= 0) {
         Log::Error("Offscreen size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
@@ -54,12 +65,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height) {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const std::string& title) {
-#if defined(__GLIBC__)
-    // Pixel buffers of a quarter of a megabyte and more (rasters, textures) get mappings of their
-    // own, handed back to the system when freed. Otherwise the allocator keeps freed pixels in its
-    // heaps, one per worker thread, fragmented: tens of megabytes over a match at 1080x1920.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+    KeepPixelsApart();
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     // The software renderer draws straight into the window's own pixels, not through an OpenGL
     // texture (another copy of every frame, and a GL driver in memory).

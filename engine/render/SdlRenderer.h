@@ -72,6 +72,8 @@ public:
     double pumpMilliseconds = 1.5;
 
 private:
+    // Sets the allocator up for many large pixel buffers that come and go (glibc).
+    static void KeepPixelsApart();
     SdlRenderer() = default;
     // Maps a node's local coordinates to output pixels: pixel = origin + x * ex + y * ey.
     struct { int x = 0, y = 0, w = 1 << 20, h = 1 << 20; } clip_;  // the canvas rectangle in pixels
