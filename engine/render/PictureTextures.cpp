@@ -120,6 +120,11 @@ void PictureTextures::Clear() {
     if (workers_) FreeLater();
 }
 
+void PictureTextures::SetOwnPixels(bool own) {
+    ownPixels_ = software_ && own;
+    if (!budgetFixed_) budget_ = ownPixels_ ? kOwnPixelsBudget : kDefaultBudget;
+}
+
 void PictureTextures::SetBudget(size_t bytes) {
     budget_ = bytes;
     budgetFixed_ = true;
@@ -128,7 +133,7 @@ void PictureTextures::SetBudget(size_t bytes) {
 
 void PictureTextures::SetOutputPixels(size_t pixels) {
     // About eight screens' worth of pixels at the output's density, and never less than the default.
-    const size_t budget = std::max(kDefaultBudget, pixels * 4 * 8);
+    const size_t budget = std::max(ownPixels_ ? kOwnPixelsBudget : kDefaultBudget, pixels * 4 * 8);
     if (budgetFixed_ || budget == budget_) return;
     budget_ = budget;
     Trim();

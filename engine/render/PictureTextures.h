@@ -45,7 +45,10 @@ public:
     // A picture whose raster is larger than this along a side is kept in tiles of kTileSize pixels.
     static constexpr int kTiledAbove = 2048;
     static constexpr int kTileSize = 256;
-    static constexpr size_t kDefaultBudget = size_t(64) << 20;
+    static constexpr size_t kDefaultBudget = size_t(96) << 20;
+    // The least a window that keeps each raster once (SetOwnPixels) is given: with no second copy
+    // and the workers making what is missing, it keeps what a match shows again in less.
+    static constexpr size_t kOwnPixelsBudget = size_t(64) << 20;
 
     explicit PictureTextures(SDL_Renderer* renderer);
     ~PictureTextures();
@@ -210,7 +213,7 @@ public:
     // A window on the software renderer copies texels itself (the SDL texture is only a handle): a
     // picture's texture keeps the worker's raster as its pixels, with no copy made on this thread,
     // and the renderer's own copy of them is made only if it draws the picture (Texels).
-    void SetOwnPixels(bool own) { ownPixels_ = software_ && own; }
+    void SetOwnPixels(bool own);
     // The texture the renderer draws for `texture`: itself, or for a handle its pixels as a
     // texture, made the first time.
     SDL_Texture* Texels(SDL_Texture* texture);
