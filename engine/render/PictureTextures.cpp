@@ -79,6 +79,7 @@ void PictureTextures::Free(ResizedPixels& r) {
 void PictureTextures::NextFrame(double now) {
     ++frame_;
     now_ = now;
+    TakeResized();  // what the workers resized since the last frame
     // Resized texels undrawn for a long while (another scene shows) give their memory back.
     for (size_t i = 0; i < resized_.size();)
         if (resized_[i].drawn + kKeepFrames < frame_) {
@@ -240,7 +241,6 @@ SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect&
     auto it = info_.find(texture);
     if (!workers_ || it == info_.end() || !it->second.pixels) return Resized(texture, from, w, h);
     if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) return nullptr;
-    TakeResized();
     for (ResizedPixels& r : resized_)
         if (r.handle && r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w &&
             r.fromH == from.h && r.w == w && r.h == h) {
@@ -273,8 +273,7 @@ SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect&
     return nullptr;
 }
 
-bool PictureTextures::Resizing(SDL_Texture* texture) {
-    TakeResized();
+bool PictureTextures::Resizing(SDL_Texture* texture) const {
     for (const ResizeJob& r : resizing_)
         if (r.source == texture) return true;
     return false;

@@ -204,7 +204,7 @@ public:
     SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending);
     bool Software() const { return software_; }
     // Whether the workers are resizing texels of `texture` (ResizedLater).
-    bool Resizing(SDL_Texture* texture);
+    bool Resizing(SDL_Texture* texture) const;
     // When `texture`, last drawn growing or shrinking (DrawnAt), is drawn smoothly again.
     double ResizingUntil(SDL_Texture* texture) const {
         auto it = info_.find(texture);
