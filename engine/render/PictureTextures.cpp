@@ -241,17 +241,18 @@ SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect&
     auto it = info_.find(texture);
     if (!workers_ || it == info_.end() || !it->second.pixels) return Resized(texture, from, w, h);
     if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) return nullptr;
+    const auto same = [&](const auto& r) {
+        return r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w && r.fromH == from.h &&
+               r.w == w && r.h == h;
+    };
     for (ResizedPixels& r : resized_)
-        if (r.handle && r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w &&
-            r.fromH == from.h && r.w == w && r.h == h) {
+        if (r.handle && same(r)) {
             r.drawn = frame_;
             return r.texture;
         }
     pending = true;
     for (const ResizeJob& r : resizing_)
-        if (r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w && r.fromH == from.h &&
-            r.w == w && r.h == h)
-            return nullptr;
+        if (same(r)) return nullptr;
     const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
     if (!source) return nullptr;
     const uint64_t id = ++resizings_;
@@ -300,7 +301,8 @@ void PictureTextures::TakeResized() {
         else
             for (ResizedPixels& z : resized_)
                 if (z.drawn < frame_ && (!slot || z.drawn < slot->drawn)) slot = &z;
-        SDL_Texture* carrier = slot ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
+        SDL_Texture* carrier =
+            slot ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
         if (!carrier) {
             SDL_FreeSurface(pixels);
             resizing_.erase(r);
@@ -774,8 +776,8 @@ void PictureTextures::Trim() {
         return v != held_.end() && v->second.size() > 1 ? t * 3 : t;
     };
     // Weighed once, then dropped in order until what is held and what the workers are making fit
-    // the budget: whole pictures, tiles, and tiles just made (the ring ahead of the camera, about to show: dropping them would
-    // only have them made again) last of all.
+    // the budget: whole pictures, tiles, and tiles just made (the ring ahead of the camera, about
+    // to show: dropping them would only have them made again) last of all.
     for (auto& pool : evictable_) pool.clear();
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (!it->second.texture || it->second.raster || it->second.used >= frame_) continue;
