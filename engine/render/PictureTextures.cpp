@@ -71,7 +71,9 @@ void PictureTextures::FreeSoftwarePixels(SDL_Texture* texture) {
 }
 
 void PictureTextures::Free(ResizedPixels& r) {
-    if (r.pixels) SDL_FreeSurface(r.pixels);
+    // A worker's texels are freed on a worker (see Destroy); the others are a view of the texture's.
+    if (r.pixels && r.handle && workers_) freeLater_.push_back(std::shared_ptr<SDL_Surface>(r.pixels, SDL_FreeSurface));
+    else if (r.pixels) SDL_FreeSurface(r.pixels);
     if (r.texture) SDL_DestroyTexture(r.texture);
     r = ResizedPixels{};
 }
@@ -89,6 +91,7 @@ void PictureTextures::NextFrame(double now) {
         } else {
             ++i;
         }
+    FreeLater();
 }
 
 void PictureTextures::Clear() {
@@ -290,7 +293,7 @@ void PictureTextures::TakeResized() {
     for (auto& [id, pixels] : made) {
         auto r = std::find_if(resizing_.begin(), resizing_.end(), [id = id](const ResizeJob& z) { return z.id == id; });
         if (r == resizing_.end() || !r->source || !pixels) {
-            if (pixels) SDL_FreeSurface(pixels);
+            if (pixels) freeLater_.push_back(std::shared_ptr<SDL_Surface>(pixels, SDL_FreeSurface));
             if (r != resizing_.end()) resizing_.erase(r);
             continue;
         }
@@ -304,7 +307,7 @@ void PictureTextures::TakeResized() {
         SDL_Texture* carrier =
             slot ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
         if (!carrier) {
-            SDL_FreeSurface(pixels);
+            freeLater_.push_back(std::shared_ptr<SDL_Surface>(pixels, SDL_FreeSurface));
             resizing_.erase(r);
             continue;
         }
@@ -559,6 +562,11 @@ std::function<void()> PictureTextures::Task(const Key& key, std::shared_ptr<Rast
 }
 
 void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
+    // What the rasters taken still hold (one made twice, or no longer wanted) is freed on a worker.
+    struct FreeAfter {
+        PictureTextures* self;
+        ~FreeAfter() { self->FreeLater(); }
+    } freeAfter{this};
     std::vector<Key> done;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(maxMilliseconds);
     // A frame waiting in play for the pictures it shows makes only those; the rest wait for Pump.
@@ -612,6 +620,13 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
             if (it == textures_.end() || !it->second.raster) continue;
             Entry& e = it->second;
             std::shared_ptr<Raster> raster = std::move(e.raster);
+            // Whatever pixels it keeps go with the rest to be freed on a worker, at the end of this
+            // pass whichever way it ends.
+            struct Spent {
+                std::vector<std::shared_ptr<const void>>& to;
+                std::shared_ptr<Raster>& raster;
+                ~Spent() { to.push_back(std::move(raster)); }
+            } spent{freeLater_, raster};
             inFlightBytes_ -= std::min(inFlightBytes_, RasterBytes(*raster));
             if (e.texture) {
                 freedSinceTrim_ += raster->pixels.size() * 4;
@@ -667,14 +682,6 @@ PictureTextures::Entry& PictureTextures::Keep(const Key& key, Entry& e, SDL_Text
 void PictureTextures::Pump(double milliseconds) {
     if (workers_) {
         TakeDone(false, milliseconds);
-#if defined(__GLIBC__)
-        // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps,
-        // which it keeps; a worker gives it back to the system now and then, off the frame.
-        if (freedSinceTrim_ > kTrimAfterBytes) {
-            freedSinceTrim_ = 0;
-            workers_->Submit([] { malloc_trim(0); });
-        }
-#endif
         return;
     }
     if (queue_.empty()) return;
@@ -692,6 +699,15 @@ void PictureTextures::Pump(double milliseconds) {
 }
 
 void PictureTextures::SetPreparing(bool preparing) {
+#if defined(__GLIBC__)
+    // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps, which
+    // it keeps; it is given back to the system as a scene loads. Never in play: trimming holds each
+    // heap's lock for milliseconds, and this thread's allocations wait for it.
+    if (preparing && !preparing_ && freedSinceTrim_ > kTrimAfterBytes) {
+        freedSinceTrim_ = 0;
+        malloc_trim(0);
+    }
+#endif
     // What the scene shows, given to the workers together, is waited for (without workers it was
     // made as it was asked for).
     if (preparing_ && !preparing && workers_) {
@@ -1083,7 +1099,11 @@ void PictureTextures::Destroy(SDL_Texture* texture) {
 
 void PictureTextures::FreeLater() {
     if (freeLater_.empty()) return;
-    workers_->Submit([pixels = std::move(freeLater_)] {}, true);
+    if (!workers_) {
+        freeLater_.clear();
+        return;
+    }
+    workers_->Submit([held = std::move(freeLater_)] {}, true);
     freeLater_.clear();
 }
 

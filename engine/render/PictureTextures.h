@@ -296,8 +296,10 @@ private:
     // The texture of a made raster (nullptr and a log line when it cannot be made).
     SDL_Texture* Upload(const Key& key, Raster& raster, size_t& bytes);
     void Destroy(SDL_Texture* texture);  // with its pixels, its info and its copy
-    std::vector<std::shared_ptr<const std::vector<uint32_t>>> freeLater_;
-    void FreeLater();  // frees freeLater_ on a worker
+    // Pixels to free off this thread: freed, a large block goes back to the system, which can take
+    // milliseconds while the workers map and unmap their own.
+    std::vector<std::shared_ptr<const void>> freeLater_;
+    void FreeLater();  // frees freeLater_ on a worker (here without workers)
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
         size_t bytes = 0;
