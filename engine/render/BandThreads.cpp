@@ -16,21 +16,15 @@ BandThreads::BandThreads(int threads) {
 }
 
 BandThreads::~BandThreads() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_ = true;
+    wake_.RingAll();
     for (std::thread& t : threads_) t.join();
 }
 
 void BandThreads::Wake() {
     if (threads_.empty()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++wakes_;
-    }
-    wake_.notify_all();
+    ++wakes_;
+    wake_.RingAll();
 }
 
 namespace {
@@ -66,7 +60,7 @@ void BandThreads::Run(int bands, const std::function<void(int)>& band) {
         generation = ++generation_;
         ticket_ = Ticket(generation, bands);
     }
-    if (!threads_.empty()) wake_.notify_all();
+    if (!threads_.empty()) wake_.RingAll();
     for (int i; Claim(generation, i);) {
         band(i);
         ++done_;
@@ -85,8 +79,7 @@ void BandThreads::Loop() {
                 std::this_thread::yield();
                 continue;
             }
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen || wakes_ != woken; });
+            wake_.Sleep([&] { return stopping_ || generation_ != seen || wakes_ != woken; });
             if (stopping_) return;
             if (wakes_ != woken) {
                 woken = wakes_;

@@ -5,12 +5,13 @@
 // Waking a sleeping thread can take a millisecond, so after a band they stay awake (yielding) for a
 // moment, and Wake() rouses them ahead of a Run that is coming.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/render/Doorbell.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ private:
     bool Claim(uint64_t generation, int& index);
     std::vector<std::thread> threads_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    Doorbell wake_;
     std::atomic<uint64_t> ticket_{0};  // see Claim
     std::atomic<int> done_{0};
     std::atomic<uint64_t> generation_{0};

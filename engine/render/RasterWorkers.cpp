@@ -13,7 +13,7 @@ RasterWorkers::~RasterWorkers() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_all();
+    for (size_t i = 0; i < threads_.size(); ++i) wake_.Ring();
     for (std::thread& t : threads_) t.join();
 }
 
@@ -36,7 +36,7 @@ void RasterWorkers::Submit(std::function<void()> task, bool first) {
             tasks_.push_back(std::move(task));
         }
     }
-    wake_.notify_one();
+    wake_.Ring();
 }
 
 void RasterWorkers::WaitIdle() {
@@ -64,18 +64,23 @@ bool RasterWorkers::RunFirst() {
 }
 
 void RasterWorkers::Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty()) return;  // stopping, nothing left
-        std::function<void()> task = std::move(tasks_.front());
-        tasks_.pop_front();
-        if (firsts_ > 0) --firsts_;
-        ++running_;
-        lock.unlock();
+        wake_.Wait();
+        std::function<void()> task;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (tasks_.empty()) {
+                if (stopping_) return;  // nothing left
+                continue;  // taken by RunFirst
+            }
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+            if (firsts_ > 0) --firsts_;
+            ++running_;
+        }
         task();
         task = nullptr;  // what it holds is freed before the lock is taken again
-        lock.lock();
+        std::lock_guard<std::mutex> lock(mutex_);
         --running_;
         if (tasks_.empty() && running_ == 0) idle_.notify_all();
     }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/Doorbell.h"
+
 namespace engine {
 
 class RasterWorkers {
@@ -34,7 +36,8 @@ private:
     void Run();
     std::vector<std::thread> threads_;
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    Doorbell wake_;  // rung once per task given, and once per thread to stop
+    std::condition_variable idle_;
     std::deque<std::function<void()>> tasks_;
     int running_ = 0;
     int firsts_ = 0;  // tasks given with `first` still at the front
