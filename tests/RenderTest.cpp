@@ -864,6 +864,87 @@ TEST_F(RenderTest, APictureThatKeepsComingBackOutlastsOnesShownOnce) {
     EXPECT_LE(cache.Bytes(), cache.Budget());
 }
 
+TEST_F(RenderTest, APictureThatStallsEachTimeItComesBackIsDroppedLast) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetBudget(800 << 10);  // three 200 x 300 pictures
+    std::map<std::string, Node*> holders;
+    for (const char* name : {"ball", "a", "b", "c", "d", "e", "f", "g"}) {
+        Sprites().Register(Halves(name, {200, 300}));
+        holders[name] = Root()->CreateChild(name);
+        AddImage(name, {0, 0}, holders[name]);
+    }
+    const auto show = [&](const std::string& name, double seconds) {
+        for (auto& [n, holder] : holders) holder->SetActive(n == name);
+        Draw();
+        for (double t = 0; t < seconds; t += 0.2) game.Step(0.2);
+    };
+    show("a", 1);  // the scene's first frame: not in play
+    const engine::Picture& ball = *Sprites().Find("ball");
+    for (const char* name : {"ball", "b", "c", "d"}) show(name, 1);
+    EXPECT_FALSE(cache.HasExact(ball, 1));
+    // It came back and stalled again; then a long while unseen, longer than any other, yet the
+    // others went: it shows again without a stall.
+    show("ball", 10);
+    for (const char* name : {"e", "f", "g", "a", "b"}) show(name, 1);
+    EXPECT_TRUE(cache.HasExact(ball, 1));
+    EXPECT_LE(cache.Bytes(), cache.Budget());
+    const uint64_t stalls = cache.StallCount();
+    show("ball", 1);
+    EXPECT_EQ(cache.StallCount(), stalls);
+}
+
+TEST_F(RenderTest, AFlipBooksNextFramesAreNotMadeAheadIntoAFullCache) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetWorkers(2);
+    cache.SetBudget(800 << 10);  // three 200 x 300 pictures
+    std::vector<Node*> holders;
+    for (const char* name : {"p0", "p1", "p2"}) {
+        Sprites().Register(Halves(name, {200, 300}));
+        holders.push_back(Root()->CreateChild(name));
+        AddImage(name, {0, 0}, holders.back());
+    }
+    Node* book = Root()->CreateChild("book");
+    std::vector<Node*> frames;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "frame" + std::to_string(i);
+        Sprites().Register(Halves(name, {200, 300}));
+        frames.push_back(AddImage(name, {0, 0}, book));
+        frames.back()->SetActive(i == 0);
+    }
+    book->SetActive(false);
+    Draw();  // the scene's first frame (all three pictures), then each in play
+    cache.Finish();
+    for (Node* h : holders) h->SetActive(false);
+    for (size_t i = 0; i < holders.size(); ++i) {
+        holders[i]->SetActive(true);
+        Draw();
+        cache.Finish();
+        holders[i]->SetActive(false);
+        game.Step(0.5);
+    }
+    // The flip-book plays: its first frame makes room for itself, its next ones wait for theirs.
+    book->SetActive(true);
+    Draw();
+    cache.Finish();
+    Draw();
+    EXPECT_TRUE(cache.Holds(*Sprites().Find("frame0"), nullptr, false));
+    EXPECT_FALSE(cache.Holds(*Sprites().Find("frame1"), nullptr, false));
+    EXPECT_TRUE(cache.Holds(*Sprites().Find("p2"), nullptr, false));
+    EXPECT_TRUE(cache.Holds(*Sprites().Find("p1"), nullptr, false));
+    // The next frame comes: the one before stands in until it is made, without a stall.
+    const uint64_t stalls = cache.StallCount();
+    frames[0]->SetActive(false);
+    frames[1]->SetActive(true);
+    Draw();
+    cache.Finish();
+    Draw();
+    EXPECT_EQ(cache.StallCount(), stalls);
+    EXPECT_TRUE(cache.Holds(*Sprites().Find("frame1"), nullptr, false));
+    EXPECT_LE(cache.Bytes(), cache.Budget());
+}
+
 TEST_F(RenderTest, TilesMadeAsTheCameraPansDoNotPushOutThePicturesShownEarlier) {
     Open(540, 960);
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
@@ -978,12 +1059,14 @@ TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDo
     Sprites().Register(Solid("red", {100, 100}, kRed));
     Sprites().Register(Solid("blue", {100, 100}, kBlue));
     Sprites().Register(Solid("grey", {50, 50}, kGrey));
-    // This one is drawn only once the test lets it.
+    // These are drawn only once the test lets them: both too large to be drawn by the frame itself.
     std::atomic<bool> release{false};
-    Sprites().Register(Painted("slow", {50, 50}, [&release](float, float) {
-        while (!release) std::this_thread::yield();
-        return kRed;
-    }));
+    for (const char* name : {"slow", "slow2"})
+        Sprites().Register(Painted(name, {400, 50}, [&release](float, float) {
+            while (!release) std::this_thread::yield();
+            return kRed;
+        }));
+    Sprites().Register(Solid("dot", {30, 30}, kBlue));
     Node* red = AddImage("red", {-100, 200});
     AddImage("blue", {100, 200});
     Draw();  // the scene's first frame waits for the workers
@@ -1014,10 +1097,10 @@ TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDo
     EXPECT_EQ(cache.StallCount(), stalls + 1);
     EXPECT_COLOR(At({0, -200}), kGrey);
     cache.stallWaitMilliseconds = 1;
-    Node* slow = AddImage("slow", {150, -350});
+    Node* slow = AddImage("slow", {0, -350});
     Draw();
     EXPECT_EQ(cache.StallCount(), stalls + 2);
-    EXPECT_COLOR(At({150, -350}), kBackground);
+    EXPECT_COLOR(At({0, -350}), kBackground);
     EXPECT_COLOR(At({0, -200}), kGrey);
     Draw();  // asked for again while it is made: not counted again
     EXPECT_EQ(cache.StallCount(), stalls + 2);
@@ -1029,11 +1112,19 @@ TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDo
     }
     EXPECT_EQ(cache.Queued(), queued);
     EXPECT_EQ(cache.StallCount(), stalls + 2);
+    // Both workers busy: a small picture never seen is drawn by the frame itself, in the frame.
+    AddImage("slow2", {0, 400});
+    Draw();
+    EXPECT_EQ(cache.StallCount(), stalls + 3);
+    AddImage("dot", {-200, -100});
+    Draw();
+    EXPECT_EQ(cache.StallCount(), stalls + 4);
+    EXPECT_COLOR(At({-200, -100}), kBlue);
     release = true;
     cache.Finish();
     Draw();
-    EXPECT_COLOR(At({150, -350}), kRed);
-    EXPECT_COLOR(At({150 + 50, -350}), kRed);  // resized from the size made
+    EXPECT_COLOR(At({0, -350}), kRed);
+    EXPECT_COLOR(At({0, -350 + 40}), kRed);  // resized from the size made
     cache.SetWorkers(0);  // the pictures made stay
     EXPECT_COLOR(At({0, -200}), kGrey);
 }

@@ -509,10 +509,15 @@ SDL_Texture* PictureTextures::Stall(const Key& key) {
         return nullptr;
     }
     if (!textures_.count(key)) ++stalls_;  // not again while it is still being made
-    if (!workers_ || !deferStalls_) return MakeNow(key).texture;
+    if (!workers_ || !deferStalls_) {
+        Entry& e = MakeNow(key);
+        e.stalls = e.stalls || !preparing_;
+        return e.texture;
+    }
     // Made by the workers together with the frame's other missing pictures; the frame waits for
     // them (WaitForStalls) and asks again.
     Queue(key, true);
+    if (!preparing_) textures_[key].stalls = true;
     return nullptr;
 }
 
@@ -528,8 +533,12 @@ void PictureTextures::Queue(const Key& key, bool urgent) {
     auto [it, added] = textures_.try_emplace(key);
     if (added) {
         it->second.queued = true;
-        if (workers_) Submit(key, it->second, urgent);
-        else queue_.push_back(key);
+        if (!workers_) {
+            queue_.push_back(key);
+        } else if (!Submit(key, it->second, urgent)) {
+            textures_.erase(it);
+            return;
+        }
     }
     // Waited for: it goes ahead of what is only asked for ahead of need. A frame in play waits for
     // it once; the scene's first frame always.
@@ -537,15 +546,23 @@ void PictureTextures::Queue(const Key& key, bool urgent) {
         workers_->Submit(Task(key, it->second.raster), true);
 }
 
-void PictureTextures::Submit(const Key& key, Entry& e, bool first) {
+bool PictureTextures::Submit(const Key& key, Entry& e, bool first) {
     e.raster = Plan(key);
     if (!e.raster) {
         e.queued = false;  // cannot be drawn: remembered as nullptr
-        return;
+        return true;
+    }
+    // Asked for ahead of need in play (a flip-book's next frames), only into room the cache has:
+    // made by pushing out what shows now, or the frames made ahead before it, it would only be made
+    // again. When its frame comes the one before stands in while it is made.
+    if (ahead_ && !preparing_ && bytes_ + inFlightBytes_ + RasterBytes(*e.raster) > budget_) {
+        e.raster.reset();
+        return false;
     }
     ++inFlight_;
     inFlightBytes_ += RasterBytes(*e.raster);
     workers_->Submit(Task(key, e.raster), first);
+    return true;
 }
 
 std::function<void()> PictureTextures::Task(const Key& key, std::shared_ptr<Raster> raster) {
@@ -582,7 +599,13 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
         {
             std::unique_lock<std::mutex> lock(doneMutex_);
             if (onlyUrgent && !urgent_.empty() && done_.empty()) {
-                // Only the workers draw them: a raster begun here could outlast the wait.
+                // Only the workers draw them, a raster begun here could outlast the wait; but one
+                // small enough to take a fraction of it (the ball) is drawn here rather than wait
+                // for a worker to be free.
+                lock.unlock();
+                const bool drew = DrawSmallUrgent();
+                lock.lock();
+                if (drew) continue;
                 if (!doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
                     // Still at the front of the workers' queue; the frames until it is made show
                     // without it rather than wait again.
@@ -646,6 +669,21 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
             return;
         }
     }
+}
+
+bool PictureTextures::DrawSmallUrgent() {
+    for (const Key& key : urgent_) {
+        auto it = textures_.find(key);
+        if (it == textures_.end() || !it->second.raster) continue;
+        const std::shared_ptr<Raster> raster = it->second.raster;
+        // Claimed as a worker claims it: whoever starts first draws it.
+        if (RasterBytes(*raster) > kSmallRaster || raster->started.exchange(true)) continue;
+        if (!raster->cancelled) Rasterise(*raster);
+        std::lock_guard<std::mutex> lock(doneMutex_);
+        done_.push_back(key);
+        return true;
+    }
+    return false;
 }
 
 PictureTextures::Entry& PictureTextures::MakeNow(const Key& key) {
@@ -735,7 +773,8 @@ void PictureTextures::SetWorkers(int threads) {
     if (workers_) {
         for (const Key& key : queue_) {
             auto it = textures_.find(key);
-            if (it != textures_.end() && it->second.queued && !it->second.raster) Submit(key, it->second);
+            if (it != textures_.end() && it->second.queued && !it->second.raster && !Submit(key, it->second))
+                textures_.erase(it);
         }
         queue_.clear();
     }
@@ -785,31 +824,46 @@ void PictureTextures::Trim() {
     // the frame while the stand-in shows. Within each, what was least recently seen goes first, but
     // what keeps coming back (the pictures of every ball, the tiles round the pitch) counts as seen
     // more recently the more often it has come back, and a size of a picture that has another size
-    // held (which stands in while it is made again) as less so.
+    // held (which stands in while it is made again) as less so. A picture that stalled a frame in
+    // play each time it came back (the ball, the panel between balls) goes last of all.
     const auto unseen = [this](const Key& key, const Entry& e) {
         const double t = (now_ - e.seen) / double(1 + 2 * std::min(e.spells, 4));
         auto v = key.tile < 0 ? held_.find(VariantOf(key)) : held_.end();
         return v != held_.end() && v->second.size() > 1 ? t * 3 : t;
     };
     // Weighed once, then dropped in order until what is held and what the workers are making fit
-    // the budget: whole pictures, tiles, and tiles just made (the ring ahead of the camera, about
-    // to show: dropping them would only have them made again) last of all.
+    // the budget: whole pictures and tiles, then tiles just made (the ring ahead of the camera,
+    // about to show: dropping them would only have them made again, with a stand-in meanwhile),
+    // then the pictures that stall.
+    enum { kPictures, kTiles, kRing, kStalling };
     for (auto& pool : evictable_) pool.clear();
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-        if (!it->second.texture || it->second.raster || it->second.used >= frame_) continue;
+        const Entry& e = it->second;
+        if (!e.texture || e.raster || e.used >= frame_) continue;
         const bool tile = it->first.tile >= 0;
-        const int pool = tile && now_ - it->second.seen < kSpellGap ? 2 : tile ? 1 : 0;
+        const int pool = tile && now_ - e.seen < kSpellGap ? kRing
+                         : tile                         ? kTiles
+                         : e.stalls && e.spells > 0     ? kStalling
+                                                        : kPictures;
         evictable_[pool].push_back(Evictable{unseen(it->first, it->second), it->second.used, it});
     }
+    // The pictures that stall are not dropped at all while they fit a small share of the budget and
+    // have shown lately: the ball and the panel between balls would each cost a frame its wait at
+    // every ball.
+    auto& stalling = evictable_[kStalling];
+    size_t stallingBytes = 0;
+    for (const Evictable& v : stalling) stallingBytes += v.it->second.bytes;
+    if (stallingBytes <= size_t(double(budget_) * kStallingShare))
+        std::erase_if(stalling, [this](const Evictable& v) { return now_ - v.it->second.seen < kStallingKeptSeconds; });
     for (auto& pool : evictable_)
         std::sort(pool.begin(), pool.end(), [](const Evictable& a, const Evictable& b) {
             return a.unseen != b.unseen ? a.unseen > b.unseen : a.used < b.used;
         });
-    size_t next[3] = {0, 0, 0};
+    size_t next[4] = {0, 0, 0, 0};
     while (bytes_ + inFlightBytes_ > budget_) {
-        // The pool over its share first, then the other.
+        // Of pictures and tiles, the one over its share first.
         const bool tiles = tileBytes_ > size_t(double(budget_) * kTileShare);
-        const int order[3] = {tiles ? 1 : 0, tiles ? 0 : 1, 2};
+        const int order[4] = {tiles ? kTiles : kPictures, tiles ? kPictures : kTiles, kRing, kStalling};
         const Evictable* victim = nullptr;
         for (int pool : order)
             if (next[pool] < evictable_[pool].size()) {

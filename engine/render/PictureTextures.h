@@ -308,6 +308,7 @@ private:
         int spells = 0;      // times it was shown again after kSpellGap unseen, or made again
         bool queued = false;
         bool waited = false;  // a frame in play waited for it in vain: later frames do not
+        bool stalls = false;  // a frame in play waited for it: nothing stands in while it is made
         std::shared_ptr<Raster> raster;  // being rasterised by a worker
     };
     // One picture as one variant (kit colours, mirroring) across buckets: which buckets it has whole.
@@ -346,6 +347,8 @@ private:
     static constexpr double kSpellGap = 1.0;
     // The share of the budget tiles keep to when whole pictures want room.
     static constexpr double kTileShare = 0.5;
+    static constexpr double kStallingShare = 1.0 / 16;  // see Trim
+    static constexpr double kStallingKeptSeconds = 30;
     // Dropped entries and how often they had come back, so that one made again is known as such.
     std::unordered_map<Key, int, KeyHash> gone_;
     static constexpr size_t kGoneRemembered = 4096;
@@ -361,8 +364,12 @@ private:
     // `urgent`: asked for while preparing, so the scene's first frame waits for it.
     void Queue(const Key& key, bool urgent = false);
     SDL_Texture* Stall(const Key& key);
-    // Gives a queued key's raster to the workers.
-    void Submit(const Key& key, Entry& e, bool first = false);
+    // Draws on this thread one urgent raster of at most kSmallRaster bytes that no worker has begun;
+    // false when there is none.
+    bool DrawSmallUrgent();
+    static constexpr size_t kSmallRaster = size_t(64) << 10;
+    // Gives a queued key's raster to the workers; false when it is not to be made now (see there).
+    bool Submit(const Key& key, Entry& e, bool first = false);
     // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
     // until every urgent one (asked for while preparing) is done.
     // `maxMilliseconds` (not negative): waits for the urgent ones that long at most, or without
@@ -376,7 +383,7 @@ private:
         uint64_t used;
         std::unordered_map<Key, Entry, KeyHash>::iterator it;
     };
-    std::vector<Evictable> evictable_[3];  // Trim's, kept for their capacity
+    std::vector<Evictable> evictable_[4];  // Trim's, kept for their capacity
 
     // A texture for resized texels, with its pixels seen as a surface.
     struct ResizedPixels {
