@@ -1125,6 +1125,16 @@ TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDo
     Draw();
     EXPECT_COLOR(At({0, -350}), kRed);
     EXPECT_COLOR(At({0, -350 + 40}), kRed);  // resized from the size made
+    // One larger than a wait's worth is not waited for, however long a frame may wait: it shows
+    // once made.
+    cache.stallWaitMilliseconds = 10000;
+    Sprites().Register(Solid("wide", {500, 150}, kGreen));
+    AddImage("wide", {0, 0});
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kBackground);
+    cache.Finish();
+    Draw();
+    EXPECT_COLOR(At({0, 0}), kGreen);
     cache.SetWorkers(0);  // the pictures made stay
     EXPECT_COLOR(At({0, -200}), kGrey);
 }

@@ -606,7 +606,9 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
                 const bool drew = DrawSmallUrgent();
                 lock.lock();
                 if (drew) continue;
-                if (!doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
+                // Rasters larger than a wait's worth are not waited for at all: they come a few
+                // frames on either way.
+                if (UrgentBytes() > kWaitedBytes || !doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
                     // Still at the front of the workers' queue; the frames until it is made show
                     // without it rather than wait again.
                     for (const Key& key : urgent_)
@@ -669,6 +671,13 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
             return;
         }
     }
+}
+
+size_t PictureTextures::UrgentBytes() const {
+    size_t bytes = 0;
+    for (const Key& key : urgent_)
+        if (auto it = textures_.find(key); it != textures_.end() && it->second.raster) bytes += RasterBytes(*it->second.raster);
+    return bytes;
 }
 
 bool PictureTextures::DrawSmallUrgent() {

@@ -114,7 +114,8 @@ public:
     // With workers and `defer`, a picture with no texture at any size (a stall) is given to the
     // workers like the rest and nullptr returned; the frame then waits for all of them at once, for
     // stallWaitMilliseconds at most (WaitForStalls, true when there were any), and is gathered
-    // again: what is not made by then is missing from that frame and shows once it is.
+    // again: what is not made by then is missing from that frame and shows once it is. In play, a
+    // small one is drawn by the frame itself and large ones are not waited for (see TakeDone).
     void SetDeferStalls(bool defer) { deferStalls_ = defer; }
     // While set, a picture with no texture at any size is queued and nullptr returned, and
     // Substituted() says so: the caller draws another in its place for now.
@@ -368,6 +369,10 @@ private:
     // false when there is none.
     bool DrawSmallUrgent();
     static constexpr size_t kSmallRaster = size_t(64) << 10;
+    // The bytes of the urgent rasters not made yet; a frame in play waits for at most kWaitedBytes,
+    // about what the workers make in a wait.
+    size_t UrgentBytes() const;
+    static constexpr size_t kWaitedBytes = size_t(256) << 10;
     // Gives a queued key's raster to the workers; false when it is not to be made now (see there).
     bool Submit(const Key& key, Entry& e, bool first = false);
     // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
