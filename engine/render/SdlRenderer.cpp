@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #if defined(__GLIBC__)
@@ -110,10 +111,14 @@ bool SdlRenderer::Setup() {
     // A window rasterises its pictures on worker threads; an offscreen frame (tests, screenshots)
     // shows the same whatever the timing.
     if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
-    // A window on the software renderer copies texels itself, on a few threads at once.
+    // A window on the software renderer copies texels itself, on a few threads at once: three, or
+    // as many as seven where the cores the raster workers leave allow (a whole 1440 x 2560 window
+    // drawn again as the camera moves took 5-8 ms on four threads).
     if (window_) pictures_->SetOwnPixels(true);
-    if (window_ && pictures_->Software() && RasterWorkers::ThreadsForThisMachine() > 1)
-        copiers_ = std::make_unique<BandThreads>(std::min(3, RasterWorkers::ThreadsForThisMachine()));
+    if (const int workers = RasterWorkers::ThreadsForThisMachine(); window_ && pictures_->Software() && workers > 1) {
+        const int cores = int(std::thread::hardware_concurrency());
+        copiers_ = std::make_unique<BandThreads>(std::max(std::min(3, workers), std::min(7, cores - 1 - workers)));
+    }
     texts_ = std::make_unique<TextTextures>(renderer_);
     return true;
 }
