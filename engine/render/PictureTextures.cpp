@@ -72,7 +72,7 @@ void PictureTextures::FreeSoftwarePixels(SDL_Texture* texture) {
 
 void PictureTextures::Free(ResizedPixels& r) {
     // A worker's texels are freed on a worker (see Destroy); the others are a view of the texture's.
-    if (r.pixels && r.handle && workers_) freeLater_.push_back(std::shared_ptr<SDL_Surface>(r.pixels, SDL_FreeSurface));
+    if (r.pixels && r.handle) FreeLater(r.pixels);
     else if (r.pixels) SDL_FreeSurface(r.pixels);
     if (r.texture) SDL_DestroyTexture(r.texture);
     r = ResizedPixels{};
@@ -293,7 +293,7 @@ void PictureTextures::TakeResized() {
     for (auto& [id, pixels] : made) {
         auto r = std::find_if(resizing_.begin(), resizing_.end(), [id = id](const ResizeJob& z) { return z.id == id; });
         if (r == resizing_.end() || !r->source || !pixels) {
-            if (pixels) freeLater_.push_back(std::shared_ptr<SDL_Surface>(pixels, SDL_FreeSurface));
+            if (pixels) FreeLater(pixels);
             if (r != resizing_.end()) resizing_.erase(r);
             continue;
         }
@@ -307,7 +307,7 @@ void PictureTextures::TakeResized() {
         SDL_Texture* carrier =
             slot ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
         if (!carrier) {
-            freeLater_.push_back(std::shared_ptr<SDL_Surface>(pixels, SDL_FreeSurface));
+            FreeLater(pixels);
             resizing_.erase(r);
             continue;
         }
@@ -1158,6 +1158,11 @@ void PictureTextures::Destroy(SDL_Texture* texture) {
         info_.erase(it);
     }
     SDL_DestroyTexture(texture);
+}
+
+void PictureTextures::FreeLater(SDL_Surface* pixels) {
+    if (workers_) freeLater_.push_back(std::shared_ptr<SDL_Surface>(pixels, SDL_FreeSurface));
+    else SDL_FreeSurface(pixels);
 }
 
 void PictureTextures::FreeLater() {

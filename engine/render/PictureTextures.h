@@ -301,6 +301,7 @@ private:
     // milliseconds while the workers map and unmap their own.
     std::vector<std::shared_ptr<const void>> freeLater_;
     void FreeLater();  // frees freeLater_ on a worker (here without workers)
+    void FreeLater(SDL_Surface* pixels);  // with the rest (at once without workers)
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
         size_t bytes = 0;
