@@ -517,7 +517,7 @@ SDL_Texture* PictureTextures::Stall(const Key& key) {
     // Made by the workers together with the frame's other missing pictures; the frame waits for
     // them (WaitForStalls) and asks again.
     Queue(key, true);
-    if (!preparing_) textures_[key].stalls = true;
+    if (auto it = textures_.find(key); it != textures_.end() && !preparing_) it->second.stalls = true;
     return nullptr;
 }
 

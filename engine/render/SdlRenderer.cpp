@@ -4,9 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <thread>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
