@@ -519,6 +519,39 @@ TEST_F(RenderTest, ManyResizedPicturesInOneFrameAllShow) {
     EXPECT_EQ(shown, 150);
 }
 
+TEST_F(RenderTest, ResizedTexelsGoOnceUndrawnByTimeAndBeyondTheirShare) {
+    Open(540, 960);
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
+    ASSERT_NE(sdl, nullptr);
+    engine::PictureTextures& pictures = *sdl->Pictures();
+    pictures.SetBudget(size_t(8) << 20);
+    const size_t share = size_t(double(pictures.Budget()) * engine::PictureTextures::kResizedShare);
+    // Twenty faded pictures, each copied through texels of its own: more than their share, all
+    // kept while they show.
+    std::vector<Node*> shown;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "sign" + std::to_string(i);
+        Sprites().Register(Halves(name, {100, 100}));
+        Node* n = AddImage(name, {-210 + 140.0f * float(i % 4), -360 + 180.0f * float(i / 4)});
+        n->GetComponent<engine::Image>()->color.a = 0.5f;
+        shown.push_back(n);
+    }
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_GT(pictures.ResizedBytes(), share);
+    EXPECT_EQ(pictures.ResizedCount(), shown.size());
+    // Hidden, they keep no more than their share.
+    for (Node* n : shown) n->SetActive(false);
+    Draw();
+    Draw();
+    EXPECT_LE(pictures.ResizedBytes(), share);
+    EXPECT_GT(pictures.ResizedCount(), 0u);
+    // And none once half a second has passed undrawn, in however few frames.
+    for (double t = 0; t < engine::PictureTextures::kKeepSeconds + 0.1; t += 0.05) game.Step(0.05);
+    Draw();
+    Draw();
+    EXPECT_EQ(pictures.ResizedCount(), 0u);
+}
+
 TEST_F(RenderTest, ReplacedPictureIsNotDrawnFromOldResizedTexels) {
     Open(540, 960);
     Sprites().Register(Solid("sign", {40, 40}, kRed));
@@ -619,6 +652,33 @@ TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
     t->text = "";
     Draw();
     EXPECT_EQ(Inked(*renderer, {-40, -40}, {40, 40}), 0);
+}
+
+TEST_F(RenderTest, LabelsBeyondTheTextBudgetAllDrawAndThenMakeWay) {
+    if (!HasFont()) GTEST_SKIP() << "no DejaVu Sans on this system";
+    Open(1080, 1920);
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
+    ASSERT_NE(sdl, nullptr);
+    // Two dozen wide lines at once, more pixels than the budget of a 1080 x 1920 window.
+    std::vector<Node*> lines;
+    for (int i = 0; i < 24; ++i) {
+        Node* n = Root()->CreateChild("line" + std::to_string(i));
+        n->localPosition = {0, -460 + 40.0f * float(i), 0};
+        n->AddComponent<engine::Text>("A LINE OF COMMENTARY, NUMBER " + std::to_string(i), 36);
+        lines.push_back(n);
+    }
+    Draw();
+    Draw();
+    const engine::TextTextures& texts = *sdl->Texts();
+    EXPECT_GT(texts.Bytes(), texts.Budget());
+    for (int i = 0; i < 24; ++i) EXPECT_GT(Inked(*renderer, {-20, -470 + 40.0f * i}, {20, -450 + 40.0f * i}), 0) << "line " << i;
+    // Once only one shows, the rest make way.
+    for (int i = 1; i < 24; ++i) lines[size_t(i)]->SetActive(false);
+    Draw();
+    Draw();
+    EXPECT_LE(texts.Bytes(), texts.Budget());
+    EXPECT_GT(Inked(*renderer, {-20, -470}, {20, -450}), 0);
+    EXPECT_EQ(Inked(*renderer, {-20, -430}, {20, -410}), 0);
 }
 
 TEST_F(RenderTest, SavePngWritesTheLastFrame) {
@@ -1050,6 +1110,43 @@ TEST_F(RenderTest, PicturesWithClearMarginsAndOpaqueCoversDrawAsBefore) {
 }  // namespace
 
 namespace {
+
+TEST_F(RenderTest, APopUpShrinkingIntoPlaceIsFirstMadeAtNoMoreThanHalfTheScreen) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetWorkers(2);
+    Sprites().Register(Halves("badge", {100, 100}));
+    const engine::Picture& badge = *Sprites().Find("badge");
+    Draw();
+    // Shown in play at six times its size (a raster of 1.4 megabytes, more than half of this
+    // screen), shrinking into place a step a frame.
+    Node* n = AddImage("badge", {0, 0});
+    for (int i = 0; i <= 8; ++i) {
+        const float s = 6 - 0.625f * float(i);
+        n->localScale = {s, s, 1};
+        game.Step(0.02);
+        Draw();
+        cache.Finish();
+        if (i == 0) {
+            Draw();  // what was made shows, resized
+            EXPECT_COLOR(At({-200, 0}), kRed);
+            EXPECT_COLOR(At({200, 0}), kBlue);
+        }
+    }
+    EXPECT_FALSE(cache.HasExact(badge, 6));
+    EXPECT_LE(cache.Bytes(), cache.FirstRasterBytes());
+    // At rest, it is made at its size.
+    for (int i = 0; i < 10; ++i) {
+        game.Step(0.02);
+        Draw();
+    }
+    cache.Finish();
+    Draw();
+    EXPECT_TRUE(cache.HasExact(badge, 1));
+    EXPECT_COLOR(At({-40, 0}), kRed);
+    EXPECT_COLOR(At({40, 0}), kBlue);
+    EXPECT_COLOR(At({60, 0}), kBackground);
+}
 
 TEST_F(RenderTest, WorkerThreadsRasteriseWhatTheFrameShowsLikeTheDrawingThreadDoes) {
     Open(540, 960);

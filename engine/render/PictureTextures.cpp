@@ -79,18 +79,39 @@ void PictureTextures::Free(ResizedPixels& r) {
 }
 
 void PictureTextures::NextFrame(double now) {
+    for (ResizedPixels& r : resized_)
+        if (r.drawn == frame_) r.drawnAt = now_;
     ++frame_;
     now_ = now;
     TakeResized();  // what the workers resized since the last frame
-    // Resized texels undrawn for a long while (another scene shows) give their memory back.
-    for (size_t i = 0; i < resized_.size();)
-        if (resized_[i].drawn + kKeepFrames < frame_) {
+    // Resized texels undrawn for a while (a figure that moved on to other sizes, another scene)
+    // give their memory back, by frames and by time alike, so that a window held to the display's
+    // rate keeps no more of them than one drawing as fast as it can.
+    size_t bytes = 0;
+    for (size_t i = 0; i < resized_.size();) {
+        const ResizedPixels& r = resized_[i];
+        if (r.drawn + kKeepFrames < frame_ || (r.drawn + 1 < frame_ && now_ - r.drawnAt > kKeepSeconds)) {
             Free(resized_[i]);
             resized_[i] = resized_.back();
             resized_.pop_back();
         } else {
+            bytes += size_t(r.capacityW) * size_t(r.capacityH) * 4;
             ++i;
         }
+    }
+    // Within their share of the budget, but for those the last frame drew (drawn again now, most
+    // likely): a pop-up shrinking into place leaves one at every size it passed.
+    const size_t share = size_t(double(budget_) * kResizedShare);
+    while (bytes > share) {
+        ResizedPixels* oldest = nullptr;
+        for (ResizedPixels& r : resized_)
+            if (r.drawn + 1 < frame_ && (!oldest || r.drawn < oldest->drawn)) oldest = &r;
+        if (!oldest) break;
+        bytes -= size_t(oldest->capacityW) * size_t(oldest->capacityH) * 4;
+        Free(*oldest);
+        *oldest = resized_.back();
+        resized_.pop_back();
+    }
     FreeLater();
 }
 
@@ -136,6 +157,7 @@ void PictureTextures::SetBudget(size_t bytes) {
 }
 
 void PictureTextures::SetOutputPixels(size_t pixels) {
+    outputPixels_ = pixels;
     // About eight screens' worth of pixels at the output's density, and never less than the default.
     const size_t budget = std::max(ownPixels_ ? kOwnPixelsBudget : kDefaultBudget, pixels * 4 * 8);
     if (budgetFixed_ || budget == budget_) return;
@@ -421,6 +443,17 @@ bool PictureTextures::HasExact(const Picture& picture, float pixelsPerUnit, bool
 
 SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     const Picture& picture = *key.picture;
+    // Not held at any size, in play, and larger than half the screen: asked for at that size
+    // first. A pop-up zooming in from far larger than it comes to rest at would otherwise have a
+    // raster of megabytes made for a few frames (and resized texels at every size it passes). It
+    // shows resized until its size holds, and is then made at that size.
+    if (workers_ && !preparing_ && pixelsPerUnit > 0 && !held_.count(VariantOf(key))) {
+        const size_t bytes = BytesAt(picture, pixelsPerUnit), most = FirstRasterBytes();
+        if (bytes > most) {
+            pixelsPerUnit *= std::sqrt(float(double(most) / double(bytes)));
+            while (BytesAt(picture, pixelsPerUnit) > most) pixelsPerUnit *= 0.99f;  // whole pixels round up
+        }
+    }
     const float largest = std::max(picture.size.x, picture.size.y);
     key.bucket = Bucket(pixelsPerUnit, largest);
     // A raster the size it is shown at is copied pixel for pixel; one too large for a texture is
@@ -458,11 +491,11 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     const float scale = ScaleOf(exact);
     const Held* held = BestHeld(exact, scale);
     if (ahead_) {
-        if (!steady && (!held || held->scale * 1.42f < scale)) Queue(key);
+        if (!steady && (!held || held->scale * 1.42f < scale) && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
         return nullptr;
     }
     if (held) {
-        if (held->scale * 1.42f < scale) Queue(key);
+        if (held->scale * 1.42f < scale && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
         if (SDL_Texture* t = UseHeld(exact, *held)) return t;
     }
     // Not shown yet and on its way at another size (a pop-up that grows or shrinks as it appears):
@@ -475,6 +508,12 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     if (workers_) asked.missing = exact.exact;
     return Stall(exact);
 }
+
+size_t PictureTextures::BytesAt(const Picture& picture, float scale) {
+    return size_t(RasterSide(picture.size.x, scale, kMaxTextureSize)) * size_t(RasterSide(picture.size.y, scale, kMaxTextureSize)) * 4;
+}
+
+size_t PictureTextures::FirstRasterBytes() const { return std::max(kWaitedBytes, outputPixels_ * 2); }
 
 SDL_Texture* PictureTextures::Find(const Key& key) {
     auto it = textures_.find(key);
@@ -495,7 +534,9 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
     // as it is, any other while the right one waits in the queue.
     const float scale = ScaleOf(key);
     if (const Held* held = BestHeld(key, scale)) {
-        if (held->scale < scale * 0.999f || held->scale > scale * 2.01f) Queue(key);
+        // Not a larger one than a first raster would be (see Resolve) while the one held serves.
+        if ((held->scale < scale * 0.999f && BytesAt(*key.picture, scale) <= FirstRasterBytes()) || held->scale > scale * 2.01f)
+            Queue(key);
         if (SDL_Texture* t = UseHeld(key, *held)) return t;
     }
     return Stall(key);
@@ -971,8 +1012,12 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
 }
 
 SDL_Texture* PictureTextures::GetStandIn(const Picture& picture) {
-    const int bucket = Bucket(1e9f, std::max(picture.size.x, picture.size.y), kTiledAbove);
-    return Find(Key{&picture, nullptr, nullptr, 0, bucket, -1, false});
+    Key key{&picture, nullptr, nullptr, 0, Bucket(1e9f, std::max(picture.size.x, picture.size.y), kTiledAbove), -1, false};
+    // One not made with the scene (a pop-up zooming in from past the size that is kept in tiles)
+    // is no larger than a first raster: it only shows while the tiles on the screen are made.
+    if (workers_ && !preparing_ && !textures_.count(key))
+        while (key.bucket > kMinBucket && BytesAt(picture, BucketScale(key.bucket)) > FirstRasterBytes()) --key.bucket;
+    return Find(key);
 }
 
 std::shared_ptr<PictureTextures::Raster> PictureTextures::Plan(const Key& key) const {

@@ -149,6 +149,9 @@ public:
     // Bytes of pixels held by the cache, and its budget.
     size_t Bytes() const { return bytes_; }
     size_t Budget() const { return budget_; }
+    // The largest raster a picture not held at any size is first made at in play (half the
+    // output's pixels), and the largest made for it while it grows; see Resolve.
+    size_t FirstRasterBytes() const;
     // A budget of its own (tests, benchmarks); otherwise the renderer sizes it to its output.
     void SetBudget(size_t bytes);
     void SetOutputPixels(size_t pixels);
@@ -229,11 +232,15 @@ public:
     static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h);
     static void FreeSoftwarePixels(SDL_Texture* texture);
     // Starts a frame shown at game time `now` (seconds): resized texels not drawn in the previous
-    // frame may be reused for others, and those not drawn for kKeepFrames frames are freed.
+    // frame may be reused for others; those not drawn for kKeepFrames frames or kKeepSeconds are
+    // freed, and the longest undrawn go while they hold more than kResizedShare of the budget.
     void NextFrame(double now = 0);
     static constexpr uint64_t kKeepFrames = 600;
+    static constexpr double kKeepSeconds = 0.5;
+    static constexpr double kResizedShare = 1.0 / 8;
     size_t ResizedCount() const { return resized_.size(); }
-    // Bytes held by the resized texels (not in the budget: at most kMaxResized textures).
+    // Bytes held by the resized texels (besides the budget: at most kMaxResized textures, and
+    // kResizedShare of the budget but for those drawn in the last frame).
     size_t ResizedBytes() const {
         size_t n = 0;
         for (const ResizedPixels& r : resized_) n += size_t(r.capacityW) * size_t(r.capacityH) * 4;
@@ -374,6 +381,8 @@ private:
     // about what the workers make in a wait.
     size_t UrgentBytes() const;
     static constexpr size_t kWaitedBytes = size_t(256) << 10;
+    static size_t BytesAt(const Picture& picture, float scale);
+    size_t outputPixels_ = 0;
     // Gives a queued key's raster to the workers; false when it is not to be made now (see there).
     bool Submit(const Key& key, Entry& e, bool first = false);
     // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
@@ -399,6 +408,7 @@ private:
         SDL_Surface* pixels = nullptr;
         int capacityW = 0, capacityH = 0;
         uint64_t drawn = 0;  // frame it was last drawn in
+        double drawnAt = 0;  // and the game time of that frame
         bool nearest = false;  // resized to the nearest pixel (while its size changes)
         bool handle = false;   // made by a worker: its texels are only in `pixels`
         uint32_t modulation = 0xffffffffu;

@@ -275,8 +275,10 @@ void SdlRenderer::Render(World& world) {
     }
     pictures_->Sync(registry_->Replacements());
     pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
+    texts_->SetOutputPixels(size_t(width_) * size_t(height_));
     now_ = world.game().clock().frameTime;
     pictures_->NextFrame(now_);
+    texts_->NextFrame();
 
     ++framesDrawn_;
     const auto gather = [&] {

@@ -52,6 +52,7 @@ public:
     // Cache sizes, for tests and diagnostics.
     size_t PictureTextureCount() const { return pictures_ ? pictures_->Count() : 0; }
     size_t TextTextureCount() const { return texts_ ? texts_->Count() : 0; }
+    const TextTextures* Texts() const { return texts_.get(); }
     size_t TextFontCount() const { return texts_ ? texts_->FontCount() : 0; }
     size_t ResizedPixelCount() const { return pictures_ ? pictures_->ResizedCount() : 0; }
     // Benchmarks: the software renderer resizes every picture again in the next frame.

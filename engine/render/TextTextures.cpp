@@ -132,9 +132,10 @@ const TextTextures::Entry& TextTextures::Get(const std::string& text, const Styl
     if (found != index_.end()) {
         it = found->second;
         lru_.splice(lru_.begin(), lru_, it);
+        it->frame = frame_;
         if (it->text == text && it->style == style) return *it;
         // Two labels with the same hash: the newer one takes the slot.
-    } else if (lru_.size() >= kCapacity) {
+    } else if (lru_.size() >= kCapacity && lru_.back().frame != frame_) {
         it = std::prev(lru_.end());
         index_.erase(it->hash);
         lru_.splice(lru_.begin(), lru_, it);
@@ -144,13 +145,36 @@ const TextTextures::Entry& TextTextures::Get(const std::string& text, const Styl
         it = lru_.begin();
         index_.emplace(h, it);
     }
+    bytes_ -= BytesOf(*it);
     Destroy(it->texture);
     it->width = it->height = 0;
     it->text = text;
     it->style = style;
     it->hash = h;
+    it->frame = frame_;
     Render(*it);
+    bytes_ += BytesOf(*it);
+    Trim();
     return *it;
+}
+
+void TextTextures::SetOutputPixels(size_t pixels) {
+    const size_t budget = std::max(kLeastBudget, pixels * 4);
+    if (budget == budget_) return;
+    budget_ = budget;
+    Trim();
+}
+
+void TextTextures::Trim() {
+    // A label got in this frame may be drawn from its texture still, and one got in the last frame
+    // most likely shows again: they stay, over the budget if need be.
+    while (bytes_ > budget_ && !lru_.empty() && lru_.back().frame + 1 < frame_) {
+        Entry& e = lru_.back();
+        bytes_ -= BytesOf(e);
+        Destroy(e.texture);
+        index_.erase(e.hash);
+        lru_.pop_back();
+    }
 }
 
 void TextTextures::Destroy(SDL_Texture*& texture) {

@@ -1,7 +1,9 @@
 #pragma once
 // Rendered text labels as textures, drawn with the system's DejaVu Sans fonts through SDL2_ttf. A
 // bounded cache (least recently used first out) keyed by text, pixel size, weight, colours and
-// outline, so labels that change every frame (a score, a countdown) do not grow memory without end.
+// outline, so labels that change every frame (a score, a countdown) and the many a match shows once
+// (names, scores, lines of commentary) do not grow memory without end: at most kCapacity labels and
+// a byte budget, beyond which only the labels of the last frame and the one being drawn are kept.
 #include <cstdint>
 #include <list>
 #include <string>
@@ -17,6 +19,8 @@ namespace engine {
 class TextTextures {
 public:
     static constexpr size_t kCapacity = 256;
+    // A screen's worth of pixels at the output's size, and never less than kLeastBudget.
+    static constexpr size_t kLeastBudget = size_t(4) << 20;
     static constexpr size_t kSizedFonts = 32;  // fonts open at a size and outline (see SizedFont)
     static constexpr int kMaxPixelSize = 512;
 
@@ -38,6 +42,7 @@ public:
         SDL_Texture* texture = nullptr;  // nullptr: nothing to draw (empty text, no font)
         int width = 0, height = 0;
         uint64_t serial = 0;  // a number of its own for each texture made
+        uint64_t frame = 0;   // the frame it was last got in
     };
 
     explicit TextTextures(SDL_Renderer* renderer);
@@ -45,9 +50,18 @@ public:
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
 
-    // The rendered label, made on first use. The reference stays valid until the next Get.
+    // The rendered label, made on first use. The reference stays valid until the next Get, its
+    // texture until the frame after the one it was drawn in.
     const Entry& Get(const std::string& text, const Style& style);
+    // Starts a frame: labels got before the last frame may make room for new ones.
+    void NextFrame() {
+        ++frame_;
+        Trim();
+    }
+    void SetOutputPixels(size_t pixels);
     size_t Count() const { return lru_.size(); }
+    size_t Bytes() const { return bytes_; }
+    size_t Budget() const { return budget_; }
     size_t FontCount() const { return sized_.size(); }  // faces open at a size and outline
     // True when the regular font could be opened (it is looked for on first use).
     bool HasFont();
@@ -57,6 +71,12 @@ public:
 
 private:
     uint64_t serials_ = 0;
+    uint64_t frame_ = 1;
+    size_t bytes_ = 0;
+    size_t budget_ = kLeastBudget;
+    static size_t BytesOf(const Entry& e) { return e.texture ? size_t(e.width) * size_t(e.height) * 4 : 0; }
+    // Drops the least recently got labels, none got in this frame or the last, while over the budget.
+    void Trim();
     TTF_Font* Font(bool bold);
     // The face opened at one pixel size and outline: SDL_ttf forgets the glyphs it has rendered
     // whenever a font's size or outline changes, so each style keeps a font of its own (the
