@@ -447,9 +447,9 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     // first. A pop-up zooming in from far larger than it comes to rest at would otherwise have a
     // raster of megabytes made for a few frames (and resized texels at every size it passes). It
     // shows resized until its size holds, and is then made at that size.
-    if (workers_ && !preparing_ && pixelsPerUnit > 0 && !held_.count(VariantOf(key))) {
+    if (workers_ && !preparing_ && pixelsPerUnit > 0) {
         const size_t bytes = BytesAt(picture, pixelsPerUnit), most = FirstRasterBytes();
-        if (bytes > most) {
+        if (bytes > most && !held_.count(VariantOf(key))) {
             pixelsPerUnit *= std::sqrt(float(double(most) / double(bytes)));
             while (BytesAt(picture, pixelsPerUnit) > most) pixelsPerUnit *= 0.99f;  // whole pixels round up
         }
