@@ -95,7 +95,7 @@ void PictureTextures::NextFrame(double now) {
             resized_[i] = resized_.back();
             resized_.pop_back();
         } else {
-            bytes += size_t(r.capacityW) * size_t(r.capacityH) * 4;
+            bytes += BytesOf(r);
             ++i;
         }
     }
@@ -107,7 +107,7 @@ void PictureTextures::NextFrame(double now) {
         for (ResizedPixels& r : resized_)
             if (r.drawn + 1 < frame_ && (!oldest || r.drawn < oldest->drawn)) oldest = &r;
         if (!oldest) break;
-        bytes -= size_t(oldest->capacityW) * size_t(oldest->capacityH) * 4;
+        bytes -= BytesOf(*oldest);
         Free(*oldest);
         *oldest = resized_.back();
         resized_.pop_back();

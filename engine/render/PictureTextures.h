@@ -243,7 +243,7 @@ public:
     // kResizedShare of the budget but for those drawn in the last frame).
     size_t ResizedBytes() const {
         size_t n = 0;
-        for (const ResizedPixels& r : resized_) n += size_t(r.capacityW) * size_t(r.capacityH) * 4;
+        for (const ResizedPixels& r : resized_) n += BytesOf(r);
         return n;
     }
     // The kept resized texels are made again when next drawn (their textures stay for reuse).
@@ -413,6 +413,7 @@ private:
         bool handle = false;   // made by a worker: its texels are only in `pixels`
         uint32_t modulation = 0xffffffffu;
     };
+    static size_t BytesOf(const ResizedPixels& r) { return size_t(r.capacityW) * size_t(r.capacityH) * 4; }
     // A resizing given to the workers, and its texels once made.
     struct ResizeJob {
         uint64_t id = 0;
