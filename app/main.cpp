@@ -123,12 +123,15 @@ int main(int argc, char** argv) {
     }
     if (stats) {
         const uint64_t stalls = game.renderer() ? game.renderer()->RasterStalls() : 0;
+        const uint64_t dropped = game.renderer() ? game.renderer()->FramesDropped() : 0;
         std::fprintf(stderr,
                      "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 8 ms, %llu over 16.7 ms; "
-                     "first frame %.0f ms after start; %llu scene loads, longest %.0f ms; %llu pictures rasterised in play\n",
+                     "first frame %.0f ms after start; %llu scene loads, longest %.0f ms; %llu pictures rasterised in play; "
+                     "%llu frames not drawn while the last was on its way to the screen\n",
                      (unsigned long long)stats->Frames(), stats->MedianMs(), stats->P99Ms(), stats->WorstMs(),
                      (unsigned long long)stats->Over(8), (unsigned long long)stats->Over(16.7), stats->FirstFrameMs(),
-                     (unsigned long long)stats->Loads(), stats->WorstLoadMs(), (unsigned long long)stalls);
+                     (unsigned long long)stats->Loads(), stats->WorstLoadMs(), (unsigned long long)stalls,
+                     (unsigned long long)dropped);
         game.events().Emit("frame_stats", {{"frames", stats->Frames()},
                                            {"median_ms", stats->MedianMs()},
                                            {"p99_ms", stats->P99Ms()},
@@ -138,7 +141,8 @@ int main(int argc, char** argv) {
                                            {"first_frame_ms", stats->FirstFrameMs()},
                                            {"loads", stats->Loads()},
                                            {"worst_load_ms", stats->WorstLoadMs()},
-                                           {"raster_stalls", stalls}});
+                                           {"raster_stalls", stalls},
+                                           {"dropped_frames", dropped}});
     }
     // A run that could not save, or could not write its events, does not end as a success.
     if (!runchase::ShutDownGame(game) && exitCode == 0) exitCode = 1;

@@ -92,6 +92,18 @@ protected:
         n->AddComponent<engine::Image>(picture);
         return n;
     }
+    // A game window on the software renderer with no display (SDL's dummy video); nullptr when
+    // there is none.
+    SDL_Window* OpenWindow() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        renderer = engine::Renderer::CreateWindow("Run Chase test");
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        if (!renderer) return nullptr;
+        renderer->clearColor = kBackground;
+        return dynamic_cast<engine::SdlRenderer&>(*renderer).Window();
+    }
     void Draw() { renderer->Draw(game.world()); }
     Color At(Vec2 canvas) {
         Vec2 p = renderer->CanvasToPixel(canvas);
@@ -1269,15 +1281,8 @@ TEST_F(RenderTest, APictureHeldAtOneSizeIsMadeAtItAndAResizingOneIsServedMeanwhi
 }
 
 TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    renderer = engine::Renderer::CreateWindow("Run Chase test");
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    if (!renderer) GTEST_SKIP() << "no video device";
-    renderer->clearColor = kBackground;
-    SDL_Window* window = Sdl(*renderer).Window();
-    ASSERT_NE(window, nullptr);
+    SDL_Window* window = OpenWindow();
+    if (!window) GTEST_SKIP() << "no video device";
     // An opaque floor of stripes under everything, copied by the window's own threads.
     Sprites().Register(Painted("floor", {540, 960}, [](float u, float v) {
         return int(u * 9) % 2 == int(v * 16) % 2 ? Color{0.2f, 0.6f, 0.2f} : Color{0.3f, 0.7f, 0.3f};
@@ -1359,6 +1364,81 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     stripes->localScale = {1.025f, 1.025f, 1};
     Draw();
     Sdl(*renderer).Pictures()->Finish();
+    Draw();
+    EXPECT_EQ(mismatches(), 0);
+}
+
+TEST_F(RenderTest, AFrameIsNotDrawnWhileTheLastIsOnItsWayAndTheScreenMissesNothing) {
+    SDL_Window* window = OpenWindow();
+    if (!window) GTEST_SKIP() << "no video device";
+    // A display server that copies the areas it is sent of the window's pixels, as slow as the test
+    // holds it.
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    ASSERT_NE(pixels, nullptr);
+    const int w = pixels->w, h = pixels->h;
+    std::vector<uint32_t> screen(size_t(w) * size_t(h), 0);
+    std::atomic<bool> hold{false};
+    const auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch); };
+    Sdl(*renderer).PresentFromThread([&](const SDL_Rect* areas, int count) {
+        while (hold) std::this_thread::yield();
+        const SDL_Rect all{0, 0, w, h};
+        for (int i = 0; i < std::max(count, 1); ++i) {
+            SDL_Rect a = count > 0 ? areas[i] : all;
+            if (!SDL_IntersectRect(&a, &all, &a)) continue;
+            for (int y = a.y; y < a.y + a.h; ++y) std::copy_n(row(y) + a.x, a.w, &screen[size_t(y) * size_t(w) + size_t(a.x)]);
+        }
+    });
+    const engine::Presenter& presenter = *Sdl(*renderer).GetPresenter();
+    Sprites().Register(Painted("floor", {540, 960}, [](float u, float v) {
+        return int(u * 9) % 2 == int(v * 16) % 2 ? Color{0.2f, 0.6f, 0.2f} : Color{0.3f, 0.7f, 0.3f};
+    }));
+    Sprites().Register(Solid("blue", {60, 60}, kBlue));
+    Sprites().Register(Painted("glass", {80, 80}, [](float, float) { return Color{0, 0, 1, 0.5f}; }));
+    Node* floor = AddImage("floor", {0, 0});
+    Node* moving = AddImage("blue", {-150, 300});
+    Node* glass = AddImage("glass", {-40, -40});
+    // What the screen shows against the same frame drawn whole.
+    const std::string path = (std::filesystem::temp_directory_path() / "runchase_presenter_test.png").string();
+    const auto mismatches = [&] {
+        EXPECT_TRUE(renderer->SavePNG(path));  // once what was sent is on the screen
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        SDL_Surface* whole = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        std::filesystem::remove(path);
+        if (!whole || whole->w != w || whole->h != h) return -1;
+        int bad = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                bad += (reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch)[x] & 0xffffff) !=
+                       (screen[size_t(y) * size_t(w) + size_t(x)] & 0xffffff);
+        SDL_FreeSurface(whole);
+        return bad;
+    };
+    Draw();  // the first frame is on the screen before the next
+    EXPECT_FALSE(presenter.Busy());
+    EXPECT_EQ(mismatches(), 0);
+
+    hold = true;
+    moving->localPosition = {-120, 280};
+    Draw();  // sent, and held on its way
+    const std::vector<uint32_t> sent(row(0), row(0) + size_t(pixels->pitch / 4) * size_t(h));
+    const uint64_t dropped = presenter.Dropped();
+    const std::function<void()> meanwhile[] = {
+        [&] { moving->localPosition = {-20, 60}; },
+        [&] { glass->localScale = {1.3f, 1.3f, 1}; },
+        [&] { floor->localPosition = {0, 40}; },  // everything moves
+    };
+    for (const auto& change : meanwhile) {
+        change();
+        Draw();
+        EXPECT_TRUE(std::equal(sent.begin(), sent.end(), row(0))) << "drawn over pixels on their way";
+    }
+    EXPECT_EQ(presenter.Dropped(), dropped + 3);
+    hold = false;
+    while (presenter.Busy()) std::this_thread::yield();
+    Draw();  // all that the frames not drawn changed
+    EXPECT_EQ(mismatches(), 0);
+    moving->localPosition = {100, -100};
     Draw();
     EXPECT_EQ(mismatches(), 0);
 }

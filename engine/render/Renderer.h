@@ -36,6 +36,8 @@ public:
     virtual uint64_t RasterStalls() const { return 0; }
     // Scenes whose pictures were rasterised before their first frame so far.
     virtual uint64_t ScenesPrepared() const { return 0; }
+    // Frames not drawn because the one before was still on its way to the screen.
+    virtual uint64_t FramesDropped() const { return 0; }
 
     // Window only: turns SDL events into touches, the back key and quit. False when the user closed
     // the window. F11 toggles fullscreen. Focus loss is reported through FocusLost().

@@ -120,10 +120,25 @@ bool SdlRenderer::Setup() {
         copiers_ = std::make_unique<BandThreads>(std::max(std::min(3, workers), std::min(7, cores - 1 - workers)));
     }
     texts_ = std::make_unique<TextTextures>(renderer_);
+    // SDL's X11 framebuffer may be sent from another thread (Xlib is started for threads); the
+    // others present through textures or the window system's main thread.
+    if (const char* video = SDL_GetCurrentVideoDriver(); window_ && pictures_->Software() && video && std::strcmp(video, "x11") == 0) {
+        SDL_Window* w = window_;
+        PresentFromThread([w](const SDL_Rect* areas, int count) {
+            if (count > 0) SDL_UpdateWindowSurfaceRects(w, areas, count);
+            else SDL_UpdateWindowSurface(w);
+        });
+    }
     return true;
 }
 
+void SdlRenderer::PresentFromThread(Presenter::Send send) {
+    presenter_.reset();
+    if (send && window_) presenter_ = std::make_unique<Presenter>(std::move(send), kMaxDirtyAreas);
+}
+
 SdlRenderer::~SdlRenderer() {
+    presenter_.reset();
     copiers_.reset();
     pictures_.reset();
     texts_.reset();
@@ -145,6 +160,7 @@ void SdlRenderer::RefreshSize() {
 
 void SdlRenderer::ToggleFullscreen() {
     if (!window_) return;
+    if (presenter_) presenter_->Wait();
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RefreshSize();
@@ -184,6 +200,7 @@ void SdlRenderer::Present() {
         SDL_RenderFlush(renderer_);
         return;
     }
+    if (dropped_) return;
     if (show_ == Show::Renderer) {
         SDL_RenderPresent(renderer_);
         return;
@@ -191,8 +208,16 @@ void SdlRenderer::Present() {
     // The window's pixels go to the screen only where they changed (the software renderer's own
     // present sends all of them every frame).
     SDL_RenderFlush(renderer_);
-    if (exposed_ || show_ == Show::Whole) SDL_UpdateWindowSurface(window_);
-    else if (show_ == Show::Areas) SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
+    if (presenter_) {
+        if (exposed_ || show_ == Show::Whole) presenter_->Show(nullptr, 0);
+        else if (show_ == Show::Areas) presenter_->Show(dirty_.data(), int(dirty_.size()));
+        // A window just shown or uncovered (the first frame too) is on the screen before going on.
+        if (exposed_) presenter_->Wait();
+    } else if (exposed_ || show_ == Show::Whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (show_ == Show::Areas) {
+        SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
+    }
     exposed_ = false;
 }
 
@@ -292,6 +317,13 @@ void SdlRenderer::Render(World& world) {
     // Pictures never seen before are made by the workers together, and the frame waits a little for
     // them, then is gathered again; what is still missing shows in a later frame.
     if (pictures_->WaitForStalls()) gather();
+    // The last frame is still on its way to the screen: its pixels are not drawn over, and the
+    // next frame drawn shows all that this one changes.
+    dropped_ = presenter_ && presenter_->Busy() && !wholeFrame_;
+    if (dropped_) {
+        presenter_->NoteDropped();
+        return;
+    }
 
     // What the last opaque picture over the whole canvas hides is not drawn, the clearing included.
     size_t first = commands_.size();
@@ -1040,6 +1072,7 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
 
 SDL_Surface* SdlRenderer::ReadBack() {
     if (surface_ || !lastWorld_) return nullptr;
+    if (presenter_) presenter_->Wait();
     if (SDL_Surface* target = DirectTarget()) {
         // The window keeps its frame in its own pixels: drawn whole there again and copied.
         wholeFrame_ = true;

@@ -12,6 +12,7 @@
 
 #include "engine/input/SdlInput.h"
 #include "engine/render/PictureTextures.h"
+#include "engine/render/Presenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextTextures.h"
 
@@ -45,6 +46,7 @@ public:
     bool PumpEvents(Input& input) override;
     uint64_t RasterStalls() const override { return pictures_ ? pictures_->StallCount() : 0; }
     uint64_t ScenesPrepared() const override { return scenesPrepared_; }
+    uint64_t FramesDropped() const override { return presenter_ ? presenter_->Dropped() : 0; }
 
     void ToggleFullscreen();
     // The game window (nullptr offscreen), for tests that read what it shows.
@@ -67,6 +69,10 @@ public:
     void Prepare(World& world);
     // Asks, ahead of need, for the first frame of each flip-book below `node` that is not playing.
     void WarmFlipBooks(Node* node);
+    // A window on the software renderer sends its pixels to the screen from a thread of its own
+    // through `send` (see Presenter); on X11 it does so by itself. An empty `send`: from this one.
+    void PresentFromThread(Presenter::Send send);
+    const Presenter* GetPresenter() const { return presenter_.get(); }
     // How many frames of a playing flip-book are made ahead of the one shown.
     static constexpr int kFramesAhead = 4;
     // How long each frame may spend after presenting on pictures queued for another density.
@@ -195,6 +201,8 @@ private:
     enum class Show { Renderer, Areas, Whole, Nothing };
     Show show_ = Show::Renderer;
     bool exposed_ = true;  // the window was uncovered or resized: shown whole next
+    std::unique_ptr<Presenter> presenter_;
+    bool dropped_ = false;  // this frame is not drawn: the last one is still on its way
     // Presents the frame as show_ says.
     void Present();
     struct Drawn {

@@ -1,0 +1,41 @@
+#include "engine/render/Presenter.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Presenter::Presenter(Send send, size_t maxAreas) : send_(std::move(send)) {
+    areas_.resize(std::max<size_t>(maxAreas, 1));
+    thread_ = std::thread([this] { Loop(); });
+}
+
+Presenter::~Presenter() {
+    Wait();
+    stopping_ = true;
+    bell_.Ring();
+    thread_.join();
+}
+
+void Presenter::Show(const SDL_Rect* areas, int count) {
+    // More areas than it keeps room for: the whole window.
+    count_ = count > 0 && count <= int(areas_.size()) ? count : 0;
+    std::copy_n(areas, count_, areas_.begin());
+    ++shown_;
+    busy_.store(true, std::memory_order_release);
+    bell_.Ring();
+}
+
+void Presenter::Wait() {
+    while (Busy()) std::this_thread::yield();
+}
+
+void Presenter::Loop() {
+    for (;;) {
+        bell_.Wait();
+        if (stopping_) return;
+        send_(areas_.data(), count_);
+        busy_.store(false, std::memory_order_release);
+    }
+}
+
+}  // namespace engine
