@@ -666,6 +666,45 @@ TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
     EXPECT_EQ(Inked(*renderer, {-40, -40}, {40, 40}), 0);
 }
 
+TEST_F(RenderTest, APulsingLabelIsDrawnFromTheSizeItHasUntilItsSizeHolds) {
+    if (!HasFont()) GTEST_SKIP() << "no DejaVu Sans on this system";
+    Open(1080, 1920);
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
+    ASSERT_NE(sdl, nullptr);
+    Node* n = Root()->CreateChild("tap");
+    auto* t = n->AddComponent<engine::Text>("TAP TO START", 40);
+    t->bold = true;
+    t->outline = 3;
+    Draw();
+    ASSERT_EQ(sdl->TextTextureCount(), 1u);
+    const auto inkedWidth = [&] {
+        int w = 0;
+        for (float x = 0; x < 270; x += 2) w += Inked(*renderer, {x, -3}, {x + 2, 3}) > 0;
+        return w * 2;
+    };
+    const int before = inkedWidth();
+    // Growing and shrinking by up to a fifth for half a second: not rendered at the sizes it passes.
+    for (int i = 0; i < 30; ++i) {
+        const float s = 1 + 0.2f * std::sin(float(i) * 0.4f);
+        n->localScale = {s, s, 1};
+        game.Step(1.0 / 60);
+        Draw();
+        EXPECT_EQ(sdl->TextTextureCount(), 1u) << "frame " << i;
+    }
+    n->localScale = {1.2f, 1.2f, 1};
+    game.Step(1.0 / 60);
+    Draw();
+    EXPECT_EQ(sdl->TextTextureCount(), 1u);
+    EXPECT_NEAR(inkedWidth(), before * 1.2f, 8) << "drawn at its size, resized";
+    // Once its size holds, rendered at it.
+    for (double held = 0; held < engine::PictureTextures::kResizingSeconds + 0.05; held += 0.05) {
+        game.Step(0.05);
+        Draw();
+    }
+    EXPECT_EQ(sdl->TextTextureCount(), 2u);
+    EXPECT_NEAR(inkedWidth(), before * 1.2f, 8);
+}
+
 TEST_F(RenderTest, LabelsBeyondTheTextBudgetAllDrawAndThenMakeWay) {
     if (!HasFont()) GTEST_SKIP() << "no DejaVu Sans on this system";
     Open(1080, 1920);

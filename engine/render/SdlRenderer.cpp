@@ -1037,8 +1037,10 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
     const float density = std::max(Len(at.ex), Len(at.ey));  // pixels per local unit
     int px = std::min(int(std::lround(text.fontSize * density)), TextTextures::kMaxPixelSize);
     if (px < 1) return;
-    // A label that grows or shrinks (a pulse) is rendered at sizes about 8% apart and drawn resized
-    // while it does, rather than rendered again at every size it passes; once its size holds, at it.
+    // A label that grows or shrinks (a pulse) is drawn resized while it does, from the size it was
+    // rendered at before (or rendered at sizes about 8% apart), rather than rendered again at every
+    // size it passes on the drawing thread; once its size holds, at it.
+    bool changing = false;
     if (px > kTextStepsFrom) {
         if (textSizes_.size() > 4096) textSizes_.clear();
         TextSize& size = textSizes_[&text];
@@ -1046,12 +1048,13 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
             if (size.px != 0) size.changedAt = now_;
             size.px = px;
         }
-        if (now_ - size.changedAt < PictureTextures::kResizingSeconds) {
+        changing = now_ - size.changedAt < PictureTextures::kResizingSeconds;
+        if (changing) {
             const int step = int(std::ceil(std::log(float(px) / float(kTextStepsFrom)) / std::log(1.08f)));
             px = std::min(std::max(px, int(std::ceil(float(kTextStepsFrom) * std::pow(1.08f, float(step))))), TextTextures::kMaxPixelSize);
         }
     }
-    const float unitsPerPixel = text.fontSize / float(px);
+    float unitsPerPixel = text.fontSize / float(px);
     TextTextures::Style style;
     style.pixelSize = px;
     style.bold = text.bold;
@@ -1061,8 +1064,11 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
         style.outlineRgb = Rgb(text.outlineColor);
     }
     style.align = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? 2 : 1;
-    const TextTextures::Entry& e = texts_->Get(text.text, style);
+    const TextTextures::Entry* found = changing ? texts_->Find(text.text, style) : nullptr;
+    if (changing && !found) found = texts_->AtAnotherSize(text.text, style);
+    const TextTextures::Entry& e = found ? *found : texts_->Get(text.text, style);
     if (!e.texture) return;
+    unitsPerPixel = text.fontSize / float(e.style.pixelSize);
     const float w = e.width * unitsPerPixel, h = e.height * unitsPerPixel;
     const float x0 = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? -w : -w / 2;
     const size_t before = commands_.size();

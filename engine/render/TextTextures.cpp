@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,6 +157,31 @@ const TextTextures::Entry& TextTextures::Get(const std::string& text, const Styl
     bytes_ += BytesOf(*it);
     Trim();
     return *it;
+}
+
+const TextTextures::Entry* TextTextures::Find(const std::string& text, const Style& style) {
+    auto found = index_.find(Hash(text, style));
+    if (found == index_.end() || found->second->text != text || !(found->second->style == style)) return nullptr;
+    lru_.splice(lru_.begin(), lru_, found->second);
+    found->second->frame = frame_;
+    return &*found->second;
+}
+
+const TextTextures::Entry* TextTextures::AtAnotherSize(const std::string& text, const Style& style) {
+    std::list<Entry>::iterator best = lru_.end();
+    for (auto it = lru_.begin(); it != lru_.end(); ++it) {
+        const Style& s = it->style;
+        if (!it->texture || s.bold != style.bold || s.rgb != style.rgb || s.align != style.align ||
+            (s.outlinePixels > 0) != (style.outlinePixels > 0) || (s.outlinePixels > 0 && s.outlineRgb != style.outlineRgb) ||
+            it->text != text)
+            continue;
+        if (best == lru_.end() || std::abs(s.pixelSize - style.pixelSize) < std::abs(best->style.pixelSize - style.pixelSize))
+            best = it;
+    }
+    if (best == lru_.end()) return nullptr;
+    lru_.splice(lru_.begin(), lru_, best);
+    best->frame = frame_;
+    return &*best;
 }
 
 void TextTextures::SetOutputPixels(size_t pixels) {
