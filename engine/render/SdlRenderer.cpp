@@ -862,9 +862,12 @@ void SdlRenderer::RememberShown(const Picture* picture, const PictureTextures::K
 
 void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
                             float x0, float y0, float x1, float y1, SDL_Color color) {
-    // The stand-in (the whole picture at a low density) is made with the scene and shows where a
-    // tile is still on its way; it also tells whether the picture is opaque.
+    // The stand-in (the whole picture at a low density) shows where a tile is still on its way; it
+    // also tells whether the picture is opaque. A scene's first frame has every tile it shows made,
+    // so the stand-in (the largest raster of all, the ground's) is made right after, not waited for.
+    if (preparing_) pictures_->SetAhead(true);
     SDL_Texture* standIn = pictures_->GetStandIn(picture);
+    if (preparing_) pictures_->SetAhead(ahead_);
     const bool opaque = standIn && pictures_->Opaque(standIn);
     const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
     if (!s.shown) return;
