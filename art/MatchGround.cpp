@@ -75,6 +75,12 @@ void Stands(cairo_t* cr) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) / float(1u << 24);
     };
+    // Only the dots that touch what is drawn (a tile of the ground is a small part of it), with a
+    // pixel of margin for the smoothing; the same seats and shirts whatever is drawn.
+    double left, top, right, bottom, marginX = 1, marginY = 1;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    cairo_device_to_user_distance(cr, &marginX, &marginY);
+    const double reach = 8.5 + std::abs(marginX) + std::abs(marginY);
     for (int row = 0; row < 9; ++row) {
         float grow = 165 + row * 60.0f;
         float circumference = 6.2832f * (M::kRopeRx + grow);
@@ -82,8 +88,10 @@ void Stands(cairo_t* cr) {
         for (int s = 0; s < seats; ++s) {
             if (next() < 0.22f) continue;  // empty seats
             Vec2 p = OnRope(6.2832f * (s + next() * 0.4f) / seats, grow + next() * 14);
+            const Color& shirt = kCrowd[int(next() * 7) % 7];
+            if (p.x + reach < left || p.x - reach > right || p.y + reach < top || p.y - reach > bottom) continue;
             Painter::Circle(cr, p, 8.5f);
-            Painter::SetColor(cr, kCrowd[int(next() * 7) % 7]);
+            Painter::SetColor(cr, shirt);
             cairo_fill(cr);
         }
     }

@@ -233,6 +233,33 @@ TEST_F(MatchArtTest, GroundIsAGreenFieldWithALighterPitchUpTheMiddle) {
     EXPECT_FALSE(green(at(0, MatchArt::kRopeCentreY + MatchArt::kRopeRy + 300)));
 }
 
+TEST_F(MatchArtTest, GroundTilesShowWhatTheWholeGroundShowsAtTheirPlace) {
+    // The stands hold thousands of crowd dots; a tile draws only those near it, and loses none.
+    const engine::Picture& ground = *registry().Find("ground");
+    const float scale = 0.4f;
+    const int w = int(std::ceil(ground.size.x * scale)), h = int(std::ceil(ground.size.y * scale));
+    std::vector<uint32_t> whole(size_t(w) * size_t(h), 0);
+    ground.draw(reinterpret_cast<uint8_t*>(whole.data()), w, h, w * 4, scale);
+    constexpr int kTile = 256;
+    // Along the top (the far stands and the roof), down a side, and over the rope and boards.
+    const std::pair<int, int> tiles[] = {{0, 0}, {w / 2 - kTile / 2, 0}, {w - kTile, kTile / 2}, {0, h / 2}, {w / 2, h / 5}};
+    for (const auto& [ox, oy] : tiles) {
+        std::vector<uint32_t> tile(size_t(kTile) * kTile, 0);
+        ground.drawTile(reinterpret_cast<uint8_t*>(tile.data()), kTile, kTile, kTile * 4, scale, ox, oy);
+        // Cairo's smoothing of a shape cut by the tile's edge can differ a little, and a few pixels
+        // more than that (so without leaving anything out too); a crowd dot is some forty pixels.
+        int differ = 0;
+        for (int y = 0; y < kTile && oy + y < h; ++y)
+            for (int x = 0; x < kTile && ox + x < w; ++x) {
+                const uint32_t a = tile[size_t(y) * kTile + size_t(x)], b = whole[size_t(oy + y) * size_t(w) + size_t(ox + x)];
+                int most = 0;
+                for (int shift : {0, 8, 16, 24}) most = std::max(most, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+                differ += most > 8;
+            }
+        EXPECT_LE(differ, 4) << "tile at " << ox << ", " << oy;
+    }
+}
+
 TEST_F(MatchArtTest, MatchFiguresReplaceTheToolkitSizeAndLeaveOtherBooksAlone) {
     // A match frame is drawn at match size; the toolkit's demo frames keep theirs.
     const engine::Picture& shot = *registry().Find(Book("bat_shot_0").frames[0].picture);
