@@ -1407,6 +1407,47 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     EXPECT_EQ(mismatches(), 0);
 }
 
+TEST_F(RenderTest, ResizesInFlightKeepToTheirShare) {
+    SDL_Window* window = OpenWindow();
+    if (!window) GTEST_SKIP() << "no video device";
+    engine::PictureTextures& pictures = *Sdl(*renderer).Pictures();
+    pictures.SetBudget(size_t(8) << 20);
+    const size_t share = size_t(double(pictures.Budget()) * engine::PictureTextures::kResizingShare);
+    // Twenty faded signs made at their size, then all shown a little larger at once (a zoom come to
+    // rest): each wants its texels resized smoothly by the workers.
+    std::vector<Node*> signs;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "wide_sign" + std::to_string(i);
+        Sprites().Register(Halves(name, {240, 240}));
+        Node* n = AddImage(name, {-180 + 120.0f * float(i % 4), -380 + 190.0f * float(i / 4)});
+        n->GetComponent<engine::Image>()->color.a = 0.5f;
+        signs.push_back(n);
+    }
+    const auto settle = [&] {
+        for (int i = 0; i < 6; ++i) {
+            game.Step(0.1);
+            Draw();
+            pictures.Finish();
+        }
+    };
+    settle();
+    for (Node* n : signs) n->localScale = {1.02f, 1.02f, 1};
+    // Given in waves as the ones before come back, never more than their share at once.
+    size_t most = 0;
+    int waves = 0;
+    for (int i = 0; i < 40; ++i) {
+        game.Step(0.05);
+        Draw();
+        most = std::max(most, pictures.ResizingBytes());
+        waves += pictures.ResizingBytes() > 0;
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, share);
+    EXPECT_GE(waves, 3);
+    settle();
+    EXPECT_EQ(pictures.ResizingBytes(), 0u);
+}
+
 TEST_F(RenderTest, AFrameIsNotDrawnWhileTheLastIsOnItsWayAndTheScreenMissesNothing) {
     SDL_Window* window = OpenWindow();
     if (!window) GTEST_SKIP() << "no video device";

@@ -278,6 +278,9 @@ SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect&
     pending = true;
     for (const ResizeJob& r : resizing_)
         if (same(r)) return nullptr;
+    // A zoom coming to rest asks for every figure on the screen at once.
+    if (!resizing_.empty() && ResizingBytes() + size_t(w) * size_t(h) * 4 > size_t(double(budget_) * kResizingShare))
+        return nullptr;
     const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
     if (!source) return nullptr;
     const uint64_t id = ++resizings_;

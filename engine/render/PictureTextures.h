@@ -237,13 +237,22 @@ public:
     void NextFrame(double now = 0);
     static constexpr uint64_t kKeepFrames = 600;
     static constexpr double kKeepSeconds = 0.5;
-    static constexpr double kResizedShare = 1.0 / 8;
+    static constexpr double kResizedShare = 1.0 / 16;
     size_t ResizedCount() const { return resized_.size(); }
     // Bytes held by the resized texels (besides the budget: at most kMaxResized textures, and
     // kResizedShare of the budget but for those drawn in the last frame).
     size_t ResizedBytes() const {
         size_t n = 0;
         for (const ResizedPixels& r : resized_) n += BytesOf(r);
+        return n;
+    }
+    // Resizes given to the workers and not yet taken hold their output meanwhile: at most
+    // kResizingShare of the budget at once (one alone may be more), the rest are given as others
+    // come back and drawn to the nearest texel until then.
+    static constexpr double kResizingShare = 1.0 / 16;
+    size_t ResizingBytes() const {
+        size_t n = 0;
+        for (const ResizeJob& r : resizing_) n += size_t(r.w) * size_t(r.h) * 4;
         return n;
     }
     // The kept resized texels are made again when next drawn (their textures stay for reuse).
