@@ -104,6 +104,9 @@ protected:
         renderer->clearColor = kBackground;
         return dynamic_cast<engine::SdlRenderer&>(*renderer).Window();
     }
+    // Twenty half-faded pictures of two halves, each `size` canvas units square, in rows of four
+    // from `first`, `step` apart.
+    std::vector<Node*> FadedSigns(const std::string& prefix, float size, Vec2 first, Vec2 step);
     void Draw() { renderer->Draw(game.world()); }
     Color At(Vec2 canvas) {
         Vec2 p = renderer->CanvasToPixel(canvas);
@@ -531,6 +534,18 @@ TEST_F(RenderTest, ManyResizedPicturesInOneFrameAllShow) {
     EXPECT_EQ(shown, 150);
 }
 
+std::vector<Node*> RenderTest::FadedSigns(const std::string& prefix, float size, Vec2 first, Vec2 step) {
+    std::vector<Node*> signs;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = prefix + std::to_string(i);
+        Sprites().Register(Halves(name, {size, size}));
+        Node* n = AddImage(name, {first.x + step.x * float(i % 4), first.y + step.y * float(i / 4)});
+        n->GetComponent<engine::Image>()->color.a = 0.5f;
+        signs.push_back(n);
+    }
+    return signs;
+}
+
 TEST_F(RenderTest, ResizedTexelsGoOnceUndrawnByTimeAndBeyondTheirShare) {
     Open(540, 960);
     auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
@@ -540,14 +555,7 @@ TEST_F(RenderTest, ResizedTexelsGoOnceUndrawnByTimeAndBeyondTheirShare) {
     const size_t share = size_t(double(pictures.Budget()) * engine::PictureTextures::kResizedShare);
     // Twenty faded pictures, each copied through texels of its own: more than their share, all
     // kept while they show.
-    std::vector<Node*> shown;
-    for (int i = 0; i < 20; ++i) {
-        const std::string name = "sign" + std::to_string(i);
-        Sprites().Register(Halves(name, {100, 100}));
-        Node* n = AddImage(name, {-210 + 140.0f * float(i % 4), -360 + 180.0f * float(i / 4)});
-        n->GetComponent<engine::Image>()->color.a = 0.5f;
-        shown.push_back(n);
-    }
+    const std::vector<Node*> shown = FadedSigns("sign", 100, {-210, -360}, {140, 180});
     for (int i = 0; i < 3; ++i) Draw();
     EXPECT_GT(pictures.ResizedBytes(), share);
     EXPECT_EQ(pictures.ResizedCount(), shown.size());
@@ -1415,14 +1423,7 @@ TEST_F(RenderTest, ResizesInFlightKeepToTheirShare) {
     const size_t share = size_t(double(pictures.Budget()) * engine::PictureTextures::kResizingShare);
     // Twenty faded signs made at their size, then all shown a little larger at once (a zoom come to
     // rest): each wants its texels resized smoothly by the workers.
-    std::vector<Node*> signs;
-    for (int i = 0; i < 20; ++i) {
-        const std::string name = "wide_sign" + std::to_string(i);
-        Sprites().Register(Halves(name, {240, 240}));
-        Node* n = AddImage(name, {-180 + 120.0f * float(i % 4), -380 + 190.0f * float(i / 4)});
-        n->GetComponent<engine::Image>()->color.a = 0.5f;
-        signs.push_back(n);
-    }
+    const std::vector<Node*> signs = FadedSigns("wide_sign", 240, {-180, -380}, {120, 190});
     const auto settle = [&] {
         for (int i = 0; i < 6; ++i) {
             game.Step(0.1);
