@@ -20,7 +20,6 @@ void Presenter::Show(const SDL_Rect* areas, int count) {
     // More areas than it keeps room for: the whole window.
     count_ = count > 0 && count <= int(areas_.size()) ? count : 0;
     std::copy_n(areas, count_, areas_.begin());
-    ++shown_;
     busy_.store(true, std::memory_order_release);
     bell_.Ring();
 }

@@ -34,8 +34,7 @@ public:
     bool Busy() const { return busy_.load(std::memory_order_acquire); }
     // Returns once what was sent is on the screen.
     void Wait();
-    // Frames shown, and frames not drawn because the last was still on its way.
-    uint64_t Shown() const { return shown_; }
+    // Frames not drawn because the last was still on its way.
     uint64_t Dropped() const { return dropped_; }
     void NoteDropped() { ++dropped_; }
 
@@ -47,7 +46,7 @@ private:
     std::atomic<bool> busy_{false};
     std::atomic<bool> stopping_{false};
     Doorbell bell_;
-    uint64_t shown_ = 0, dropped_ = 0;
+    uint64_t dropped_ = 0;
     std::thread thread_;
 };
 
