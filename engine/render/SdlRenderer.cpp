@@ -1067,8 +1067,7 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
         style.outlineRgb = Rgb(text.outlineColor);
     }
     style.align = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? 2 : 1;
-    const TextTextures::Entry* found = changing ? texts_->Find(text.text, style) : nullptr;
-    if (changing && !found) found = texts_->AtAnotherSize(text.text, style);
+    const TextTextures::Entry* found = changing ? texts_->AtNearestSize(text.text, style) : nullptr;
     const TextTextures::Entry& e = found ? *found : texts_->Get(text.text, style);
     if (!e.texture) return;
     unitsPerPixel = text.fontSize / float(e.style.pixelSize);

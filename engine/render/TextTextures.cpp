@@ -159,15 +159,7 @@ const TextTextures::Entry& TextTextures::Get(const std::string& text, const Styl
     return *it;
 }
 
-const TextTextures::Entry* TextTextures::Find(const std::string& text, const Style& style) {
-    auto found = index_.find(Hash(text, style));
-    if (found == index_.end() || found->second->text != text || !(found->second->style == style)) return nullptr;
-    lru_.splice(lru_.begin(), lru_, found->second);
-    found->second->frame = frame_;
-    return &*found->second;
-}
-
-const TextTextures::Entry* TextTextures::AtAnotherSize(const std::string& text, const Style& style) {
+const TextTextures::Entry* TextTextures::AtNearestSize(const std::string& text, const Style& style) {
     std::list<Entry>::iterator best = lru_.end();
     for (auto it = lru_.begin(); it != lru_.end(); ++it) {
         const Style& s = it->style;

@@ -53,12 +53,10 @@ public:
     // The rendered label, made on first use. The reference stays valid until the next Get, its
     // texture until the frame after the one it was drawn in.
     const Entry& Get(const std::string& text, const Style& style);
-    // The label as rendered in `style` but at another pixel size (the nearest there is), or nullptr;
-    // it counts as got in this frame. A label that grows or shrinks is drawn from it, resized, rather
-    // than rendered at every size it passes.
-    const Entry* AtAnotherSize(const std::string& text, const Style& style);
-    // The label rendered in `style` if it is (then got in this frame), else nullptr.
-    const Entry* Find(const std::string& text, const Style& style);
+    // The label as rendered in `style` at the pixel size nearest to its own (that size itself if it
+    // is there), or nullptr when it is at none; it counts as got in this frame. A label that grows
+    // or shrinks is drawn from it, resized, rather than rendered at every size it passes.
+    const Entry* AtNearestSize(const std::string& text, const Style& style);
     // Starts a frame: labels got before the last frame may make room for new ones.
     void NextFrame() {
         ++frame_;
