@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     }
 
     engine::GameOptions options;
+    runchase::SetGameIdentity(options);
     options.headless = cl->headless;
     options.seed = cl->seed;
     options.dataDir = cl->dataDir;

@@ -33,13 +33,13 @@ Game::Game(GameOptions options) : options_(std::move(options)), random_(options_
         prefs_->Open(options_.dataDir + "/preferences.json");
     }
     platform_ = std::make_unique<Platform>();
-    platform_->SetApplicationIdentifier(prefs_->GetString("application_identifier", platform_->ApplicationIdentifier()));
+    platform_->SetApplicationIdentifier(prefs_->GetString("application_identifier", options_.applicationId));
     input_ = std::make_unique<Input>();
     audio_ = AudioSystem::Create(options_.headless, clock_, *platform_);
     ads_ = std::make_unique<HouseAdService>();
     world_ = std::make_unique<World>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
-    if (!options_.headless && options_.window) renderer_ = Renderer::CreateWindow("Run Chase");
+    if (!options_.headless && options_.window) renderer_ = Renderer::CreateWindow(options_.title);
     else if (options_.offscreen) renderer_ = Renderer::CreateOffscreen(options_.renderWidth, options_.renderHeight);
 }
 

@@ -37,6 +37,10 @@ struct GameOptions {
     int renderWidth = 540;           // offscreen size in pixels
     int renderHeight = 960;
     std::string eventsPath;          // "" none, "-" stdout
+    // Who the game is: the window's title and the installed application's identifier (the setting
+    // "application_identifier" overrides the latter).
+    std::string title = "Game";
+    std::string applicationId;
 };
 
 class Game {

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     web->cl = *cl;
     web->gameFramesPerFrame = std::max(1, EM_ASM_INT({ return Module.runchaseSpeed | 0; }));
     engine::GameOptions options;
+    runchase::SetGameIdentity(options);
     options.headless = false;
     options.window = true;
     options.seed = cl->seed;
