@@ -88,8 +88,6 @@ void Game::Step(double dt) {
     clock_.frameTime = frameTime;
     clock_.time = frameTime;
 
-    input_->BeginFrame();
-    services_.Get<UiInput>().Dispatch(*input_, *world_);
     world_->UpdateAll();
     scheduler_.RunFramePass();
     world_->FlushDestroys();
@@ -98,8 +96,15 @@ void Game::Step(double dt) {
 
 void Game::Tick() {
     ++clock_.tickCount;
-    clock_.fixedTime = double(clock_.tickCount) * Clock::kFixedDelta;
-    clock_.time = clock_.fixedTime;
+    const double now = double(clock_.tickCount) * Clock::kFixedDelta;
+    // Timed waits and delayed calls due since the last tick, each at its own moment.
+    scheduler_.RunTimePass(now);
+    clock_.fixedTime = now;
+    clock_.time = now;
+    // The touches that belong to this tick.
+    input_->Step(now);
+    services_.Get<UiInput>().Dispatch(*input_, *world_);
+    world_->ReadInput();
     world_->Tick();
     scheduler_.RunTickPass();
 }
