@@ -55,6 +55,9 @@ std::vector<NewRecord> PlayerRecords::Book(const MatchSummary& m) {
     const int32_t target = cap(m.target, kMaxRuns), spare = cap(m.ballsToSpare, kMaxBalls);
 
     matchesPlayed = std::min(matchesPlayed + 1, kMaxCount);
+    // The liveliest first: the result screen shows the first few.
+    better(mostSixes, sixes, 1, "most_sixes", Plural(sixes, "six", "sixes") + " in a match");
+    better(highestInnings, runs, 1, "highest_innings", Plural(runs, "run", "runs") + " in a match");
     if (m.won) {
         matchesWon = std::min(matchesWon + 1, matchesPlayed);
         winStreak = std::min(winStreak + 1, matchesWon);
@@ -64,8 +67,6 @@ std::vector<NewRecord> PlayerRecords::Book(const MatchSummary& m) {
     } else {
         winStreak = 0;
     }
-    better(highestInnings, runs, 1, "highest_innings", Plural(runs, "run", "runs") + " in a match");
-    better(mostSixes, sixes, 1, "most_sixes", Plural(sixes, "six", "sixes") + " in a match");
     contacts = std::min(contacts + cap(m.contacts, kMaxBalls), kMaxCount);
     perfectContacts = std::min(perfectContacts + cap(std::min(m.perfectContacts, m.contacts), kMaxBalls), contacts);
     Save();

@@ -279,12 +279,12 @@ void BuildMenuScene(Node* root) {
     B::Picture(root, "Backdrop", "menu_bg", {0, 0}, {540, 960});
 
     menu->HomeScreen = BuildHome(root, data);
-    BuildDaily(root, menu->HomeScreen);
-    BuildRecords(root, menu->HomeScreen);
     menu->QuickChallenge = BuildQcSelect(root, data);
     menu->TournamentSelect = BuildTournamentSelect(root);
     menu->TournamentDetail = BuildTournamentDetails(root);
     menu->ChallengeResult = BuildChallengeEnd(root, data);
+    BuildDaily(root, menu->HomeScreen);
+    BuildRecords(root, menu->HomeScreen);
     BuildPopups(root, data, menu, menu->HomeScreen->node()->Find("BtnFreePowerUp"));
     menu->LoadingTimeInfo = BuildLoadingOverlay(root);
 }
