@@ -47,13 +47,13 @@ ManagerScreenDaily* BuildDaily(Node* root, ManagerScreenHome* home) {
     Gold(screen, "CaptionResult", "TODAY'S RESULT", {0, -25}, 19);
     daily->ResultText = B::Label(screen, "ResultText", "", {0, -80}, 18, true);
 
-    B::Picture(screen, "StreakBox", "box_stats", {0, -240}, {480, 150});
+    B::Picture(screen, "StreakBox", "box_stats", {0, -230}, {480, 140});
     for (auto [caption, x] : {std::pair{"DAYS PLAYED", -115}, {"DAYS WON", 115}})
-        Gold(screen, std::string("Caption") + caption, caption, {float(x), -195}, 19);
-    Gold(screen, "CaptionStreak", "IN A ROW", {0, -300}, 15);
-    daily->PlayedStreak = B::Label(screen, "PlayedStreak", "", {-115, -248}, 36, true);
-    daily->WonStreak = B::Label(screen, "WonStreak", "", {115, -248}, 36, true);
-    daily->PlayNote = B::Label(screen, "PlayNote", "", {0, -335}, 17);
+        Gold(screen, std::string("Caption") + caption, caption, {float(x), -190}, 19);
+    Gold(screen, "CaptionStreak", "IN A ROW", {0, -283}, 15);
+    daily->PlayedStreak = B::Label(screen, "PlayedStreak", "", {-115, -237}, 36, true);
+    daily->WonStreak = B::Label(screen, "WonStreak", "", {115, -237}, 36, true);
+    daily->PlayNote = B::Label(screen, "PlayNote", "", {0, -322}, 17);
 
     B::BackAndPlay(screen, [daily] { daily->OnBack(); }, [daily] { daily->OnPlay(); });
     screen->SetActive(false);

@@ -122,7 +122,7 @@ TEST_F(DailyScreensTest, AfterTheMatchTheResultIsBookedTheRecordsOnceAndTheLineS
     // A second go the same day is practice: the daily screen says so, and it books nothing.
     Tap("HomeScreen/BtnDaily");
     game.RunFor(1.1);
-    EXPECT_EQ(Text("DailyScreen/ResultText").rfind("WON: chased ", 0), 0u);
+    EXPECT_EQ(Text("DailyScreen/ResultText").rfind("WON\nchased ", 0), 0u);
     EXPECT_EQ(Text("DailyScreen/PlayedStreak"), "1 DAY");
     EXPECT_EQ(Text("DailyScreen/WonStreak"), "1 DAY");
     Tap("DailyScreen/BtnPlay");

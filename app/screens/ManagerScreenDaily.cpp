@@ -47,7 +47,7 @@ void ManagerScreenDaily::Refresh() {
 
     const std::optional<DailyResult> result = daily.ResultOf(day_);
     if (ResultText) {
-        if (result) ResultText->text = std::string(result->won ? "WON: " : "LOST: ") + DailyChase::ResultText(*result);
+        if (result) ResultText->text = std::string(result->won ? "WON\n" : "LOST\n") + DailyChase::ResultText(*result);
         else if (daily.Played(day_)) ResultText->text = "Today's attempt is under way";
         else ResultText->text = "Not played yet: the first attempt counts";
         ResultText->color = result ? (result->won ? engine::Color(0.55f, 1, 0.55f, 1) : engine::Color(1, 0.55f, 0.5f, 1))
