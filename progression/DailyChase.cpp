@@ -143,8 +143,31 @@ void DailyChase::OnBallBooked() {
     if (r.isValid) Book(r);
 }
 
+void DailyChase::OnBallReversed() {
+    if (!session_ || !session_->booked || !inMatch_) return;
+    if (ChallengeManager::GetInstance()->CheckChallengeComplete().isValid) return;
+    if (session_->first && beforeBooking_) {
+        const Days& d = *beforeBooking_;
+        lastPlayed_ = d.lastPlayed, lastWon_ = d.lastWon;
+        playedStreak_ = d.playedStreak, wonStreak_ = d.wonStreak, bestStreak_ = d.bestStreak;
+        lastResult_ = d.lastResult;
+        begun_ = session_->day;
+        Save();
+        Prefs().Flush();
+    }
+    beforeBooking_.reset();
+    session_->booked = false;
+    session_->newBestStreak = false;
+}
+
 void DailyChase::OnMatchLeft() {
-    if (session_ && !session_->booked && inMatch_) Book(ChallengeManager::GetInstance()->CheckChallengeComplete());
+    if (session_ && inMatch_) {
+        if (!session_->booked) Book(ChallengeManager::GetInstance()->CheckChallengeComplete());
+        engine::Game::Current().events().Emit("daily_result", {{"date", UtcDate::Format(session_->day)},
+                                                               {"won", session_->result.won},
+                                                               {"first", session_->first}});
+    }
+    beforeBooking_.reset();
     inMatch_ = false;
     RestoreGameRandom();
 }
@@ -163,13 +186,11 @@ void DailyChase::Book(const ResultBundle& r) {
     res.wickets = std::clamp(c.currentWicket - b.currentWicket, 0, 10);
     s.booked = true;
     if (s.first) {
-        const int32_t best = bestStreak_;
+        beforeBooking_ = Days{lastPlayed_, lastWon_, playedStreak_, wonStreak_, bestStreak_, lastResult_};
         BookFirst(s.day, res);
-        s.newBestStreak = bestStreak_ > best;
+        s.newBestStreak = bestStreak_ > beforeBooking_->bestStreak;
     }
     s.streak = PlayedStreak(s.day);
-    engine::Game::Current().events().Emit("daily_result",
-                                          {{"date", UtcDate::Format(s.day)}, {"won", res.won}, {"first", s.first}});
 }
 
 void DailyChase::BookFirst(int day, const DailyResult& result) {

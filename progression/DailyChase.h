@@ -2,8 +2,9 @@
 // The daily chase: one chase for everyone on a UTC date, made by the challenge generator from a
 // random source seeded by the date alone, and the player's days of it. The first attempt of a day is
 // the one that counts (later ones are practice); it is saved as begun when its match starts and
-// booked once when the chase is over or left, so a game killed at any moment neither loses it nor
-// books it twice (an attempt begun and never booked counts as lost at the next start). A clock moved
+// booked once when the chase is over or left (a last ball undone takes the booking back), so a game
+// killed at any moment neither loses it nor books it twice (an attempt begun and never booked
+// counts as lost at the next start). A clock moved
 // back counts as the last date seen, which never gives a second first attempt. One instance per
 // running game.
 //
@@ -81,10 +82,12 @@ public:
     // as begun at once, the match's random source is seeded from the date); any other match ends
     // the last daily session.
     void OnMatchStarted();
-    // A ball was booked: once the chase is over, its result is booked.
+    // A ball was booked: once the chase is over, its result is booked (and saved at once).
     void OnBallBooked();
-    // The match is left, over or quit: a result not booked yet is booked; the game's own random
-    // source comes back.
+    // The last ball was undone: a result it booked is taken back, and the attempt is under way again.
+    void OnBallReversed();
+    // The match is left, over or quit: a result not booked yet is booked, the result is reported,
+    // and the game's own random source comes back.
     void OnMatchLeft();
 
     // The match's source seeded from `day`, the game's own kept aside; and the game's back.
@@ -104,4 +107,11 @@ private:
     std::optional<Session> session_;
     bool inMatch_ = false;
     std::optional<engine::Random> gameRandom_;  // the game's own source while a daily match draws
+    // The days as they were before the booking of the match under way, for an undone last ball.
+    struct Days {
+        int lastPlayed, lastWon;
+        int32_t playedStreak, wonStreak, bestStreak;
+        DailyResult lastResult;
+    };
+    std::optional<Days> beforeBooking_;
 };

@@ -192,6 +192,48 @@ TEST(DailyChase, OnlyTheFirstAttemptOfADayCounts) {
     EXPECT_EQ(onDisk.GetInt("daily_begun", 0), -1);
 }
 
+TEST(DailyChase, ALastBallUndoneTakesItsBookingBack) {
+    ScratchDir scratch;
+    engine::Game game(scratch.Options());
+    DailyEvents events(game);
+    DailyChase& daily = *DailyChase::GetInstance();
+    daily.clockDay = kDay;
+    daily.Choose(kDay);
+    daily.OnMatchStarted();
+    ChallengeManager& challenges = *ChallengeManager::GetInstance();
+    const ChallengeDataBundle start = challenges.CurrentChallenge();
+    auto onDisk = [&](const char* key) { return engine::PrefStore(scratch.Options().dataDir + "/preferences.json").GetInt(key, -9); };
+
+    // Out on the last wicket: booked as lost at once...
+    ChallengeDataBundle out = start;
+    out.currentWicket = 10;
+    challenges.SetChallengeData(out);
+    daily.OnBallBooked();
+    EXPECT_EQ(onDisk("daily_last_played"), kDay);
+    EXPECT_EQ(onDisk("daily_begun"), -1);
+    // ... and the wicket undone: the attempt is under way again, booked nowhere.
+    challenges.SetChallengeData(start);
+    daily.OnBallReversed();
+    EXPECT_EQ(onDisk("daily_last_played"), -1);
+    EXPECT_EQ(onDisk("daily_played_streak"), 0);
+    EXPECT_EQ(onDisk("daily_begun"), kDay);
+    EXPECT_FALSE(daily.ResultOf(kDay));
+
+    ChallengeDataBundle won = start;
+    won.currentRun += won.runsToMake;
+    won.runsToMake = 0;
+    challenges.SetChallengeData(won);
+    daily.OnBallBooked();
+    daily.OnMatchLeft();
+    ASSERT_TRUE(daily.ResultOf(kDay));
+    EXPECT_TRUE(daily.ResultOf(kDay)->won);
+    EXPECT_EQ(daily.PlayedStreak(kDay), 1);
+    EXPECT_EQ(daily.WonStreak(kDay), 1);
+    EXPECT_EQ(onDisk("daily_won_streak"), 1);
+    ASSERT_EQ(events.list.size(), 2u);  // started, then one result
+    EXPECT_EQ(events.list[1]["won"], true);
+}
+
 TEST(DailyChase, StreaksOfDaysPlayedAndWon) {
     engine::Game game;
     DailyChase& daily = *DailyChase::GetInstance();

@@ -112,6 +112,7 @@ void HUDManager::ReverseBallConfirm() {
     }
     challenges.ReverseLastBall();
     MatchTally::GetInstance()->UndoLastBall();
+    if (DailyChase* daily = game().services().Find<DailyChase>()) daily->OnBallReversed();
     if (FooterManager) FooterManager->UpdateResult();
     PowerUpData& powerUps = *PowerUpData::GetInstance();
     powerUps.UsedPowerUp(PW_ID::REVERSE_BALL);
