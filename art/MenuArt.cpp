@@ -333,7 +333,7 @@ void MenuArt::RegisterAll() {
     Painter::Register("btn_tournament", {380, 116},
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kBlue, "TOURNAMENT", "A WHOLE SEASON"); });
     Painter::Register("btn_daily", {380, 116},
-                      [](cairo_t* cr) { BigButton(cr, 380, 116, kOrange, "DAILY CHASE", "ONE CHASE FOR EVERYONE TODAY"); });
+                      [](cairo_t* cr) { BigButton(cr, 380, 116, kTeal, "DAILY CHASE", "ONE CHASE FOR EVERYONE TODAY"); });
     MatchStyle::RegisterPill("btn_share", 200, 64, kTeal, "SHARE");
     MatchStyle::RegisterPill("btn_play", 260, 96, kGreen, "PLAY");
     MatchStyle::RegisterPill("btn_continue", 260, 96, kGreen, "CONTINUE");
