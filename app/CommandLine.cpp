@@ -4,6 +4,7 @@
 
 #include "progression/PowerUpData.h"
 #include "progression/TeamData.h"
+#include "progression/UtcDate.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,16 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a power-up the bot can use (GOLD_STRENGTH .. IRON_TIMING, SUPER_SHOT)";
             },
             "KIND"));
+    app.add_option("--daily", c.daily,
+                   "Take this date (YYYY-MM-DD) for today's daily chase; with --scene Game play its chase directly, "
+                   "with --autoplay the bot plays it through the menus")
+        ->excludes("--tournament")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                if (UtcDate::Parse(v)) return {};
+                return "\"" + v + "\" is not a date YYYY-MM-DD from 1970 to 9999";
+            },
+            "DATE"));
     try {
         app.parse(argc, argv);
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])

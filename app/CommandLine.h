@@ -27,6 +27,8 @@ struct CommandLine {
     double frameRate = 60;           // headless: rendered frames per second of game time
     // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).
     std::vector<std::string> powerups;
+    // The daily chase of this date (YYYY-MM-DD) stands for today's; "" for the clock's date.
+    std::string daily;
 };
 
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`

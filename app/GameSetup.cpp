@@ -13,7 +13,9 @@
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
 #include "engine/platform/Platform.h"
+#include "progression/DailyChase.h"
 #include "progression/PowerUpData.h"
+#include "progression/UtcDate.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -47,6 +49,7 @@ void SetUpGame(engine::Game& game, const std::string& scene) {
     AdHelper::GetInstance();
     // Headless runs open no browser; the addresses asked for go to the event log.
     if (game.options().headless) game.platform().SetOpenURLEnabled(false);
+    if (game.options().headless) game.platform().SetClipboardEnabled(false);
     std::string first = scene.empty() ? FirstScene() : scene;
     // Straight into the match scene: quick challenges one after another, without the menus.
     QuickMatch::GetInstance()->direct = first == "Game";
@@ -69,14 +72,20 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
         match->opponentTeam = TeamByShortName(cl.teams[1]);
     }
     match->matchesToPlay = cl.matches;
+    std::optional<int> daily = cl.daily.empty() ? std::nullopt : UtcDate::Parse(cl.daily);
+    if (daily) {
+        match->dailyDay = daily;
+        DailyChase::GetInstance()->clockDay = daily;
+    }
     // A run seeded from the clock can still be replayed: the log names its seed.
     engine::Log::Info("Seed " + std::to_string(cl.seed) + (cl.seedGiven ? "" : " (from the clock; replay with --seed " + std::to_string(cl.seed) + ")"));
     RootGameController::GetController()->matchesToPlay = cl.matches;
     if (cl.autoplay) {
         AutoplayBot* bot = AutoplayBot::Create(float(cl.skill));
         for (const std::string& name : cl.powerups) bot->powerUps.push_back(PowerUpData::FromName(name));
-        MenuBot::Create(match->userTeam, match->opponentTeam,
-                        cl.tournament.empty() ? TEAM_IDS::NONE : TeamByShortName(cl.tournament));
+        MenuBot* menuBot = MenuBot::Create(match->userTeam, match->opponentTeam,
+                                           cl.tournament.empty() ? TEAM_IDS::NONE : TeamByShortName(cl.tournament));
+        menuBot->daily = daily.has_value();
     }
     SetUpGame(game, cl.scene);
 }

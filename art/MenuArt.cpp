@@ -214,6 +214,20 @@ void IconPath(cairo_t* cr, const std::string& icon, Vec2 c, bool on) {
         cairo_line_to(cr, c.x - 15, c.y);
         cairo_line_to(cr, c.x - 2, c.y + 13);
         strokeWhite(6);
+    } else if (icon == "trophy") {
+        // A cup on a stem and base, with its two handles.
+        for (float side : {-1.0f, 1.0f}) {
+            cairo_new_path(cr);
+            cairo_arc(cr, c.x + side * 14, c.y - 9, 7, side < 0 ? M_PI / 2 : -M_PI / 2, side < 0 ? 3 * M_PI / 2 : M_PI / 2);
+            strokeWhite(3.5f);
+        }
+        Painter::Polygon(cr, {c + Vec2{-15, -20}, c + Vec2{15, -20}, c + Vec2{12, -4}, c + Vec2{4, 4}, c + Vec2{-4, 4},
+                              c + Vec2{-12, -4}});
+        Painter::FillOutline(cr, kGold, 2.5f);
+        Painter::RoundedRect(cr, c.x - 3, c.y + 3, 6, 10, 1);
+        Painter::FillOutline(cr, kGold, 2);
+        Painter::RoundedRect(cr, c.x - 12, c.y + 12, 24, 8, 2);
+        Painter::FillOutline(cr, kGold, 2);
     } else if (icon == "close") {
         cairo_move_to(cr, c.x - 11, c.y - 11);
         cairo_line_to(cr, c.x + 11, c.y + 11);
@@ -318,6 +332,9 @@ void MenuArt::RegisterAll() {
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kGreen, "QUICK CHALLENGE", "ONE CHASE, YOUR TEAMS"); });
     Painter::Register("btn_tournament", {380, 116},
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kBlue, "TOURNAMENT", "A WHOLE SEASON"); });
+    Painter::Register("btn_daily", {380, 116},
+                      [](cairo_t* cr) { BigButton(cr, 380, 116, kTeal, "DAILY CHASE", "ONE CHASE FOR EVERYONE TODAY"); });
+    MatchStyle::RegisterPill("btn_share", 200, 64, kTeal, "SHARE");
     MatchStyle::RegisterPill("btn_play", 260, 96, kGreen, "PLAY");
     MatchStyle::RegisterPill("btn_continue", 260, 96, kGreen, "CONTINUE");
     MatchStyle::RegisterPill("btn_retry", 220, 96, kOrange, "RETRY");
@@ -338,6 +355,7 @@ void MenuArt::RegisterAll() {
     Round("btn_exit", 100, kRed, "exit");
     Round("btn_back", 100, kBlue, "back");
     Round("btn_close", 72, kRed, "close");
+    Round("btn_records", 100, kGold, "trophy");
 
     Painter::Register("tab_national", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "NATIONAL", false); });
     Painter::Register("tab_national_active", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "NATIONAL", true); });
@@ -363,6 +381,9 @@ void MenuArt::RegisterAll() {
     Painter::Register("heading_qc", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "QUICK CHALLENGE"); });
     Painter::Register("heading_result", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "MATCH RESULT"); });
     Painter::Register("heading_match", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "TODAY'S CHASE"); });
+    Painter::Register("heading_daily", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "DAILY CHASE"); });
+    Painter::Register("heading_records", {460, 90}, [](cairo_t* cr) { MatchStyle::HeadingBand(cr, "RECORDS"); });
+    Painter::Register("box_records", {520, 690}, [](cairo_t* cr) { MatchStyle::Well(cr, 520, 690); });
     Painter::Register("empty_slot", {86, 86}, EmptySlot);
 }
 

@@ -22,6 +22,7 @@
 #include "match/UmpireManager.h"
 #include "match/WicketManager.h"
 #include "progression/ChallengeManager.h"
+#include "progression/MatchTally.h"
 #include "progression/ChallengeRecordJson.h"
 #include "match/BallEvents.h"
 #include "match/MatchAppEvents.h"
@@ -224,6 +225,7 @@ void GamePlayController::CheckBatHit() {
     const float width = game().input().screenWidth();
     const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, ev.CheckActive(PW::SUPER_SHOT));
     ev.ShowTiming(hit.timing);
+    MatchTally::GetInstance()->OnContact(hit.timing == BallResult::HIT_TIMING::PERFECT);
     static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE", "TOO_LATE"};
     game().events().Emit("contact", {{"timing", timings[int(hit.timing)]},
                                      {"frameDifference", H.perfectFrame - H.connectFrame},

@@ -16,10 +16,15 @@ ChallengeManager* ChallengeManager::GetInstance() { return &engine::Game::Curren
 
 ChallengeDataBundle ChallengeManager::CreateNewChallenge(float completion, TEAM_IDS t1, TEAM_IDS t2, MATCH_TYPE tag,
                                                          TEAM_IDS userTeam) {
-    engine::Random& random = engine::Game::Current().random();
+    return CreateNewChallenge(engine::Game::Current().random(), ProfileManager::GetInstance()->GetWinPercentHistory() / 100.0f,
+                              completion, t1, t2, tag, userTeam);
+}
+
+ChallengeDataBundle ChallengeManager::CreateNewChallenge(engine::Random& random, float winShare, float completion,
+                                                         TEAM_IDS t1, TEAM_IDS t2, MATCH_TYPE tag, TEAM_IDS userTeam) {
     ChallengeDataBundle d;
     const float c = completion;
-    const float w = ProfileManager::GetInstance()->GetWinPercentHistory() / 100.0f;
+    const float w = winShare;
     const float avg = (w + c) * 0.5f;
 
     const float a = random.Range(0.0f, 2.0f);
@@ -56,7 +61,7 @@ ChallengeDataBundle ChallengeManager::CreateNewChallenge(float completion, TEAM_
 
     const float k = random.Range(0.8f, u);
     d.currentRun = static_cast<int32_t>(k * ((static_cast<float>(d.currentBall) / 6.0f) * (R * f)));
-    d.currentRun = CapInningsRuns(d.currentRun, d.currentBall);
+    d.currentRun = CapInningsRuns(random, d.currentRun, d.currentBall);
 
     if (tag == MATCH_TYPE::QUICK_CHALLENGE) {
         d.currentWicket = static_cast<int32_t>(2 * w + 4 * avg);
@@ -91,8 +96,11 @@ ChallengeDataBundle ChallengeManager::CreateNewChallenge(float completion, TEAM_
 }
 
 int32_t ChallengeManager::CapInningsRuns(int32_t currentRun, int32_t currentBall) {
+    return CapInningsRuns(engine::Game::Current().random(), currentRun, currentBall);
+}
+
+int32_t ChallengeManager::CapInningsRuns(engine::Random& random, int32_t currentRun, int32_t currentBall) {
     if (currentRun <= 200) return currentRun;
-    engine::Random& random = engine::Game::Current().random();
     return currentBall > 53 ? random.Range(90, 130) : random.Range(40, 80);
 }
 

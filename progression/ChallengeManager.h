@@ -6,6 +6,8 @@
 
 #include "progression/TeamData.h"
 
+namespace engine { class Random; }
+
 // Kind of a challenge.
 enum class MATCH_TYPE : int32_t {
     INVALID_CHALLENGE = 0,
@@ -56,6 +58,10 @@ public:
     // A new challenge from the win history and `completion` (0..1); stored nowhere.
     ChallengeDataBundle CreateNewChallenge(float completion, TEAM_IDS t1, TEAM_IDS t2, MATCH_TYPE tag,
                                            TEAM_IDS userTeam);
+    // The generator itself: every draw comes from `random`, and `winShare` (0..1) stands for the win
+    // history's share, so the same source state and arguments always give the same chase.
+    static ChallengeDataBundle CreateNewChallenge(engine::Random& random, float winShare, float completion, TEAM_IDS t1,
+                                                  TEAM_IDS t2, MATCH_TYPE tag, TEAM_IDS userTeam);
     // Makes `bundle` the active challenge and its backup.
     void SetCurActiveChallenge(const ChallengeDataBundle& bundle);
     // Replaces the active challenge only (the backup stays).
@@ -73,6 +79,7 @@ public:
     // A generated innings total above 200 is replaced by a draw from [90, 130) when more than 53 balls
     // were faced, else from [40, 80); anything else is returned as it is (no draw).
     static int32_t CapInningsRuns(int32_t currentRun, int32_t currentBall);
+    static int32_t CapInningsRuns(engine::Random& random, int32_t currentRun, int32_t currentBall);
 
     // "Score <runsToMake> runs from <ballToFace> balls" of the active or the given challenge.
     std::string GetChallengeString() const;

@@ -151,10 +151,11 @@ void BuildGameScene(Node* root) {
     // challenge is already chosen.
     QuickMatch* quick = QuickMatch::GetInstance();
     if (quick->direct) {
-        // Without the menus no team list has registered the logos the card and the footer show.
-        for (TEAM_IDS team : {quick->userTeam, quick->opponentTeam})
-            if (TeamData::GetLogo(team).empty()) TeamData::SetLogoRef(team, TeamLogos::PictureName(team));
         quick->StartChallenge();
+        // Without the menus no team list has registered the logos the card and the footer show.
+        const ChallengeDataBundle c = ChallengeManager::GetInstance()->CurrentChallenge();
+        for (TEAM_IDS team : {c.battingTeamId, c.bowlingTeamId})
+            if (TeamData::GetLogo(team).empty()) TeamData::SetLogoRef(team, TeamLogos::PictureName(team));
     } else {
         RootGameController::GetController()->OnMatchStarted();
     }

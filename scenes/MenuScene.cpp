@@ -26,6 +26,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "scenes/MatchCard.h"
+#include "scenes/DailyScreens.h"
 #include "scenes/MenuData.h"
 #include "scenes/TournamentScreens.h"
 #include "scenes/UiBuild.h"
@@ -76,27 +77,29 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data) {
     links->PrivacyAddress = data.privacyAddress;
     links->RateAddress = data.rateAddressPrefix + engine::Game::Current().platform().ApplicationIdentifier();
 
-    B::Picture(screen, "Title", "menu_title", {0, 275}, {480, 230});
+    B::Picture(screen, "Title", "menu_title", {0, 300}, {420, 201});
     engine::Button* quick =
-        B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 80}, {380, 116}, [home] { home->OnQuickChallenge(); });
+        B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 130}, {380, 116}, [home] { home->OnQuickChallenge(); });
     BorderEmitter::Attach(quick->node(), {380, 116}, kGoldText, 1.12f);
-    B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, -50}, {380, 116}, [home] { home->OnTournament(); });
-    B::MakeButton(screen, "BtnInventory", "btn_inventory", {-130, -175}, {240, 86}, [] {
+    B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, 4}, {380, 116}, [home] { home->OnTournament(); });
+    B::MakeButton(screen, "BtnDaily", "btn_daily", {0, -122}, {380, 116}, [home] { home->OnDaily(); });
+    B::MakeButton(screen, "BtnInventory", "btn_inventory", {-130, -234}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenInventory();
     });
-    B::MakeButton(screen, "BtnFreePowerUp", "btn_free_powerup", {130, -175}, {240, 86}, [] {
+    B::MakeButton(screen, "BtnFreePowerUp", "btn_free_powerup", {130, -234}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenRewardAdPopUp();
     });
-    engine::Button* music = B::MakeButton(screen, "BtnMusic", "btn_music_on", {-208, -300}, {100, 100}, [home] { home->OnSound(); });
+    engine::Button* music = B::MakeButton(screen, "BtnMusic", "btn_music_on", {-208, -337}, {100, 100}, [home] { home->OnSound(); });
     home->ButtonSound = music->node()->GetComponent<engine::Image>();
-    B::MakeButton(screen, "BtnInfo", "btn_info", {-104, -300}, {100, 100}, [home] { home->OnInfo(); });
-    B::MakeButton(screen, "BtnMoreGames", "btn_more_games", {0, -300}, {100, 100}, [links] { links->OpenMoreGames(); });
-    B::MakeButton(screen, "BtnPrivacy", "btn_privacy", {104, -300}, {100, 100}, [links] { links->OpenPrivacyGames(); });
-    B::MakeButton(screen, "BtnRate", "btn_rate", {208, -300}, {100, 100}, [home] { home->OnRateUs(); });
+    B::MakeButton(screen, "BtnInfo", "btn_info", {-104, -337}, {100, 100}, [home] { home->OnInfo(); });
+    B::MakeButton(screen, "BtnMoreGames", "btn_more_games", {0, -337}, {100, 100}, [links] { links->OpenMoreGames(); });
+    B::MakeButton(screen, "BtnPrivacy", "btn_privacy", {104, -337}, {100, 100}, [links] { links->OpenPrivacyGames(); });
+    B::MakeButton(screen, "BtnRate", "btn_rate", {208, -337}, {100, 100}, [home] { home->OnRateUs(); });
     B::MakeButton(screen, "BtnExit", "btn_exit", {215, 432}, {80, 80}, [home] { home->OpenExit(); });
+    B::MakeButton(screen, "BtnRecords", "btn_records", {-215, 432}, {80, 80}, [home] { home->OnRecords(); });
     for (auto [name, x] : {std::pair{"MUSIC", -208}, {"HELP", -104}, {"GAMES", 0}, {"PRIVACY", 104}, {"RATE", 208}})
-        B::Label(screen, std::string("Caption") + name, name, {float(x), -362}, 15, true);
-    home->Version = B::Label(screen, "Version", std::string("Version ") + RUNCHASE_VERSION, {0, -440}, 16);
+        B::Label(screen, std::string("Caption") + name, name, {float(x), -398}, 15, true);
+    home->Version = B::Label(screen, "Version", std::string("Version ") + RUNCHASE_VERSION, {0, -448}, 16);
     home->Version->color = engine::Color(1, 1, 1, 0.7f);
 
     Node* info = B::Popup(screen, "InfoBox", "box_info", {480, 560});
@@ -211,6 +214,7 @@ ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
     B::MakeButton(retrySet, "BtnRetry", "btn_retry", {-120, 0}, {220, 96}, [end] { end->OnRetry(); });
     B::MakeButton(retrySet, "BtnDecline", "btn_decline", {120, 0}, {220, 96}, [end] { end->OnContinue(); });
     end->RetrySet = retrySet;
+    BuildResultRecords(screen, end);
 
     Node* retry = B::Popup(screen, "RetryConfirmAdPopup", "box_retry", {460, 380});
     BoxText(retry, data.retryText, {0, 40}, 21);
@@ -279,6 +283,8 @@ void BuildMenuScene(Node* root) {
     menu->TournamentSelect = BuildTournamentSelect(root);
     menu->TournamentDetail = BuildTournamentDetails(root);
     menu->ChallengeResult = BuildChallengeEnd(root, data);
+    BuildDaily(root, menu->HomeScreen);
+    BuildRecords(root, menu->HomeScreen);
     BuildPopups(root, data, menu, menu->HomeScreen->node()->Find("BtnFreePowerUp"));
     menu->LoadingTimeInfo = BuildLoadingOverlay(root);
 }

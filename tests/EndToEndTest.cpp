@@ -163,7 +163,8 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
                            "--autoplay --tournament KKR --teams KKR,MI", "--autoplay --tournament KKR --scene Game",
                            "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
                            "--autoplay --powerups GOLD_TIMING,gold", "--frame-rate 0", "--frame-rate fast",
-                           "--frame-rate 200000"};
+                           "--frame-rate 200000", "--daily 2027-02-29", "--daily 2027-1-4", "--daily tomorrow",
+                           "--autoplay --daily 2027-01-04 --tournament KKR"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -448,6 +449,48 @@ TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
 
 // A season killed with SIGKILL part of the way through and resumed by the same command: the bot
 // plays it to its end through the screens, and the finished table adds up.
+TEST_F(EndToEndTest, ADateGivesTheSameDailyChaseWhateverTheSeed) {
+    std::vector<nlohmann::json> chases;
+    for (const char* seed : {"1", "77"}) {
+        const std::string events = Path(std::string("daily") + seed + ".events");
+        RunResult r = RunGame("--headless --scene Game --daily 2027-01-04 --seconds 1 --seed " + std::string(seed) +
+                              " --events " + events + " --data-dir " + Path("data"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const auto& e : Events(events))
+            if (e["event"] == "daily_start") {
+                EXPECT_EQ(e["date"], "2027-01-04");
+                chases.push_back(e["chase"]);
+            }
+    }
+    ASSERT_EQ(chases.size(), 2u);
+    EXPECT_EQ(chases[0], chases[1]);
+    EXPECT_EQ(chases[0]["battingTeamId"], "RR");
+    EXPECT_EQ(chases[0]["bowlingTeamId"], "KKR");
+    EXPECT_EQ(chases[0]["runsToMake"], 69);
+    EXPECT_EQ(chases[0]["ballToFace"], 36);
+}
+
+TEST_F(EndToEndTest, TheBotPlaysTheDailyChaseTwiceAndOnlyTheFirstCounts) {
+    RunResult r = RunGame("--headless --autoplay --daily 2027-01-04 --matches 2 --seed 3 --events " + Path("d.events") +
+                          " --data-dir " + Path("data"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<bool> starts, results;
+    nlohmann::json chase;
+    for (const auto& e : Events(Path("d.events"))) {
+        if (e["event"] == "daily_start") starts.push_back(e["first"]);
+        if (e["event"] == "daily_result") results.push_back(e["first"]);
+        if (e["event"] == "daily_start" && chase.is_null()) chase = e["chase"];
+    }
+    EXPECT_EQ(starts, (std::vector<bool>{true, false}));
+    EXPECT_EQ(results, (std::vector<bool>{true, false}));
+    EXPECT_EQ(chase["runsToMake"], 69);
+    const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
+    EXPECT_EQ(prefs["values"]["daily_played_streak"]["i"], 1);
+    EXPECT_EQ(prefs["values"]["daily_last_played"]["i"], 20822);
+    EXPECT_EQ(prefs["values"]["daily_begun"]["i"], -1);
+    EXPECT_EQ(prefs["values"]["record_matches"]["i"], 2);
+}
+
 TEST_F(EndToEndTest, ATournamentSeasonKilledAndResumedEndsWithATableThatAddsUp) {
     const std::string command = "--headless --autoplay --skill 0.9 --tournament SRH --seed 3 --data-dir " + Path("data");
     // The kill lands wherever the season is after a second and a half of real time.

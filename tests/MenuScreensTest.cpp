@@ -9,10 +9,13 @@
 
 #include "app/ads/RewardResultPopup.h"
 #include "app/flow/RootGameController.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/UiInput.h"
 #include "progression/ChallengeManager.h"
+#include "progression/DailyChase.h"
+#include "progression/MatchTally.h"
 #include "progression/IPLTournament.h"
 #include "scenes/UiBuild.h"
 #include "tests/MenuTestScene.h"
@@ -94,6 +97,14 @@ TEST_F(MenuScreensTest, MenuScreensAndPopUps) {
     EXPECT_TRUE(Shown("PW_Inventory"));
     CloseIntro();
     Check("home", "");
+    Tap("BtnDaily");
+    game.RunFor(1.1);
+    Check("daily", "DailyScreen");
+    Back();
+    Tap("BtnRecords");
+    Check("records", "RecordsScreen");
+    Back();
+    ASSERT_TRUE(Shown("HomeScreen"));
     Tap("BtnInfo");
     Check("info", "InfoBox");
     Back();
@@ -158,6 +169,27 @@ TEST_F(MenuScreensTest, ResultScreens) {
     Check("result_lost_tournament", "");
     Tap("BtnRetry");
     Check("retry_box", "RetryConfirmAdPopup");
+}
+
+TEST_F(MenuScreensTest, ResultOfADailyChaseWithANewRecord) {
+    game.prefs().SetInt("record_matches", 4);
+    game.prefs().SetInt("record_highest_innings", 12);
+    DailyChase& daily = *DailyChase::GetInstance();
+    daily.Choose(daily.Today());
+    daily.OnMatchStarted();
+    for (int i = 0; i < 3; ++i) MatchTally::GetInstance()->OnBall(6);
+    ChallengeDataBundle c = ChallengeManager::GetInstance()->CurrentChallenge();
+    c.currentRun += c.runsToMake;
+    c.currentBall += 10;
+    c.ballToFace -= 10;
+    c.runsToMake = 0;
+    ChallengeManager::GetInstance()->SetChallengeData(c);
+    daily.OnMatchLeft();
+    game.scenes().LoadSceneNow("Menu");
+    game.RunFor(0.6);
+    EXPECT_TRUE(Shown("NewRecords"));
+    EXPECT_TRUE(Shown("BtnShare"));
+    Check("result_daily_record", "");
 }
 
 class SplashScreenTest : public MenuTestScene {

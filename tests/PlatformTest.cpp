@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,6 +76,26 @@ TEST_F(PlatformTest, OpeningAnAddressIsRecorded) {
     platform.SetOpenURLEnabled(false);
     EXPECT_TRUE(platform.OpenURL("market://details?id=com.runchase.cricket"));
     EXPECT_EQ(platform.LastOpenedURL(), "market://details?id=com.runchase.cricket");
+}
+
+TEST_F(PlatformTest, CopiedTextGoesToTheDesktopClipboardOnlyWhenThereIsOne) {
+    const std::string line = "Run Chase daily 2027-01-04 \u2014 chased 42 from 30 in 26 balls, 3 sixes, 2 down. Streak 5";
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        EXPECT_FALSE(platform.CopyToClipboard("no video, no clipboard"));
+        EXPECT_EQ(platform.LastCopiedText(), "no video, no clipboard");
+    }
+
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_TRUE(platform.CopyToClipboard(line));
+    char* copied = SDL_GetClipboardText();
+    EXPECT_EQ(std::string(copied), line);
+    SDL_free(copied);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    platform.SetClipboardEnabled(false);  // headless runs: recorded, never copied
+    EXPECT_TRUE(platform.CopyToClipboard("kept to itself"));
+    EXPECT_EQ(platform.LastCopiedText(), "kept to itself");
 }
 
 }  // namespace

@@ -171,6 +171,14 @@ void MenuBot::Update() {
         return;
     }
     const bool tournament = tournamentTeam != TEAM_IDS::NONE;
+    if (engine::Node* dailyScreen = Shown(root, "DailyScreen")) {
+        if (engine::Node* play = daily ? Shown(dailyScreen, "BtnPlay") : Shown(dailyScreen, "BtnBack")) Tap(play);
+        return;
+    }
+    if (engine::Node* home = daily ? Shown(root, "HomeScreen") : nullptr) {
+        if (engine::Node* next = Shown(home, "BtnDaily")) Tap(next);
+        return;
+    }
     if (engine::Node* home = Shown(root, "HomeScreen")) {
         if (engine::Node* next = Shown(home, tournament ? "BtnTournament" : "BtnQuickChallenge")) Tap(next);
         return;

@@ -4,7 +4,8 @@
 // tapping their buttons, plays, and after the match reads the challenge-end screen and continues.
 // Given a tournament team it goes to the tournament instead, picks that team's tab and button and
 // plays the season's matches one after another from the status screen (declining the retry after a
-// loss) until the status screen shows the season over; then it ends the game.
+// loss) until the status screen shows the season over; then it ends the game. Told to play the daily
+// chase it goes to the daily screen and plays the day's chase, again and again.
 // It sees only what is shown (buttons, their selection glow, labels) and acts only through touches.
 // A house video over the menu is waited out when it pays a reward and skipped when it may be
 // otherwise, then closed. The match itself is batted by the AutoplayBot.
@@ -30,6 +31,7 @@ public:
     TEAM_IDS userTeam = TEAM_IDS::KKR;
     TEAM_IDS opponentTeam = TEAM_IDS::MI;
     TEAM_IDS tournamentTeam = TEAM_IDS::NONE;  // NONE: quick challenges
+    bool daily = false;                         // plays the daily chase instead
 
     // Puts the bot on an object that survives scene changes.
     static MenuBot* Create(TEAM_IDS user, TEAM_IDS opponent, TEAM_IDS tournament = TEAM_IDS::NONE);

@@ -5,22 +5,33 @@
 #include "engine/scenes/SceneManager.h"
 #include "progression/ChallengeManager.h"
 #include "progression/ChallengeRecordJson.h"
+#include "progression/DailyChase.h"
+#include "progression/MatchTally.h"
+#include "progression/UtcDate.h"
 
 QuickMatch* QuickMatch::GetInstance() { return &engine::Game::Current().services().Get<QuickMatch>(); }
 
 void QuickMatch::StartChallenge() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     const ChallengeDataBundle c =
-        challenges->CreateNewChallenge(completion, userTeam, opponentTeam, MATCH_TYPE::QUICK_CHALLENGE, userTeam);
+        dailyDay ? DailyChase::MakeChase(*dailyDay)
+                 : challenges->CreateNewChallenge(completion, userTeam, opponentTeam, MATCH_TYPE::QUICK_CHALLENGE, userTeam);
     challenges->SetCurActiveChallenge(c);
     TeamData::SetMatchKits(c.battingTeamId, c.bowlingTeamId);
     nlohmann::json fields = ChallengeRecordJson(c);
     fields["match"] = matchesPlayed + 1;
-    engine::Game::Current().events().Emit("match_start", fields);
+    engine::Game& game = engine::Game::Current();
+    game.events().Emit("match_start", fields);
+    MatchTally::GetInstance()->Reset();
+    if (dailyDay) {
+        DailyChase::GetInstance()->SeedMatchRandom(*dailyDay);
+        game.events().Emit("daily_start", {{"date", UtcDate::Format(*dailyDay)}, {"chase", ChallengeRecordJson(c)}, {"first", false}});
+    }
 }
 
 void QuickMatch::LeaveMatch() {
     engine::Game& game = engine::Game::Current();
+    if (dailyDay) DailyChase::GetInstance()->RestoreGameRandom();
     ++matchesPlayed;
     if (matchesToPlay > 0 && matchesPlayed >= matchesToPlay) {
         game.RequestQuit();

@@ -1,6 +1,9 @@
 #pragma once
 // Plays quick challenges one after another without the menus: the teams chosen on the command line,
-// a new challenge for every match, and an end after a given number of matches.
+// a new challenge for every match (or one day's daily chase every time), and an end after a given
+// number of matches.
+#include <optional>
+
 #include "progression/TeamData.h"
 
 class QuickMatch {
@@ -13,6 +16,7 @@ public:
     int matchesToPlay = 0;                  // 0: no end
     int matchesPlayed = 0;
     float completion = 0.5f;
+    std::optional<int> dailyDay;            // every match is this day's daily chase (booked nowhere)
 
     // Makes a new quick challenge the active one and dresses both teams.
     void StartChallenge();

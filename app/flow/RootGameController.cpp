@@ -9,6 +9,8 @@
 #include "engine/scenes/SceneManager.h"
 #include "progression/ChallengeManager.h"
 #include "progression/ChallengeRecordJson.h"
+#include "progression/DailyChase.h"
+#include "progression/MatchTally.h"
 
 RootGameController* RootGameController::GetController() {
     return &engine::Game::Current().services().Get<RootGameController>();
@@ -38,9 +40,14 @@ void RootGameController::OnMatchStarted() {
     nlohmann::json fields = ChallengeRecordJson(ChallengeManager::GetInstance()->CurrentChallenge());
     fields["match"] = matchesPlayed;
     engine::Game::Current().events().Emit("match_start", fields);
+    MatchTally::GetInstance()->Reset();
+    DailyChase::GetInstance()->OnMatchStarted();
 }
 
-void RootGameController::LeaveMatch() { ChangeState(GAME_STATE::MENU); }
+void RootGameController::LeaveMatch() {
+    DailyChase::GetInstance()->OnMatchLeft();
+    ChangeState(GAME_STATE::MENU);
+}
 
 void RootGameController::OnResultSeen() {
     if (matchesToPlay > 0 && matchesPlayed >= matchesToPlay) {

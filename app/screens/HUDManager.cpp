@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "progression/ChallengeManager.h"
+#include "progression/DailyChase.h"
+#include "progression/MatchTally.h"
 
 const char* HUDManager::OutTypeName(OUT_TYPE t) {
     switch (t) {
@@ -49,6 +51,8 @@ void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, floa
     const int runs = std::max(score, 0) + addedRun;
     ChallengeManager& challenges = *ChallengeManager::GetInstance();
     challenges.UpdateScore(runs, score == -1);
+    MatchTally::GetInstance()->OnBall(score);
+    if (DailyChase* daily = game().services().Find<DailyChase>()) daily->OnBallBooked();
     if (FooterManager) FooterManager->UpdateResult();
     if (RunningPanel) RunningPanel->SetActive(false);
 
@@ -107,6 +111,8 @@ void HUDManager::ReverseBallConfirm() {
         return;
     }
     challenges.ReverseLastBall();
+    MatchTally::GetInstance()->UndoLastBall();
+    if (DailyChase* daily = game().services().Find<DailyChase>()) daily->OnBallReversed();
     if (FooterManager) FooterManager->UpdateResult();
     PowerUpData& powerUps = *PowerUpData::GetInstance();
     powerUps.UsedPowerUp(PW_ID::REVERSE_BALL);

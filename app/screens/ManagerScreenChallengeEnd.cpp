@@ -6,13 +6,17 @@
 #include "app/screens/MenuPopups.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "progression/ChallengeManager.h"
+#include "progression/DailyChase.h"
 #include "progression/IPLTournament.h"
+#include "progression/MatchTally.h"
+#include "progression/PlayerRecords.h"
 #include "progression/ProfileManager.h"
 
 namespace {
@@ -34,6 +38,7 @@ void ManagerScreenChallengeEnd::Start() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     const ResultBundle r = challenges->CheckChallengeComplete();
     ProfileManager::GetInstance()->SetMatchResult(r.isUserWin);
+    BookRecords(r);
     game().prefs().Flush();
 
     const bool lostTournament = !r.isUserWin && r.isTournament;
@@ -79,6 +84,52 @@ void ManagerScreenChallengeEnd::Start() {
                                            {"wickets", wickets},
                                            {"margin", margin},
                                            {"tournament", r.isTournament}});
+}
+
+void ManagerScreenChallengeEnd::BookRecords(const ResultBundle& r) {
+    const ChallengeDataBundle& c = r.challengeData;
+    const ChallengeDataBundle b = ChallengeManager::GetInstance()->CurrentChallengeBackUp();
+    const MatchTally& tally = *MatchTally::GetInstance();
+    MatchSummary match;
+    match.won = r.isUserWin;
+    match.target = b.runsToMake;
+    match.runs = c.currentRun - b.currentRun;
+    match.ballsToSpare = c.ballToFace;
+    match.sixes = tally.sixes;
+    match.contacts = tally.contacts;
+    match.perfectContacts = tally.perfectContacts;
+    std::vector<NewRecord> beaten = PlayerRecords::GetInstance()->Book(match);
+
+    const auto& daily = DailyChase::GetInstance()->LastSession();
+    if (daily && daily->booked && daily->newBestStreak && daily->streak >= 2)
+        beaten.push_back(PlayerRecords::DailyStreakRecord(daily->streak));
+    std::string lines;
+    for (size_t i = 0; i < beaten.size(); ++i) {
+        game().events().Emit("record", {{"name", beaten[i].name}, {"value", beaten[i].value}});
+        if (i < MAX_RECORD_LINES) lines += (lines.empty() ? "" : "\n") + beaten[i].text;
+    }
+    if (NewRecords) {
+        NewRecords->text = lines;
+        NewRecords->node()->SetActive(!lines.empty());
+    }
+
+    const std::string share = DailyChase::GetInstance()->ShareLine();
+    if (ShareButton) ShareButton->SetActive(!share.empty());
+    if (ShareNote) {
+        // Two lines: the day, then how it went.
+        std::string twoLines = share;
+        if (const size_t dash = twoLines.find(" \u2014 "); dash != std::string::npos) twoLines.replace(dash, 5, " \u2014\n");
+        ShareNote->text = twoLines;
+        ShareNote->node()->SetActive(!share.empty());
+    }
+}
+
+void ManagerScreenChallengeEnd::OnShare() {
+    const std::string share = DailyChase::GetInstance()->ShareLine();
+    if (share.empty()) return;
+    const bool copied = game().platform().CopyToClipboard(share);
+    game().events().Emit("share", {{"text", share}, {"copied", copied}});
+    if (ShareNote) ShareNote->text = copied ? "Copied to the clipboard" : "The clipboard cannot be reached";
 }
 
 void ManagerScreenChallengeEnd::OnContinue() {

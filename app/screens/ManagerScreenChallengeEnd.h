@@ -2,10 +2,14 @@
 // The first screen after every match: won or lost, the runs, balls and wickets of the match just
 // played, the winner and loser and the margin. It records the result in the win history and leads
 // on to the home screen (or the tournament), or after a lost tournament match offers a retry paid
-// with a rewarded video, beside a decline that does what continue does.
+// with a rewarded video, beside a decline that does what continue does. As it opens it also books the
+// match in the player's records and announces the records it beat; after a daily chase it offers the
+// result's share line for the clipboard.
 #include <string>
 
 #include "engine/scene/Component.h"
+
+struct ResultBundle;
 
 namespace engine {
 class Button;
@@ -31,6 +35,11 @@ public:
     engine::Node* RetryConfirmAdPopup = nullptr;
     engine::Button* BtnConfirmAd = nullptr;
     engine::Node* WaitingForVideo = nullptr;  // shown in the retry box while no video is ready
+    engine::Text* NewRecords = nullptr;       // "New record: 3 sixes in a match", a line for each
+    engine::Node* ShareButton = nullptr;      // shown after a daily chase
+    engine::Text* ShareNote = nullptr;        // the share line, then that it was copied
+
+    static constexpr int MAX_RECORD_LINES = 2;
 
     // The margin line: "By 1 Run", "By 12 Runs", "By 1 Wicket", "By 4 Wickets".
     static std::string MarginText(int m, bool runs);
@@ -42,6 +51,12 @@ public:
     void OnRetry();
     void OnRetryAdConfirm();
     void OnRetryRewardReceived();
+    // Copies the daily chase's share line to the clipboard.
+    void OnShare();
     // The back key closes the retry box; the result itself waits for a choice.
     void OnBackKey();
+
+private:
+    // Books the match just played in the records and shows what it beat and the share control.
+    void BookRecords(const ResultBundle& r);
 };

@@ -3,6 +3,8 @@
 #include "app/audio/SoundHelper.h"
 #include "app/flow/MenuController.h"
 #include "app/screens/MainMenuControllerNew.h"
+#include "app/screens/ManagerScreenDaily.h"
+#include "app/screens/ManagerScreenRecords.h"
 #include "app/screens/MenuPopups.h"
 #include "engine/Game.h"
 #include "engine/platform/Platform.h"
@@ -37,6 +39,21 @@ void ManagerScreenHome::ForDelayOnTournament() {
     if (MenuController* menu = MenuController::Instance()) menu->ChangeScreen(MENU_STATE::TOURNAMENT_SELECT);
 }
 
+void ManagerScreenHome::OnDaily() {
+    if (actionPending_) return;
+    actionPending_ = true;
+    Invoke(
+        [this] {
+            actionPending_ = false;
+            if (Daily) Daily->Open();
+        },
+        ACTION_DELAY);
+}
+
+void ManagerScreenHome::OnRecords() {
+    if (Records && !actionPending_) Records->Open();
+}
+
 void ManagerScreenHome::OnSound() {
     SoundHelper* sound = SoundHelper::GetInstance();
     sound->SetEnableBgMusic(!sound->MusicEnabled());
@@ -58,7 +75,9 @@ void ManagerScreenHome::OnRateUs() {
 }
 
 void ManagerScreenHome::OnBackKey() {
-    if (MenuPopups::IsOpen(InfoBox)) OnInfoClose();
+    if (Daily && Daily->IsOpen()) Daily->OnBackKey();
+    else if (Records && Records->IsOpen()) Records->OnBackKey();
+    else if (MenuPopups::IsOpen(InfoBox)) OnInfoClose();
     else if (MenuPopups::IsOpen(ExitBox)) OnExitBack();
     else OpenExit();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The home screen: quick challenge, tournament, the music switch, the information box, the exit box
+// The home screen: quick challenge, tournament, the daily chase, the records, the music switch, the information box, the exit box
 // and the rate button. The back key closes an open box first and asks before leaving; it never
 // leaves the game by itself.
 #include <string>
@@ -11,6 +11,8 @@ class Image;
 class Node;
 class Text;
 }  // namespace engine
+class ManagerScreenDaily;
+class ManagerScreenRecords;
 
 class ManagerScreenHome : public engine::Component {
 public:
@@ -22,12 +24,16 @@ public:
     engine::Node* InfoBox = nullptr;
     engine::Node* ExitBox = nullptr;
     engine::Text* Version = nullptr;
+    ManagerScreenDaily* Daily = nullptr;      // opened in place of this screen
+    ManagerScreenRecords* Records = nullptr;  // opened in place of this screen
 
     void Start() override;
     void OnQuickChallenge();
     void OnTournament();
     void ForDelayOnOnQuickChallenge();
     void ForDelayOnTournament();
+    void OnDaily();
+    void OnRecords();
     void OnSound();
     void OnInfo();
     void OnInfoClose();

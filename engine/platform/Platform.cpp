@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +116,27 @@ bool Platform::OpenURL(const std::string& address) {
         return false;
     }
     openers_.push_back(pid);
+    return true;
+#endif
+}
+
+bool Platform::CopyToClipboard(const std::string& text) {
+    lastCopied_ = text;
+    if (!clipboardEnabled_) return true;
+#ifdef __EMSCRIPTEN__
+    // SDL's browser build has no clipboard; the page's asks the browser, which may refuse quietly.
+    const bool asked = EM_ASM_INT({
+        if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+        navigator.clipboard.writeText(UTF8ToString($0)).catch(function (e) { console.warn('runchase: clipboard: ' + e); });
+        return 1;
+    }, text.c_str()) != 0;
+    if (!asked) Log::Warning("No clipboard in this browser");
+    return asked;
+#else
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Warning(std::string("Cannot copy to the clipboard: ") + SDL_GetError());
+        return false;
+    }
     return true;
 #endif
 }

@@ -37,6 +37,12 @@ public:
     const std::string& LastOpenedURL() const { return lastUrl_; }
     void SetOpenURLEnabled(bool enabled) { openEnabled_ = enabled; }
 
+    // Puts `text` on the system clipboard (the desktop's through SDL, the page's through the browser);
+    // false, with a log line, when there is none to take it. Tests see the last text copied.
+    bool CopyToClipboard(const std::string& text);
+    const std::string& LastCopiedText() const { return lastCopied_; }
+    void SetClipboardEnabled(bool enabled) { clipboardEnabled_ = enabled; }
+
     // Asks the game to end after the current frame.
     void Quit();
 
@@ -47,6 +53,8 @@ private:
     std::string applicationId_;
     std::string lastUrl_;
     bool openEnabled_ = true;
+    std::string lastCopied_;
+    bool clipboardEnabled_ = true;
 };
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // `python3 -m http.server`, waits for the first frame, taps through the start card and the Play
 // button with touches and swipes at the ball, presses the browser's back, lets the bot play one
 // match, checks the game's events in the console, takes screenshots that must not be blank, then
-// reloads and checks that the save came back from IndexedDB. Prints the page's figures.
+// reloads and checks that the save came back from IndexedDB, and that a few dates' daily chases are
+// the desktop's. Prints the page's figures.
 //
 //   node tests/web/browser-test.mjs [build/web] [folder for screenshots]
 // CHROMIUM sets the browser (default: chromium on PATH).
@@ -302,6 +303,21 @@ try {
     let entries = 0;
     try { entries = Object.keys(JSON.parse(saved).values).length; } catch (e) { /* checked below */ }
     check(entries > 0 && loaded === saved, `the save survives a reload (${entries} saved values)`);
+  }
+
+  // 4. The daily chase of a date is the one the desktop makes (the same table as its unit test).
+  const dailyChases = [
+    ['2027-01-04', { battingTeamId: 'RR', bowlingTeamId: 'KKR', runsToMake: 69, ballToFace: 36, currentRun: 54, currentBall: 42, currentWicket: 3, isFirstInnings: false }],
+    ['2028-02-29', { battingTeamId: 'SRH', bowlingTeamId: 'CSK', runsToMake: 60, ballToFace: 30, currentRun: 5, currentBall: 6, currentWicket: 3, isFirstInnings: false }],
+    ['2099-12-31', { battingTeamId: 'BANGLADESH', bowlingTeamId: 'NEPAL', runsToMake: 77, ballToFace: 42, currentRun: 54, currentBall: 42, currentWicket: 3, isFirstInnings: true }],
+  ];
+  for (const [date, want] of dailyChases) {
+    log = listen(page);
+    await page.goto(base + `?seed=5&scene=Game&daily=${date}`);
+    const at = await waitForEvent(page, log, 'daily_start', 0, 30000);
+    const got = at >= 0 ? log.events[at] : null;
+    const same = got && got.date === date && Object.entries(want).every(([k, v]) => got.chase[k] === v);
+    check(same, `the daily chase of ${date} is the desktop's` + (same || !got ? '' : ': ' + JSON.stringify(got.chase)));
   }
   await page.close();
 } finally {
