@@ -12,12 +12,14 @@
 #include "app/flow/RootGameController.h"
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
+#include "engine/platform/DataFile.h"
 #include "engine/platform/Platform.h"
 #include "progression/PowerUpData.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scenes/SceneManager.h"
+#include "scenes/DataCheck.h"
 #include "scenes/Scenes.h"
 
 namespace runchase {
@@ -57,7 +59,13 @@ TEAM_IDS TeamByShortName(const std::string& shortName) {
 }
 }  // namespace
 
-void SetUpGame(engine::Game& game, const CommandLine& cl) {
+bool SetUpGame(engine::Game& game, const CommandLine& cl) {
+    try {
+        CheckGameData();
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "runchase: %s\n", e.what());
+        return false;
+    }
     QuickMatch* match = QuickMatch::GetInstance();
     if (cl.teams.size() == 2) {
         match->userTeam = TeamByShortName(cl.teams[0]);
@@ -74,6 +82,7 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
                         cl.tournament.empty() ? TEAM_IDS::NONE : TeamByShortName(cl.tournament));
     }
     SetUpGame(game, cl.scene);
+    return true;
 }
 
 void OnWindowFocus(engine::Game& game, bool lost) {

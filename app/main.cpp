@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/DataFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot open a window; run with --headless for the game without one");
         return 1;
     }
-    runchase::SetUpGame(game, *cl);
+    if (!runchase::SetUpGame(game, *cl)) return 2;
 
     bool shotTaken = false;
     auto maybeScreenshot = [&] {
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
         stats->FirstFrame(msSince(started));
     };
 
+    // The data files were checked at start-up; one changed or removed since then stops the run the
+    // same way when a scene reads it.
+    try {
     const double endTime = cl->seconds.value_or(-1);
     auto timeUp = [&] { return endTime > 0 && game.clock().frameTime + 1e-9 >= endTime; };
     if (cl->headless) {
@@ -116,6 +120,10 @@ int main(int argc, char** argv) {
             frameDone(frameStart, scene);
             maybeScreenshot();
         }
+    }
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "runchase: %s\n", e.what());
+        return 2;
     }
     if (!cl->screenshot.empty() && !shotTaken) {
         cl->at.reset();
