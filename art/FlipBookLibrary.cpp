@@ -130,7 +130,7 @@ public:
 
     const FigurePose& Get(const std::string& name) {
         if (auto it = done_.find(name); it != done_.end()) return it->second;
-        if (!poses_.contains(name)) throw BadData("no pose named \"" + name + "\"");
+        if (!poses_.contains(name)) throw BadData("no pose named \"" + name + "\" in \"poses\"");
         if (!visiting_.insert(name).second) throw BadData("pose \"" + name + "\" starts from itself");
         const json& j = poses_[name];
         const std::string where = "pose \"" + name + "\"";
@@ -319,7 +319,7 @@ FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
             if (p.is_string()) {
                 pose = poses->Get(p.get<std::string>());
             } else if (p.is_array() && p.size() == 3 && p[0].is_string() && p[1].is_string()) {
-                float t = Number(p[2], fw + " blend", -1, 2);
+                float t = Number(p[2], fw + " \"pose\" blend", -1, 2);
                 pose = FigurePose::Blend(poses->Get(p[0].get<std::string>()), poses->Get(p[1].get<std::string>()), t);
             } else {
                 throw BadData(fw + " \"pose\" must be a pose name or [from, to, t]");

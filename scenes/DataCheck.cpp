@@ -36,10 +36,19 @@ std::vector<std::string> BookFiles(const std::string& folder) {
     return files;
 }
 
+// The flip-book files the scenes need (a missing one is damage, not an empty folder), and any
+// others the folders hold.
 std::vector<std::string> AllBookFiles() {
+    static const char* const kNeeded[] = {"flipbooks/demo_batsman.json", "flipbooks/match_batsman.json",
+                                          "flipbooks/match_bowler.json", "flipbooks/match_fielders.json",
+                                          "flipbooks/match_keeper.json", "flipbooks/match_others.json",
+                                          "flipbooks/match_props/match_stumps.json"};
     std::vector<std::string> files = BookFiles("flipbooks");
     for (const std::string& f : BookFiles("flipbooks/" + std::string(art::MatchArt::kPropBooksDirectory)))
         files.push_back(f);
+    for (const char* needed : kNeeded)
+        if (std::find(files.begin(), files.end(), needed) == files.end())
+            throw engine::DataError("data/" + std::string(needed) + ": missing");
     return files;
 }
 
@@ -81,8 +90,10 @@ void CheckGameData() {
 
 void CheckDataFile(const std::string& file) {
     if (file.rfind("flipbooks/", 0) == 0) {
+        // The books of all files together: names are unique across them, and the match needs some.
         art::FlipBookLibrary books;
-        LoadBooks(books, file);
+        for (const std::string& f : AllBookFiles()) LoadBooks(books, f);
+        CheckMatchData(&books);
         return;
     }
     if (std::find(std::begin(kMatchFiles), std::end(kMatchFiles), file) != std::end(kMatchFiles)) {

@@ -169,7 +169,9 @@ DataFile DataFile::Parse(const std::string& text, const std::string& name) {
             what.erase(0, end + 2);
         for (char& c : what)
             if (c == '\n' || c == '\r') c = ' ';
-        throw DataError(name + ": not JSON: " + what);
+        // The parser quotes the text it last read, which can be a whole line of the file.
+        if (what.size() > 160) what = what.substr(0, 157) + "...";
+        throw DataError(name + ": not valid JSON: " + what);
     }
     if (!f.json_.is_object()) throw DataError(name + ": top level: must be an object {...}");
     return f;
