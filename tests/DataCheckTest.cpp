@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/Game.h"
 #include "engine/platform/DataFile.h"
@@ -17,6 +20,7 @@
 #include "scenes/DataCheck.h"
 #include "tests/DamagedData.h"
 #include "tests/DataErrorOf.h"
+#include "tests/SoakLog.h"
 
 namespace {
 
@@ -51,12 +55,15 @@ protected:
         fs::copy_file(fs::path(RUNCHASE_SOURCE_DIR) / "data" / file, Path(file));
     }
 
-    // Runs the real binary on the damaged copy: its exit status and its stderr without the info lines.
-    static std::pair<int, std::string> Run(const fs::path& root) {
-        const fs::path err = root_ / "stderr.txt", saves = root_ / "saves";
-        const std::string cmd = "RUNCHASE_ROOT='" + root.string() + "' timeout -s KILL 60 " + RUNCHASE_BINARY +
-                                " --headless --scene Game --autoplay --matches 1 --seed 1 --data-dir '" +
-                                saves.string() + "' >/dev/null 2>'" + err.string() + "'";
+    // Runs the real binary on the game files at `root` for one bot-played match (its events to
+    // `events` when given): its exit status and its stderr without the info lines. Safe to call from
+    // several threads for different roots.
+    static std::pair<int, std::string> Run(const fs::path& root, const fs::path& events = {}) {
+        const fs::path err = root / "stderr.txt", saves = root / "saves";
+        const std::string cmd = "RUNCHASE_ROOT='" + root.string() + "' timeout -s KILL 120 " + RUNCHASE_BINARY +
+                                " --headless --scene Game --autoplay --matches 1 --seconds 600 --seed 1 --data-dir '" +
+                                saves.string() + "'" + (events.empty() ? "" : " --events '" + events.string() + "'") +
+                                " >/dev/null 2>'" + err.string() + "'";
         const int raw = std::system(cmd.c_str());
         std::ifstream in(err);
         std::string lines;
@@ -161,6 +168,64 @@ TEST_F(DataCheckTest, TheGameStopsAtStartWithExitTwoAndOneLine) {
             fs::create_symlink(e.path(), quiet / "assets/Sounds" / e.path().filename());
     ASSERT_GT(clips, 0);
     EXPECT_EQ(Run(quiet), std::make_pair(0, std::string("[warning] Missing resource \"Sounds/button_click\"\n")));
+}
+
+// The damaged-data soak (tools/damaged_data_soak.sh; skipped unless RUNCHASE_DAMAGED_SOAK is set):
+// every damaged variant, installed as a game root of its own, plays one bot match. A refused one
+// exits 2 with exactly one line naming its file (and key); an accepted one (a -1 within range, an
+// optional field left out) plays its match to the end, every ball with one result within 30 s.
+TEST_F(DataCheckTest, SoakDamagedVariantsStopAtStartOrPlayTheirMatch) {
+    if (!std::getenv("RUNCHASE_DAMAGED_SOAK")) GTEST_SKIP() << "tools/damaged_data_soak.sh runs this";
+    const char* jobsText = std::getenv("RUNCHASE_SOAK_JOBS");
+    const int jobs = std::max(1, jobsText ? std::atoi(jobsText) : 4);
+    const std::vector<DamagedData> variants = DamagedVariants(root_.string(), runchase::GameDataFiles());
+    struct Outcome {
+        int status = -1;
+        std::string err;
+        SoakLog log;
+    };
+    std::vector<Outcome> outcomes(variants.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < variants.size(); i = next++) {
+            const DamagedData& d = variants[i];
+            const fs::path root = root_ / ("variant_" + std::to_string(i));
+            fs::create_directories(root);
+            fs::copy(root_ / "data", root / "data", fs::copy_options::recursive);
+            fs::create_directory_symlink(fs::path(RUNCHASE_SOURCE_DIR) / "assets", root / "assets");
+            fs::remove(root / "data" / d.file);
+            if (d.text) std::ofstream(root / "data" / d.file, std::ios::binary) << *d.text;
+            std::tie(outcomes[i].status, outcomes[i].err) = Run(root, root / "events.jsonl");
+            std::ifstream in(root / "events.jsonl");
+            for (std::string line; std::getline(in, line);) outcomes[i].log.Line(line);
+            outcomes[i].log.Finish();
+            fs::remove_all(root);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 0; i < jobs; ++i) pool.emplace_back(worker);
+    for (std::thread& t : pool) t.join();
+
+    int refused = 0, played = 0;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const DamagedData& d = variants[i];
+        const Outcome& o = outcomes[i];
+        SCOPED_TRACE(d.file + ": " + d.damage);
+        if (o.status == 2) {
+            ++refused;
+            EXPECT_EQ(o.err.rfind("runchase: data/" + d.file + ": ", 0), 0u) << o.err;
+            EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+            if (!d.key.empty()) EXPECT_NE(o.err.find(d.key), std::string::npos) << o.err;
+            continue;
+        }
+        ++played;
+        EXPECT_TRUE(d.mayBeAccepted) << "exit " << o.status << ": " << o.err;
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(o.log.Faults().empty()) << o.log.Faults().front();
+        EXPECT_EQ(o.log.figures().ended, 1) << "the match is played to its end";
+    }
+    std::cout << "damaged-data soak: " << variants.size() << " variants, " << refused << " refused at start, "
+              << played << " played a match\n";
 }
 
 }  // namespace
