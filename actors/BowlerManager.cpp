@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "engine/platform/DataFile.h"
-
 #include "actors/AnimationManager.h"
 #include "actors/FrameManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 #include "engine/scene/Node.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"

@@ -6,8 +6,6 @@
 
 #include "engine/platform/DataFile.h"
 
-#include "engine/core/Log.h"
-
 namespace {
 
 constexpr const char* kPositionNames[FieldingAttribute::kFieldPositionCount] = {

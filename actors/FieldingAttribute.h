@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 

@@ -18,7 +18,9 @@
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
 
-int main(int argc, char** argv) {
+// The data files are checked at start-up (SetUpGame); one changed or removed since then stops the run
+// the same way, with one line and exit status 2, when a scene reads it.
+int main(int argc, char** argv) try {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     auto msSince = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
@@ -85,9 +87,6 @@ int main(int argc, char** argv) {
         stats->FirstFrame(msSince(started));
     };
 
-    // The data files were checked at start-up; one changed or removed since then stops the run the
-    // same way when a scene reads it.
-    try {
     const double endTime = cl->seconds.value_or(-1);
     auto timeUp = [&] { return endTime > 0 && game.clock().frameTime + 1e-9 >= endTime; };
     if (cl->headless) {
@@ -121,10 +120,6 @@ int main(int argc, char** argv) {
             maybeScreenshot();
         }
     }
-    } catch (const engine::DataError& e) {
-        std::fprintf(stderr, "runchase: %s\n", e.what());
-        return 2;
-    }
     if (!cl->screenshot.empty() && !shotTaken) {
         cl->at.reset();
         maybeScreenshot();
@@ -155,4 +150,7 @@ int main(int argc, char** argv) {
     // A run that could not save, or could not write its events, does not end as a success.
     if (!runchase::ShutDownGame(game) && exitCode == 0) exitCode = 1;
     return exitCode;
+} catch (const engine::DataError& e) {
+    std::fprintf(stderr, "runchase: %s\n", e.what());
+    return 2;
 }

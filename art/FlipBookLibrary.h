@@ -29,7 +29,7 @@
 // to 1000 units, a stay of 0 to 10 seconds. A broken file (bad JSON, a missing, mistyped or
 // out-of-range field, an unknown pose field or pose name, a duplicate name) is skipped whole with a
 // log line; the other files still load. The game checks every file before it starts (see
-// scenes/DataCheck.h), so a shipped game never runs without one.
+// scenes/DataCheck.h) and does not start when one would be skipped.
 #include <map>
 #include <set>
 #include <string>

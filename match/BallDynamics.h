@@ -12,14 +12,12 @@
 // smaller y. After set-up the stored speeds are per tick.
 #include <vector>
 
-
 #include "actors/BowlerAttribute.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine { class DataFile; }
-
 namespace engine {
+class DataFile;
 class Node;
 }
 class TrailNode;

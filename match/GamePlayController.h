@@ -8,15 +8,13 @@
 #include <functional>
 #include <memory>
 
-
 #include "actors/BallResult.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "match/BatsmanManager.h"
 
-namespace engine { class DataFile; }
-
 namespace engine {
+class DataFile;
 class Node;
 }
 class BallDynamics;

@@ -91,8 +91,11 @@ void CheckGameData() {
 void CheckDataFile(const std::string& file) {
     if (file.rfind("flipbooks/", 0) == 0) {
         // The books of all files together: names are unique across them, and the match needs some.
+        // The file itself goes first, since its own damage is the usual finding.
         art::FlipBookLibrary books;
-        for (const std::string& f : AllBookFiles()) LoadBooks(books, f);
+        LoadBooks(books, file);
+        for (const std::string& f : AllBookFiles())
+            if (f != file) LoadBooks(books, f);
         CheckMatchData(&books);
         return;
     }

@@ -6,9 +6,9 @@
 
 #include "engine/scene/Component.h"
 
-// The advertising bootstrap; kept for the whole run once started.
 namespace engine { class DataFile; }
 
+// The advertising bootstrap; kept for the whole run once started.
 class AdsIntegration : public engine::Component {
 public:
     static constexpr const char* placementInterestitialId = "video";
