@@ -81,6 +81,8 @@ std::vector<std::string> GameDataFiles() {
 }
 
 void CheckGameData() {
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(Root()) / "data", ec)) throw engine::DataError("data/: no such folder in " + Root());
     art::FlipBookLibrary books;
     for (const std::string& file : AllBookFiles()) LoadBooks(books, file);
     CheckMatchData(&books);

@@ -157,7 +157,7 @@ TEST_F(DataCheckTest, TheGameStopsAtStartWithExitTwoAndOneLine) {
 
     const fs::path empty = root_ / "empty";
     fs::create_directories(empty / "assets");
-    EXPECT_EQ(Run(empty), std::make_pair(2, std::string("runchase: data/flipbooks: no such folder\n")));
+    EXPECT_EQ(Run(empty), std::make_pair(2, "runchase: data/: no such folder in " + empty.string() + "\n"));
 
     const fs::path quiet = root_ / "quiet";
     fs::create_directories(quiet / "assets/Sounds");
