@@ -2,15 +2,13 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "actors/AnimationManager.h"
 #include "actors/FrameManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 #include "engine/scene/Node.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
-#include "match/MatchSceneData.h"
 #include "progression/ChallengeManager.h"
 #include "progression/TeamData.h"
 
@@ -93,23 +91,19 @@ void BowlerManager::OnFrameEventTrigger(AnimationManager*, FrameManager* frame) 
     ctrl->Ball->StartBowlerBowl();
 }
 
-void BowlerManager::LoadSceneValues(const nlohmann::json& j) {
-    MatchSceneData::Read(j, "FastPos_RO", FastPos_RO);
-    MatchSceneData::Read(j, "FastPos_RR", FastPos_RR);
-    MatchSceneData::Read(j, "OffSpinPos_RO", OffSpinPos_RO);
-    MatchSceneData::Read(j, "OffSpinPos_RR", OffSpinPos_RR);
-    float lengthStart = PitchLengthStart, lengthEnd = PitchLengthEnd;
-    MatchSceneData::Read(j, "PitchLengthStart", lengthStart);
-    MatchSceneData::Read(j, "PitchLengthEnd", lengthEnd);
-    if (lengthStart == lengthEnd) {
-        engine::Log::Error("Bowler data: PitchLengthStart equals PitchLengthEnd; keeping the previous length range");
-    } else {
-        PitchLengthStart = lengthStart;
-        PitchLengthEnd = lengthEnd;
-    }
-    MatchSceneData::Read(j, "PitchLineStart", PitchLineStart);
-    MatchSceneData::Read(j, "PitchLineEndTop", PitchLineEndTop);
-    MatchSceneData::Read(j, "PitchLineEndBottom", PitchLineEndBottom);
+void BowlerManager::LoadSceneValues(const engine::DataFile& f) {
+    FastPos_RO = f["FastPos_RO"].Point(-2000, 2000);
+    FastPos_RR = f["FastPos_RR"].Point(-2000, 2000);
+    OffSpinPos_RO = f["OffSpinPos_RO"].Point(-2000, 2000);
+    OffSpinPos_RR = f["OffSpinPos_RR"].Point(-2000, 2000);
+    const float lengthStart = f["PitchLengthStart"].Float(-2000, 2000);
+    const float lengthEnd = f["PitchLengthEnd"].Float(-2000, 2000);
+    if (lengthStart == lengthEnd) f["PitchLengthEnd"].Fail("must differ from PitchLengthStart");
+    PitchLengthStart = lengthStart;
+    PitchLengthEnd = lengthEnd;
+    PitchLineStart = f["PitchLineStart"].Float(-500, 500);
+    PitchLineEndTop = f["PitchLineEndTop"].Float(-500, 500);
+    PitchLineEndBottom = f["PitchLineEndBottom"].Float(-500, 500);
 }
 
-void BowlerManager::LoadSceneData() { LoadSceneValues(MatchSceneData::Load("bowler.json")); }
+void BowlerManager::LoadSceneData() { LoadSceneValues(engine::DataFile::Load("match/bowler.json")); }

@@ -2,12 +2,13 @@
 // The computer bowler: its standing figure and four run-ups (fast and off-spin, over and round the
 // wicket), the release of the ball on the run-up's "release_ball" frame, the change of bowler every
 // over, and the ranges from which the match controller picks the pitch point of each delivery.
-#include <nlohmann/json_fwd.hpp>
 
 #include "actors/AnimEventListener.h"
 #include "actors/BowlerAttribute.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+
+namespace engine { class DataFile; }
 
 class AnimationManager;
 
@@ -62,9 +63,9 @@ public:
     AnimationManager* RunUpAnimation(BOWLER_TYPE type, bool overTheWicket) const;
     engine::Vec2 StandingPosition(BOWLER_TYPE type, bool overTheWicket) const;
 
-    // Applies scene values from a data object (missing keys keep their values); a length range of
-    // zero width is refused, since the line band is spread over it.
-    void LoadSceneValues(const nlohmann::json& j);
+    // Applies the values of bowler.json; each key is required and checked (engine::DataError
+    // otherwise), and a length range of zero width is refused, since the line band is spread over it.
+    void LoadSceneValues(const engine::DataFile& f);
     // Loads data/match/bowler.json.
     void LoadSceneData();
 

@@ -11,6 +11,7 @@
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 #include "engine/scene/Node.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
@@ -39,6 +40,11 @@ void FielderManager::Start() {
             HudMap->SetHUDFielderPosition(int(i), FieldData->PositionOf(FieldData->FieldSet1[i]));
     }
     SelectFieldSetAI(BallsBowled());
+}
+
+void FielderManager::LoadSceneValues(const engine::DataFile& f) {
+    // Ground units per tick: from a walk to several times a sprinter's speed.
+    FielderRunSpeed = f["FielderRunSpeed"].Float(0.5f, 50);
 }
 
 void FielderManager::SelectFieldSetAI(int ballCount) {

@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
+namespace engine { class DataFile; }
+
 class Fielder;
 class FieldingAttribute;
 class MiniGround;
@@ -27,6 +29,8 @@ public:
 
     // Draws a field set for the innings so far and places it.
     void SelectFieldSetAI(int ballCount);
+    // Applies the running speed of fielding.json, checked (engine::DataError otherwise).
+    void LoadSceneValues(const engine::DataFile& f);
     // Puts every fielder at his place in set `index` (FieldSet6 for any index above 4).
     void SetFieldPosition(int index);
     // After every ball: back to the current set's places, or a new set after the last ball of an over.

@@ -1,11 +1,10 @@
 #include "actors/FieldingAttribute.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Log.h"
-#include "match/MatchSceneData.h"
+#include "engine/platform/DataFile.h"
 
 namespace {
 
@@ -47,34 +46,31 @@ std::optional<FieldingAttribute::FIELD_POSITION_ID> FieldingAttribute::PositionF
     return std::nullopt;
 }
 
-void FieldingAttribute::LoadSceneValues(const nlohmann::json& j) {
-    if (auto it = j.find("AllFieldPostions"); it != j.end() && it->is_object()) {
-        for (auto& [name, value] : it->items()) {
-            const auto id = PositionFromName(name);
-            const bool point = value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
-            if (!id || !point) {
-                engine::Log::Warning("Field position skipped: " + name);
-                continue;
-            }
-            AllFieldPostions[size_t(int(*id))] = {value[0].get<float>(), value[1].get<float>()};
-        }
+void FieldingAttribute::LoadSceneValues(const engine::DataFile& f) {
+    const engine::DataValue all = f["AllFieldPostions"];
+    std::array<bool, kFieldPositionCount> given{};
+    for (const auto& [name, value] : all.Object().items()) {
+        const engine::DataValue point = all[name];
+        const auto id = PositionFromName(name);
+        if (!id) point.Fail("no field position has this name");
+        AllFieldPostions[size_t(int(*id))] = point.Point(-5000, 5000);
+        given[size_t(int(*id))] = true;
     }
     std::vector<FIELD_POSITION_ID>* sets[] = {&FieldSet1, &FieldSet2, &FieldSet3, &FieldSet4, &FieldSet5, &FieldSet6};
     for (int s = 0; s < 6; ++s) {
-        const std::string key = "FieldSet" + std::to_string(s + 1);
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_array()) continue;
+        const engine::DataValue list = f["FieldSet" + std::to_string(s + 1)];
+        const size_t n = list.Array(1, kMaxFielders);
         std::vector<FIELD_POSITION_ID> set;
-        for (const auto& entry : *it) {
-            auto id = entry.is_string() ? PositionFromName(entry.get<std::string>()) : std::nullopt;
-            if (!id) {
-                engine::Log::Warning("Unknown field position in " + key + ": " + entry.dump());
-                continue;
-            }
+        for (size_t i = 0; i < n; ++i) {
+            const engine::DataValue entry = list[i];
+            const auto id = PositionFromName(entry.Text(64));
+            if (!id) entry.Fail("no field position is named \"" + entry.Text(64) + "\"");
+            if (!given[size_t(int(*id))]) entry.Fail(entry.Text(64) + " is not placed in AllFieldPostions");
+            if (std::find(set.begin(), set.end(), *id) != set.end()) entry.Fail(entry.Text(64) + " is in the set twice");
             set.push_back(*id);
         }
         *sets[s] = std::move(set);
     }
 }
 
-void FieldingAttribute::LoadSceneData() { LoadSceneValues(MatchSceneData::Load("fielding.json")); }
+void FieldingAttribute::LoadSceneData() { LoadSceneValues(engine::DataFile::Load("match/fielding.json")); }

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+
+namespace engine { class DataFile; }
 
 // Field positions and field sets.
 class FieldingAttribute : public engine::ComponentOf<FieldingAttribute> {
@@ -41,6 +41,8 @@ public:
         DEEP_SQUARE_LEG, DEEP_MID_WICKET, EXTRA_DEEP_MID_WICKET,
     };
     static constexpr int kFieldPositionCount = 41;
+    // The most places a field set may hold: a side of eleven.
+    static constexpr size_t kMaxFielders = 11;
 
     // Ground position of every field position, by FIELD_POSITION_ID.
     std::vector<engine::Vec2> AllFieldPostions = std::vector<engine::Vec2>(kFieldPositionCount);
@@ -56,10 +58,10 @@ public:
     static const char* PositionName(FIELD_POSITION_ID id);
     static std::optional<FIELD_POSITION_ID> PositionFromName(std::string_view name);
 
-    // Applies a data object: "AllFieldPostions" maps position names to [x, y]; "FieldSet1" ...
-    // "FieldSet6" are lists of position names. Unknown names and bad entries are logged and skipped;
-    // missing keys keep their values.
-    void LoadSceneValues(const nlohmann::json& j);
+    // Applies fielding.json: "AllFieldPostions" maps position names to [x, y]; "FieldSet1" ...
+    // "FieldSet6" are lists of distinct position names, each given in "AllFieldPostions". An unknown
+    // name, a bad point or a missing key throws engine::DataError.
+    void LoadSceneValues(const engine::DataFile& f);
     // Loads data/match/fielding.json.
     void LoadSceneData();
 };

@@ -12,6 +12,7 @@
 #include "app/flow/RootGameController.h"
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
+#include "engine/platform/DataFile.h"
 #include "engine/platform/Platform.h"
 #include "progression/DailyChase.h"
 #include "progression/PowerUpData.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scenes/SceneManager.h"
+#include "scenes/DataCheck.h"
 #include "scenes/Scenes.h"
 
 namespace runchase {
@@ -65,7 +67,13 @@ TEAM_IDS TeamByShortName(const std::string& shortName) {
 }
 }  // namespace
 
-void SetUpGame(engine::Game& game, const CommandLine& cl) {
+bool SetUpGame(engine::Game& game, const CommandLine& cl) {
+    try {
+        CheckGameData();
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "runchase: %s\n", e.what());
+        return false;
+    }
     QuickMatch* match = QuickMatch::GetInstance();
     if (cl.teams.size() == 2) {
         match->userTeam = TeamByShortName(cl.teams[0]);
@@ -88,6 +96,7 @@ void SetUpGame(engine::Game& game, const CommandLine& cl) {
         menuBot->daily = daily.has_value();
     }
     SetUpGame(game, cl.scene);
+    return true;
 }
 
 void OnWindowFocus(engine::Game& game, bool lost) {

@@ -18,8 +18,10 @@ void SetGameIdentity(engine::GameOptions& options);
 
 // Registers art and scenes and loads `scene` (or the default first scene).
 void SetUpGame(engine::Game& game, const std::string& scene);
-// The same with the match settings of the command line (teams, matches, the bot).
-void SetUpGame(engine::Game& game, const CommandLine& commandLine);
+// The same with the match settings of the command line (teams, matches, the bot), after checking
+// every file of data/ (scenes/DataCheck.h): false, after one line on stderr naming the damaged file
+// and key, when the game cannot start on them (exit status 2).
+bool SetUpGame(engine::Game& game, const CommandLine& commandLine);
 // The window lost focus (true) this frame.
 void OnWindowFocus(engine::Game& game, bool lost);
 // Ends the run: the last event, the final save. False, after one line on stderr, when the run could not

@@ -13,11 +13,14 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/DataFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
 
-int main(int argc, char** argv) {
+// The data files are checked at start-up (SetUpGame); one changed or removed since then stops the run
+// the same way, with one line and exit status 2, when a scene reads it.
+int main(int argc, char** argv) try {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     auto msSince = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot open a window; run with --headless for the game without one");
         return 1;
     }
-    runchase::SetUpGame(game, *cl);
+    if (!runchase::SetUpGame(game, *cl)) return 2;
 
     bool shotTaken = false;
     auto maybeScreenshot = [&] {
@@ -154,4 +157,7 @@ int main(int argc, char** argv) {
     // A run that could not save, or could not write its events, does not end as a success.
     if (!runchase::ShutDownGame(game) && exitCode == 0) exitCode = 1;
     return exitCode;
+} catch (const engine::DataError& e) {
+    std::fprintf(stderr, "runchase: %s\n", e.what());
+    return 2;
 }

@@ -26,16 +26,28 @@ struct BadData : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-float Number(const json& j, const std::string& what) {
-    if (!j.is_number()) throw BadData(what + " must be a number");
-    float v = j.get<float>();
-    if (!std::isfinite(v)) throw BadData(what + " must be finite");
-    return v;
+// Figure units and degrees: a figure's box is about 150 units, so these bounds only keep out
+// values no pose could mean, which would otherwise reach the rasteriser.
+constexpr float kMaxCoordinate = 1000;
+constexpr float kMaxDegrees = 720;
+
+std::string Shown(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
 }
 
-engine::Vec2 Point(const json& j, const std::string& what) {
+float Number(const json& j, const std::string& what, float min = -kMaxDegrees, float max = kMaxDegrees) {
+    if (!j.is_number()) throw BadData(what + " must be a number");
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || v < min || v > max)
+        throw BadData(what + " must be a number from " + Shown(min) + " to " + Shown(max));
+    return float(v);
+}
+
+engine::Vec2 Point(const json& j, const std::string& what, float min = -kMaxCoordinate, float max = kMaxCoordinate) {
     if (!j.is_array() || j.size() != 2) throw BadData(what + " must be [x, y]");
-    return {Number(j[0], what), Number(j[1], what)};
+    return {Number(j[0], what, min, max), Number(j[1], what, min, max)};
 }
 
 float Sign(const json& j, const std::string& what) {
@@ -54,11 +66,8 @@ bool Flag(const json& j, const std::string& what) {
     return j.get<bool>();
 }
 
-float StayTime(const json& j, const std::string& what) {
-    float v = Number(j, what);
-    if (v < 0) throw BadData(what + " must not be negative");
-    return v;
-}
+// Seconds a frame shows: a figure that holds a frame for longer than this has stopped.
+float StayTime(const json& j, const std::string& what) { return Number(j, what, 0, 10); }
 
 // One of a few names, mapped to its value.
 template <class T>
@@ -121,7 +130,7 @@ public:
 
     const FigurePose& Get(const std::string& name) {
         if (auto it = done_.find(name); it != done_.end()) return it->second;
-        if (!poses_.contains(name)) throw BadData("no pose named \"" + name + "\"");
+        if (!poses_.contains(name)) throw BadData("no pose named \"" + name + "\" in \"poses\"");
         if (!visiting_.insert(name).second) throw BadData("pose \"" + name + "\" starts from itself");
         const json& j = poses_[name];
         const std::string where = "pose \"" + name + "\"";
@@ -178,10 +187,10 @@ const std::map<std::string, OutfitField>& OutfitFields() {
         {"trousers", [](const json& v, FigureOutfit& o, B&, const std::string& w) { ColourField(v, o.trousers, w); }},
         {"box",
          [](const json& v, FigureOutfit&, B& box, const std::string& w) {
-             box.size = Point(v, w);
-             if (box.size.x <= 0 || box.size.y <= 0) throw BadData(w + " must be positive");
+             // The box is rasterised at this size (times the screen's density).
+             box.size = Point(v, w, 1, kMaxCoordinate);
          }},
-        {"pivot", [](const json& v, FigureOutfit&, B& box, const std::string& w) { box.pivot = Point(v, w); }},
+        {"pivot", [](const json& v, FigureOutfit&, B& box, const std::string& w) { box.pivot = Point(v, w, -2, 3); }},
     };
     return fields;
 }
@@ -310,7 +319,7 @@ FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
             if (p.is_string()) {
                 pose = poses->Get(p.get<std::string>());
             } else if (p.is_array() && p.size() == 3 && p[0].is_string() && p[1].is_string()) {
-                float t = Number(p[2], fw + " blend");
+                float t = Number(p[2], fw + " \"pose\" blend", -1, 2);
                 pose = FigurePose::Blend(poses->Get(p[0].get<std::string>()), poses->Get(p[1].get<std::string>()), t);
             } else {
                 throw BadData(fw + " \"pose\" must be a pose name or [from, to, t]");
@@ -335,7 +344,7 @@ std::string FlipBookLibrary::DefaultDirectory() {
     return engine::Game::Current().platform().Root() + "/data/flipbooks";
 }
 
-bool FlipBookLibrary::LoadText(const std::string& text, const std::string& source) {
+bool FlipBookLibrary::LoadText(const std::string& text, const std::string& source, std::string* error) {
     std::vector<FlipBookDef> defs;
     std::vector<FigureFrames> figures;
     try {
@@ -353,7 +362,8 @@ bool FlipBookLibrary::LoadText(const std::string& text, const std::string& sourc
                 throw BadData("flip-book \"" + d.name + "\" is defined twice");
         }
     } catch (const std::exception& e) {
-        engine::Log::Warning("Flip-book file " + source + " skipped: " + e.what());
+        if (error) *error = source + ": " + e.what();
+        else engine::Log::Warning("Flip-book file " + source + " skipped: " + e.what());
         return false;
     }
     for (FlipBookDef& d : defs) {

@@ -25,8 +25,11 @@
 // "grip" [x, y], "prop" (degrees), "hold" ("both", "L", "R", "none"), "farArmFront" and
 // "propBehind" (true or false: drawing order).
 //
-// A broken file (bad JSON, a missing or mistyped field, an unknown pose field or pose name, a
-// duplicate name) is skipped whole with a log line; the other files still load.
+// Numbers are bounded: coordinates within 1000 figure units, angles within 720 degrees, a box of 1
+// to 1000 units, a stay of 0 to 10 seconds. A broken file (bad JSON, a missing, mistyped or
+// out-of-range field, an unknown pose field or pose name, a duplicate name) is skipped whole with a
+// log line; the other files still load. The game checks every file before it starts (see
+// scenes/DataCheck.h) and does not start when one would be skipped.
 #include <map>
 #include <set>
 #include <string>
@@ -49,12 +52,14 @@ public:
     int LoadDirectory(const std::string& directory);
     // Loads the default directory once; later calls do nothing.
     void EnsureLoaded();
-    // Parses one file's text (`source` names it in log lines). False, with a log line and nothing
-    // added, when any definition in it is broken.
-    bool LoadText(const std::string& text, const std::string& source);
+    // Parses one file's text (`source` names it in log lines). False, with nothing added, when any
+    // definition in it is broken: the reason, "<source>: ...", goes to `error` when given, else to
+    // a log line.
+    bool LoadText(const std::string& text, const std::string& source, std::string* error = nullptr);
 
     // The definition named `name`, or nullptr (with one log line per missing name).
     const FlipBookDef* Find(const std::string& name) const;
+    bool Contains(const std::string& name) const { return defs_.count(name) != 0; }
     std::vector<std::string> Names() const;
     size_t Count() const { return defs_.size(); }
     // The figure frames the definitions ask the rig to draw.

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Game.h"
+#include "engine/platform/DataFile.h"
 #include "engine/scene/Node.h"
 #include "engine/sched/Clock.h"
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
-#include "match/MatchSceneData.h"
 #include "match/TrailNode.h"
 
 using engine::Vec2;
@@ -519,24 +517,24 @@ void BallDynamics::PrewarmTrail() {
 
 // ---- Scene data -----------------------------------------------------------------------------------
 
-void BallDynamics::LoadSceneValues(const nlohmann::json& j) {
-    MatchSceneData::Read(j, "BallScreenRect", BallScreenRect);
-    MatchSceneData::Read(j, "GroundRectMin", GroundRectMin);
-    MatchSceneData::Read(j, "GroundRectMax", GroundRectMax);
-    MatchSceneData::Read(j, "GroundEndScale", GroundEndScale);
-    auto readPair = [&](const char* key, Vec3 (&out)[2]) {
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_array() || it->size() != 2) return;
-        for (size_t i = 0; i < 2; ++i) {
-            nlohmann::json one = {{"p", (*it)[i]}};
-            MatchSceneData::Read(one, "p", out[i]);
-        }
-    };
-    readPair("BowlingPosFast", BowlingPosFast);
-    readPair("BowlingPosOffSpin", BowlingPosOffSpin);
-    MatchSceneData::Read(j, "TrailStayTime", trailStayTime_);
+void BallDynamics::LoadSceneValues(const engine::DataFile& f) {
+    BallScreenRect = f["BallScreenRect"].Box(-5000, 5000, 10, 10000);
+    GroundRectMin = f["GroundRectMin"].Point(-10000, 10000);
+    GroundRectMax = f["GroundRectMax"].Point(-10000, 10000);
+    // The follow camera clamps the field picture between the two corners.
+    if (GroundRectMin.x > GroundRectMax.x || GroundRectMin.y > GroundRectMax.y)
+        f["GroundRectMax"].Fail("must not lie below or left of GroundRectMin");
+    GroundEndScale = f["GroundEndScale"].Float(0.05f, 10);
+    for (size_t i = 0; i < 2; ++i) {
+        f["BowlingPosFast"].Array(2, 2);
+        f["BowlingPosOffSpin"].Array(2, 2);
+        BowlingPosFast[i] = f["BowlingPosFast"][i].Point3(-5000, 5000);
+        BowlingPosOffSpin[i] = f["BowlingPosOffSpin"][i].Point3(-5000, 5000);
+    }
+    // The trail's pool is sized from the stay time.
+    trailStayTime_ = f["TrailStayTime"].Float(0, 2);
     if (pf_trail)
         if (TrailNode* t = pf_trail->GetComponent<TrailNode>()) t->StayTime = trailStayTime_;
 }
 
-void BallDynamics::LoadSceneData() { LoadSceneValues(MatchSceneData::Load("ball.json")); }
+void BallDynamics::LoadSceneData() { LoadSceneValues(engine::DataFile::Load("match/ball.json")); }

@@ -12,13 +12,12 @@
 // smaller y. After set-up the stored speeds are per tick.
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "actors/BowlerAttribute.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+class DataFile;
 class Node;
 }
 class TrailNode;
@@ -124,8 +123,8 @@ public:
     // One trail node behind the ball.
     void createTrailNode(engine::Vec3 ballPos, engine::Vec3 actualBallPos);
 
-    // Applies scene values from a data object (missing keys keep their values).
-    void LoadSceneValues(const nlohmann::json& j);
+    // Applies the values of ball.json; each key is required and checked (engine::DataError otherwise).
+    void LoadSceneValues(const engine::DataFile& f);
     // Loads data/match/ball.json.
     void LoadSceneData();
     // Trail nodes ready in the pool (shown or not).

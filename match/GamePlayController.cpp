@@ -26,7 +26,7 @@
 #include "progression/ChallengeRecordJson.h"
 #include "match/BallEvents.h"
 #include "match/MatchAppEvents.h"
-#include "match/MatchSceneData.h"
+#include "engine/platform/DataFile.h"
 
 GamePlayController* GamePlayController::instance = nullptr;
 
@@ -314,19 +314,20 @@ GamePlayController::ContactHit GamePlayController::ComputeContactHit(const Batsm
 
 void GamePlayController::SetEvents(BallEvents* e) { events_ = e ? e : neutralEvents_.get(); }
 
-void GamePlayController::LoadSceneValues(const nlohmann::json& j) {
-    MatchSceneData::Read(j, "ScaleFactor100p", ScaleFactor100p);
-    MatchSceneData::Read(j, "StrikerWicketPos", StrikerWicketPos);
-    MatchSceneData::Read(j, "StrikerBatPos", StrikerBatPos);
-    MatchSceneData::Read(j, "WicketKeeperPos", WicketKeeperPos);
-    MatchSceneData::Read(j, "InitialGroundPos", InitialGroundPos);
-    MatchSceneData::Read(j, "InitialGroundScale", InitialGroundScale);
-    MatchSceneData::Read(j, "GroundOrigin", GroundOrigin);
-    MatchSceneData::Read(j, "GroundSize", GroundSize);
+void GamePlayController::LoadSceneValues(const engine::DataFile& f) {
+    // A depth scale that stays positive over the whole ground (about 1,200 units deep).
+    ScaleFactor100p = f["ScaleFactor100p"].Float(0, 0.08f);
+    StrikerWicketPos = f["StrikerWicketPos"].Float(-1000, 1000);
+    StrikerBatPos = f["StrikerBatPos"].Float(-1000, 1000);
+    WicketKeeperPos = f["WicketKeeperPos"].Float(-1000, 1000);
+    InitialGroundPos = f["InitialGroundPos"].Point3(-5000, 5000);
+    InitialGroundScale = f["InitialGroundScale"].Point3(0.05f, 10);
+    GroundOrigin = f["GroundOrigin"].Point(-1000, 1000);
+    GroundSize = f["GroundSize"].Point(100, 5000);
     neutralEvents_->batsmanPosition = {0, StrikerBatPos, 0};
 }
 
 void GamePlayController::LoadSceneData() {
-    LoadSceneValues(MatchSceneData::Load("controller.json"));
-    MatchSceneData::Read(MatchSceneData::Load("wickets.json"), "WicketRect", neutralEvents_->wicketRect);
+    LoadSceneValues(engine::DataFile::Load("match/controller.json"));
+    neutralEvents_->wicketRect = WicketManager::ReadWicketRect(engine::DataFile::Load("match/wickets.json"));
 }

@@ -8,14 +8,13 @@
 #include <functional>
 #include <memory>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "actors/BallResult.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "match/BatsmanManager.h"
 
 namespace engine {
+class DataFile;
 class Node;
 }
 class BallDynamics;
@@ -151,8 +150,8 @@ public:
     // Uses `e` (not owned; nullptr restores the neutral stand-ins).
     void SetEvents(BallEvents* e);
 
-    // Applies scene values from a data object (missing keys keep their values).
-    void LoadSceneValues(const nlohmann::json& j);
+    // Applies the values of controller.json; each key is required and checked (engine::DataError otherwise).
+    void LoadSceneValues(const engine::DataFile& f);
     // Loads data/match/controller.json, and the stumps rectangle of the neutral stand-ins from
     // data/match/wickets.json.
     void LoadSceneData();

@@ -1,9 +1,7 @@
 #include "match/WicketManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "actors/AnimationManager.h"
-#include "match/MatchSceneData.h"
+#include "engine/platform/DataFile.h"
 
 void WicketManager::Start() { ResetWickets(); }
 
@@ -18,4 +16,6 @@ void WicketManager::StrikerWicketBreak() {
     if (WicketBreakStrike) WicketBreakStrike->PlayAnim(false);
 }
 
-void WicketManager::LoadSceneValues(const nlohmann::json& j) { MatchSceneData::Read(j, "WicketRect", WicketRect); }
+void WicketManager::LoadSceneValues(const engine::DataFile& f) { WicketRect = ReadWicketRect(f); }
+
+engine::Rect WicketManager::ReadWicketRect(const engine::DataFile& f) { return f["WicketRect"].Box(-1000, 1000, 1, 1000); }

@@ -1,10 +1,11 @@
 #pragma once
 // The stumps at both ends. The striker's stumps stand or break (a bowled ball); the non-striker's
 // always stand. WicketRect is the striker's stumps as the incoming ball sees them.
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+
+namespace engine { class DataFile; }
 
 class AnimationManager;
 
@@ -24,8 +25,10 @@ public:
     // The striker's stumps break and stay broken until the next reset.
     void StrikerWicketBreak();
 
-    // Applies scene values from a data object (a missing key keeps its value).
-    void LoadSceneValues(const nlohmann::json& j);
+    // Applies the values of wickets.json; the key is required and checked (engine::DataError otherwise).
+    void LoadSceneValues(const engine::DataFile& f);
+    // The striker's stumps of wickets.json, checked.
+    static engine::Rect ReadWicketRect(const engine::DataFile& f);
 
     void Start() override;
 };

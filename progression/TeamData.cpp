@@ -7,11 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Game.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/DataFile.h"
 
 namespace {
 constexpr int kTeams = TeamData::kTeamCount;
@@ -107,53 +105,43 @@ engine::Color TeamData::GetTeamColor(TEAM_IDS team) {
     return *c;
 }
 
-namespace {
-// The kit material file of a team as JSON; nullopt (and a log line) when missing or unreadable.
-std::optional<nlohmann::json> ReadKitMaterial(const std::string& resource) {
-    std::string path = engine::Game::Current().platform().ResolveResource(resource);
-    if (path.empty()) return std::nullopt;  // ResolveResource logged it
-    auto text = engine::Platform::ReadAllText(path);
-    if (!text) return std::nullopt;
-    try {
-        nlohmann::json j = nlohmann::json::parse(*text, nullptr, true, true);
-        if (!j.is_object()) throw std::runtime_error("not an object");
-        return j;
-    } catch (const std::exception& e) {
-        engine::Log::Warning("Unreadable kit material " + path + ": " + e.what());
-        return std::nullopt;
-    }
+TeamData::KitValues TeamData::ReadKitMaterial(TEAM_IDS team) {
+    if (!IsTeam(team)) throw engine::DataError("no kit material for a team that does not exist");
+    const engine::DataFile f = engine::DataFile::Load(TeamMaterialPathList[Index(team)] + ".json");
+    KitValues kit;
+    kit.kit = f["kit"].Flag();
+    kit.primary = f["primary"].Colour();
+    kit.primary.a = 1;
+    kit.trim = f["trim"].Colour();
+    return kit;
 }
-}  // namespace
 
 engine::MaterialRef TeamData::LoadTeamMaterial(TEAM_IDS team) {
     if (!IsTeam(team)) return nullptr;
     const std::string& resource = TeamMaterialPathList[Index(team)];
-    auto j = ReadKitMaterial(resource);
-    if (!j) return nullptr;
+    KitValues kit;
+    try {
+        kit = ReadKitMaterial(team);
+    } catch (const engine::DataError& e) {
+        engine::Log::Warning(std::string("Kit material not used: ") + e.what());
+        return nullptr;
+    }
     auto material = std::make_shared<engine::Material>();
     material->name = resource.substr(resource.rfind('/') + 1);
-    material->kit = j->value("kit", true);
-    if (j->contains("trim")) {
-        auto trim = j->at("trim").is_string() ? engine::Color::Parse(j->at("trim").get<std::string>()) : std::nullopt;
-        if (!trim) {
-            engine::Log::Warning("Unreadable kit material " + resource + ": bad trim colour");
-            return nullptr;
-        }
-        material->hasTrim = true;
-        material->trim = *trim;
-    }
+    material->kit = kit.kit;
+    material->hasTrim = true;
+    material->trim = kit.trim;
     return material;
 }
 
 engine::Color TeamData::GetKitColor(TEAM_IDS team) {
     if (!IsTeam(team)) return GetTeamColor(team);
-    auto j = ReadKitMaterial(TeamMaterialPathList[Index(team)]);
-    if (j && j->contains("primary") && j->at("primary").is_string())
-        if (auto c = engine::Color::Parse(j->at("primary").get<std::string>())) {
-            c->a = 1;
-            return *c;
-        }
-    return GetTeamColor(team);
+    try {
+        return ReadKitMaterial(team).primary;
+    } catch (const engine::DataError& e) {
+        engine::Log::Warning(std::string("Kit colour not used: ") + e.what());
+        return GetTeamColor(team);
+    }
 }
 
 TeamData::Slots& TeamData::State() { return engine::Game::Current().services().Get<Slots>(); }

@@ -68,11 +68,20 @@ public:
     // The kit colour, opaque; white when the team has none.
     static engine::Color GetTeamColor(TEAM_IDS team);
 
-    // Loads the kit material of a team through the resource path; nullptr (and a log line) when the
-    // file is missing or unreadable. Its trim is the kit's second colour.
+    // What a team's kit material file holds: "kit" (true: the kit mask is tinted), "primary" (the
+    // first colour, shirt and cap) and "trim" (the second), each required.
+    struct KitValues {
+        bool kit = true;
+        engine::Color primary, trim;
+    };
+    // Reads and checks the kit material file of a team; engine::DataError naming the file and key
+    // when it is missing or damaged (the start-up check reads every team's file this way).
+    static KitValues ReadKitMaterial(TEAM_IDS team);
+    // Loads the kit material of a team; nullptr (and a log line) when the file is missing or
+    // damaged. Its trim is the kit's second colour.
     static engine::MaterialRef LoadTeamMaterial(TEAM_IDS team);
-    // The kit's first colour (shirt and cap): the material's "primary" when it names one, else the
-    // team colour. Several team colours are near-identical; the materials' colours tell the teams apart.
+    // The kit's first colour: the material's "primary", or the team colour when the file is missing
+    // or damaged. Several team colours are near-identical; the materials' colours tell the teams apart.
     static engine::Color GetKitColor(TEAM_IDS team);
 
     // Logo registry: the picture name of each team's logo, "" when none was registered.

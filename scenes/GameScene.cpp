@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "app/flow/QuickMatch.h"
 #include "app/flow/RootGameController.h"
 #include "app/ui/AutoTween.h"
+#include "art/FlipBookLibrary.h"
 #include "art/TeamLogos.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchHudLayout.h"
@@ -36,7 +38,7 @@
 #include "match/BallDynamics.h"
 #include "match/BattingControl.h"
 #include "match/GamePlayController.h"
-#include "match/MatchSceneData.h"
+#include "engine/platform/DataFile.h"
 #include "match/MovementControl.h"
 #include "match/PitchPoint.h"
 #include "match/SwipeControl.h"
@@ -66,31 +68,33 @@ struct Layout {
     Vec2 miniMapSize{110, 110};
     float runStripLength = 300;
 
-    void Load() {
-        const nlohmann::json j = MatchSceneData::Load("scene.json");
-        auto read = [&](const char* key, auto& v) { MatchSceneData::Read(j, key, v); };
-        read("BatsmanRoot", batsmanRoot);
-        read("StumpsStriker", stumpsStriker);
-        read("StumpsNonStriker", stumpsNonStriker);
-        read("Umpire", umpire);
-        read("Keeper", keeper);
-        read("RunnerStrikerStart", runnerStart);
-        read("RunnerStrikerNear", strikerNear);
-        read("RunnerStrikerFar", strikerFar);
-        read("RunnerNonStrikerNear", nonStrikerNear);
-        read("RunnerNonStrikerFar", nonStrikerFar);
-        float count = float(fielderCount);
-        read("FielderCount", count);
-        fielderCount = int(count);
-        read("ShotTypeButton", shotTypeButton);
-        read("MoveHandle", moveHandle);
-        read("RunPanel", runPanel);
-        read("RunStripLength", runStripLength);
-        read("BallResult", ballResult);
-        read("MiniMap", miniMap);
-        read("MiniMapSize", miniMapSize);
+    // Field points within a few grounds' width; canvas points on or near the canvas.
+    void Load(const engine::DataFile& f) {
+        auto field = [&](const char* key) { return f[key].Point(-2000, 2000); };
+        auto canvas = [&](const char* key) { return f[key].Point(-1000, 1000); };
+        batsmanRoot = field("BatsmanRoot");
+        stumpsStriker = field("StumpsStriker");
+        stumpsNonStriker = field("StumpsNonStriker");
+        umpire = field("Umpire");
+        keeper = field("Keeper");
+        runnerStart = field("RunnerStrikerStart");
+        strikerNear = field("RunnerStrikerNear");
+        strikerFar = field("RunnerStrikerFar");
+        nonStrikerNear = field("RunnerNonStrikerNear");
+        nonStrikerFar = field("RunnerNonStrikerFar");
+        fielderCount = f["FielderCount"].Integer(1, int(FieldingAttribute::kMaxFielders));
+        shotTypeButton = canvas("ShotTypeButton");
+        moveHandle = canvas("MoveHandle");
+        runPanel = canvas("RunPanel");
+        runStripLength = f["RunStripLength"].Float(10, 540);
+        ballResult = canvas("BallResult");
+        miniMap = canvas("MiniMap");
+        miniMapSize = f["MiniMapSize"].Point(10, 540);
     }
 };
+
+// The bowler's four run-ups: fast and off-spin, over and round the wicket.
+constexpr const char* kRunUpBooks[4] = {"bowl_fast_ro", "bowl_fast_rr", "bowl_spin_ro", "bowl_spin_rr"};
 
 // Ribbons in each column of the boundary burst.
 constexpr int kRibbonsPerColumn = 18;
@@ -160,7 +164,7 @@ void BuildGameScene(Node* root) {
         RootGameController::GetController()->OnMatchStarted();
     }
     Layout L;
-    L.Load();
+    L.Load(engine::DataFile::Load("match/scene.json"));
 
     auto* ctrl = root->AddComponent<GamePlayController>();
     ctrl->LoadSceneData();
@@ -187,10 +191,10 @@ void BuildGameScene(Node* root) {
     auto* bowler = bowlerNode->AddComponent<BowlerManager>();
     bowler->LoadSceneData();
     bowler->BowlerStand = Book(bowlerNode, "bowl_stand");
-    bowler->FastBowler_RO = Book(bowlerNode, "bowl_fast_ro");
-    bowler->FastBowler_RR = Book(bowlerNode, "bowl_fast_rr");
-    bowler->OffSpinBowler_RO = Book(bowlerNode, "bowl_spin_ro");
-    bowler->OffSpinBowler_RR = Book(bowlerNode, "bowl_spin_rr");
+    bowler->FastBowler_RO = Book(bowlerNode, kRunUpBooks[0]);
+    bowler->FastBowler_RR = Book(bowlerNode, kRunUpBooks[1]);
+    bowler->OffSpinBowler_RO = Book(bowlerNode, kRunUpBooks[2]);
+    bowler->OffSpinBowler_RR = Book(bowlerNode, kRunUpBooks[3]);
     // Each run-up starts where its bowler stands; the frames carry him in to the crease.
     const std::pair<AnimationManager*, Vec2> runUps[] = {{bowler->BowlerStand, bowler->FastPos_RR},
                                                          {bowler->FastBowler_RO, bowler->FastPos_RO},
@@ -211,7 +215,7 @@ void BuildGameScene(Node* root) {
     Node* fieldersNode = field->CreateChild("Fielders");
     fieldersNode->AddComponent<FieldingAttribute>()->LoadSceneData();
     auto* fielders = fieldersNode->AddComponent<FielderManager>();
-    MatchSceneData::Read(MatchSceneData::Load("fielding.json"), "FielderRunSpeed", fielders->FielderRunSpeed);
+    fielders->LoadSceneValues(engine::DataFile::Load("match/fielding.json"));
     for (int i = 0; i < L.fielderCount; ++i) fielders->AllFielders.push_back(BuildFielder(field, i));
     ctrl->Fielders = fielders;
 
@@ -221,7 +225,7 @@ void BuildGameScene(Node* root) {
     Node* striker = Place(field->CreateChild("StumpsStriker"), L.stumpsStriker, Depth(ctrl, L.stumpsStriker.y));
     wickets->WicketIdleStrike = Book(striker, "stumps_idle_strike");
     wickets->WicketBreakStrike = Book(striker, "stumps_break_strike");
-    wickets->LoadSceneValues(MatchSceneData::Load("wickets.json"));
+    wickets->LoadSceneValues(engine::DataFile::Load("match/wickets.json"));
     ctrl->Wickets = wickets;
 
     // The pitch marker with its ten indicators.
@@ -409,6 +413,43 @@ void BuildGameScene(Node* root) {
     cardButton->onClick = [loading] { loading->OnScreenTap(); };
 
     rbtw->Reset();  // the non-striker takes his place
+}
+
+void CheckMatchData(const art::FlipBookLibrary* books) {
+    Layout L;
+    const engine::DataFile scene = engine::DataFile::Load("match/scene.json");
+    L.Load(scene);
+    GamePlayController ctrl;
+    ctrl.LoadSceneData();
+    BowlerManager bowler;
+    bowler.LoadSceneData();
+    const engine::DataFile fielding = engine::DataFile::Load("match/fielding.json");
+    FieldingAttribute places;
+    places.LoadSceneValues(fielding);
+    FielderManager fielders;
+    fielders.LoadSceneValues(fielding);
+    // A fielder without a place in a set would be left where the last set put him.
+    for (int s = 0; s < 6; ++s)
+        if (places.FieldSet(s).size() < size_t(L.fielderCount))
+            fielding["FieldSet" + std::to_string(s + 1)].Fail(
+                "places " + std::to_string(places.FieldSet(s).size()) + " fielders, but " + scene.Name() +
+                " has FielderCount " + std::to_string(L.fielderCount));
+    WicketManager wickets;
+    wickets.LoadSceneValues(engine::DataFile::Load("match/wickets.json"));
+    BallDynamics ball;
+    ball.LoadSceneData();
+    if (!books) return;
+    // The ball leaves the hand on a run-up's release frame; without one it would never be bowled.
+    for (const char* name : kRunUpBooks) {
+        const art::FlipBookDef* def = books->Contains(name) ? books->Find(name) : nullptr;
+        const bool releases = def && std::any_of(def->frames.begin(), def->frames.end(), [](const art::FlipBookFrame& f) {
+                                  return f.eventKey == BowlerManager::RELEASE_EVENT;
+                              });
+        if (!def) throw engine::DataError("data/flipbooks: no flip-book \"" + std::string(name) + "\" (the bowler's run-up)");
+        if (!releases)
+            throw engine::DataError(def->source + ": \"" + name + "\": no frame has the EventKey \"" +
+                                    BowlerManager::RELEASE_EVENT + "\"");
+    }
 }
 
 }  // namespace runchase

@@ -2,32 +2,26 @@
 
 #include <algorithm>
 
-#include "engine/Game.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
-#include "match/MatchSceneData.h"
+#include "engine/platform/DataFile.h"
 
 namespace runchase {
 
 namespace {
 
-std::string Str(const nlohmann::json& j, const char* key, const std::string& def) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : def;
-}
-
-std::vector<std::string> Names(const nlohmann::json& j, const char* key) {
-    std::vector<std::string> out;
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return out;
-    for (const auto& v : *it)
-        if (v.is_string()) out.push_back(v.get<std::string>());
-    return out;
-}
-
-std::vector<TEAM_IDS> Range(int from, int to) {
+// The teams of a list, each named once and each of its tab's league.
+std::vector<TEAM_IDS> TeamList(const engine::DataFile& f, const char* key, bool national) {
+    const engine::DataValue list = f[key];
+    const size_t n = list.Array(1, size_t(TeamData::kTeamCount));
     std::vector<TEAM_IDS> out;
-    for (int i = from; i < to; ++i) out.push_back(TEAM_IDS(i));
+    for (size_t i = 0; i < n; ++i) {
+        const std::string name = list[i].Text(64);
+        const std::vector<TEAM_IDS> team = MenuData::Teams({name});
+        if (team.empty()) list[i].Fail("no team is named \"" + name + "\"");
+        if ((int(team[0]) >= int(TEAM_IDS::INDIA)) != national)
+            list[i].Fail(name + (national ? " is not a national team" : " is not a franchise team"));
+        if (std::find(out.begin(), out.end(), team[0]) != out.end()) list[i].Fail(name + " is in the list twice");
+        out.push_back(team[0]);
+    }
     return out;
 }
 
@@ -39,8 +33,7 @@ std::vector<TEAM_IDS> MenuData::Teams(const std::vector<std::string>& ids) {
         TEAM_IDS team = TEAM_IDS::NONE;
         for (int i = 0; i < TeamData::kTeamCount; ++i)
             if (TeamData::TeamIdName(TEAM_IDS(i)) == id) team = TEAM_IDS(i);
-        if (team == TEAM_IDS::NONE) engine::Log::Warning("Menu data: no team named \"" + id + "\"");
-        else out.push_back(team);
+        if (team != TEAM_IDS::NONE) out.push_back(team);
     }
     return out;
 }
@@ -50,31 +43,23 @@ void MenuData::StartApart(const std::vector<TEAM_IDS>& user, std::vector<TEAM_ID
 }
 
 MenuData MenuData::Load() {
+    const engine::DataFile f = engine::DataFile::Load("menu/menu.json");
     MenuData d;
-    const std::string path = engine::Game::Current().platform().Root() + "/data/menu/menu.json";
-    nlohmann::json j = nlohmann::json::object();
-    if (auto text = engine::Platform::ReadAllText(path)) j = MatchSceneData::Parse(*text, path);
-    else engine::Log::Warning("Menu data not found, using defaults: " + path);
-    MatchSceneData::Read(j, "SplashTime", d.splashTime);
-    d.splashTime = std::clamp(d.splashTime, 0.0f, 10.0f);
-    d.moreGamesAddress = Str(j, "MoreGamesAddress", "https://example.org/runchase/more-games");
-    d.privacyAddress = Str(j, "PrivacyAddress", "https://example.org/runchase/privacy");
-    d.rateAddressPrefix = Str(j, "RateAddressPrefix", d.rateAddressPrefix);
-    d.infoText = Str(j, "InfoText", "Swipe to bat, tap RUN to run.\nScore the runs before the balls run out.");
-    d.exitText = Str(j, "ExitText", "Leave the game?");
-    d.offerText = Str(j, "OfferText", "Watch a video for a free power-up!");
-    d.rewardText = Str(j, "RewardText", "You got a free power-up!");
-    d.retryText = Str(j, "RetryText", "Watch a video to play this match again.");
-    d.tournamentText = Str(j, "TournamentText", "Tournaments are on their way.");
-    d.nationalUser = Teams(Names(j, "NationalUserTeams"));
-    d.nationalOpp = Teams(Names(j, "NationalOppTeams"));
-    d.franchiseUser = Teams(Names(j, "FranchiseUserTeams"));
-    d.franchiseOpp = Teams(Names(j, "FranchiseOppTeams"));
-    const int firstNational = int(TEAM_IDS::INDIA);
-    if (d.nationalUser.empty()) d.nationalUser = Range(firstNational, TeamData::kTeamCount);
-    if (d.nationalOpp.empty()) d.nationalOpp = d.nationalUser;
-    if (d.franchiseUser.empty()) d.franchiseUser = Range(0, firstNational);
-    if (d.franchiseOpp.empty()) d.franchiseOpp = d.franchiseUser;
+    d.splashTime = f["SplashTime"].Float(0, 10);
+    // Addresses and texts of the boxes: short enough for a line or a box, never a whole file.
+    d.moreGamesAddress = f["MoreGamesAddress"].Text(1024);
+    d.privacyAddress = f["PrivacyAddress"].Text(1024);
+    d.rateAddressPrefix = f["RateAddressPrefix"].Text(1024);
+    d.infoText = f["InfoText"].Text(4096);
+    d.exitText = f["ExitText"].Text(1024);
+    d.offerText = f["OfferText"].Text(1024);
+    d.rewardText = f["RewardText"].Text(1024);
+    d.retryText = f["RetryText"].Text(1024);
+    d.tournamentText = f["TournamentText"].Text(1024);
+    d.nationalUser = TeamList(f, "NationalUserTeams", true);
+    d.nationalOpp = TeamList(f, "NationalOppTeams", true);
+    d.franchiseUser = TeamList(f, "FranchiseUserTeams", false);
+    d.franchiseOpp = TeamList(f, "FranchiseOppTeams", false);
     StartApart(d.nationalUser, d.nationalOpp);
     StartApart(d.franchiseUser, d.franchiseOpp);
     return d;

@@ -1,6 +1,6 @@
 #pragma once
-// The values of data/menu/menu.json, with the defaults the scenes fall back on when a value is
-// missing or damaged.
+// The values of data/menu/menu.json. Every key is required and checked; the start-up check reads the
+// file once before the game starts, so a damaged one never reaches the menus.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@ struct MenuData {
     std::string infoText, exitText, offerText, rewardText, retryText, tournamentText;
     std::vector<TEAM_IDS> nationalUser, nationalOpp, franchiseUser, franchiseOpp;
 
+    // Reads data/menu/menu.json; engine::DataError naming the key when a value is missing or damaged.
     static MenuData Load();
     // `ids` as teams; unknown names are dropped. Two lists of one tab that would start on the same
     // team get the opponent list turned by one.

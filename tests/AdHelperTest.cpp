@@ -28,6 +28,7 @@
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "progression/PowerUpData.h"
+#include "tests/DataErrorOf.h"
 
 using engine::ShowResult;
 using PW = PW_ID;
@@ -152,9 +153,10 @@ TEST_F(AdHelperTest, SkippedOrFailedPaysNothingAndLaterVideosDoNotPay) {
 }
 
 TEST_F(AdHelperTest, AGameIdentifierComesFromTheSettings) {
-    EXPECT_EQ(AdsIntegration::ReadGameId(R"({"androidID": "1234567"})"), "1234567");
-    EXPECT_EQ(AdsIntegration::ReadGameId(R"({"androidID": 5})"), "");
-    EXPECT_EQ(AdsIntegration::ReadGameId("not json"), "");
+    using engine::DataFile;
+    EXPECT_EQ(AdsIntegration::ReadGameId(DataFile::Parse(R"({"androidID": "1234567"})", "ads.json")), "1234567");
+    EXPECT_EQ(DataErrorOf([] { AdsIntegration::ReadGameId(DataFile::Parse(R"({"androidID": 5})", "ads.json")); }),
+              "ads.json: androidID: must be a text in quotes, not 5");
     EXPECT_EQ(AdsIntegration::GameIdSetting(), "");  // the shipped setting is empty
     AdsIntegration* bootstrap = AdsIntegration::Create();
     bootstrap->androidID = "abc";
@@ -238,11 +240,14 @@ TEST_F(AdHelperTest, ARowCountsOnlyItsOwnFinishedVideos) {
 
 TEST(PowerUpInventory, VideosPerPackFromTheSettings) {
     using L = PowerUpInventoryLayout;
-    EXPECT_EQ(L::ReadAdsNeeded(R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,11]})")[10], 11);
-    for (const char* bad : {"{}", "nonsense", R"({"AdsNeededToShow": [1,2]})",
-                            R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,0]})",
-                            R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,"x"]})"})
-        EXPECT_EQ(L::ReadAdsNeeded(bad), L::kAdsNeeded) << bad;
+    auto read = [](const char* text) { return L::ReadAdsNeeded(engine::DataFile::Parse(text, "p.json")); };
+    EXPECT_EQ(read(R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,11]})")[10], 11);
+    const std::pair<const char*, const char*> bad[] = {
+        {"{}", "p.json: AdsNeededToShow: missing"},
+        {R"({"AdsNeededToShow": [1,2]})", "p.json: AdsNeededToShow: must hold 11 entries, not 2"},
+        {R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,0]})", "p.json: AdsNeededToShow[10]: must be a whole number from 1 to 1000, not 0"},
+        {R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,2.5]})", "p.json: AdsNeededToShow[10]: must be a whole number"}};
+    for (const auto& [text, line] : bad) EXPECT_EQ(DataErrorOf([&] { read(text); }).rfind(line, 0), 0u) << text;
 }
 
 // The house card from an inventory row, by touches: watched to the end and closed it pays once;

@@ -2,7 +2,7 @@
 // change of bowler every over as the next-ball panel reports it, and the panel itself.
 #include <gtest/gtest.h>
 
-#include "match/MatchSceneData.h"
+#include "tests/DataErrorOf.h"
 #include "tests/MatchHudScene.h"
 
 using BT = BowlerAttribute::BOWLER_TYPE;
@@ -201,17 +201,20 @@ TEST_F(BowlerManagerTest, FacingTheBowlerClosesThePanelAndEndsThePause) {
 }
 
 TEST_F(BowlerManagerTest, SceneValuesRefuseAnEmptyLengthRange) {
-    bowler->LoadSceneValues(MatchSceneData::Parse(
-        R"({"PitchLengthStart": 80, "PitchLengthEnd": 200, "PitchLineStart": -10, "FastPos_RO": [1, 2]})", "test"));
+    auto values = [](int lengthEnd) {
+        return engine::DataFile::Parse(R"({"FastPos_RO": [1, 2], "FastPos_RR": [-1, 2], "OffSpinPos_RO": [3, 4],
+            "OffSpinPos_RR": [-3, 4], "PitchLengthStart": 80, "PitchLengthEnd": )" + std::to_string(lengthEnd) +
+                                           R"(, "PitchLineStart": -10, "PitchLineEndTop": 20, "PitchLineEndBottom": 15})",
+                                       "bowler.json");
+    };
+    bowler->LoadSceneValues(values(200));
     EXPECT_EQ(bowler->PitchLengthStart, 80);
     EXPECT_EQ(bowler->PitchLengthEnd, 200);
     EXPECT_EQ(bowler->PitchLineStart, -10);
-    EXPECT_EQ(bowler->PitchLineEndTop, 25);  // missing keys keep their values
     EXPECT_TRUE(bowler->FastPos_RO == (engine::Vec2{1, 2}));
 
-    bowler->LoadSceneValues(MatchSceneData::Parse(R"({"PitchLengthStart": 150, "PitchLengthEnd": 150})", "test"));
-    EXPECT_EQ(bowler->PitchLengthStart, 80);
-    EXPECT_EQ(bowler->PitchLengthEnd, 200);
+    EXPECT_EQ(DataErrorOf([&] { bowler->LoadSceneValues(values(80)); }),
+              "bowler.json: PitchLengthEnd: must differ from PitchLengthStart");
 
     bowler->LoadSceneData();  // the shipped data keeps a real range
     EXPECT_NE(bowler->PitchLengthStart, bowler->PitchLengthEnd);

@@ -24,10 +24,10 @@
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
-#include "match/MatchSceneData.h"
 #include "progression/ChallengeManager.h"
 #include "progression/TeamData.h"
 #include "tests/BallTestScene.h"
+#include "tests/DataErrorOf.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -579,15 +579,30 @@ TEST(FieldingDataTest, SceneDataHasEveryPositionInsideTheGroundAndFullSets) {
     }
 }
 
-TEST(FieldingDataTest, UnknownNamesAndBadPointsAreSkipped) {
+// Field sets name only placed positions, each once; anything else stops the start with the key.
+TEST(FieldingDataTest, UnknownNamesBadPointsAndUnplacedPositionsAreRefused) {
     engine::Game game;
     auto* data = game.world().SceneRoot()->CreateChild("Fielding")->AddComponent<FieldingAttribute>();
-    data->LoadSceneValues(MatchSceneData::Parse(R"({
-        "AllFieldPostions": {"POINT": [600, -20], "NOWHERE": [1, 2], "COVER": [1]},
-        "FieldSet1": ["POINT", "NOWHERE", "DEEP_BW_PONT"]
-    })", "test"));
+    auto file = [](const std::string& places, const std::string& set1) {
+        std::string sets;
+        for (int s = 2; s <= 6; ++s) sets += ", \"FieldSet" + std::to_string(s) + "\": [\"COVER\"]";
+        return engine::DataFile::Parse("{\"AllFieldPostions\": {" + places + "}, \"FieldSet1\": [" + set1 + "]" + sets + "}",
+                                       "f.json");
+    };
+    data->LoadSceneValues(file(R"("POINT": [600, -20], "COVER": [300, 180])", R"("POINT", "COVER")"));
     EXPECT_EQ(data->PositionOf(POS::POINT), (Vec2{600, -20}));
-    EXPECT_EQ(data->PositionOf(POS::COVER), (Vec2{0, 0}));
-    EXPECT_EQ(data->FieldSet1, (std::vector<POS>{POS::POINT, POS::DEEP_BW_PONT}));
+    EXPECT_EQ(data->FieldSet1, (std::vector<POS>{POS::POINT, POS::COVER}));
     EXPECT_STREQ(FieldingAttribute::PositionName(POS::EXTRA_DEEP_MID_WICKET), "EXTRA_DEEP_MID_WICKET");
+
+    const struct {
+        const char *places, *set1, *line;
+    } cases[] = {
+        {R"("COVER": [1, 2], "NOWHERE": [1, 2])", R"("COVER")", "f.json: AllFieldPostions.NOWHERE: no field position has this name"},
+        {R"("COVER": [1])", R"("COVER")", "f.json: AllFieldPostions.COVER: must hold 2 entries, not 1"},
+        {R"("COVER": [1, 2])", R"("COVER", "NOWHERE")", "f.json: FieldSet1[1]: no field position is named \"NOWHERE\""},
+        {R"("COVER": [1, 2])", R"("COVER", "POINT")", "f.json: FieldSet1[1]: POINT is not placed in AllFieldPostions"},
+        {R"("COVER": [1, 2])", R"("COVER", "COVER")", "f.json: FieldSet1[1]: COVER is in the set twice"},
+        {R"("COVER": [1, 2])", "", "f.json: FieldSet1: must hold 1 to 11 entries, not 0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DataErrorOf([&] { data->LoadSceneValues(file(c.places, c.set1)); }), c.line) << c.line;
 }

@@ -10,6 +10,8 @@
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "fuzz/DataChecks.h"
 #include "fuzz/FuzzChecks.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +66,15 @@ TEST_F(FuzzRegression, LegacyImports) {
         engine::Log::EndCapture();
         EXPECT_EQ(problem, "") << in.name;
     }
+}
+
+TEST_F(FuzzRegression, DataFiles) {
+    std::vector<Input> inputs = Inputs("data", "data");
+    ASSERT_FALSE(inputs.empty());
+    fuzz::DataRoot root;
+    engine::Game game;
+    game.platform().SetRoot(root.Path());
+    for (const Input& in : inputs) EXPECT_EQ(root.Check(in.bytes), "") << in.name;
 }
 
 TEST_F(FuzzRegression, InputScripts) {

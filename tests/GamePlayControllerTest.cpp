@@ -9,7 +9,7 @@
 #include "match/BallDynamics.h"
 #include "match/BallEvents.h"
 #include "match/GamePlayController.h"
-#include "match/MatchSceneData.h"
+#include "tests/DataErrorOf.h"
 
 using engine::Vec2;
 using T = BallResult::HIT_TIMING;
@@ -158,28 +158,22 @@ TEST(GamePlayController, SceneValuesComeFromTheMatchDataFiles) {
     EXPECT_GT(ctrl->events().WicketRect().w, 0);
 
     BallDynamics* ball = game.world().SceneRoot()->CreateChild("Ball")->AddComponent<BallDynamics>();
-    ball->LoadSceneValues(MatchSceneData::Parse(R"({
+    const char* ballValues = R"({
         // comments are allowed
-        "BowlingPosFast": [[11, 450, 70], [-11, 450, 70]],
-        "GroundEndScale": 0.5,
-        "BallScreenRect": [1, 2, 3]
-    })", "test"));
+        "BallScreenRect": [-230, -300, 460, 820], "GroundRectMin": [-700, -800], "GroundRectMax": [700, 500],
+        "BowlingPosFast": [[11, 450, 70], [-11, 450, 70]], "BowlingPosOffSpin": [[10, 395, 50], [-10, 395, 50]],
+        "GroundEndScale": 0.5, "TrailStayTime": 0.2
+    })";
+    ball->LoadSceneValues(engine::DataFile::Parse(ballValues, "ball.json"));
     EXPECT_EQ(ball->BowlingPosFast[0], (engine::Vec3{11, 450, 70}));
     EXPECT_EQ(ball->BowlingPosFast[1], (engine::Vec3{-11, 450, 70}));
     EXPECT_FLOAT_EQ(ball->GroundEndScale, 0.5f);
-    EXPECT_FLOAT_EQ(ball->BallScreenRect.w, 460);  // wrong shape: default kept
+    // The follow camera clamps between the two corners, so they must be in order.
+    std::string swapped = ballValues;
+    swapped.replace(swapped.find("[700, 500]"), 10, "[-800, 500]");
+    EXPECT_EQ(DataErrorOf([&] { ball->LoadSceneValues(engine::DataFile::Parse(swapped, "ball.json")); }),
+              "ball.json: GroundRectMax: must not lie below or left of GroundRectMin");
     ball->LoadSceneData();
     EXPECT_GT(ball->BowlingPosFast[0].y, ctrl->StrikerBatPos);
 }
 
-TEST(GamePlayController, DamagedSceneDataKeepsTheDefaults) {
-    engine::Game game;
-    const nlohmann::json j = MatchSceneData::Parse("{ \"StrikerBatPos\": 5, ", "broken");
-    EXPECT_TRUE(j.is_object());
-    EXPECT_TRUE(j.empty());
-    GamePlayController* ctrl = MakeController(game);
-    ctrl->LoadSceneValues(j);
-    EXPECT_FLOAT_EQ(ctrl->StrikerBatPos, 0);
-    ctrl->LoadSceneValues(MatchSceneData::Parse("[1, 2]", "not an object"));
-    EXPECT_FLOAT_EQ(ctrl->StrikerBatPos, 0);
-}

@@ -107,14 +107,17 @@ TEST(TeamData, MissingOrUnreadableMaterialLeavesAnEmptySlot) {
     fs::create_directories(root / "assets");
     std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/KKR.json") << "{ \"trim\": ";  // cut short
     std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/CSK.json") << "{ \"trim\": \"yellow\" }";
-    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/RCB.json") << "// no trim\n{}";
+    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/RCB.json") << "// no trim\n{\"kit\": true, \"primary\": \"#102030\"}";
+    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/DD.json") << "{\"kit\": false, \"primary\": \"#102030\", \"trim\": \"#405060\"}";
+    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/RR.json") << "{\"kit\": \"yes\", \"primary\": \"#102030\", \"trim\": \"#405060\"}";
     game.platform().SetRoot(root.string());
 
     struct Case {
         TEAM_IDS team;
         bool loads;
     };
-    const Case cases[] = {{TEAM_IDS::KKR, false}, {TEAM_IDS::CSK, false}, {TEAM_IDS::MI, false}, {TEAM_IDS::RCB, true}};
+    const Case cases[] = {{TEAM_IDS::KKR, false}, {TEAM_IDS::CSK, false}, {TEAM_IDS::MI, false},
+                          {TEAM_IDS::RCB, false}, {TEAM_IDS::RR, false},  {TEAM_IDS::DD, true}};
     for (const Case& c : cases) {
         engine::Log::BeginCapture();
         engine::MaterialRef m = TeamData::LoadTeamMaterial(c.team);
@@ -122,11 +125,12 @@ TEST(TeamData, MissingOrUnreadableMaterialLeavesAnEmptySlot) {
         EXPECT_EQ(m != nullptr, c.loads) << TeamData::TeamIdName(c.team);
         EXPECT_EQ(lines.empty(), c.loads) << TeamData::TeamIdName(c.team);
         if (m) {
-            EXPECT_FALSE(m->hasTrim);
+            EXPECT_FALSE(m->kit);
+            EXPECT_EQ(m->trim.ToHex(), "#405060");
         }
     }
 
-    TeamData::SetMatchKits(TEAM_IDS::MI, TEAM_IDS::RCB);
+    TeamData::SetMatchKits(TEAM_IDS::MI, TEAM_IDS::DD);
     EXPECT_EQ(TeamData::BattingTeamMaterial(), nullptr);
     EXPECT_NE(TeamData::BowlingTeamMaterial(), nullptr);
     EXPECT_EQ(TeamData::BattingTeamColor().ToHex(), "#BEB3B1");  // the colour does not depend on the file

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one of them for a given time.
-#   tools/fuzz.sh prefs|legacy|input SECONDS [more libFuzzer flags]
+#   tools/fuzz.sh prefs|legacy|input|data SECONDS [more libFuzzer flags]
 # The corpus grows in build/fuzz/corpus/TARGET; inputs that crash land in build/fuzz/crashes/TARGET/
 # and belong, once fixed, in tests/fixtures/fuzz/TARGET/ (the normal tests replay every file there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
-  echo "usage: tools/fuzz.sh prefs|legacy|input SECONDS [libFuzzer flags]" >&2
+  echo "usage: tools/fuzz.sh prefs|legacy|input|data SECONDS [libFuzzer flags]" >&2
   exit 2
 fi
 target=$1 seconds=$2
@@ -15,7 +15,8 @@ case "$target" in
   prefs) exe=fuzz_PrefFileFuzz seeds=(tests/fixtures/prefs) ;;
   legacy) exe=fuzz_LegacyImportFuzz seeds=(tests/fixtures/legacy) ;;
   input) exe=fuzz_InputScriptFuzz seeds=(tests/fixtures/input) ;;
-  *) echo "tools/fuzz.sh: no fuzz target \"$target\" (targets: prefs, legacy, input)" >&2; exit 2 ;;
+  data) exe=fuzz_DataFileFuzz seeds=(tests/fixtures/data) ;;
+  *) echo "tools/fuzz.sh: no fuzz target \"$target\" (targets: prefs, legacy, input, data)" >&2; exit 2 ;;
 esac
 seeds+=("tests/fixtures/fuzz/$target")
 

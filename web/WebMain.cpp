@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot draw on the page's canvas");
         return fail(1);
     }
-    runchase::SetUpGame(*web->game, web->cl);
+    if (!runchase::SetUpGame(*web->game, web->cl)) return fail(2);
     web->last = SDL_GetPerformanceCounter();
     web->lastTicks = SDL_GetTicks();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);

@@ -6,6 +6,8 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine { class DataFile; }
+
 // The advertising bootstrap; kept for the whole run once started.
 class AdsIntegration : public engine::Component {
 public:
@@ -16,9 +18,10 @@ public:
 
     // A kept object "AdsIntegration" with the identifier read from data/ads.json.
     static AdsIntegration* Create();
-    // The "androidID" of a settings text; "" when it is missing or not a string.
-    static std::string ReadGameId(const std::string& settingsText);
-    // The identifier set in data/ads.json ("" without one).
+    // The "androidID" of ads.json: a text of at most 256 bytes ("" when no account is set up);
+    // engine::DataError when it is missing or not a text.
+    static std::string ReadGameId(const engine::DataFile& settings);
+    // The identifier set in data/ads.json.
     static std::string GameIdSetting();
 
     // Keeps its object across scenes and initialises the service with androidID.

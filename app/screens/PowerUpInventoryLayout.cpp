@@ -11,7 +11,7 @@
 #include "art/PowerUpArt.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/DataFile.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -35,17 +35,11 @@ engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 
 
 }  // namespace
 
-std::array<int32_t, PowerUpData::KIND_COUNT> PowerUpInventoryLayout::ReadAdsNeeded(const std::string& settingsText) {
-    const nlohmann::json j = nlohmann::json::parse(settingsText, nullptr, false, true);
-    if (!j.is_object()) return kAdsNeeded;
-    auto it = j.find("AdsNeededToShow");
-    if (it == j.end() || !it->is_array() || it->size() != kAdsNeeded.size()) return kAdsNeeded;
+std::array<int32_t, PowerUpData::KIND_COUNT> PowerUpInventoryLayout::ReadAdsNeeded(const engine::DataFile& settings) {
+    const engine::DataValue list = settings["AdsNeededToShow"];
+    list.Array(kAdsNeeded.size(), kAdsNeeded.size());
     std::array<int32_t, PowerUpData::KIND_COUNT> out{};
-    for (size_t i = 0; i < out.size(); ++i) {
-        const nlohmann::json& v = (*it)[i];
-        if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000) return kAdsNeeded;
-        out[i] = int32_t(v.get<int64_t>());
-    }
+    for (size_t i = 0; i < out.size(); ++i) out[i] = list[i].Integer(1, 1000);
     return out;
 }
 
@@ -63,10 +57,7 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
     content->AddComponent<engine::Image>(art::PowerUpArt::kInventoryPanel);
     p.rewardResult = RewardResultPopup::Build(parent);
     const std::string gameId = AdsIntegration::GameIdSetting();
-    const std::string settingsPath = engine::Game::Current().platform().Root() + "/data/powerups.json";
-    const auto settings = engine::Platform::ReadAllText(settingsPath);
-    if (!settings) engine::Log::Warning("Power-up settings not found, using defaults: " + settingsPath);
-    const std::array<int32_t, PowerUpData::KIND_COUNT> adsNeeded = settings ? ReadAdsNeeded(*settings) : kAdsNeeded;
+    const std::array<int32_t, PowerUpData::KIND_COUNT> adsNeeded = ReadAdsNeeded(engine::DataFile::Load("powerups.json"));
 
     engine::Node* close = content->CreateChild("Close");
     close->localPosition = {222, 432, 0};

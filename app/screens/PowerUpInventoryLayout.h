@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class DataFile;
 class Node;
 }  // namespace engine
 class PopupTransform;
@@ -21,8 +22,9 @@ public:
     // Videos watched to the end for one pack of each kind (data/powerups.json "AdsNeededToShow";
     // these when the file has no usable list).
     static constexpr std::array<int32_t, PowerUpData::KIND_COUNT> kAdsNeeded{3, 3, 3, 2, 2, 2, 1, 1, 1, 2, 2};
-    // The list of a settings text: eleven whole numbers of at least 1, else kAdsNeeded.
-    static std::array<int32_t, PowerUpData::KIND_COUNT> ReadAdsNeeded(const std::string& settingsText);
+    // "AdsNeededToShow" of powerups.json: eleven whole numbers from 1 to 1000; engine::DataError
+    // naming the entry otherwise.
+    static std::array<int32_t, PowerUpData::KIND_COUNT> ReadAdsNeeded(const engine::DataFile& settings);
 
     struct Parts {
         PopupTransform* inventory = nullptr;
