@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/sched/FramePacer.h"
 
 int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
         engine::Renderer* window = game.renderer();
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
+        // Frames at the display's refresh: vsync where the renderer has it, else a sleep to the next.
+        engine::FramePacer pacer(window->RefreshInterval());
+        auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
         while (!game.QuitRequested() && !timeUp()) {
             const Clock::time_point frameStart = Clock::now();
             const uint64_t scene = loadMark();
@@ -115,6 +120,8 @@ int main(int argc, char** argv) {
             game.Frame(dt);
             frameDone(frameStart, scene);
             maybeScreenshot();
+            if (const double sleep = pacer.SleepAfter(seconds(), window->WaitedForRefresh()); sleep > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
     if (!cl->screenshot.empty() && !shotTaken) {
