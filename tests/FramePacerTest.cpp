@@ -7,8 +7,8 @@ namespace {
 
 constexpr double kHz60 = 1.0 / 60.0;
 
-// A run of frames: each does `work` seconds from where the sleep before it ended (or, after a
-// present that waited for the display, from `vsyncAt`), and the pacer says how long to sleep.
+// A run of frames: each does `work` seconds from where the sleep before it ended, and the pacer
+// says how long to sleep after it.
 struct Frame {
     double work;
     bool waitedForRefresh;
@@ -25,6 +25,8 @@ TEST(FramePacer, SleepsToTheNextRefreshAndNeverHurriesToCatchUp) {
         {0.001, false, kHz60 - 0.001, "and the cadence restarts from it, with no short frames to catch up"},
         {0.016, true, 0, "a present that waited for the display sets the cadence itself"},
         {0.003, false, kHz60 - 0.003, "a still frame after it sleeps to the next refresh"},
+        {0.001, true, 0.75 * kHz60 - 0.001, "a present that says it waited but did not keeps frames apart"},
+        {0.002, false, kHz60 - 0.002, ""},
     };
     engine::FramePacer pacer(kHz60);
     double now = 100;

@@ -5,7 +5,9 @@
 // still screen costs next to nothing and a renderer without vsync does not draw as fast as it can.
 //
 // Times are seconds on a steady clock. A frame that ran late starts the next at once and the
-// cadence goes on from there, rather than hurrying through frames to catch up.
+// cadence goes on from there, rather than hurrying through frames to catch up. A present that says
+// it waited for the display but came back at once still leaves frames no closer than three quarters
+// of an interval.
 namespace engine {
 
 class FramePacer {
@@ -22,7 +24,8 @@ public:
 
 private:
     double interval_ = 0;
-    double due_ = 0;  // when the frame that ran last was due to begin
+    double due_ = 0;    // when the frame that ran last was due to begin
+    double began_ = 0;  // when it began
     bool started_ = false;
 };
 
