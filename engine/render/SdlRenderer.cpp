@@ -68,8 +68,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height) {
 
 namespace {
 // The GL renderer's driver name when it rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast),
-// else nullptr.
+// else nullptr. A browser's WebGL names no driver.
 const char* RasterisedOnTheCpu(SDL_Renderer* renderer) {
+#if defined(__EMSCRIPTEN__)
+    (void)renderer;
+#else
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return nullptr;
     using GetString = const unsigned char* (*)(unsigned int);
@@ -79,6 +82,7 @@ const char* RasterisedOnTheCpu(SDL_Renderer* renderer) {
     if (!name) return nullptr;
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
         if (std::strstr(name, soft)) return soft;
+#endif
     return nullptr;
 }
 }  // namespace
