@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
             game.Frame(dt);
             frameDone(frameStart, scene);
             maybeScreenshot();
+            pacer.SetInterval(window->RefreshInterval());  // it changes with the display (fullscreen)
             if (const double sleep = pacer.SleepAfter(seconds(), window->WaitedForRefresh()); sleep > 0)
                 std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }

@@ -230,6 +230,7 @@ bool SdlRenderer::PumpEvents(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED) exposed_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) FindRefreshInterval();
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         switch (input_.Handle(e, input, *this, Vec2{float(ww), float(wh)})) {
