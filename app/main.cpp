@@ -1,9 +1,11 @@
 // runchase: the game window, or the same game headless for tests, bots and benchmarks.
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -17,6 +19,17 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/sched/FramePacer.h"
+
+namespace {
+// CPU time of the whole process (every thread), in seconds.
+double CpuSeconds() {
+    rusage use{};
+    if (getrusage(RUSAGE_SELF, &use) != 0) return 0;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+}  // namespace
 
 // The data files are checked at start-up (SetUpGame); one changed or removed since then stops the run
 // the same way, with one line and exit status 2, when a scene reads it.
@@ -81,11 +94,18 @@ int main(int argc, char** argv) try {
     auto loadMark = [&] {
         return game.world().SceneGeneration() + (game.renderer() ? game.renderer()->ScenesPrepared() : 0);
     };
+    // The process's CPU time is measured from the end of the last scene load (the screen in play).
+    double cpuFrom = 0, cpuFromMs = 0;
     auto frameDone = [&](Clock::time_point frameStart, uint64_t markBefore) {
         if (!stats) return;
         const double ms = msSince(frameStart);
-        if (loadMark() != markBefore) stats->AddLoad(ms);
-        else stats->Add(ms);
+        if (loadMark() != markBefore) {
+            stats->AddLoad(ms);
+            cpuFrom = CpuSeconds();
+            cpuFromMs = msSince(started);
+        } else {
+            stats->Add(ms);
+        }
         stats->FirstFrame(msSince(started));
     };
 
@@ -109,6 +129,9 @@ int main(int argc, char** argv) try {
         Uint64 last = SDL_GetPerformanceCounter();
         Uint32 lastTicks = SDL_GetTicks();
         const double freq = double(SDL_GetPerformanceFrequency());
+        // Frames at the display's refresh: vsync where the renderer has it, else a sleep to the next.
+        engine::FramePacer pacer(window->RefreshInterval());
+        auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
         while (!game.QuitRequested() && !timeUp()) {
             const Clock::time_point frameStart = Clock::now();
             const uint64_t scene = loadMark();
@@ -125,6 +148,9 @@ int main(int argc, char** argv) try {
             game.Frame(dt);
             frameDone(frameStart, scene);
             maybeScreenshot();
+            pacer.SetInterval(window->RefreshInterval());  // it changes with the display (fullscreen)
+            if (const double sleep = pacer.SleepAfter(seconds(), window->WaitedForRefresh()); sleep > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
     if (!cl->screenshot.empty() && !shotTaken) {
@@ -134,14 +160,18 @@ int main(int argc, char** argv) try {
     if (stats) {
         const uint64_t stalls = game.renderer() ? game.renderer()->RasterStalls() : 0;
         const uint64_t dropped = game.renderer() ? game.renderer()->FramesDropped() : 0;
+        const uint64_t presented = game.renderer() ? game.renderer()->FramesPresented() : 0;
+        const double cpuSeconds = (msSince(started) - cpuFromMs) / 1000.0;
+        const double cpuPercent = cpuSeconds > 0 ? (CpuSeconds() - cpuFrom) / cpuSeconds * 100.0 : 0;
         std::fprintf(stderr,
                      "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 8 ms, %llu over 16.7 ms; "
                      "first frame %.0f ms after start; %llu scene loads, longest %.0f ms; %llu pictures rasterised in play; "
-                     "%llu frames not drawn while the last was on its way to the screen\n",
+                     "%llu frames not drawn while the last was on its way to the screen; %llu frames presented; "
+                     "CPU %.1f%% of one core over the %.1f s since the last scene load\n",
                      (unsigned long long)stats->Frames(), stats->MedianMs(), stats->P99Ms(), stats->WorstMs(),
                      (unsigned long long)stats->Over(8), (unsigned long long)stats->Over(16.7), stats->FirstFrameMs(),
                      (unsigned long long)stats->Loads(), stats->WorstLoadMs(), (unsigned long long)stalls,
-                     (unsigned long long)dropped);
+                     (unsigned long long)dropped, (unsigned long long)presented, cpuPercent, cpuSeconds);
         game.events().Emit("frame_stats", {{"frames", stats->Frames()},
                                            {"median_ms", stats->MedianMs()},
                                            {"p99_ms", stats->P99Ms()},
@@ -152,7 +182,10 @@ int main(int argc, char** argv) try {
                                            {"loads", stats->Loads()},
                                            {"worst_load_ms", stats->WorstLoadMs()},
                                            {"raster_stalls", stalls},
-                                           {"dropped_frames", dropped}});
+                                           {"dropped_frames", dropped},
+                                           {"presented_frames", presented},
+                                           {"cpu_percent", cpuPercent},
+                                           {"cpu_over_s", cpuSeconds}});
     }
     // A run that could not save, or could not write its events, does not end as a success.
     if (!runchase::ShutDownGame(game) && exitCode == 0) exitCode = 1;

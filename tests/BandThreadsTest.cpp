@@ -5,15 +5,18 @@
 #include <atomic>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Every band of every run exactly once, whatever the threads' timing; the calling thread takes part
-// (and does it all when there are no threads), and a run never returns before its bands are done.
+// Every band of every run exactly once, whatever the threads' timing, whether they stay awake
+// between runs or sleep at once; the calling thread takes part (and does it all when there are no
+// threads), and a run never returns before its bands are done.
 TEST(BandThreads, EveryBandOfARunIsDoneOnceBeforeItReturns) {
-    for (int threads : {0, 1, 3}) {
-        engine::BandThreads pool(threads);
+    const std::pair<int, bool> pools[] = {{0, true}, {1, true}, {3, true}, {3, false}};  // threads, stay awake
+    for (const auto& [threads, stayAwake] : pools) {
+        engine::BandThreads pool(threads, stayAwake);
         std::vector<std::atomic<int>> done(64);
         std::mutex mutex;
         std::set<std::thread::id> ran;

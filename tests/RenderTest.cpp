@@ -1415,6 +1415,35 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     EXPECT_EQ(mismatches(), 0);
 }
 
+// A window's frames are paced to the display; nothing is sent to the screen while nothing changes.
+TEST_F(RenderTest, AStillFramePresentsNothingAndWindowFramesArePaced) {
+    if (!OpenWindow()) GTEST_SKIP() << "no video device";
+    EXPECT_GT(renderer->RefreshInterval(), 0);
+    Sprites().Register(Solid("red", {100, 100}, kRed));
+    Node* moving = AddImage("red", {0, 0});
+    Draw();  // the first frame is shown whole
+    EXPECT_EQ(renderer->FramesPresented(), 1u);
+    Draw();
+    Draw();
+    EXPECT_EQ(renderer->FramesPresented(), 1u);
+    moving->localPosition = {20, 0};
+    Draw();
+    EXPECT_EQ(renderer->FramesPresented(), 2u);
+    EXPECT_COLOR(At({65, 0}), kRed);
+    Draw();
+    EXPECT_EQ(renderer->FramesPresented(), 2u);
+}
+
+// Benchmarks turn pacing off the way they turn vsync off.
+TEST_F(RenderTest, WindowFramesGoUnpacedWithVsyncOff) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    const bool opened = OpenWindow() != nullptr;
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    if (!opened) GTEST_SKIP() << "no video device";
+    EXPECT_EQ(renderer->RefreshInterval(), 0);
+    EXPECT_FALSE(renderer->WaitedForRefresh());
+}
+
 TEST_F(RenderTest, ResizesInFlightKeepToTheirShare) {
     SDL_Window* window = OpenWindow();
     if (!window) GTEST_SKIP() << "no video device";

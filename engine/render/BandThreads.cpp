@@ -11,7 +11,7 @@ constexpr auto kAwakeAfterBand = std::chrono::milliseconds(1);
 constexpr auto kAwakeAfterWake = std::chrono::milliseconds(2);
 }  // namespace
 
-BandThreads::BandThreads(int threads) {
+BandThreads::BandThreads(int threads, bool stayAwake) : stayAwake_(stayAwake) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
 }
 
@@ -22,7 +22,7 @@ BandThreads::~BandThreads() {
 }
 
 void BandThreads::Wake() {
-    if (threads_.empty()) return;
+    if (threads_.empty() || !stayAwake_) return;
     ++wakes_;
     wake_.RingAll();
 }
@@ -98,7 +98,7 @@ void BandThreads::Loop() {
             (*band)(i);
             ++done_;
         }
-        awakeUntil = Clock::now() + kAwakeAfterBand;
+        if (stayAwake_) awakeUntil = Clock::now() + kAwakeAfterBand;
     }
 }
 

@@ -2,8 +2,10 @@
 // A few threads that share out the rows of a frame with the thread that draws it: Run(n, band)
 // calls band(i) for every i in 0..n-1, each once, on whichever of them is free first, the calling
 // thread included, and returns when all are done. A thread slow to wake simply takes fewer bands.
-// Waking a sleeping thread can take a millisecond, so after a band they stay awake (yielding) for a
-// moment, and Wake() rouses them ahead of a Run that is coming.
+// Waking a sleeping thread can take a millisecond. Threads that `stayAwake` (frames drawn back to
+// back, unpaced) keep yielding for a moment after a band, and Wake() rouses them ahead of a Run that
+// is coming; otherwise (frames paced to the display) they sleep as soon as a run has no bands left,
+// so that they cost nothing between frames.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -17,13 +19,13 @@ namespace engine {
 
 class BandThreads {
 public:
-    explicit BandThreads(int threads);
+    explicit BandThreads(int threads, bool stayAwake = true);
     ~BandThreads();
     BandThreads(const BandThreads&) = delete;
     BandThreads& operator=(const BandThreads&) = delete;
 
     int Threads() const { return int(threads_.size()); }
-    // The threads start waking, and stay awake for two milliseconds.
+    // The threads start waking, and stay awake for two milliseconds (only threads that stay awake).
     void Wake();
     void Run(int bands, const std::function<void(int)>& band);
 
@@ -39,6 +41,7 @@ private:
     std::atomic<uint64_t> generation_{0};
     std::atomic<uint64_t> wakes_{0};
     std::atomic<bool> stopping_{false};
+    const bool stayAwake_;
     const std::function<void(int)>* band_ = nullptr;
 };
 

@@ -25,7 +25,8 @@ void Presenter::Show(const SDL_Rect* areas, int count) {
 }
 
 void Presenter::Wait() {
-    while (Busy()) std::this_thread::yield();
+    // Sleeps (no spinning) until the sending thread says the pixels are there.
+    busy_.wait(true, std::memory_order_acquire);
 }
 
 void Presenter::Loop() {
@@ -34,6 +35,7 @@ void Presenter::Loop() {
         if (stopping_) return;
         send_(areas_.data(), count_);
         busy_.store(false, std::memory_order_release);
+        busy_.notify_all();
     }
 }
 

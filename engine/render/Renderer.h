@@ -38,6 +38,13 @@ public:
     virtual uint64_t ScenesPrepared() const { return 0; }
     // Frames not drawn because the one before was still on its way to the screen.
     virtual uint64_t FramesDropped() const { return 0; }
+    // Frames that sent anything to the screen (a frame that changes nothing sends nothing).
+    virtual uint64_t FramesPresented() const { return 0; }
+    // Window only: seconds between the display's refreshes, which frames are paced to; 0 when frames
+    // are not paced (offscreen, or vsync turned off with SDL_RENDER_VSYNC=0 for benchmarks).
+    virtual double RefreshInterval() const { return 0; }
+    // The last frame's present waited for the display's refresh (vsync).
+    virtual bool WaitedForRefresh() const { return false; }
 
     // Window only: turns SDL events into touches, the back key and quit. False when the user closed
     // the window. F11 toggles fullscreen. Focus loss is reported through FocusLost().

@@ -17,6 +17,7 @@
 #include "engine/render/Blend.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
+#include "engine/sched/FramePacer.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -65,6 +66,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height) {
     return r;
 }
 
+namespace {
+// The GL renderer's driver name when it rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast),
+// else nullptr. A browser's WebGL names no driver.
+const char* RasterisedOnTheCpu(SDL_Renderer* renderer) {
+#if defined(__EMSCRIPTEN__)
+    (void)renderer;
+#else
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return nullptr;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return nullptr;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, soft)) return soft;
+#endif
+    return nullptr;
+}
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const std::string& title) {
     KeepPixelsApart();
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
@@ -87,14 +109,31 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const std::string& title) {
         w = int(usable.w * 0.9f);
         h = w * 16 / 9;
     }
-    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 90),
-                                  std::max(h, 160), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!r->window_) {
+    const auto open = [&] {
+        r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 90),
+                                      std::max(h, 160), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (r->window_) SDL_SetWindowMinimumSize(r->window_, 135, 240);
+        return r->window_ != nullptr;
+    };
+    if (!open()) {
         Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(r->window_, 135, 240);
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A GL driver that rasterises on the CPU redraws and copies the whole window every frame on all
+    // cores; the software renderer draws only what changed. Unless a renderer was asked for by name,
+    // the window is opened again for it (a window made for GL may have no pixels of its own).
+    if (const char* gl = r->renderer_ ? RasterisedOnTheCpu(r->renderer_) : nullptr; gl && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        Log::Info(std::string("The graphics driver (") + gl + ") draws on the CPU: drawing with the software renderer");
+        SDL_DestroyRenderer(r->renderer_);
+        r->renderer_ = nullptr;
+        SDL_DestroyWindow(r->window_);
+        r->window_ = nullptr;
+        if (!open()) {
+            Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
         Log::Error(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
@@ -113,11 +152,13 @@ bool SdlRenderer::Setup() {
     if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
     // A window on the software renderer copies texels itself, on a few threads at once: three, or
     // as many as seven where the cores the raster workers leave allow (a whole 1440 x 2560 window
-    // drawn again as the camera moves took 5-8 ms on four threads).
+    // drawn again as the camera moves took 5-8 ms on four threads). Between paced frames they sleep.
     if (window_) pictures_->SetOwnPixels(true);
+    if (window_) FindRefreshInterval();
     if (const int workers = RasterWorkers::ThreadsForThisMachine(); window_ && pictures_->Software() && workers > 1) {
         const int cores = int(std::thread::hardware_concurrency());
-        copiers_ = std::make_unique<BandThreads>(std::max(std::min(3, workers), std::min(7, cores - 1 - workers)));
+        copiers_ = std::make_unique<BandThreads>(std::max(std::min(3, workers), std::min(7, cores - 1 - workers)),
+                                                 refreshInterval_ <= 0);
     }
     texts_ = std::make_unique<TextTextures>(renderer_);
     // SDL's X11 framebuffer may be sent from another thread (Xlib is started for threads); the
@@ -130,6 +171,21 @@ bool SdlRenderer::Setup() {
         });
     }
     return true;
+}
+
+void SdlRenderer::FindRefreshInterval() {
+    SDL_RendererInfo info{};
+    // SDL's software renderer says it has vsync, but its present never waits.
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+             !pictures_->Software();
+    // SDL_RENDER_VSYNC=0 (the environment or the hint): frames as fast as they come, for benchmarks.
+    if (!SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE)) {
+        vsync_ = false;
+        refreshInterval_ = 0;
+        return;
+    }
+    SDL_DisplayMode mode{};
+    refreshInterval_ = FramePacer::IntervalForRate(SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
 void SdlRenderer::PresentFromThread(Presenter::Send send) {
@@ -164,6 +220,7 @@ void SdlRenderer::ToggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RefreshSize();
+    FindRefreshInterval();
 }
 
 bool SdlRenderer::PumpEvents(Input& input) {
@@ -173,6 +230,7 @@ bool SdlRenderer::PumpEvents(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED) exposed_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) FindRefreshInterval();
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         switch (input_.Handle(e, input, *this, Vec2{float(ww), float(wh)})) {
@@ -196,6 +254,7 @@ void SdlRenderer::Draw(World& world) {
 }
 
 void SdlRenderer::Present() {
+    waited_ = false;
     if (!window_) {
         SDL_RenderFlush(renderer_);
         return;
@@ -203,8 +262,14 @@ void SdlRenderer::Present() {
     if (dropped_) return;
     if (show_ == Show::Renderer) {
         SDL_RenderPresent(renderer_);
+        ++presented_;
+        waited_ = vsync_;
+        exposed_ = false;
         return;
     }
+    // Nothing changed: the screen keeps what it shows.
+    if (show_ == Show::Nothing && !exposed_) return;
+    ++presented_;
     // The window's pixels go to the screen only where they changed (the software renderer's own
     // present sends all of them every frame).
     SDL_RenderFlush(renderer_);
@@ -215,7 +280,7 @@ void SdlRenderer::Present() {
         if (exposed_) presenter_->Wait();
     } else if (exposed_ || show_ == Show::Whole) {
         SDL_UpdateWindowSurface(window_);
-    } else if (show_ == Show::Areas) {
+    } else {
         SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
     }
     exposed_ = false;
@@ -332,6 +397,12 @@ void SdlRenderer::Render(World& world) {
     if (covered) --first;
     // The window keeps its last frame: only where it changes is drawn again.
     const bool incremental = FindChanges(first, clip);
+    // A renderer that keeps no frame of its own draws nothing at all when nothing changed (and a
+    // frame the window keeps draws nothing below, as no area changed).
+    if (still_ && !exposed_ && !pictures_->Software()) {
+        show_ = Show::Nothing;
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
     if (incremental) {
@@ -573,9 +644,9 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
-    // Only a window on the software renderer keeps its last frame; a screenshot's frame is drawn
-    // elsewhere and leaves what the window shows as it was.
-    if (!window_ || fullFrame_ || !pictures_->Software()) {
+    // A screenshot's frame is drawn elsewhere and leaves what the window shows as it was.
+    still_ = false;
+    if (!window_ || fullFrame_) {
         dirty_.assign(1, clip);
         return false;
     }
@@ -650,8 +721,10 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
         }
         int area = 0;
         for (const SDL_Rect& r : dirty_) area += Area(r);
-        // Most of the canvas changes: drawn whole.
-        if (area * 10 > Area(clip) * 7) incremental = false;
+        still_ = dirty_.empty();
+        // Most of the canvas changes: drawn whole. Only a window on the software renderer keeps its
+        // last frame; other renderers draw every frame they present whole.
+        if (area * 10 > Area(clip) * 7 || !pictures_->Software()) incremental = false;
     }
     if (!incremental) {
         dirty_.assign(1, clip);

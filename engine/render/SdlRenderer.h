@@ -47,6 +47,9 @@ public:
     uint64_t RasterStalls() const override { return pictures_ ? pictures_->StallCount() : 0; }
     uint64_t ScenesPrepared() const override { return scenesPrepared_; }
     uint64_t FramesDropped() const override { return presenter_ ? presenter_->Dropped() : 0; }
+    uint64_t FramesPresented() const override { return presented_; }
+    double RefreshInterval() const override { return refreshInterval_; }
+    bool WaitedForRefresh() const override { return waited_; }
 
     void ToggleFullscreen();
     // The game window (nullptr offscreen), for tests that read what it shows.
@@ -159,7 +162,9 @@ private:
     // Compares the frame's copies from `first` on with the last frame's and gathers where they differ
     // (dirty_); true when only those areas need drawing, false (dirty_ is the canvas) when the whole
     // frame must be: not a window on the software renderer, a new size, or most of it changed.
+    // still_ tells whether anything changed at all.
     bool FindChanges(size_t first, const SDL_Rect& clip);
+    bool still_ = false;  // FindChanges found nothing changed since the last frame
     // How a copy of texels u0..u1, v0..v1 of a tw x th texture to the pixel rectangle left..right,
     // top..bottom lands: the whole pixels `to` and, when it is shown at its own size, the texels
     // `from` copied as they are, else those the nearest-texel stretch reads (`fu0`.. are the texel
@@ -205,6 +210,12 @@ private:
     bool dropped_ = false;  // this frame is not drawn: the last one is still on its way
     // Presents the frame as show_ says.
     void Present();
+    // The display's refresh interval for the window, or 0 when frames go unpaced.
+    void FindRefreshInterval();
+    double refreshInterval_ = 0;
+    bool vsync_ = false;    // the renderer's present waits for the display's refresh
+    bool waited_ = false;   // the last frame's present did
+    uint64_t presented_ = 0;
     struct Drawn {
         uint64_t hash;
         SDL_Rect box;
