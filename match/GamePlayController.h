@@ -107,7 +107,7 @@ public:
     // The pause button: pauses the match, closes the next-ball panel if it was open (the pause menu
     // brings it back on resume) and opens the pause menu. Nothing happens while the menu is up.
     void OnGamePause();
-    // Leaves the match for the menu: the interstitial request, then LoadMenuScene. From then on
+    // Leaves the match for the menu through LoadMenuScene. From then on
     // the match is being left: a ball that ends meanwhile ends nothing more and a pause is ignored.
     void LoadMenu();
     // Waits 0.5 s, then asks for the menu ("Menu" is loaded when the game has it).

@@ -22,6 +22,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -149,6 +150,38 @@ TEST_F(AdHelperTest, SkippedOrFailedPaysNothingAndLaterVideosDoNotPay) {
     Frame();
     helper->ShowRewardAd(true);
     EXPECT_EQ(rewards, std::vector<bool>{true});
+}
+
+// The interstitial after the result screen: every InterstitialEvery-th match left, never after the
+// player's very first, with the count kept in the preferences.
+TEST_F(AdHelperTest, TheInterstitialIsDueEveryFewMatchesAndNeverAfterTheFirst) {
+    const std::vector<std::pair<int, std::vector<int>>> cases = {{3, {3, 6}}, {1, {2, 3, 4, 5, 6, 7}}, {2, {2, 4, 6}}};
+    for (const auto& [every, expected] : cases) {
+        game.prefs().DeleteKey(AdHelper::COUNT_KEY);
+        helper->InterstitialEvery = every;
+        std::vector<int> shownAfter;
+        for (int match = 1; match <= 7; ++match) {
+            Ready("video");
+            const int before = ads->ShowCount("video");
+            helper->ShowInterstitialIfDue();
+            if (ads->ShowCount("video") > before) shownAfter.push_back(match);
+        }
+        EXPECT_EQ(shownAfter, expected) << "every " << every;
+        EXPECT_EQ(game.prefs().GetInt(AdHelper::COUNT_KEY), 7);
+    }
+    // A damaged count starts again from nothing rather than counting from below zero.
+    game.prefs().SetInt(AdHelper::COUNT_KEY, -40);
+    helper->InterstitialEvery = 1;
+    helper->ShowInterstitialIfDue();
+    EXPECT_EQ(game.prefs().GetInt(AdHelper::COUNT_KEY), 1);
+}
+
+TEST(AdsSettings, InterstitialEveryIsAnIntegerOfAtLeastOne) {
+    const std::vector<std::pair<const char*, int>> cases = {
+        {R"({"InterstitialEvery": 5})", 5}, {R"({"InterstitialEvery": 1})", 1}, {R"({})", 3},
+        {R"({"InterstitialEvery": 0})", 3}, {R"({"InterstitialEvery": -2})", 3}, {R"({"InterstitialEvery": 2.5})", 3},
+        {R"({"InterstitialEvery": "4"})", 3}, {R"({"InterstitialEvery": 1e12})", 3}, {"not json", 3}};
+    for (const auto& [text, every] : cases) EXPECT_EQ(AdsIntegration::ReadInterstitialEvery(text), every) << text;
 }
 
 TEST_F(AdHelperTest, AGameIdentifierComesFromTheSettings) {

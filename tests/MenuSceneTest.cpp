@@ -220,7 +220,9 @@ TEST_F(MenuSceneTest, PlayShowsTheCardWhileTheMatchLoadsAndTheCardStartsTheFirst
     EXPECT_EQ(Named("match_start").size(), 1u);
 }
 
+// The result comes first; the interstitial, when one is due (here the third match), only follows it.
 TEST_F(MenuSceneTest, AfterAMatchTheMenuOpensOnTheResultAndContinueLeadsHome) {
+    game.prefs().SetInt(AdHelper::COUNT_KEY, 2);
     GoToQuickChallenge();
     Tap("BtnPlay");
     ASSERT_TRUE(RunUntilScene("Game", 3));
@@ -229,17 +231,18 @@ TEST_F(MenuSceneTest, AfterAMatchTheMenuOpensOnTheResultAndContinueLeadsHome) {
     GamePlayController::GetInstance()->LoadMenu();  // the challenge is over or quit
     ASSERT_TRUE(RunUntilScene("Menu", 3));
     game.RunFor(0.1);
-    // The interstitial covers the menu that loaded behind it until the player skips it.
-    engine::Node* video = game.world().PersistentRoot()->Find("HouseAd");
-    ASSERT_NE(video, nullptr);
-    game.RunFor(engine::HouseAdService::kSkippableAfter);
-    TapAt(engine::Input::CanvasToScreen(video->Find("Skip")->WorldPosition()));
-    EXPECT_EQ(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
+    auto video = [this] { return game.world().PersistentRoot()->Find("HouseAd"); };
+    EXPECT_EQ(video(), nullptr);
     EXPECT_TRUE(Shown("ChallengeEndScreen"));
     EXPECT_FALSE(Shown("HomeScreen"));
     ASSERT_EQ(Named("challenge_end").size(), 1u);
     EXPECT_EQ(Named("challenge_end")[0]["won"], false);
     Tap("BtnContinue");
+    ASSERT_NE(video(), nullptr);
+    game.RunFor(engine::HouseAdService::kSkippableAfter);
+    TapAt(engine::Input::CanvasToScreen(video()->Find("Skip")->WorldPosition()));
+    EXPECT_EQ(video(), nullptr);
+    EXPECT_EQ(game.prefs().GetInt(AdHelper::COUNT_KEY), 3);
     EXPECT_TRUE(Shown("HomeScreen"));
     EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge().challengeID, MATCH_TYPE::INVALID_CHALLENGE);
     game.scenes().LoadSceneNow("Menu");

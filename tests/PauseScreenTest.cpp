@@ -171,21 +171,13 @@ TEST_F(PauseScreenTest, SoundSwitchActsAtOnceOnMusicAndEffects) {
     }
 }
 
-TEST_F(PauseScreenTest, QuitContinueLeavesForTheMenuHalfASecondAfterTheInterstitialRequest) {
+TEST_F(PauseScreenTest, QuitContinueLeavesForTheMenuHalfASecondAfterTheBoxCloses) {
     bool menuBuilt = false;
     game.scenes().Register("Menu", [&](engine::Node*) { menuBuilt = true; });
     ctrl->OnGamePause();
     ExpectOneSecond(ActsAfter([&] { btnHome->Click(); }, [&] { return quitPopup->ActiveSelf(); }));
 
-    engine::Log::BeginCapture();
-    auto requested = [] {
-        const auto& lines = engine::Log::Captured();
-        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-            return l.find("Interstitial requested") != std::string::npos;
-        });
-    };
-    ExpectOneSecond(ActsAfter([&] { pause->OnQuitContinue(); }, requested));
-    engine::Log::EndCapture();
+    ExpectOneSecond(ActsAfter([&] { pause->OnQuitContinue(); }, [&] { return !quitPopup->ActiveSelf(); }));
     const double requestedAt = Now();
     while (!menuBuilt && Now() - requestedAt < 2) Step();
     EXPECT_TRUE(menuBuilt);

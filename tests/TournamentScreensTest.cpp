@@ -120,11 +120,6 @@ TEST_F(TournamentScreensTest, ChooseATeamPlayAMatchAndTheTableCounts) {
     GamePlayController::GetInstance()->LoadMenu();
     ASSERT_TRUE(RunUntilScene("Menu", 3));
     game.RunFor(0.1);
-    // The interstitial over the menu is skipped first.
-    engine::Node* video = game.world().PersistentRoot()->Find("HouseAd");
-    ASSERT_NE(video, nullptr);
-    game.RunFor(engine::HouseAdService::kSkippableAfter);
-    TapAt(engine::Input::CanvasToScreen(video->Find("Skip")->WorldPosition()));
     ASSERT_TRUE(Shown("ChallengeEndScreen"));
     Tap("BtnDecline");
     ASSERT_TRUE(Shown("TournamentStatusScreen"));

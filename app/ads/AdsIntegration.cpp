@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ads/AdHelper.h"
 #include "engine/Game.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,11 @@
 AdsIntegration* AdsIntegration::Create() {
     engine::Game& game = engine::Game::Current();
     auto* ads = game.world().PersistentRoot()->CreateChild("AdsIntegration")->AddComponent<AdsIntegration>();
-    ads->androidID = GameIdSetting();
+    const std::string path = game.platform().Root() + "/data/ads.json";
+    const auto text = engine::Platform::ReadAllText(path);
+    if (!text) engine::Log::Warning("Advertising settings not found, no game identifier: " + path);
+    ads->androidID = text ? ReadGameId(*text) : "";
+    AdHelper::GetInstance()->InterstitialEvery = text ? ReadInterstitialEvery(*text) : kDefaultInterstitialEvery;
     return ads;
 }
 
@@ -21,6 +26,17 @@ std::string AdsIntegration::GameIdSetting() {
     if (auto text = engine::Platform::ReadAllText(path)) return ReadGameId(*text);
     engine::Log::Warning("Advertising settings not found, no game identifier: " + path);
     return "";
+}
+
+int AdsIntegration::ReadInterstitialEvery(const std::string& settingsText) {
+    const nlohmann::json j = nlohmann::json::parse(settingsText, nullptr, false, true);
+    if (!j.is_object()) return kDefaultInterstitialEvery;
+    auto it = j.find("InterstitialEvery");
+    if (it == j.end()) return kDefaultInterstitialEvery;
+    if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= 1000000) return int(it->get<int64_t>());
+    engine::Log::Warning("data/ads.json: InterstitialEvery must be an integer of at least 1; using " +
+                         std::to_string(kDefaultInterstitialEvery));
+    return kDefaultInterstitialEvery;
 }
 
 std::string AdsIntegration::ReadGameId(const std::string& settingsText) {

@@ -13,6 +13,7 @@ public:
     static constexpr const char* placementRewardId = "rewardedVideo";
     std::string placementId = "Banner";  // no banner is shown by the game
     std::string androidID;               // the advertising account's game identifier
+    static constexpr int kDefaultInterstitialEvery = 3;
 
     // A kept object "AdsIntegration" with the identifier read from data/ads.json.
     static AdsIntegration* Create();
@@ -20,6 +21,9 @@ public:
     static std::string ReadGameId(const std::string& settingsText);
     // The identifier set in data/ads.json ("" without one).
     static std::string GameIdSetting();
+    // The "InterstitialEvery" of a settings text: an integer of at least 1; 3 when it is missing,
+    // and 3 with a warning when it is anything else.
+    static int ReadInterstitialEvery(const std::string& settingsText);
 
     // Keeps its object across scenes and initialises the service with androidID.
     void Start() override;

@@ -1,6 +1,5 @@
 #include "app/flow/MatchAppLink.h"
 
-#include "app/ads/AdHelper.h"
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
 #include "app/screens/HUDManager.h"
@@ -40,5 +39,3 @@ void MatchAppLink::ShowPauseMenu(bool nextballPause) {
     pause->UpdatePauseDta(nextballPause);
     pause->node()->SetActive(true);
 }
-
-void MatchAppLink::ShowInterstitialAd() { AdHelper::GetInstance()->ShowInterstitialAd(); }

@@ -1,5 +1,7 @@
 #include "app/flow/MenuController.h"
 
+#include <utility>
+
 #include "app/ads/RewardResultPopup.h"
 #include "app/audio/SoundHelper.h"
 #include "app/flow/LoadingScreen.h"
@@ -23,12 +25,14 @@
 #include "engine/scenes/SceneManager.h"
 #include "progression/ChallengeManager.h"
 #include "progression/IPLTournament.h"
+#include "progression/PendingTournamentResult.h"
 #include "progression/PowerUpData.h"
 
 namespace {
 // Where the running game keeps the controller of its menu scene.
 struct MenuRegistration {
     engine::Weak<MenuController> instance;
+    bool pendingChecked = false;  // a tournament result left by the last run has been looked for
 };
 }  // namespace
 
@@ -51,9 +55,12 @@ MenuController* MenuController::Instance() {
 }
 
 void MenuController::Awake() {
-    game().services().Get<MenuRegistration>().instance = this;
+    MenuRegistration& reg = game().services().Get<MenuRegistration>();
+    reg.instance = this;
     RootGameController::GetController();
     PowerUpData::GetInstance();
+    // The first menu of a run books a result the last run showed but did not book.
+    if (!std::exchange(reg.pendingChecked, true)) PendingTournamentResult::BookLeftBehind();
 }
 
 void MenuController::OnDestroy() {

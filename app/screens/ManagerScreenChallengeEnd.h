@@ -13,6 +13,7 @@ class Image;
 class Node;
 class Text;
 }  // namespace engine
+struct ChallengeDataBundle;
 
 class ManagerScreenChallengeEnd : public engine::Component {
 public:
@@ -32,12 +33,20 @@ public:
     engine::Button* BtnConfirmAd = nullptr;
     engine::Node* WaitingForVideo = nullptr;  // shown in the retry box while no video is ready
 
-    // The margin line: "By 1 Run", "By 12 Runs", "By 1 Wicket", "By 4 Wickets".
-    static std::string MarginText(int m, bool runs);
+    // The margin line of a challenge as it ended, as a scorecard gives it. A chase: won by the
+    // wickets in hand ("By 4 Wickets"), lost by the runs the defending side had to spare ("By 12
+    // Runs"), or "Scores Level" when the chase ended one short. A first-innings challenge: "With 3
+    // Balls To Spare" when the required score was reached, else "Short By 7 Runs". One of a kind
+    // is written in the singular ("By 1 Run").
+    static std::string MarginText(const ChallengeDataBundle& c, bool won);
 
     // Hides the retry box and the screen (the menu shows it when a challenge was just played).
     void Init();
+    // Shows the result, writes it to the win history and, for a tournament match, saves it as
+    // pending (booked by Continue or No thanks, dropped by a paid retry), all in one flush.
     void Start() override;
+    // Books the result (tournament) or clears the challenge (quick challenge), goes on to the next
+    // screen, then shows the interstitial if one is due.
     void OnContinue();
     void OnRetry();
     void OnRetryAdConfirm();
