@@ -340,7 +340,8 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
     const std::vector<std::string> expected = {
         "scene Boot",          "scene Menu",  "popup PW_Inventory shown", "screen HOME",   "popup PW_Inventory hidden",
         "screen QC_SELECT",    "scene Game",  "match_start",              "popup PreMatchCard shown",
-        "popup PreMatchCard hidden", "pause", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
+        "popup PreMatchCard hidden", "pause",
+        "popup PauseScreen shown", "popup QuitPopup shown", "popup PauseScreen hidden", "popup QuitPopup hidden", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
         "screen HOME"};  // no video after a player's first match
     EXPECT_EQ(road, expected);
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));

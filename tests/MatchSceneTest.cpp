@@ -92,11 +92,11 @@ TEST_F(MatchSceneTest, PausingFreezesTheBallAndResumingGoesOn) {
     const engine::Vec3 held = GamePlayController::GetInstance()->Ball->node()->localPosition;
     game.RunFor(2);
     EXPECT_EQ(GamePlayController::GetInstance()->Ball->node()->localPosition, held);
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(Up("PauseScreen"));
     TapNode("BtnResume");
     game.RunFor(1.1);  // the menu acts a second after the tap
     EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
     game.RunFor(6);
     EXPECT_EQ(Named("ball_result").size(), 1u);
 }
@@ -190,19 +190,19 @@ TEST_F(MatchSceneTest, ALaterMatchDrawsItsFirstFrameWithoutThePauseMenuOrTheQuit
     game.scenes().LoadSceneAsync("Game");
     for (int i = 0; i < 10 && game.world().SceneRoot() == oldRoot; ++i) game.Step(1.0 / 60);
     ASSERT_NE(game.world().SceneRoot(), oldRoot);
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
-    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
+    EXPECT_FALSE(Up("QuitPopup"));
     EXPECT_TRUE(Find("TapToStart")->ActiveInHierarchy());
     game.RunFor(0.1);
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
-    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
+    EXPECT_FALSE(Up("QuitPopup"));
 }
 
 TEST_F(MatchSceneTest, FocusLostWhileTheStartCardWaitsLeavesOneTapToStart) {
     runchase::OnWindowFocus(game, true);
     game.RunFor(0.1);
     EXPECT_TRUE(Named("pause").empty());
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
     TapNode("TapToStart");
     game.RunFor(2.2);
     EXPECT_TRUE(Find("FaceButton")->ActiveInHierarchy()) << "one tap started the match";
@@ -210,7 +210,7 @@ TEST_F(MatchSceneTest, FocusLostWhileTheStartCardWaitsLeavesOneTapToStart) {
     runchase::OnWindowFocus(game, true);
     game.RunFor(0.1);
     EXPECT_EQ(Named("pause").size(), 1u);
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(Up("PauseScreen"));
     EXPECT_FALSE(Find("TapToStart")->ActiveInHierarchy());
 }
 
@@ -233,7 +233,7 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
     EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
     game.RunFor(0.5);
     EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
     EXPECT_FALSE(countdown->ActiveSelf());
     EXPECT_TRUE(Find("BtnResume")->ActiveSelf()) << "the button is back for the next pause";
     // The next pause starts without a countdown showing.
@@ -244,7 +244,7 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
     runchase::OnWindowFocus(game, true);
     game.RunFor(1.5);
     EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(Up("PauseScreen"));
     EXPECT_FALSE(countdown->ActiveInHierarchy());
     EXPECT_TRUE(Find("BtnResume")->ActiveSelf());
 }
@@ -372,13 +372,13 @@ TEST_F(MatchSceneTest, EscapeOpensThePauseMenuAndResumesFromIt) {
     game.input().PushBack();
     game.RunFor(0.05);
     ASSERT_EQ(Named("pause").size(), 1u);
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(Up("PauseScreen"));
     EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
     game.input().PushBack();
     game.RunFor(0.05);
     game.input().PushBack();  // a second press while counting down changes nothing
     game.RunFor(1.0);
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
     EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
     EXPECT_EQ(Named("resume").size(), 1u);
     EXPECT_EQ(Named("pause").size(), 1u);
@@ -390,11 +390,11 @@ TEST_F(MatchSceneTest, EscapeInTheQuitBoxGoesBackToThePauseMenu) {
     game.RunFor(0.05);
     TapNode("BtnHome");
     game.RunFor(1.0);
-    ASSERT_TRUE(Find("QuitPopup")->ActiveInHierarchy());
+    ASSERT_TRUE(Up("QuitPopup"));
     game.input().PushBack();
     game.RunFor(1.05);
-    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("QuitPopup"));
+    EXPECT_TRUE(Up("PauseScreen"));
     EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
 }
 

@@ -3,6 +3,7 @@
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
 #include "app/screens/HUDManager.h"
+#include "app/screens/MenuPopups.h"
 #include "app/screens/PauseScreen.h"
 #include "engine/scene/Node.h"
 #include "match/GamePlayController.h"
@@ -37,5 +38,5 @@ void MatchAppLink::ShowPauseMenu(bool nextballPause) {
     PauseScreen* pause = installedOn_ ? installedOn_->PauseMenu : nullptr;
     if (!pause) return;
     pause->UpdatePauseDta(nextballPause);
-    pause->node()->SetActive(true);
+    MenuPopups::Open(pause->node());
 }
