@@ -80,7 +80,9 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data) {
     engine::Button* quick =
         B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 80}, {380, 116}, [home] { home->OnQuickChallenge(); });
     BorderEmitter::Attach(quick->node(), {380, 116}, kGoldText, 1.12f);
-    B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, -50}, {380, 116}, [home] { home->OnTournament(); });
+    home->BtnQuickChallenge = quick;
+    home->BtnTournament =
+        B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, -50}, {380, 116}, [home] { home->OnTournament(); });
     B::MakeButton(screen, "BtnInventory", "btn_inventory", {-130, -175}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenInventory();
     });
@@ -173,7 +175,8 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     qc->ChallengeText = B::Label(screen, "ChallengeText", "", {0, -290}, 24, true);
     qc->ChallengeText->color = kGoldText;
 
-    B::BackAndPlay(screen, [qc] { qc->OnBack(); }, [qc] { qc->OnPlay(); });
+    qc->BtnPlay = B::BackAndPlay(screen, [qc] { qc->OnBack(); }, [qc] { qc->OnPlay(); });
+    qc->BtnBack = screen->Find("BtnBack")->GetComponent<engine::Button>();
     screen->SetActive(false);
     return qc;
 }

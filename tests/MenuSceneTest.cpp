@@ -11,7 +11,9 @@
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/RootGameController.h"
 #include "app/screens/LogoIconSelection.h"
+#include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
+#include "app/screens/PowerUpRow.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/audio/SoundHelper.h"
 #include "engine/platform/Platform.h"
@@ -393,3 +395,80 @@ TEST_F(SplashTest, TheSplashRunsTheImportAndHandsOverToTheMenuAfterItsTime) {
 }
 
 }  // namespace
+
+// The back key while a video card shows belongs to the card: nothing behind it acts, the card is
+// skipped once skipping is allowed, and a video watched to the end pays what it was started for.
+TEST_F(MenuSceneTest, EscapeWhileAVideoShowsActsOnTheVideoOnly) {
+    CloseIntro();
+    auto video = [this] { return game.world().PersistentRoot()->Find("HouseAd"); };
+    // The free power-up offer: Escape before the card can be skipped does nothing, then skips it.
+    Tap("BtnFreePowerUp");
+    Settle();
+    Tap("BtnShowAd");
+    ASSERT_NE(video(), nullptr);
+    Back();
+    EXPECT_NE(video(), nullptr);
+    EXPECT_TRUE(Shown("RewardAdPopUp"));
+    EXPECT_FALSE(Shown("ExitBox"));
+    game.RunFor(engine::HouseAdService::kSkippableAfter);
+    Back();
+    EXPECT_EQ(video(), nullptr);
+    Settle();
+    EXPECT_TRUE(Shown("RewardAdPopUp")) << "the offer stays open behind a skipped video";
+    EXPECT_FALSE(Shown("ExitBox"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+    Back();  // with no video, the back key closes the offer again
+    Settle();
+    EXPECT_FALSE(Shown("RewardAdPopUp"));
+
+    // An inventory row's video: Escape under it leaves the inventory open, and the video watched
+    // to the end pays the row.
+    game.RunFor(engine::HouseAdService::kWarmUp);
+    menu()->OpenInventory();
+    Settle();
+    const int before = PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL);
+    Tap("PW_Inventory/PwRow_REVERSE_BALL/Watch");
+    game.RunFor(engine::HouseAdService::kWarmUp + 0.6);  // the row starts the service again
+    ASSERT_NE(video(), nullptr);
+    const PowerUpRow* row = Find("PW_Inventory/PwRow_REVERSE_BALL")->GetComponent<PowerUpRow>();
+    for (int i = 0; i < 3; ++i) {  // before the card can be skipped
+        Back();
+        game.RunFor(0.3);
+    }
+    EXPECT_TRUE(Shown("PW_Inventory"));
+    game.RunFor(engine::HouseAdService::kLength);
+    ASSERT_NE(video(), nullptr) << "the card waits to be closed";
+    TapAt(engine::Input::CanvasToScreen(video()->Find("Close")->WorldPosition()));
+    EXPECT_EQ(video(), nullptr);
+    if (row->AdsNeededToShow == 1) EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL), before + 5);
+    else EXPECT_EQ(row->AdViewed, 1);
+}
+
+// A tapped screen change shows its press until it acts, and the back key in that second neither
+// opens the exit box nor leaves one to rise again when the home screen is next shown.
+TEST_F(MenuSceneTest, ATappedScreenChangeHoldsItsPressAndNoBoxOutlivesIt) {
+    CloseIntro();
+    engine::Button* quick = Find("BtnQuickChallenge")->GetComponent<engine::Button>();
+    Tap("BtnQuickChallenge");
+    EXPECT_TRUE(quick->held);
+    Back();
+    game.RunFor(1.0);
+    ASSERT_TRUE(Shown("QcSelectScreen"));
+    EXPECT_FALSE(quick->held);
+    engine::Button* back = Find("QcSelectScreen/BtnBack")->GetComponent<engine::Button>();
+    Tap("QcSelectScreen/BtnBack");
+    EXPECT_TRUE(back->held);
+    game.RunFor(1.0);
+    ASSERT_TRUE(Shown("HomeScreen"));
+    EXPECT_FALSE(back->held);
+    Settle();
+    EXPECT_FALSE(Shown("ExitBox"));
+    // An exit box left open by a tap that leaves the screen closes with it.
+    Back();
+    Settle();
+    ASSERT_TRUE(Shown("ExitBox"));
+    menu()->HomeScreen->ForDelayOnTournament();
+    menu()->ChangeScreen(MENU_STATE::HOME);
+    Settle();
+    EXPECT_FALSE(Shown("ExitBox"));
+}

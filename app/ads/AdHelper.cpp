@@ -55,6 +55,13 @@ void AdHelper::ShowInterstitialAd() {
     game().ads().Show(kInterstitial);
 }
 
+bool AdHelper::TakeBackKey() {
+    engine::AdService& ads = game().ads();
+    if (!ads.Covering()) return false;
+    ads.BackKey();
+    return true;
+}
+
 void AdHelper::ShowInterstitialIfDue() {
     engine::PrefStore& prefs = game().prefs();
     const int count = std::max(0, prefs.GetInt(COUNT_KEY, 0)) + 1;

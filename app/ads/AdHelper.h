@@ -41,6 +41,9 @@ public:
     void ShowRewardAd(bool isPowerUp);
     // Whether ShowRewardAd would show a video now.
     bool CheckRewardAvailable() const { return AdActive && rewardAdAvailable; }
+    // The back key: true when a video covers the game and took it (skipped where allowed), so
+    // nothing behind the video acts on it.
+    bool TakeBackKey();
     // A rewarded video this facade started is on the screen.
     bool RewardedShowing() const { return rewardShowing_; }
 

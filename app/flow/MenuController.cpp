@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/ads/AdHelper.h"
 #include "app/ads/RewardResultPopup.h"
 #include "app/audio/SoundHelper.h"
 #include "app/flow/LoadingScreen.h"
@@ -167,7 +168,7 @@ bool MenuController::PopupOpen() const {
 }
 
 void MenuController::Update() {
-    if (game().input().backPressed()) OnBackKey();
+    if (game().input().backPressed() && !AdHelper::GetInstance()->TakeBackKey()) OnBackKey();
 }
 
 void MenuController::OnBackKey() {

@@ -172,6 +172,8 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.quitContinue->onClick = [pause] { pause->OnQuitContinue(); };
     p.quitClose->onClick = [pause] { pause->OnQuitPopClose(); };
     p.pause->QuitPopup = p.quitPopup;
+    p.pause->BtnQuitContinue = p.quitContinue;
+    p.pause->BtnQuitClose = p.quitClose;
     // Both are built hidden (as every pop-up is): a scene is drawn once before its components start, and the menu must
     // not flash up on that frame.
     p.pause->Prepare();

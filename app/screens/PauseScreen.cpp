@@ -76,7 +76,7 @@ void PauseScreen::CancelResume() {
     if (resumeAt_ < 0) return;
     CancelInvoke(resumeInvoke_);
     resumeAt_ = -1;
-    pending_ = false;
+    EndAction();
     if (ResumeCountdown) {
         ResumeCountdown->node()->SetActive(false);
         Show(BtnResume, true);
@@ -114,34 +114,45 @@ void PauseScreen::UpdatePauseDta(bool nextballPause) {
             HUDFooter::Wrapped(ChallengeText(ChallengeManager::GetInstance()->CurrentChallenge()), ChallengeLineLength);
 }
 
-bool PauseScreen::BeginAction() {
+bool PauseScreen::BeginAction(engine::Button* tapped) {
     // One action at a time: a second tap while one waits would act on a menu that is about to change.
     if (pending_) return false;
     pending_ = true;
+    // The press shows at once: its sound now, the button held pressed until the action.
+    SoundHelper::GetInstance()->PlaySFX(SOUND_FILE_ID::SFX_BUTTON_CLICK);
+    held_ = tapped;
+    if (tapped) tapped->held = true;
     return true;
 }
 
+void PauseScreen::EndAction() {
+    pending_ = false;
+    if (held_) held_->held = false;
+    held_ = nullptr;
+}
+
 void PauseScreen::OnResume() {
-    if (!BeginAction()) return;
+    if (!BeginAction(BtnResume)) return;
     resumeAt_ = game().clock().time + ACTION_DELAY;
     resumeInvoke_ = Invoke([this] { OnResumeDelay(); }, ACTION_DELAY);
     ShowCountdown();
 }
 void PauseScreen::OnHome() {
-    if (BeginAction()) Invoke([this] { OnHomeDelay(); }, ACTION_DELAY);
+    if (BeginAction(BtnHome)) Invoke([this] { OnHomeDelay(); }, ACTION_DELAY);
 }
 void PauseScreen::OnQuitPopClose() {
-    if (BeginAction()) Invoke([this] { OnQuitPopCloseDelay(); }, ACTION_DELAY);
+    if (BeginAction(BtnQuitClose)) Invoke([this] { OnQuitPopCloseDelay(); }, ACTION_DELAY);
 }
 void PauseScreen::OnQuitContinue() {
-    if (BeginAction()) Invoke([this] { OnQuitContinueDelay(); }, ACTION_DELAY);
+    if (BeginAction(BtnQuitContinue)) Invoke([this] { OnQuitContinueDelay(); }, ACTION_DELAY);
 }
 void PauseScreen::OnCommentry(int state) {
-    if (BeginAction()) Invoke([this, state] { OnCommentryDelay(state); }, ACTION_DELAY);
+    if (BeginAction(state == 0 ? BtnNoCommentry : BtnCommentry))
+        Invoke([this, state] { OnCommentryDelay(state); }, ACTION_DELAY);
 }
 
 void PauseScreen::OnResumeDelay() {
-    pending_ = false;
+    EndAction();
     resumeAt_ = -1;
     if (ResumeCountdown) {
         ResumeCountdown->node()->SetActive(false);
@@ -167,19 +178,19 @@ void PauseScreen::OnResumeDelay() {
 bool PauseScreen::Showing() const { return MenuPopups::IsOpen(node()) || MenuPopups::IsOpen(QuitPopup); }
 
 void PauseScreen::OnHomeDelay() {
-    pending_ = false;
+    EndAction();
     MenuPopups::Close(node());
     MenuPopups::Open(QuitPopup);
 }
 
 void PauseScreen::OnQuitPopCloseDelay() {
-    pending_ = false;
+    EndAction();
     MenuPopups::Open(node());
     MenuPopups::Close(QuitPopup);
 }
 
 void PauseScreen::OnQuitContinueDelay() {
-    pending_ = false;
+    EndAction();
     // The quit is answered: its box closes while the match is left.
     MenuPopups::Close(QuitPopup);
     if (GamePlayController* ctrl = GamePlayController::GetInstance()) ctrl->LoadMenu();
@@ -194,7 +205,7 @@ void PauseScreen::OnSound(int state) {
 }
 
 void PauseScreen::OnCommentryDelay(int state) {
-    pending_ = false;
+    EndAction();
     Commentry::GetInstance()->SetEnableCommentry(state == 0);
     ShowCommentryButtons();
 }

@@ -28,6 +28,8 @@ public:
     engine::Button* BtnNoCommentry = nullptr;  // shown while commentary is off
     engine::Button* BtnHome = nullptr;
     engine::Node* QuitPopup = nullptr;
+    engine::Button* BtnQuitContinue = nullptr;  // the quit box's buttons, held pressed while they wait
+    engine::Button* BtnQuitClose = nullptr;
     engine::Text* ChallengeString = nullptr;
     int ChallengeLineLength = 0;  // longest line of the challenge line (0: one line)
     engine::Text* ResumeCountdown = nullptr;  // "Play in 0.6", shown while a resume is counted down
@@ -78,8 +80,11 @@ private:
     void ShowSoundButtons();
     void ShowCommentryButtons();
     void ShowCountdown();
-    // Starts a delayed action; false (and nothing starts) while another is pending.
-    bool BeginAction();
+    // Starts a delayed action tapped on `tapped`; false (and nothing starts) while another is pending.
+    bool BeginAction(engine::Button* tapped);
+    // The pending action acts (or is called off).
+    void EndAction();
+    engine::Button* held_ = nullptr;  // the button drawn pressed until the pending action acts
     bool opened_ = false;        // UpdatePauseDta has prepared the menu for showing
     bool pending_ = false;       // a tapped action waits for its second
     double resumeAt_ = -1;       // game time at which a tapped Resume acts; < 0: none pending
