@@ -98,7 +98,7 @@ public:
     // The reach window of a shot id 0-18 with range extension `rangeExtention`.
     static HitWindow GetHitWindow(BATSMAN_ANIM_ID id, float rangeExtention);
 
-    // Plays the shot for the swipe (for now: chooses it and marks a shot as playing).
+    // Plays the shot for the swipe: chooses it, starts its animation and marks a shot as playing.
     void PlayShotAnim(BattingControl::SHOT_TYPE curShotType, float degree);
     // Hit data of the shot being played, for the ball's lateral offset and the accuracy extension.
     ShotHitData GetHitData(float dirOffset, float rangeExtention);

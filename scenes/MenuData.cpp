@@ -65,7 +65,6 @@ MenuData MenuData::Load() {
     d.offerText = Str(j, "OfferText", "Watch a video for a free power-up!");
     d.rewardText = Str(j, "RewardText", "You got a free power-up!");
     d.retryText = Str(j, "RetryText", "Watch a video to play this match again.");
-    d.tournamentText = Str(j, "TournamentText", "Tournaments are on their way.");
     d.nationalUser = Teams(Names(j, "NationalUserTeams"));
     d.nationalOpp = Teams(Names(j, "NationalOppTeams"));
     d.franchiseUser = Teams(Names(j, "FranchiseUserTeams"));

@@ -138,10 +138,13 @@ TEST_F(ChallengeEndTest, ALostTournamentMatchOffersTheRetryBesideADecline) {
     EXPECT_FALSE(Shown("BtnContinue"));
     ASSERT_TRUE(Shown("RetrySet"));
     Tap("BtnRetry");
-    Settle();
     ASSERT_TRUE(Shown("RetryConfirmAdPopup"));
-    EXPECT_FALSE(Find("BtnConfirmAd")->GetComponent<engine::Button>()->interactable);  // no video ready
+    EXPECT_FALSE(Find("BtnConfirmAd")->GetComponent<engine::Button>()->interactable);  // no video ready yet
     EXPECT_TRUE(Shown("RetryConfirmAdPopup/WaitingForVideo"));
+    // The box looks again every frame: the watch button comes on once a video is ready.
+    game.RunFor(engine::HouseAdService::kWarmUp);
+    EXPECT_TRUE(Find("BtnConfirmAd")->GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(Shown("RetryConfirmAdPopup/WaitingForVideo"));
     Back();
     Settle();
     EXPECT_FALSE(Shown("RetryConfirmAdPopup"));

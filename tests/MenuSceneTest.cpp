@@ -380,6 +380,7 @@ TEST_F(SplashTest, TheSplashRunsTheImportAndHandsOverToTheMenuAfterItsTime) {
     EXPECT_EQ(game.prefs().GetInt("OldPrefChecked", 0), 1);
     EXPECT_TRUE(Shown("LogoScreen"));
     EXPECT_FALSE(Find("DebugPref")->GetComponent<engine::Text>()->text.empty());
+    EXPECT_FALSE(Shown("DebugPref")) << "no older save is nothing to report on screen";
     game.RunUntil(1.45);
     EXPECT_TRUE(Shown("LogoScreen"));
     game.RunUntil(1.6);

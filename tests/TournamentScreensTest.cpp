@@ -208,6 +208,15 @@ TEST_F(TournamentScreensTest, TheKnockOutTabOpensOnceTheFirstQualifierIsDrawn) {
     EXPECT_TRUE(Shown("PointTable"));
     EXPECT_EQ(LastTable()[0]["team"], "KKR");
     EXPECT_EQ(Sum(LastTable(), "played"), 112);
+
+    // Another team's fresh season in the same menu: its bracket is undecided, not the last one shown.
+    IPLTournament::GetInstance()->InitTournament(int(TEAM_IDS::MI));
+    menu()->ChangeScreen(MENU_STATE::TOURNAMENT_STATUS);
+    for (const char* row : {"Qualifier1", "Eliminator"}) {
+        EXPECT_EQ(Text(std::string(row) + "/Team1Name"), FinalsRow::UNDECIDED) << row;
+        EXPECT_EQ(Text(std::string(row) + "/Team2Name"), FinalsRow::UNDECIDED) << row;
+        EXPECT_FALSE(Find(std::string(row) + "/Team1Logo")->ActiveSelf()) << row;
+    }
 }
 
 TEST_F(TournamentScreensTest, AFinishedSeasonShowsTheOutcomeAndResetsOnlyAfterConfirmation) {

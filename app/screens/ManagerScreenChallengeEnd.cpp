@@ -105,14 +105,23 @@ void ManagerScreenChallengeEnd::OnContinue() {
     RootGameController::GetController()->OnResultSeen();
 }
 
+void ManagerScreenChallengeEnd::ShowVideoReady(bool ready) {
+    if (!BtnConfirmAd) return;
+    BtnConfirmAd->interactable = ready;
+    if (auto* image = BtnConfirmAd->node()->GetComponent<engine::Image>()) image->alpha = ready ? 1.0f : 0.45f;
+    if (WaitingForVideo) WaitingForVideo->SetActive(!ready);
+}
+
 void ManagerScreenChallengeEnd::OnRetry() {
-    if (BtnConfirmAd) {
-        BtnConfirmAd->interactable = AdHelper::GetInstance()->CheckRewardAvailable();
-        if (auto* image = BtnConfirmAd->node()->GetComponent<engine::Image>())
-            image->alpha = BtnConfirmAd->interactable ? 1.0f : 0.45f;
-        if (WaitingForVideo) WaitingForVideo->SetActive(!BtnConfirmAd->interactable);
-    }
+    ShowVideoReady(AdHelper::GetInstance()->CheckRewardAvailable());
     MenuPopups::Open(RetryConfirmAdPopup);
+}
+
+void ManagerScreenChallengeEnd::Update() {
+    // The watch button comes on as soon as a video is ready, as the free power-up offer's does.
+    if (BtnConfirmAd && !BtnConfirmAd->interactable && MenuPopups::IsOpen(RetryConfirmAdPopup) &&
+        AdHelper::GetInstance()->CheckRewardAvailable())
+        ShowVideoReady(true);
 }
 
 void ManagerScreenChallengeEnd::OnRetryAdConfirm() { AdHelper::GetInstance()->ShowRewardAd(false); }

@@ -48,9 +48,16 @@ public:
     // Books the result (tournament) or clears the challenge (quick challenge), goes on to the next
     // screen, then shows the interstitial if one is due.
     void OnContinue();
+    // Opens the retry box, its watch button enabled exactly when a video is ready.
     void OnRetry();
+    // While the retry box is open: enables its watch button once a video is ready.
+    void Update() override;
     void OnRetryAdConfirm();
     void OnRetryRewardReceived();
     // The back key closes the retry box; the result itself waits for a choice.
     void OnBackKey();
+
+private:
+    // The watch button enabled (ready) or greyed with the "looking for a video" spinner.
+    void ShowVideoReady(bool ready);
 };
