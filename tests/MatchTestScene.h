@@ -27,7 +27,6 @@ protected:
         game.RunFor(0.2);
     }
     engine::Node* Find(const char* name) { return game.world().SceneRoot()->FindDeep(name); }
-    // Touches the centre of the named node, which must be shown.
     // A box is up: shown and not on its way out.
     bool Up(const char* name) {
         engine::Node* n = Find(name);
@@ -35,6 +34,7 @@ protected:
         const auto* box = n->GetComponent<PopupTransform>();
         return !box || box->IsOpen();
     }
+    // Touches the centre of the named node, which must be shown.
     void TapNode(const char* name) {
         engine::Node* n = Find(name);
         ASSERT_NE(n, nullptr) << name;

@@ -98,7 +98,8 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.hud->PwBtn_SuperShot = PowerUpButton(hudNode, "PwBtn_SuperShot", "powerup_super_shot", {210, 340},
                                            PW_ID::SUPER_SHOT);
     p.hud->PwBtn_SuperShot->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnSuperShot(); };
-    p.hud->PwBtn_ReverseBall = PowerUpButton(hudNode, "PwBtn_ReverseBall", "powerup_reverse_ball", {210, 240},
+    // Far enough below the super shot that its count stays in sight.
+    p.hud->PwBtn_ReverseBall = PowerUpButton(hudNode, "PwBtn_ReverseBall", "powerup_reverse_ball", {210, 200},
                                              PW_ID::REVERSE_BALL);
     p.hud->PwBtn_ReverseBall->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnReverseBall(); };
 
