@@ -246,10 +246,12 @@ void BuildPopups(Node* root, const MenuData& data, MenuController* menu, Node* f
     });
     menu->RewardAdPop = reward;
 
-    // The free power-up of the offer: its icon on a small panel.
+    // The free power-up of the offer: its icon and its name on a small panel.
     Node* result = B::Popup(root, "RewardPanel", "box_reward", {400, 340});
-    BoxText(result, data.rewardText, {0, 70}, 21);
-    menu->RewardResultIcon = B::Picture(result, "RewardResultIcon", "empty_slot", {0, 0}, {86, 86});
+    BoxText(result, data.rewardText, {0, 82}, 21);
+    menu->RewardResultIcon = B::Picture(result, "RewardResultIcon", "empty_slot", {0, 18}, {86, 86});
+    menu->RewardResultName = B::Label(result, "RewardResultName", "", {0, -42}, 22, true);
+    menu->RewardResultName->color = B::kGoldText;
     Node* resultPopup = result->Parent();
     B::MakeButton(result, "BtnOk", "btn_ok", {0, -100}, {200, 90}, [resultPopup] { MenuPopups::Close(resultPopup); });
     menu->RewardPanel = resultPopup;

@@ -11,6 +11,7 @@
 #include "app/ads/AdsIntegration.h"
 #include "app/ads/GoogleAdIntegration.h"
 #include "app/ads/RewardResultPopup.h"
+#include "app/screens/HUDFooter.h"
 #include "app/screens/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/ui/PopupTransform.h"
@@ -214,14 +215,14 @@ TEST_F(AdHelperTest, RewardResultShowsTheKindAndAddsAPack) {
     popup->ShowRewardResult(PW::REVERSE_BALL);
     EXPECT_TRUE(popup->SuccessPanel->node()->ActiveSelf());
     EXPECT_FALSE(popup->PendingPanel->node()->ActiveSelf());
-    EXPECT_EQ(popup->ItemInfo->text, "You added 5 Ball Reverses to your inventory");
+    EXPECT_EQ(popup->ItemInfo->text, HUDFooter::Wrapped("You added 5 Ball Reverses to your inventory", RewardResultPopup::kInfoLineLength));
     EXPECT_EQ(popup->ItemTag->text, "Undo last ball result !");
     EXPECT_EQ(popup->ItemImage->picture(), "powerup_icon_10");
     EXPECT_EQ(popup->ItemImage->node()->localRotation, 0);
     EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::REVERSE_BALL), 11);
     EXPECT_STREQ(RewardResultPopup::TagText(PW::GOLD_STRENGTH), "+50% Hitting Strenth !!");
     popup->ShowRewardResult(PW::NONE);
-    EXPECT_EQ(popup->ItemInfo->text, "You added 5 Ball Reverses to your inventory");
+    EXPECT_EQ(popup->ItemInfo->text, HUDFooter::Wrapped("You added 5 Ball Reverses to your inventory", RewardResultPopup::kInfoLineLength));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["kind"], "REVERSE_BALL");
     EXPECT_EQ(events[0]["count"], 5);

@@ -13,6 +13,7 @@
 #include "app/screens/LogoIconSelection.h"
 #include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
+#include "app/screens/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/audio/SoundHelper.h"
@@ -325,6 +326,7 @@ TEST_F(MenuSceneTest, TheFreePowerUpOfferPaysOnePowerUpForAVideoWatchedToTheEnd)
     const PW_ID kind = PowerUpData::FromName(std::string(rewards[0]["kind"]));
     EXPECT_EQ(Find("RewardResultIcon")->GetComponent<engine::Image>()->picture(), data->GetIconSprite(kind));
     EXPECT_FALSE(data->GetIconSprite(kind).empty());
+    EXPECT_EQ(Text("RewardResultName"), PowerUpInventoryLayout::KindTitle(kind)) << "the reward is named";
     EXPECT_FALSE(Shown("RewardAdPopUp"));
     EXPECT_TRUE(Shown("BtnFreePowerUp"));
     EXPECT_TRUE(Shown("RewardPanel"));
@@ -472,4 +474,21 @@ TEST_F(MenuSceneTest, ATappedScreenChangeHoldsItsPressAndNoBoxOutlivesIt) {
     menu()->ChangeScreen(MENU_STATE::HOME);
     Settle();
     EXPECT_FALSE(Shown("ExitBox"));
+}
+
+// Menu pieces that keep inside what holds them: every inventory row's watch button within the
+// panel's inner edge, the league table's run rate right-aligned on its row, the reward pack's line
+// at a size that reads.
+TEST_F(MenuSceneTest, WatchButtonsRunRatesAndTheRewardLineKeepInsideTheirPanels) {
+    for (int k = 0; k < PowerUpData::KIND_COUNT; ++k) {
+        engine::Node* watch = Find(std::string("PwRow_") + PowerUpData::Name(PW_ID(k)) + "/Watch");
+        ASSERT_NE(watch, nullptr) << k;
+        const float right = watch->WorldPosition().x + watch->GetComponent<engine::Image>()->size().x / 2;
+        EXPECT_LE(right, 238.0f) << PowerUpData::Name(PW_ID(k));
+    }
+    engine::Node* rr = Find("PointTable/Row0/RunRate");
+    ASSERT_NE(rr, nullptr);
+    EXPECT_EQ(rr->GetComponent<engine::Text>()->align, engine::TextAlign::Right);
+    EXPECT_LE(rr->WorldPosition().x, 245.0f) << "the run rate's right edge stays on the row";
+    EXPECT_GE(Find("ItemInfo")->GetComponent<engine::Text>()->fontSize, 20.0f);
 }

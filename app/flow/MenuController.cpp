@@ -15,6 +15,7 @@
 #include "app/screens/TournamentFinalsPanel.h"
 #include "app/screens/TournamentStandingPanel.h"
 #include "app/screens/MenuPopups.h"
+#include "app/screens/PowerUpInventoryLayout.h"
 #include "app/screens/RewardAdPopUp.h"
 #include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
@@ -23,6 +24,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "engine/scenes/SceneManager.h"
 #include "progression/ChallengeManager.h"
 #include "progression/IPLTournament.h"
@@ -155,6 +157,7 @@ void MenuController::RewardPowerUpReceived(bool pwUp) {
     PowerUpData* data = PowerUpData::GetInstance();
     const PW_ID id = data->GrantRewardPowerUp();
     if (RewardResultIcon) RewardResultIcon->setPicture(data->GetIconSprite(id));
+    if (RewardResultName) RewardResultName->text = PowerUpInventoryLayout::KindTitle(id);
     MenuPopups::Open(RewardPanel);
 }
 
