@@ -287,6 +287,7 @@ void MatchArt::RegisterHud() {
     Painter::Register("result_bg_boundary", {540, 260}, [](cairo_t* cr) { ResultBackground(cr, true); });
     Painter::Register("panel_pause", {440, 560}, [](cairo_t* cr) { MatchStyle::Panel(cr, 440, 560, kBlue, "PAUSED"); });
     Painter::Register("panel_quit", {440, 300}, [](cairo_t* cr) { MatchStyle::Panel(cr, 440, 300, kRed, "QUIT MATCH?"); });
+    Painter::Register("panel_reverse", {440, 300}, [](cairo_t* cr) { MatchStyle::Panel(cr, 440, 300, kBlue, "REVERSE BALL"); });
     Painter::Register("button_resume", {280, 96}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 280, 96, kGreen, "RESUME"); });
     Painter::Register("button_yes", {180, 90}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 180, 90, kGreen, "YES"); });
     Painter::Register("button_no", {180, 90}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 180, 90, kRed, "NO"); });

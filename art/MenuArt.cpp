@@ -294,8 +294,9 @@ void Heading(cairo_t* cr, const std::string& word, bool win) {
     cairo_set_line_width(cr, 3.5);
     cairo_stroke(cr);
     MatchStyle::Text(cr, word, {w / 2, 67}, 38, Color::White(), 3.5f);
+    // The stars sit on the ribbon's tails, clear of the word.
     if (win)
-        for (float x : {90.0f, 350.0f}) {
+        for (float x : {30.0f, w - 30}) {
             Painter::StarPath(cr, {x, 67}, 16, 7);
             Painter::FillOutline(cr, Color::White(), 2);
         }

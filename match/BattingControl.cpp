@@ -5,6 +5,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 #include "match/MovementControl.h"
@@ -26,7 +27,17 @@ void BattingControl::Start() {
     if (Rbtw) Rbtw->SetActive(false);
 }
 
+const char* BattingControl::ShotTypeWordOf(SHOT_TYPE type) {
+    switch (type) {
+        case SHOT_TYPE::LOFTED: return "LOFTED";
+        case SHOT_TYPE::GROUNDED: return "GROUNDED";
+        case SHOT_TYPE::DEFENSIVE: return "DEFENCE";
+    }
+    return "";
+}
+
 void BattingControl::ShowButtonPicture(const std::string& picture) {
+    if (ShotTypeWord) ShotTypeWord->text = ShotTypeWordOf(curShotType);
     if (!ShotTypeButton) return;
     if (auto* image = ShotTypeButton->node()->GetComponent<engine::Image>()) image->setPicture(picture);
 }

@@ -12,6 +12,7 @@
 namespace engine {
 class Button;
 class Node;
+class Text;
 }  // namespace engine
 class SwipeControl;
 class MovementControl;
@@ -27,12 +28,15 @@ public:
     std::string LoftSprite = "shot_type_lofted";
     std::string GroundSprite = "shot_type_grounded";
     std::string DefenseSprite = "shot_type_defensive";
+    engine::Text* ShotTypeWord = nullptr;  // under the button: the selected type in a word
     SwipeControl* SwipwBatting = nullptr;
     MovementControl* MoveBatsman = nullptr;
     engine::Node* Rbtw = nullptr;        // the running control's object, shown only after contact
     std::function<void()> ResetRbtw;     // the running control's Reset; nothing while unset
 
     SHOT_TYPE ShotTypeSelection() const { return curShotType; }
+    // "LOFTED", "GROUNDED" or "DEFENCE".
+    static const char* ShotTypeWordOf(SHOT_TYPE type);
 
     // Bound to the shot-type button: lofted -> defensive -> grounded -> lofted.
     void SetShotButtonStateSwitch();

@@ -267,7 +267,6 @@ void GamePlayController::LoadMenu() {
     // Once is enough: a second request (a quit as the last ball ends) would leave twice.
     if (leavingMatch_) return;
     leavingMatch_ = true;
-    App().ShowInterstitialAd();
     StartSequence(LoadMenuScene());
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// The single controller of the match scene. This is the start of the class: the scene values and
-// shared types the ball flight and the bat contact read (field lines, the depth scale, the boundary
-// ellipse, the pause flag, the out types), the timing classes of a contact and the hit of the struck
-// ball, and the bat contact test. The ball cycle and the remaining actor references join as those
-// actors land; until then the scene around the ball is reached through `events()` (neutral
-// stand-ins by default).
+// The single controller of the match scene: the scene values and shared types the ball flight and
+// the bat contact read (field lines, the depth scale, the boundary ellipse, the pause flag, the out
+// types), the timing classes of a contact and the hit of the struck ball, the bat contact test, the
+// ball cycle and the match's actors. The app around the match is reached through `events()` and
+// `App()` (neutral stand-ins by default).
 #include <functional>
 #include <memory>
 
@@ -106,7 +105,7 @@ public:
     // The pause button: pauses the match, closes the next-ball panel if it was open (the pause menu
     // brings it back on resume) and opens the pause menu. Nothing happens while the menu is up.
     void OnGamePause();
-    // Leaves the match for the menu: the interstitial request, then LoadMenuScene. From then on
+    // Leaves the match for the menu through LoadMenuScene. From then on
     // the match is being left: a ball that ends meanwhile ends nothing more and a pause is ignored.
     void LoadMenu();
     // Waits 0.5 s, then asks for the menu ("Menu" is loaded when the game has it).

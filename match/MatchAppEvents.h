@@ -21,6 +21,4 @@ public:
     // Pause menu: whether it is up, and opening it (with the next-ball panel to bring back on resume).
     virtual bool PauseMenuShowing() { return false; }
     virtual void ShowPauseMenu(bool nextballPause) {}
-    // Advertising: the interstitial offered when the player leaves the match.
-    virtual void ShowInterstitialAd() {}
 };

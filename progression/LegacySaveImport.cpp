@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/Game.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Utf8.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 
 namespace {
@@ -96,7 +98,9 @@ const std::string& LegacySaveImport::DebugText() const {
 }
 
 void LegacySaveImport::Publish() {
-    if (label_) label_->text = DebugText();
+    if (!label_) return;
+    label_->text = DebugText();
+    if (engine::Node* n = label_->node()) n->SetActive(ran_);
 }
 
 bool LegacySaveImport::IsControlKey(const std::string& key) {
@@ -126,6 +130,14 @@ void LegacySaveImport::CheckOldData() {
     const std::string d = OldPrefsDirectory();
     const std::string f = kFileName;
     SetText("Checking Old pref ...");
+    std::error_code ec;
+    if (!std::filesystem::exists(d + f, ec)) {
+        Append("\nNo older save at " + d + f);
+        engine::Log::Info("Legacy import: " + DebugText());
+        Publish();
+        return;
+    }
+    ran_ = true;
     try {
         auto text = engine::Platform::ReadAllText(d + f);
         if (!text) throw std::runtime_error("cannot read the file");

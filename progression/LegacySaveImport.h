@@ -37,7 +37,8 @@ public:
     // At splash start: "Old data already applied" when the import was attempted before, else the import.
     void Start();
     // The import: marks it attempted, reads the file and stores each entry; any failure ends it with the
-    // error line (entries stored before stay stored).
+    // error line (entries stored before stay stored). No file at all is no failure: the note goes to
+    // the log only.
     void CheckOldData();
     // `t` without its XML declaration (and the one character after it); without a declaration, `t`
     // without its first character. Throws std::out_of_range when the declaration closes at the very end.
@@ -53,6 +54,9 @@ public:
     // The diagnostic text, valid UTF-8.
     const std::string& DebugText() const;
     bool Failed() const { return failed_; }
+    // The line is shown on screen: only when an import actually ran or actually failed. With no
+    // older file, or an import done before, it stays hidden (the text still goes to the log).
+    bool LineShown() const { return ran_; }
 
 private:
     void SetText(const std::string& text);
@@ -68,4 +72,5 @@ private:
     mutable std::string text_;
     mutable bool stale_ = false;
     bool failed_ = false;
+    bool ran_ = false;  // an older file was there and the import read it (or failed on it)
 };

@@ -64,7 +64,11 @@ const char* const kSettingFiles[] = {"menu/menu.json", "ads.json", "powerups.jso
 
 void CheckSetting(const std::string& file) {
     if (file == "menu/menu.json") MenuData::Load();
-    else if (file == "ads.json") AdsIntegration::GameIdSetting();
+    else if (file == "ads.json") {
+        const engine::DataFile settings = engine::DataFile::Load(file);
+        AdsIntegration::ReadGameId(settings);
+        AdsIntegration::ReadInterstitialEvery(settings);
+    }
     else if (file == "powerups.json") PowerUpInventoryLayout::ReadAdsNeeded(engine::DataFile::Load(file));
 }
 

@@ -315,6 +315,11 @@ void BuildGameScene(Node* root) {
     Node* battingNode = hudRoot->CreateChild("BattingControls");
     auto* batting = battingNode->AddComponent<BattingControl>();
     batting->ShotTypeButton = ButtonNode(battingNode, "ShotType", "shot_type_lofted", L.shotTypeButton, {110, 110});
+    // The selected type in a word under the button's picture, on the button so it shows with it.
+    batting->ShotTypeWord = batting->ShotTypeButton->node()->CreateChild("ShotTypeWord")->AddComponent<engine::Text>("LOFTED", 15);
+    batting->ShotTypeWord->node()->localPosition = {0, -60, 0};
+    batting->ShotTypeWord->bold = true;
+    batting->ShotTypeWord->outline = 2;
     auto* swipe = battingNode->AddComponent<SwipeControl>();
     swipe->normalArrow = arrow("NormalArrow", "arrow_normal");
     swipe->loftedArrowShadow = arrow("LoftedShadow", "arrow_lofted_shadow");
@@ -355,6 +360,10 @@ void BuildGameScene(Node* root) {
     batting->ResetRbtw = [rbtw] { rbtw->Reset(); };
     ctrl->Rbtw = rbtw;
 
+    // The boundary's ribbon burst, over the field and under the result display and the HUD, so the
+    // ribbons never hide a six's badge or its distance.
+    ParticleEffect* celebration = ParticleEffect::Build(hudRoot, "Celebration", kRibbonsPerColumn);
+
     // The ball result display.
     Node* resultNode = Place(hudRoot->CreateChild("BallResult"), L.ballResult);
     auto* result = resultNode->AddComponent<BallResult>();
@@ -375,9 +384,6 @@ void BuildGameScene(Node* root) {
     hud.hud->BallCycleFeedBack = result;
     hud.hud->MiniGroundManager = map;
     hud.hud->RunningPanel = runPanel;
-
-    // The boundary's ribbon burst, over the HUD.
-    ParticleEffect* celebration = ParticleEffect::Build(hudRoot, "Celebration", kRibbonsPerColumn);
 
     // The calls of the ball and the contact, answered by the actors.
     auto* sceneEvents = root->AddComponent<MatchSceneEvents>();
@@ -400,8 +406,8 @@ void BuildGameScene(Node* root) {
     loading->LoadingDone = true;
     BuildMatchCard(cardContent, loading, true);
     Node* cardHint = cardContent->CreateChild("TapHint");
-    cardHint->localPosition = {0, -330, 0};
-    auto* hint = cardHint->AddComponent<engine::Text>("TAP TO START", 34);
+    cardHint->localPosition = {0, 76, 0};  // on the card under the chase, far from the move handle
+    auto* hint = cardHint->AddComponent<engine::Text>("TAP TO START", 30);
     hint->bold = true;
     hint->outline = 3;
     AutoTween::Attach(cardHint, 0.94f, 1.06f, 0.08f);

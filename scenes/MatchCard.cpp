@@ -12,7 +12,7 @@ namespace runchase {
 
 void BuildMatchCard(engine::Node* parent, LoadingScreen* screen, bool roomForPowerUps) {
     using B = UiBuild;
-    if (roomForPowerUps) B::Picture(parent, "CardBox", "box_card", {0, 46}, {500, 648});
+    if (roomForPowerUps) B::Picture(parent, "CardBox", "box_card", {0, 40}, {500, 664});
     else B::Picture(parent, "CardBox", "box_card", {0, 210}, {500, 320});
     B::Picture(parent, "CardHeading", "heading_match", {0, 340}, {460, 90});
     screen->T1Logo = B::Picture(parent, "T1Logo", "", {-130, 240}, {100, 100});

@@ -55,7 +55,6 @@ MenuData MenuData::Load() {
     d.offerText = f["OfferText"].Text(1024);
     d.rewardText = f["RewardText"].Text(1024);
     d.retryText = f["RetryText"].Text(1024);
-    d.tournamentText = f["TournamentText"].Text(1024);
     d.nationalUser = TeamList(f, "NationalUserTeams", true);
     d.nationalOpp = TeamList(f, "NationalOppTeams", true);
     d.franchiseUser = TeamList(f, "FranchiseUserTeams", false);

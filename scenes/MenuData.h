@@ -11,7 +11,7 @@ namespace runchase {
 struct MenuData {
     float splashTime = 1.0f;
     std::string moreGamesAddress, privacyAddress, rateAddressPrefix = "market://details?id=";
-    std::string infoText, exitText, offerText, rewardText, retryText, tournamentText;
+    std::string infoText, exitText, offerText, rewardText, retryText;
     std::vector<TEAM_IDS> nationalUser, nationalOpp, franchiseUser, franchiseOpp;
 
     // Reads data/menu/menu.json; engine::DataError naming the key when a value is missing or damaged.

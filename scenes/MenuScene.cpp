@@ -81,7 +81,9 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data) {
     engine::Button* quick =
         B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 130}, {380, 116}, [home] { home->OnQuickChallenge(); });
     BorderEmitter::Attach(quick->node(), {380, 116}, kGoldText, 1.12f);
-    B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, 4}, {380, 116}, [home] { home->OnTournament(); });
+    home->BtnQuickChallenge = quick;
+    home->BtnTournament =
+        B::MakeButton(screen, "BtnTournament", "btn_tournament", {0, 4}, {380, 116}, [home] { home->OnTournament(); });
     B::MakeButton(screen, "BtnDaily", "btn_daily", {0, -122}, {380, 116}, [home] { home->OnDaily(); });
     B::MakeButton(screen, "BtnInventory", "btn_inventory", {-130, -234}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenInventory();
@@ -176,7 +178,8 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     qc->ChallengeText = B::Label(screen, "ChallengeText", "", {0, -290}, 24, true);
     qc->ChallengeText->color = kGoldText;
 
-    B::BackAndPlay(screen, [qc] { qc->OnBack(); }, [qc] { qc->OnPlay(); });
+    qc->BtnPlay = B::BackAndPlay(screen, [qc] { qc->OnBack(); }, [qc] { qc->OnPlay(); });
+    qc->BtnBack = screen->Find("BtnBack")->GetComponent<engine::Button>();
     screen->SetActive(false);
     return qc;
 }
@@ -247,10 +250,12 @@ void BuildPopups(Node* root, const MenuData& data, MenuController* menu, Node* f
     });
     menu->RewardAdPop = reward;
 
-    // The free power-up of the offer: its icon on a small panel.
+    // The free power-up of the offer: its icon and its name on a small panel.
     Node* result = B::Popup(root, "RewardPanel", "box_reward", {400, 340});
-    BoxText(result, data.rewardText, {0, 70}, 21);
-    menu->RewardResultIcon = B::Picture(result, "RewardResultIcon", "empty_slot", {0, 0}, {86, 86});
+    BoxText(result, data.rewardText, {0, 82}, 21);
+    menu->RewardResultIcon = B::Picture(result, "RewardResultIcon", "empty_slot", {0, 18}, {86, 86});
+    menu->RewardResultName = B::Label(result, "RewardResultName", "", {0, -42}, 22, true);
+    menu->RewardResultName->color = B::kGoldText;
     Node* resultPopup = result->Parent();
     B::MakeButton(result, "BtnOk", "btn_ok", {0, -100}, {200, 90}, [resultPopup] { MenuPopups::Close(resultPopup); });
     menu->RewardPanel = resultPopup;

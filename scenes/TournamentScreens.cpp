@@ -101,7 +101,10 @@ namespace {
 TournamentStandingPanel* StandingPanel(Node* screen) {
     Node* panelNode = B::Place(screen, "PointTable", {0, 0});
     auto* panel = panelNode->AddComponent<TournamentStandingPanel>();
-    const float columns[] = {62, 102, 142, 188, 232};
+    // The run rate is right-aligned on the row's inner edge, so a long one such as -0.39 stays on it.
+    const float columns[] = {50, 90, 130, 174, 240};
+    const engine::TextAlign aligns[] = {engine::TextAlign::Center, engine::TextAlign::Center, engine::TextAlign::Center,
+                                        engine::TextAlign::Center, engine::TextAlign::Right};
     const char* heads[] = {"P", "W", "L", "PTS", "RR"};
     B::Picture(panelNode, "HeadStrip", "table_header", {0, 270}, {496, 40});
     auto head = [&](const std::string& name, const std::string& text, float x, engine::TextAlign align) {
@@ -112,7 +115,7 @@ TournamentStandingPanel* StandingPanel(Node* screen) {
     };
     head("Rank", "#", -230, engine::TextAlign::Center);
     head("Team", "TEAM", -208, engine::TextAlign::Left);
-    for (int c = 0; c < 5; ++c) head(heads[c], heads[c], columns[c], engine::TextAlign::Center);
+    for (int c = 0; c < 5; ++c) head(heads[c], heads[c], columns[c], aligns[c]);
     for (int i = 0; i < 8; ++i) {
         const float y = 226.0f - 38 * float(i);
         Node* rowNode = B::Place(panelNode, "Row" + std::to_string(i), {0, y});
@@ -125,7 +128,10 @@ TournamentStandingPanel* StandingPanel(Node* screen) {
         row->TeamName->align = engine::TextAlign::Left;
         engine::Text** cells[] = {&row->MatchPlayed, &row->MatchWon, &row->MatchLost, &row->TotalPoint, &row->RunRate};
         const char* names[] = {"MatchPlayed", "MatchWon", "MatchLost", "TotalPoint", "RunRate"};
-        for (int c = 0; c < 5; ++c) *cells[c] = B::Label(rowNode, names[c], "", {columns[c], 0}, 18, c == 3);
+        for (int c = 0; c < 5; ++c) {
+            *cells[c] = B::Label(rowNode, names[c], "", {columns[c], 0}, 18, c == 3);
+            (*cells[c])->align = aligns[c];
+        }
         row->TotalPoint->color = kGoldText;
         panel->pointRow.push_back(row);
     }

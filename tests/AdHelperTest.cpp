@@ -11,6 +11,7 @@
 #include "app/ads/AdsIntegration.h"
 #include "app/ads/GoogleAdIntegration.h"
 #include "app/ads/RewardResultPopup.h"
+#include "app/screens/HUDFooter.h"
 #include "app/screens/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/ui/PopupTransform.h"
@@ -22,6 +23,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -152,6 +154,45 @@ TEST_F(AdHelperTest, SkippedOrFailedPaysNothingAndLaterVideosDoNotPay) {
     EXPECT_EQ(rewards, std::vector<bool>{true});
 }
 
+// The interstitial after the result screen: every InterstitialEvery-th match left, never after the
+// player's very first, with the count kept in the preferences.
+TEST_F(AdHelperTest, TheInterstitialIsDueEveryFewMatchesAndNeverAfterTheFirst) {
+    const std::vector<std::pair<int, std::vector<int>>> cases = {{3, {3, 6}}, {1, {2, 3, 4, 5, 6, 7}}, {2, {2, 4, 6}}};
+    for (const auto& [every, expected] : cases) {
+        game.prefs().DeleteKey(AdHelper::COUNT_KEY);
+        helper->InterstitialEvery = every;
+        std::vector<int> shownAfter;
+        for (int match = 1; match <= 7; ++match) {
+            Ready("video");
+            const int before = ads->ShowCount("video");
+            helper->ShowInterstitialIfDue();
+            if (ads->ShowCount("video") > before) shownAfter.push_back(match);
+        }
+        EXPECT_EQ(shownAfter, expected) << "every " << every;
+        EXPECT_EQ(game.prefs().GetInt(AdHelper::COUNT_KEY), 7);
+    }
+    // A damaged count starts again from nothing rather than counting from below zero.
+    game.prefs().SetInt(AdHelper::COUNT_KEY, -40);
+    helper->InterstitialEvery = 1;
+    helper->ShowInterstitialIfDue();
+    EXPECT_EQ(game.prefs().GetInt(AdHelper::COUNT_KEY), 1);
+}
+
+TEST(AdsSettings, InterstitialEveryIsAnIntegerOfAtLeastOne) {
+    using engine::DataFile;
+    const std::vector<std::pair<const char*, int>> good = {{R"({"InterstitialEvery": 5})", 5},
+                                                          {R"({"InterstitialEvery": 1})", 1}};
+    for (const auto& [text, every] : good)
+        EXPECT_EQ(AdsIntegration::ReadInterstitialEvery(DataFile::Parse(text, "ads.json")), every) << text;
+    const char* bad[] = {R"({})", R"({"InterstitialEvery": 0})", R"({"InterstitialEvery": -2})",
+                         R"({"InterstitialEvery": 2.5})", R"({"InterstitialEvery": "4"})", R"({"InterstitialEvery": 1e12})"};
+    for (const char* text : bad)
+        EXPECT_NE(DataErrorOf([&] { AdsIntegration::ReadInterstitialEvery(DataFile::Parse(text, "ads.json")); }).find(
+                      "ads.json: InterstitialEvery"),
+                  std::string::npos)
+            << text;
+}
+
 TEST_F(AdHelperTest, AGameIdentifierComesFromTheSettings) {
     using engine::DataFile;
     EXPECT_EQ(AdsIntegration::ReadGameId(DataFile::Parse(R"({"androidID": "1234567"})", "ads.json")), "1234567");
@@ -183,14 +224,14 @@ TEST_F(AdHelperTest, RewardResultShowsTheKindAndAddsAPack) {
     popup->ShowRewardResult(PW::REVERSE_BALL);
     EXPECT_TRUE(popup->SuccessPanel->node()->ActiveSelf());
     EXPECT_FALSE(popup->PendingPanel->node()->ActiveSelf());
-    EXPECT_EQ(popup->ItemInfo->text, "You added 5 Ball Reverses to your inventory");
+    EXPECT_EQ(popup->ItemInfo->text, HUDFooter::Wrapped("You added 5 Ball Reverses to your inventory", RewardResultPopup::kInfoLineLength));
     EXPECT_EQ(popup->ItemTag->text, "Undo last ball result !");
     EXPECT_EQ(popup->ItemImage->picture(), "powerup_icon_10");
     EXPECT_EQ(popup->ItemImage->node()->localRotation, 0);
     EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::REVERSE_BALL), 11);
     EXPECT_STREQ(RewardResultPopup::TagText(PW::GOLD_STRENGTH), "+50% Hitting Strenth !!");
     popup->ShowRewardResult(PW::NONE);
-    EXPECT_EQ(popup->ItemInfo->text, "You added 5 Ball Reverses to your inventory");
+    EXPECT_EQ(popup->ItemInfo->text, HUDFooter::Wrapped("You added 5 Ball Reverses to your inventory", RewardResultPopup::kInfoLineLength));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["kind"], "REVERSE_BALL");
     EXPECT_EQ(events[0]["count"], 5);

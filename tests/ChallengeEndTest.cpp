@@ -1,6 +1,9 @@
 // The result screen after a match: what it shows for a win and for the two kinds of loss, the
 // margin line, the win history it writes, and where continue, decline and retry lead.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/flow/LoadingScreen.h"
 #include "app/screens/ManagerScreenChallengeEnd.h"
@@ -10,7 +13,10 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
+#include "app/flow/MenuController.h"
 #include "progression/ChallengeManager.h"
+#include "progression/IPLTournament.h"
+#include "progression/PendingTournamentResult.h"
 #include "progression/ProfileManager.h"
 #include "tests/MenuTestScene.h"
 
@@ -58,11 +64,30 @@ protected:
     engine::Text* Label(const char* name) { return Find(name)->GetComponent<engine::Text>(); }
 };
 
-TEST(ChallengeEndMargin, RunsAndWicketsInTheSingularBelowTwo) {
-    const std::vector<std::tuple<int, bool, std::string>> cases = {
-        {1, true, "By 1 Run"}, {2, true, "By 2 Runs"}, {12, true, "By 12 Runs"},
-        {0, false, "By 0 Wicket"}, {1, false, "By 1 Wicket"}, {4, false, "By 4 Wickets"}};
-    for (const auto& [m, runs, text] : cases) EXPECT_EQ(ManagerScreenChallengeEnd::MarginText(m, runs), text);
+// The margin as a scorecard gives it: the chasing side wins by wickets, the defending side by runs,
+// a first-innings challenge by the balls to spare or the runs short.
+TEST(ChallengeEndMargin, ReadsAsAScorecardWould) {
+    struct Case {
+        bool firstInnings, won;
+        int runsToMake, ballToFace, currentWicket;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, true, 0, 3, 6, "By 4 Wickets"},   {false, true, 0, 0, 9, "By 1 Wicket"},
+        {false, false, 13, 0, 4, "By 12 Runs"},   {false, false, 2, 0, 10, "By 1 Run"},
+        {false, false, 1, 0, 10, "Scores Level"}, {false, false, 30, 4, 10, "By 29 Runs"},
+        {true, true, 0, 3, 2, "With 3 Balls To Spare"}, {true, true, 0, 1, 2, "With 1 Ball To Spare"},
+        {true, true, 0, 0, 2, "With 0 Balls To Spare"}, {true, false, 7, 0, 3, "Short By 7 Runs"},
+        {true, false, 1, 2, 10, "Short By 1 Run"},
+    };
+    for (const Case& k : cases) {
+        ChallengeDataBundle c;
+        c.isFirstInnings = k.firstInnings;
+        c.runsToMake = k.runsToMake;
+        c.ballToFace = k.ballToFace;
+        c.currentWicket = k.currentWicket;
+        EXPECT_EQ(ManagerScreenChallengeEnd::MarginText(c, k.won), k.text) << k.text;
+    }
 }
 
 TEST_F(ChallengeEndTest, AWinShowsTheWinnerInGreenAndWritesTheHistory) {
@@ -113,10 +138,13 @@ TEST_F(ChallengeEndTest, ALostTournamentMatchOffersTheRetryBesideADecline) {
     EXPECT_FALSE(Shown("BtnContinue"));
     ASSERT_TRUE(Shown("RetrySet"));
     Tap("BtnRetry");
-    Settle();
     ASSERT_TRUE(Shown("RetryConfirmAdPopup"));
-    EXPECT_FALSE(Find("BtnConfirmAd")->GetComponent<engine::Button>()->interactable);  // no video ready
+    EXPECT_FALSE(Find("BtnConfirmAd")->GetComponent<engine::Button>()->interactable);  // no video ready yet
     EXPECT_TRUE(Shown("RetryConfirmAdPopup/WaitingForVideo"));
+    // The box looks again every frame: the watch button comes on once a video is ready.
+    game.RunFor(engine::HouseAdService::kWarmUp);
+    EXPECT_TRUE(Find("BtnConfirmAd")->GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(Shown("RetryConfirmAdPopup/WaitingForVideo"));
     Back();
     Settle();
     EXPECT_FALSE(Shown("RetryConfirmAdPopup"));
@@ -175,22 +203,14 @@ TEST_F(ChallengeEndTest, ALostTournamentMatchIsRetriedAfterAFinishedVideo) {
     EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge(), entered);
 }
 
-TEST_F(ChallengeEndTest, AFirstInningsMarginIsAShareOfTheRunsAndNeverBelowTwo) {
-    // 40 runs: m from 4 to 12; 3 runs: the share is 0, so 2; 5 runs: 1 or more.
-    const std::vector<std::pair<int, std::pair<int, int>>> cases = {{40, {4, 12}}, {3, {2, 2}}, {5, {1, 2}}};
-    for (const auto& [runs, range] : cases) {
-        for (int seed = 0; seed < 8; ++seed) {
-            game.random().Seed(uint64_t(seed));
-            ChallengeDataBundle entered = Entered(false, true);
-            entered.currentRun = 0;
-            Enter(entered, Played(entered, runs, 12, 10));
-            int m = 0;
-            ASSERT_EQ(std::sscanf(Label("MatchResult")->text.c_str(), "By %d", &m), 1);
-            EXPECT_GE(m, range.first) << runs;
-            EXPECT_LE(m, range.second) << runs;
-            EXPECT_EQ(Label("MatchResult")->text, ManagerScreenChallengeEnd::MarginText(m, true));
-        }
-    }
+TEST_F(ChallengeEndTest, TheScreenShowsTheMarginOfTheMatchPlayed) {
+    // A lost chase all out: the defending side's margin in runs, never "By 0 Wicket".
+    const ChallengeDataBundle entered = Entered(false);
+    Enter(entered, Played(entered, 10, 12, 8));
+    EXPECT_EQ(Label("MatchResult")->text, "By 9 Runs");
+    ChallengeDataBundle first = Entered(false, true);
+    Enter(first, Played(first, 20, 5, 0));
+    EXPECT_EQ(Label("MatchResult")->text, "With 7 Balls To Spare");
 }
 
 TEST(LoadingScreenText, ScoreLinesCountOversAndTheTargetNamesTheBattingSide) {
@@ -226,3 +246,119 @@ TEST_F(ChallengeEndTest, TheCardShowsYetToBatInTheFirstInningsAndTheFirstSidesTo
 }
 
 }  // namespace
+
+// A tournament result is saved as pending as the result screen opens, so it never depends on the
+// button the player reaches: Continue books it once, a paid retry drops it, and a game killed on
+// the result screen books it at its next start (a fresh game on a copy of what was on disk).
+class PendingResultTest : public ::testing::Test {
+protected:
+    PendingResultTest() {
+        dir = std::filesystem::temp_directory_path() / ("runchase_pending_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "live");
+    }
+    ~PendingResultTest() override { std::filesystem::remove_all(dir); }
+
+    static engine::GameOptions On(const std::filesystem::path& folder) {
+        engine::GameOptions o;
+        o.dataDir = folder.string();
+        return o;
+    }
+    // In `game`: starts the KKR season and opens the result screen of its first match, won or lost.
+    static void ShowFirstResult(engine::Game& game, bool win) {
+        runchase::SetUpGame(game, "Menu");
+        game.prefs().SetInt("first_power_up_intro", 1);
+        game.RunFor(0.1);
+        IPLTournament::GetInstance()->InitTournament(int(TEAM_IDS::KKR));
+        const ChallengeDataBundle entered = ChallengeManager::GetInstance()->CurrentChallenge();
+        ChallengeManager::GetInstance()->SetChallengeData(
+            win ? Played(entered, entered.runsToMake, 1, 0) : Played(entered, 0, entered.ballToFace, 0));
+        game.scenes().LoadSceneNow("Menu");
+        game.RunFor(0.1);
+        ASSERT_EQ(MenuController::Instance()->CurrentMenu, MENU_STATE::CHALLENGE_END);
+    }
+    // The stage the KKR season has reached, as saved.
+    static int SavedStage(engine::Game& game) { return game.prefs().GetInt("LastLeagueMatchIndex0", -1); }
+    // Copies the save as it is on disk now: what a killed game leaves.
+    std::filesystem::path Killed() {
+        const std::filesystem::path copy = dir / ("killed" + std::to_string(kills++));
+        std::filesystem::create_directories(copy);
+        std::filesystem::copy_file(dir / "live" / "preferences.json", copy / "preferences.json");
+        return copy;
+    }
+    std::filesystem::path dir;
+    int kills = 0;
+};
+
+TEST_F(PendingResultTest, AResultLeftOnTheScreenIsBookedAtTheNextStart) {
+    for (const bool win : {true, false}) {
+        std::filesystem::path killed;
+        int stageBefore = 0;
+        {
+            engine::Game game(On(dir / "live"));
+            ShowFirstResult(game, win);
+            stageBefore = IPLTournament::GetInstance()->LastLeagueMatchIndex;
+            killed = Killed();
+        }
+        std::filesystem::remove_all(dir / "live");
+        std::filesystem::create_directories(dir / "live");
+        engine::Game next(On(killed));
+        runchase::SetUpGame(next, "Menu");
+        next.RunFor(0.1);
+        // Booked before the menu shows: the season moved on and the menu opens at home.
+        EXPECT_GT(SavedStage(next), stageBefore) << "win " << win;
+        EXPECT_FALSE(next.prefs().HasKey(PendingTournamentResult::KEY));
+        EXPECT_EQ(MenuController::Instance()->CurrentMenu, MENU_STATE::HOME);
+        EXPECT_EQ(IPLTournament::GetInstance()->MatchPlayed[0], 1);
+        EXPECT_EQ(IPLTournament::GetInstance()->MatchWon[0], win ? 1 : 0);
+    }
+}
+
+TEST_F(PendingResultTest, ContinueBooksOnceAndAPaidRetryBooksNothing) {
+    std::filesystem::path afterContinue, afterRetry;
+    {
+        engine::Game game(On(dir / "live"));
+        ShowFirstResult(game, false);
+        const int stageBefore = IPLTournament::GetInstance()->LastLeagueMatchIndex;
+        MenuController::Instance()->RewardPowerUpReceived(false);  // the retry video was watched
+        EXPECT_FALSE(game.prefs().HasKey(PendingTournamentResult::KEY));
+        EXPECT_EQ(SavedStage(game), stageBefore);
+        afterRetry = Killed();
+    }
+    {
+        engine::Game next(On(afterRetry));
+        runchase::SetUpGame(next, "Menu");
+        next.RunFor(0.1);
+        EXPECT_EQ(IPLTournament::GetInstance()->MatchPlayed[0], 0) << "a retried match is never booked";
+    }
+    std::filesystem::remove_all(dir / "live");
+    std::filesystem::create_directories(dir / "live");
+    {
+        engine::Game game(On(dir / "live"));
+        ShowFirstResult(game, true);
+        MenuController::Instance()->ChallengeResult->OnContinue();
+        EXPECT_FALSE(game.prefs().HasKey(PendingTournamentResult::KEY));
+        EXPECT_EQ(MenuController::Instance()->CurrentMenu, MENU_STATE::TOURNAMENT_STATUS);
+        afterContinue = Killed();
+    }
+    engine::Game next(On(afterContinue));
+    runchase::SetUpGame(next, "Menu");
+    next.RunFor(0.1);
+    IPLTournament::GetInstance()->InitTournament(int(TEAM_IDS::KKR));
+    EXPECT_EQ(IPLTournament::GetInstance()->MatchPlayed[0], 1) << "booked once";
+}
+
+// A pending record that belongs to a stage the season has passed, or does not read as one, is
+// dropped, never booked.
+TEST_F(PendingResultTest, ARecordThatDoesNotFitTheSeasonIsDropped) {
+    const std::vector<std::string> records = {R"({"team":0,"win":true,"stage":30})", R"({"team":99,"win":true,"stage":-1})",
+                                              R"({"team":0,"win":"yes","stage":-1})", "not json"};
+    for (const std::string& record : records) {
+        engine::Game game(On(dir / "live"));
+        game.prefs().SetString(PendingTournamentResult::KEY, record);
+        EXPECT_FALSE(PendingTournamentResult::Book()) << record;
+        EXPECT_FALSE(game.prefs().HasKey(PendingTournamentResult::KEY)) << record;
+        IPLTournament::GetInstance()->InitTournament(int(TEAM_IDS::KKR));
+        EXPECT_EQ(IPLTournament::GetInstance()->MatchPlayed[0], 0) << record;
+    }
+}

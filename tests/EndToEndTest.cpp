@@ -368,7 +368,6 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
                                          "{\"t\":9.0,\"type\":\"tap\",\"x\":60,\"y\":890}\n"    // pause
                                          "{\"t\":10.0,\"type\":\"tap\",\"x\":270,\"y\":300}\n"  // home
                                          "{\"t\":12.0,\"type\":\"tap\",\"x\":175,\"y\":410}\n"  // yes, quit
-                                         "{\"t\":15.2,\"type\":\"tap\",\"x\":100,\"y\":900}\n"  // skip the video
                                          "{\"t\":16.0,\"type\":\"tap\",\"x\":270,\"y\":135}\n"; // continue
     RunResult r = RunGame("--headless --seed 2 --seconds 17 --data-dir " + Path("data") + " --input " + Path("road.jsonl") +
                           " --events " + Path("road.events"));
@@ -390,8 +389,9 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
     const std::vector<std::string> expected = {
         "scene Boot",          "scene Menu",  "popup PW_Inventory shown", "screen HOME",   "popup PW_Inventory hidden",
         "screen QC_SELECT",    "scene Game",  "match_start",              "popup PreMatchCard shown",
-        "popup PreMatchCard hidden", "pause", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
-        "ad_finished video skipped", "screen HOME"};
+        "popup PreMatchCard hidden", "pause",
+        "popup PauseScreen shown", "popup QuitPopup shown", "popup PauseScreen hidden", "popup QuitPopup hidden", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
+        "screen HOME"};  // no video after a player's first match
     EXPECT_EQ(road, expected);
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
     EXPECT_EQ(prefs["values"]["data_13"]["i"], 0);
@@ -419,7 +419,7 @@ TEST_F(EndToEndTest, TwentyBotMatchesThroughTheMenusWriteTheWinHistory) {
             EXPECT_EQ(e["bowlingTeamId"], "CSK");
         }
         if (e["event"] == "challenge_end") results.push_back(e["won"]);
-        // The interstitials over the menu are skipped as soon as they may be, and nothing is paid.
+        // The interstitials after the result are skipped as soon as they may be, and nothing is paid.
         if (e["event"] == "ad_shown") ++videos;
         if (e["event"] == "ad_finished") {
             EXPECT_EQ(e["placement"], "video");

@@ -23,6 +23,7 @@
 #include "actors/FrameManager.h"
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
+#include "app/ui/PopupTransform.h"
 #include "app/screens/PauseScreen.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
@@ -89,9 +90,12 @@ protected:
     engine::Game& game() { return *game_; }
     static GamePlayController* C() { return GamePlayController::GetInstance(); }
     engine::Node* Find(const char* name) { return game().world().SceneRoot()->FindDeep(name); }
+    // Shown, and for a box not on its way out.
     bool Shown(const char* name) {
         engine::Node* n = Find(name);
-        return n && n->ActiveInHierarchy();
+        if (!n || !n->ActiveInHierarchy()) return false;
+        const auto* box = n->GetComponent<PopupTransform>();
+        return !box || box->IsOpen();
     }
 
     // Steps frame by frame until `done` holds; false when `limit` seconds pass first.
@@ -108,6 +112,10 @@ protected:
         engine::Node* n = Find(name);
         ASSERT_NE(n, nullptr) << name;
         ASSERT_TRUE(n->ActiveInHierarchy()) << name;
+        // A finger lands on a box once it has risen into place.
+        for (engine::Node* up = n; up; up = up->Parent())
+            if (auto* box = up->GetComponent<PopupTransform>())
+                for (int i = 0; i < 100 && !box->isTransformDone; ++i) game().RunFor(0.02);
         const Vec2 p = engine::Input::CanvasToScreen(n->WorldPosition());
         game().input().PushDown(p);
         game().RunFor(0.05);

@@ -4,6 +4,7 @@
 
 #include "app/flow/MatchAppLink.h"
 #include "app/screens/MatchHudLayout.h"
+#include "app/screens/MenuPopups.h"
 #include "engine/input/Input.h"
 #include "tests/MatchHudScene.h"
 
@@ -33,6 +34,9 @@ protected:
         game.Step(engine::Clock::kFixedDelta);
     }
     void Wait(double seconds) { Step(int(seconds * 64) + 1); }
+    // Lets a box rise into place or fall away.
+    void Settle() { Wait(0.7); }
+    static bool Open(const engine::Node* box) { return MenuPopups::IsOpen(box); }
 
     engine::Game game;
     GamePlayController* ctrl = nullptr;
@@ -63,25 +67,33 @@ TEST_F(MatchHudLayoutTest, BuildsClosedAndHandsEveryPieceToTheController) {
 TEST_F(MatchHudLayoutTest, TouchesPauseResumeFaceAndQuitThroughTheMenus) {
     ui.panel->ShowNextBallInfo("Right Arm Fast", "Round the Wicket", true);
     Tap(ui.pauseButton);
-    EXPECT_TRUE(ui.pause->node()->ActiveSelf());
+    EXPECT_TRUE(Open(ui.pause->node()));
     EXPECT_FALSE(ui.panel->Showing());
+    Settle();
 
     Tap(ui.pause->BtnResume->node());
     Wait(1);
     EXPECT_TRUE(ui.panel->Showing());
     EXPECT_TRUE(ctrl->GamePaused());
+    Settle();
     Tap(ui.faceButton->node());
     EXPECT_FALSE(ctrl->GamePaused());
     EXPECT_FALSE(ui.panel->Showing());
 
     Tap(ui.pauseButton);
+    Settle();
     Tap(ui.pause->BtnHome->node());
     Wait(1);
-    EXPECT_TRUE(ui.quitPopup->ActiveSelf());
+    EXPECT_TRUE(Open(ui.quitPopup));
+    EXPECT_FALSE(Open(ui.pause->node()));
+    EXPECT_TRUE(ctrl->GamePaused());
+    Settle();
     Tap(ui.quitClose->node());
     Wait(1);
-    EXPECT_TRUE(ui.pause->node()->ActiveSelf());
-    EXPECT_FALSE(ui.quitPopup->ActiveSelf());
+    EXPECT_TRUE(Open(ui.pause->node()));
+    EXPECT_FALSE(Open(ui.quitPopup));
+    Settle();
+    EXPECT_FALSE(ui.quitPopup->ActiveSelf());  // fallen away
 
     // Music switch in place: the off button sits where the on button was.
     Tap(ui.pause->BtnSound->node());
@@ -99,15 +111,22 @@ TEST_F(MatchHudLayoutTest, PowerUpButtonsAndTheReverseBallConfirmation) {
     Tap(ui.hud->PwBtn_SuperShot->node());
     EXPECT_TRUE(ui.hud->PwBtn_SuperShot->Selected());
 
+    // Its own box, not the quit box: the question, what it costs and how many are left.
     Tap(ui.hud->PwBtn_ReverseBall->node());
-    EXPECT_TRUE(ui.reversePopup->ActiveSelf());
+    EXPECT_TRUE(Open(ui.reversePopup));
+    EXPECT_EQ(ui.reversePopup->FindDeep("Question")->GetComponent<engine::Text>()->text, "Undo the last ball?");
+    EXPECT_EQ(ui.hud->ReverseBallCost->text, "It costs 1 reverse ball.\nYou have 1 left.");
+    EXPECT_EQ(ui.reversePopup->Find("Content")->GetComponent<engine::Image>()->picture(), "panel_reverse");
+    Settle();
     Tap(ui.reverseClose->node());
-    EXPECT_FALSE(ui.reversePopup->ActiveSelf());
+    EXPECT_FALSE(Open(ui.reversePopup));
     EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge().currentBall, 1);
+    Settle();
 
     Tap(ui.hud->PwBtn_ReverseBall->node());
+    Settle();
     Tap(ui.reverseConfirm->node());
-    EXPECT_FALSE(ui.reversePopup->ActiveSelf());
+    EXPECT_FALSE(Open(ui.reversePopup));
     EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge().currentBall, 0);
     EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::REVERSE_BALL), 0);
     EXPECT_EQ(ui.footer->Score->text, "50/3");

@@ -11,6 +11,7 @@
 #include "app/flow/AutoplayBot.h"
 #include "app/screens/CoachHints.h"
 #include "app/screens/PauseScreen.h"
+#include "app/screens/PowerUpSelectLayout.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/UiInput.h"
@@ -92,11 +93,11 @@ TEST_F(MatchSceneTest, PausingFreezesTheBallAndResumingGoesOn) {
     const engine::Vec3 held = GamePlayController::GetInstance()->Ball->node()->localPosition;
     game.RunFor(2);
     EXPECT_EQ(GamePlayController::GetInstance()->Ball->node()->localPosition, held);
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(Up("PauseScreen"));
     TapNode("BtnResume");
     game.RunFor(1.1);  // the menu acts a second after the tap
     EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
     game.RunFor(6);
     EXPECT_EQ(Named("ball_result").size(), 1u);
 }
@@ -190,19 +191,19 @@ TEST_F(MatchSceneTest, ALaterMatchDrawsItsFirstFrameWithoutThePauseMenuOrTheQuit
     game.scenes().LoadSceneAsync("Game");
     for (int i = 0; i < 10 && game.world().SceneRoot() == oldRoot; ++i) game.Step(1.0 / 60);
     ASSERT_NE(game.world().SceneRoot(), oldRoot);
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
-    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
+    EXPECT_FALSE(Up("QuitPopup"));
     EXPECT_TRUE(Find("TapToStart")->ActiveInHierarchy());
     game.RunFor(0.1);
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
-    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
+    EXPECT_FALSE(Up("QuitPopup"));
 }
 
 TEST_F(MatchSceneTest, FocusLostWhileTheStartCardWaitsLeavesOneTapToStart) {
     runchase::OnWindowFocus(game, true);
     game.RunFor(0.1);
     EXPECT_TRUE(Named("pause").empty());
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
     TapNode("TapToStart");
     game.RunFor(2.2);
     EXPECT_TRUE(Find("FaceButton")->ActiveInHierarchy()) << "one tap started the match";
@@ -210,7 +211,7 @@ TEST_F(MatchSceneTest, FocusLostWhileTheStartCardWaitsLeavesOneTapToStart) {
     runchase::OnWindowFocus(game, true);
     game.RunFor(0.1);
     EXPECT_EQ(Named("pause").size(), 1u);
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(Up("PauseScreen"));
     EXPECT_FALSE(Find("TapToStart")->ActiveInHierarchy());
 }
 
@@ -233,7 +234,7 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
     EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
     game.RunFor(0.5);
     EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
     EXPECT_FALSE(countdown->ActiveSelf());
     EXPECT_TRUE(Find("BtnResume")->ActiveSelf()) << "the button is back for the next pause";
     // The next pause starts without a countdown showing.
@@ -244,16 +245,23 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
     runchase::OnWindowFocus(game, true);
     game.RunFor(1.5);
     EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(Up("PauseScreen"));
     EXPECT_FALSE(countdown->ActiveInHierarchy());
     EXPECT_TRUE(Find("BtnResume")->ActiveSelf());
 }
 
-// The canvas box of a picture on a node (pivot at its middle).
+// The canvas box of a picture (or a label) on a node, pivot at its middle, scaled as it is drawn.
 engine::Rect Box(engine::Node* n) {
-    const engine::Vec2 size = n->GetComponent<engine::Image>()->size();
+    engine::Vec2 size;
+    if (auto* image = n->GetComponent<engine::Image>()) size = image->size();
+    else if (auto* text = n->GetComponent<engine::Text>()) size = {0.6f * text->fontSize * float(text->text.size()), text->fontSize};
+    const engine::WorldTransform w = n->GetWorldTransform();
+    size = {size.x * std::abs(w.scale.x), size.y * std::abs(w.scale.y)};
     const engine::Vec2 at = n->WorldPosition();
     return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
+}
+bool Inside(const engine::Rect& in, const engine::Rect& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
 }
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -280,6 +288,40 @@ TEST_F(MatchSceneTest, TheControlsShownTogetherNeitherOverlapNorLeaveTheCanvas) 
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << names[i] << " and " << names[j];
     }
+}
+
+// Pieces that must stay apart (or inside one another) wherever they show together: the two
+// power-up buttons and the super shot's count, the HUD's power-up slots and the top of the pitch,
+// the start card's power-up panel and its "TAP TO START" inside the card and off the move handle,
+// the shot-type button's word under it and above the footer.
+TEST_F(MatchSceneTest, ThePiecesOfTheHudAndTheStartCardKeepTheirPlaces) {
+    const engine::Rect card = Box(Find("CardBox"));
+    EXPECT_TRUE(Inside(Box(Find("PowerUpSelect")), card)) << "the power-ups stay on the card";
+    EXPECT_TRUE(Inside(Box(Find("TapHint")), card)) << "TAP TO START stays on the card";
+    EXPECT_FALSE(Overlap(Box(Find("TapHint")), Box(Find("MoveHandle"))));
+    EXPECT_FALSE(Overlap(Box(Find("TapHint")), Box(Find("PowerUpSelect"))));
+
+    engine::Node* superShot = Find("PwBtn_SuperShot");
+    EXPECT_FALSE(Overlap(Box(Find("PwBtn_ReverseBall")), Box(superShot->Find("Count"))))
+        << "the reverse-ball button leaves the super shot's count in sight";
+    // The slots keep to the left edge, away from the umpire and the non-striker at the top middle.
+    for (int i = 0; i < PowerUpSelectLayout::HUD_SLOTS; ++i) {
+        engine::Node* slot = Find("PwHudSlots")->Find("Slot" + std::to_string(i));
+        EXPECT_LT(slot->WorldPosition().x, -190.0f) << i;
+        EXPECT_FALSE(Overlap(Box(slot), Box(Find("PauseButton")))) << i;
+    }
+    engine::Node* word = Find("ShotTypeWord");
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->GetComponent<engine::Text>()->text, "LOFTED");
+    EXPECT_FALSE(Overlap(Box(word), Box(Find("Footer"))));
+    // The ribbons of a boundary are drawn under the result display.
+    engine::Node* canvas = Find("Canvas");
+    size_t ribbons = 0, result = 0;
+    for (size_t i = 0; i < canvas->ChildCount(); ++i) {
+        if (canvas->Child(i)->name == "Celebration") ribbons = i;
+        if (canvas->Child(i)->name == "BallResult") result = i;
+    }
+    EXPECT_LT(ribbons, result);
 }
 
 CoachHints* Hints(engine::Game& game) {
@@ -372,13 +414,13 @@ TEST_F(MatchSceneTest, EscapeOpensThePauseMenuAndResumesFromIt) {
     game.input().PushBack();
     game.RunFor(0.05);
     ASSERT_EQ(Named("pause").size(), 1u);
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(Up("PauseScreen"));
     EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
     game.input().PushBack();
     game.RunFor(0.05);
     game.input().PushBack();  // a second press while counting down changes nothing
     game.RunFor(1.0);
-    EXPECT_FALSE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("PauseScreen"));
     EXPECT_FALSE(GamePlayController::GetInstance()->GamePaused());
     EXPECT_EQ(Named("resume").size(), 1u);
     EXPECT_EQ(Named("pause").size(), 1u);
@@ -390,11 +432,11 @@ TEST_F(MatchSceneTest, EscapeInTheQuitBoxGoesBackToThePauseMenu) {
     game.RunFor(0.05);
     TapNode("BtnHome");
     game.RunFor(1.0);
-    ASSERT_TRUE(Find("QuitPopup")->ActiveInHierarchy());
+    ASSERT_TRUE(Up("QuitPopup"));
     game.input().PushBack();
     game.RunFor(1.05);
-    EXPECT_FALSE(Find("QuitPopup")->ActiveInHierarchy());
-    EXPECT_TRUE(Find("PauseScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(Up("QuitPopup"));
+    EXPECT_TRUE(Up("PauseScreen"));
     EXPECT_TRUE(GamePlayController::GetInstance()->GamePaused());
 }
 

@@ -11,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
+#include "app/ui/PopupTransform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -26,11 +27,22 @@ protected:
         game.RunFor(0.2);
     }
     engine::Node* Find(const char* name) { return game.world().SceneRoot()->FindDeep(name); }
+    // A box is up: shown and not on its way out.
+    bool Up(const char* name) {
+        engine::Node* n = Find(name);
+        if (!n || !n->ActiveInHierarchy()) return false;
+        const auto* box = n->GetComponent<PopupTransform>();
+        return !box || box->IsOpen();
+    }
     // Touches the centre of the named node, which must be shown.
     void TapNode(const char* name) {
         engine::Node* n = Find(name);
         ASSERT_NE(n, nullptr) << name;
         ASSERT_TRUE(n->ActiveInHierarchy()) << name;
+        // A finger lands on a box once it has risen into place.
+        for (engine::Node* up = n; up; up = up->Parent())
+            if (auto* box = up->GetComponent<PopupTransform>())
+                for (int i = 0; i < 100 && !box->isTransformDone; ++i) game.RunFor(0.02);
         const engine::Vec2 p = engine::Input::CanvasToScreen(n->WorldPosition());
         game.input().PushDown(p);
         game.RunFor(0.05);

@@ -11,7 +11,10 @@
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/RootGameController.h"
 #include "app/screens/LogoIconSelection.h"
+#include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
+#include "app/screens/PowerUpInventoryLayout.h"
+#include "app/screens/PowerUpRow.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/audio/SoundHelper.h"
 #include "engine/platform/Platform.h"
@@ -220,7 +223,9 @@ TEST_F(MenuSceneTest, PlayShowsTheCardWhileTheMatchLoadsAndTheCardStartsTheFirst
     EXPECT_EQ(Named("match_start").size(), 1u);
 }
 
+// The result comes first; the interstitial, when one is due (here the third match), only follows it.
 TEST_F(MenuSceneTest, AfterAMatchTheMenuOpensOnTheResultAndContinueLeadsHome) {
+    game.prefs().SetInt(AdHelper::COUNT_KEY, 2);
     GoToQuickChallenge();
     Tap("BtnPlay");
     ASSERT_TRUE(RunUntilScene("Game", 3));
@@ -229,17 +234,18 @@ TEST_F(MenuSceneTest, AfterAMatchTheMenuOpensOnTheResultAndContinueLeadsHome) {
     GamePlayController::GetInstance()->LoadMenu();  // the challenge is over or quit
     ASSERT_TRUE(RunUntilScene("Menu", 3));
     game.RunFor(0.1);
-    // The interstitial covers the menu that loaded behind it until the player skips it.
-    engine::Node* video = game.world().PersistentRoot()->Find("HouseAd");
-    ASSERT_NE(video, nullptr);
-    game.RunFor(engine::HouseAdService::kSkippableAfter);
-    TapAt(engine::Input::CanvasToScreen(video->Find("Skip")->WorldPosition()));
-    EXPECT_EQ(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
+    auto video = [this] { return game.world().PersistentRoot()->Find("HouseAd"); };
+    EXPECT_EQ(video(), nullptr);
     EXPECT_TRUE(Shown("ChallengeEndScreen"));
     EXPECT_FALSE(Shown("HomeScreen"));
     ASSERT_EQ(Named("challenge_end").size(), 1u);
     EXPECT_EQ(Named("challenge_end")[0]["won"], false);
     Tap("BtnContinue");
+    ASSERT_NE(video(), nullptr);
+    game.RunFor(engine::HouseAdService::kSkippableAfter);
+    TapAt(engine::Input::CanvasToScreen(video()->Find("Skip")->WorldPosition()));
+    EXPECT_EQ(video(), nullptr);
+    EXPECT_EQ(game.prefs().GetInt(AdHelper::COUNT_KEY), 3);
     EXPECT_TRUE(Shown("HomeScreen"));
     EXPECT_EQ(ChallengeManager::GetInstance()->CurrentChallenge().challengeID, MATCH_TYPE::INVALID_CHALLENGE);
     game.scenes().LoadSceneNow("Menu");
@@ -320,6 +326,7 @@ TEST_F(MenuSceneTest, TheFreePowerUpOfferPaysOnePowerUpForAVideoWatchedToTheEnd)
     const PW_ID kind = PowerUpData::FromName(std::string(rewards[0]["kind"]));
     EXPECT_EQ(Find("RewardResultIcon")->GetComponent<engine::Image>()->picture(), data->GetIconSprite(kind));
     EXPECT_FALSE(data->GetIconSprite(kind).empty());
+    EXPECT_EQ(Text("RewardResultName"), PowerUpInventoryLayout::KindTitle(kind)) << "the reward is named";
     EXPECT_FALSE(Shown("RewardAdPopUp"));
     EXPECT_TRUE(Shown("BtnFreePowerUp"));
     EXPECT_TRUE(Shown("RewardPanel"));
@@ -375,6 +382,7 @@ TEST_F(SplashTest, TheSplashRunsTheImportAndHandsOverToTheMenuAfterItsTime) {
     EXPECT_EQ(game.prefs().GetInt("OldPrefChecked", 0), 1);
     EXPECT_TRUE(Shown("LogoScreen"));
     EXPECT_FALSE(Find("DebugPref")->GetComponent<engine::Text>()->text.empty());
+    EXPECT_FALSE(Shown("DebugPref")) << "no older save is nothing to report on screen";
     game.RunUntil(1.45);
     EXPECT_TRUE(Shown("LogoScreen"));
     game.RunUntil(1.6);
@@ -390,3 +398,97 @@ TEST_F(SplashTest, TheSplashRunsTheImportAndHandsOverToTheMenuAfterItsTime) {
 }
 
 }  // namespace
+
+// The back key while a video card shows belongs to the card: nothing behind it acts, the card is
+// skipped once skipping is allowed, and a video watched to the end pays what it was started for.
+TEST_F(MenuSceneTest, EscapeWhileAVideoShowsActsOnTheVideoOnly) {
+    CloseIntro();
+    auto video = [this] { return game.world().PersistentRoot()->Find("HouseAd"); };
+    // The free power-up offer: Escape before the card can be skipped does nothing, then skips it.
+    Tap("BtnFreePowerUp");
+    Settle();
+    Tap("BtnShowAd");
+    ASSERT_NE(video(), nullptr);
+    Back();
+    EXPECT_NE(video(), nullptr);
+    EXPECT_TRUE(Shown("RewardAdPopUp"));
+    EXPECT_FALSE(Shown("ExitBox"));
+    game.RunFor(engine::HouseAdService::kSkippableAfter);
+    Back();
+    EXPECT_EQ(video(), nullptr);
+    Settle();
+    EXPECT_TRUE(Shown("RewardAdPopUp")) << "the offer stays open behind a skipped video";
+    EXPECT_FALSE(Shown("ExitBox"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+    Back();  // with no video, the back key closes the offer again
+    Settle();
+    EXPECT_FALSE(Shown("RewardAdPopUp"));
+
+    // An inventory row's video: Escape under it leaves the inventory open, and the video watched
+    // to the end pays the row.
+    game.RunFor(engine::HouseAdService::kWarmUp);
+    menu()->OpenInventory();
+    Settle();
+    const int before = PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL);
+    Tap("PW_Inventory/PwRow_REVERSE_BALL/Watch");
+    game.RunFor(engine::HouseAdService::kWarmUp + 0.6);  // the row starts the service again
+    ASSERT_NE(video(), nullptr);
+    const PowerUpRow* row = Find("PW_Inventory/PwRow_REVERSE_BALL")->GetComponent<PowerUpRow>();
+    for (int i = 0; i < 3; ++i) {  // before the card can be skipped
+        Back();
+        game.RunFor(0.3);
+    }
+    EXPECT_TRUE(Shown("PW_Inventory"));
+    game.RunFor(engine::HouseAdService::kLength);
+    ASSERT_NE(video(), nullptr) << "the card waits to be closed";
+    TapAt(engine::Input::CanvasToScreen(video()->Find("Close")->WorldPosition()));
+    EXPECT_EQ(video(), nullptr);
+    if (row->AdsNeededToShow == 1) EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL), before + 5);
+    else EXPECT_EQ(row->AdViewed, 1);
+}
+
+// A tapped screen change shows its press until it acts, and the back key in that second neither
+// opens the exit box nor leaves one to rise again when the home screen is next shown.
+TEST_F(MenuSceneTest, ATappedScreenChangeHoldsItsPressAndNoBoxOutlivesIt) {
+    CloseIntro();
+    engine::Button* quick = Find("BtnQuickChallenge")->GetComponent<engine::Button>();
+    Tap("BtnQuickChallenge");
+    EXPECT_TRUE(quick->held);
+    Back();
+    game.RunFor(1.0);
+    ASSERT_TRUE(Shown("QcSelectScreen"));
+    EXPECT_FALSE(quick->held);
+    engine::Button* back = Find("QcSelectScreen/BtnBack")->GetComponent<engine::Button>();
+    Tap("QcSelectScreen/BtnBack");
+    EXPECT_TRUE(back->held);
+    game.RunFor(1.0);
+    ASSERT_TRUE(Shown("HomeScreen"));
+    EXPECT_FALSE(back->held);
+    Settle();
+    EXPECT_FALSE(Shown("ExitBox"));
+    // An exit box left open by a tap that leaves the screen closes with it.
+    Back();
+    Settle();
+    ASSERT_TRUE(Shown("ExitBox"));
+    menu()->HomeScreen->ForDelayOnTournament();
+    menu()->ChangeScreen(MENU_STATE::HOME);
+    Settle();
+    EXPECT_FALSE(Shown("ExitBox"));
+}
+
+// Menu pieces that keep inside what holds them: every inventory row's watch button within the
+// panel's inner edge, the league table's run rate right-aligned on its row, the reward pack's line
+// at a size that reads.
+TEST_F(MenuSceneTest, WatchButtonsRunRatesAndTheRewardLineKeepInsideTheirPanels) {
+    for (int k = 0; k < PowerUpData::KIND_COUNT; ++k) {
+        engine::Node* watch = Find(std::string("PwRow_") + PowerUpData::Name(PW_ID(k)) + "/Watch");
+        ASSERT_NE(watch, nullptr) << k;
+        const float right = watch->WorldPosition().x + watch->GetComponent<engine::Image>()->size().x / 2;
+        EXPECT_LE(right, 238.0f) << PowerUpData::Name(PW_ID(k));
+    }
+    engine::Node* rr = Find("PointTable/Row0/RunRate");
+    ASSERT_NE(rr, nullptr);
+    EXPECT_EQ(rr->GetComponent<engine::Text>()->align, engine::TextAlign::Right);
+    EXPECT_LE(rr->WorldPosition().x, 245.0f) << "the run rate's right edge stays on the row";
+    EXPECT_GE(Find("ItemInfo")->GetComponent<engine::Text>()->fontSize, 20.0f);
+}

@@ -64,7 +64,9 @@ TEST(PauseScreenStart, SwitchedOffSettingsShowTheOffButtons) {
 
 TEST_F(PauseScreenTest, PausingAtTheNextBallPanelAndResumingBringsThePanelBackStillPaused) {
     std::vector<nlohmann::json> events;
-    game.events().SetListener([&](const nlohmann::json& e) { events.push_back(e); });
+    game.events().SetListener([&](const nlohmann::json& e) {
+        if (e["event"] != "popup") events.push_back(e);
+    });
     panel->ShowNextBallInfo(*bowler, true);
 
     ctrl->OnGamePause();
@@ -171,25 +173,53 @@ TEST_F(PauseScreenTest, SoundSwitchActsAtOnceOnMusicAndEffects) {
     }
 }
 
-TEST_F(PauseScreenTest, QuitContinueLeavesForTheMenuHalfASecondAfterTheInterstitialRequest) {
+TEST_F(PauseScreenTest, QuitContinueLeavesForTheMenuHalfASecondAfterTheBoxCloses) {
     bool menuBuilt = false;
     game.scenes().Register("Menu", [&](engine::Node*) { menuBuilt = true; });
     ctrl->OnGamePause();
     ExpectOneSecond(ActsAfter([&] { btnHome->Click(); }, [&] { return quitPopup->ActiveSelf(); }));
 
-    engine::Log::BeginCapture();
-    auto requested = [] {
-        const auto& lines = engine::Log::Captured();
-        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-            return l.find("Interstitial requested") != std::string::npos;
-        });
-    };
-    ExpectOneSecond(ActsAfter([&] { pause->OnQuitContinue(); }, requested));
-    engine::Log::EndCapture();
+    ExpectOneSecond(ActsAfter([&] { pause->OnQuitContinue(); }, [&] { return !quitPopup->ActiveSelf(); }));
     const double requestedAt = Now();
     while (!menuBuilt && Now() - requestedAt < 2) Step();
     EXPECT_TRUE(menuBuilt);
     EXPECT_GE(Now() - requestedAt, 0.5 - 1e-6);
     EXPECT_LT(Now() - requestedAt, 0.5 + 4 * kFrame);
     EXPECT_EQ(game.scenes().ActiveScene(), "Menu");
+}
+
+// Two menu taps inside the second the first waits: the second is ignored, so the quit box never
+// sits over a running match, and the match stays paused while either box shows.
+TEST_F(PauseScreenTest, ASecondTapWhileAnActionWaitsIsIgnored) {
+    struct Case {
+        const char* what;
+        std::function<void()> first, second;
+        bool quitBoxAfter;
+    };
+    const Case cases[] = {
+        {"resume, then home", [&] { btnResume->Click(); }, [&] { btnHome->Click(); }, false},
+        {"home, then resume", [&] { btnHome->Click(); }, [&] { btnResume->Click(); }, true},
+        {"home, then commentary", [&] { btnHome->Click(); }, [&] { btnCommentry->Click(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctrl->OnGamePause();
+        ASSERT_TRUE(pause->Showing());
+        const bool commentary = Commentry::GetInstance()->CommentryEnable();
+        c.first();
+        Step(19);  // 0.3 s
+        c.second();
+        for (int i = 0; i < 192; ++i) {  // 3 s
+            Step();
+            if (pause->Showing()) ASSERT_TRUE(ctrl->GamePaused()) << "a box over a running match";
+        }
+        EXPECT_EQ(quitPopup->ActiveSelf(), c.quitBoxAfter);
+        EXPECT_EQ(ctrl->GamePaused(), c.quitBoxAfter);
+        EXPECT_EQ(Commentry::GetInstance()->CommentryEnable(), commentary);
+        // Back to a running match for the next case.
+        if (c.quitBoxAfter) {
+            pause->OnQuitPopCloseDelay();
+            pause->OnResumeDelay();
+        }
+    }
 }

@@ -86,20 +86,14 @@ TEST_F(PowerUpMatchTest, TheBotTicksItsBoostsAndArmsTheSuperShot) {
     EXPECT_LT(Count(PW::SUPER_SHOT), 6);  // armed and spent on the balls faced so far
 }
 
-TEST_F(PowerUpMatchTest, LeavingTheMatchShowsTheInterstitialWhenOneIsReadyAndTheNextSceneLoadsBehindIt) {
+// The interstitial belongs after the result screen: leaving a match never shows one, even with a
+// video ready.
+TEST_F(PowerUpMatchTest, LeavingTheMatchShowsNoInterstitial) {
     Start();
-    GamePlayController::GetInstance()->LoadMenu();  // too early: the service is still warming up
+    game.RunFor(2.5);  // the video is ready by now
+    GamePlayController::GetInstance()->LoadMenu();
     game.RunFor(1);
     EXPECT_TRUE(Named("ad_shown").empty());
     EXPECT_EQ(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
-
-    game.RunFor(1.5);  // a new match, the video ready by now
-    GamePlayController::GetInstance()->LoadMenu();
-    game.RunFor(1);
-    const auto shown = Named("ad_shown");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["placement"], "video");
-    ASSERT_NE(game.world().PersistentRoot()->Find("HouseAd"), nullptr);
-    EXPECT_EQ(game.world().PersistentRoot()->Find("HouseAd")->Find("RewardLine"), nullptr);
-    EXPECT_EQ(Named("match_start").size(), 3u);  // the next match loaded behind the card
+    EXPECT_EQ(Named("match_start").size(), 2u);
 }

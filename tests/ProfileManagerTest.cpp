@@ -179,7 +179,6 @@ TEST(LegacySaveImport, FailuresEndWithTheErrorLine) {
         bool fetched;  // the text was read and stripped before the failure
     };
     const Case cases[] = {
-        {nullptr, {}, {"coins"}, false},
         {"broken.xml", {}, {"coins", "sound"}, true},
         {"missing_value.xml", {"coins"}, {"gems", "after"}, true},
         {"declaration_at_end.xml", {}, {"coins"}, false},
@@ -204,8 +203,28 @@ TEST(LegacySaveImport, FailuresEndWithTheErrorLine) {
         EXPECT_EQ(Contains(t, "\nText Fetched...Data:\n"), c.fetched) << what;
         EXPECT_FALSE(Contains(t, "Sucessfully")) << what;
         EXPECT_TRUE(import.Failed()) << what;
+        EXPECT_TRUE(import.LineShown()) << what;
         EXPECT_EQ(label.color, engine::Color(1, 0, 0, 1)) << what;
     }
+}
+
+// No older file is simply nothing to import: no error line, nothing shown, the note in the log.
+TEST(LegacySaveImport, NoOlderFileIsNoError) {
+    LegacyRoot scratch;
+    engine::Game game;
+    scratch.Use(game);
+    engine::Text label;
+    LegacySaveImport import(&label);
+    engine::Log::BeginCapture();
+    import.Start();
+    const std::vector<std::string> lines = engine::Log::EndCapture();
+    EXPECT_EQ(game.prefs().GetInt("OldPrefChecked"), 1);
+    EXPECT_FALSE(import.Failed());
+    EXPECT_FALSE(import.LineShown());
+    EXPECT_FALSE(Contains(import.DebugText(), "ERROR"));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return Contains(l, "No older save at " + scratch.prefsFile().string());
+    }));
 }
 
 TEST(LegacySaveImport, RunsOnlyOncePerInstallation) {

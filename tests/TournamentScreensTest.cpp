@@ -120,11 +120,6 @@ TEST_F(TournamentScreensTest, ChooseATeamPlayAMatchAndTheTableCounts) {
     GamePlayController::GetInstance()->LoadMenu();
     ASSERT_TRUE(RunUntilScene("Menu", 3));
     game.RunFor(0.1);
-    // The interstitial over the menu is skipped first.
-    engine::Node* video = game.world().PersistentRoot()->Find("HouseAd");
-    ASSERT_NE(video, nullptr);
-    game.RunFor(engine::HouseAdService::kSkippableAfter);
-    TapAt(engine::Input::CanvasToScreen(video->Find("Skip")->WorldPosition()));
     ASSERT_TRUE(Shown("ChallengeEndScreen"));
     Tap("BtnDecline");
     ASSERT_TRUE(Shown("TournamentStatusScreen"));
@@ -213,6 +208,15 @@ TEST_F(TournamentScreensTest, TheKnockOutTabOpensOnceTheFirstQualifierIsDrawn) {
     EXPECT_TRUE(Shown("PointTable"));
     EXPECT_EQ(LastTable()[0]["team"], "KKR");
     EXPECT_EQ(Sum(LastTable(), "played"), 112);
+
+    // Another team's fresh season in the same menu: its bracket is undecided, not the last one shown.
+    IPLTournament::GetInstance()->InitTournament(int(TEAM_IDS::MI));
+    menu()->ChangeScreen(MENU_STATE::TOURNAMENT_STATUS);
+    for (const char* row : {"Qualifier1", "Eliminator"}) {
+        EXPECT_EQ(Text(std::string(row) + "/Team1Name"), FinalsRow::UNDECIDED) << row;
+        EXPECT_EQ(Text(std::string(row) + "/Team2Name"), FinalsRow::UNDECIDED) << row;
+        EXPECT_FALSE(Find(std::string(row) + "/Team1Logo")->ActiveSelf()) << row;
+    }
 }
 
 TEST_F(TournamentScreensTest, AFinishedSeasonShowsTheOutcomeAndResetsOnlyAfterConfirmation) {

@@ -292,7 +292,9 @@ TEST(BorderEmitterTest, TheTwoRingsTakeTurnsAndStartAfreshWhenShownAgain) {
     engine::Node* button = s.root->CreateChild("Button");
     button->AddComponent<engine::Image>("ui_button");
     BorderEmitter* e = BorderEmitter::Attach(button, {180, 90}, engine::Color(1, 0.8f, 0.2f, 1));
-    EXPECT_EQ(button->Child(0)->name, "Rings");
+    // Drawn under the button: its sibling just before it.
+    ASSERT_GE(button->SiblingIndex(), 1);
+    EXPECT_EQ(s.root->Child(size_t(button->SiblingIndex() - 1))->name, "Rings");
     engine::Node* r1 = e->R1->node();
     engine::Node* r2 = e->R2->node();
     EXPECT_TRUE(r1->ActiveSelf());
@@ -322,7 +324,10 @@ TEST(BorderEmitterTest, TheTwoRingsTakeTurnsAndStartAfreshWhenShownAgain) {
     for (int i = 0; i < 60 && e->R1->alpha > 0.3f; ++i) s.Step();
     ASSERT_LE(e->R1->alpha, 0.3f);
     button->SetActive(false);
+    s.Step();
+    EXPECT_FALSE(r1->ActiveSelf() || r2->ActiveSelf()) << "no rings around a hidden button";
     button->SetActive(true);
+    s.Step();
     EXPECT_TRUE(r1->ActiveSelf());
     EXPECT_FLOAT_EQ(e->R1->alpha, 1);
     EXPECT_FLOAT_EQ(r1->localScale.x, 1);

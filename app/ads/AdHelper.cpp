@@ -1,9 +1,12 @@
 #include "app/ads/AdHelper.h"
 
+#include <algorithm>
+
 #include "app/flow/MenuController.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
@@ -50,6 +53,22 @@ void AdHelper::ShowInterstitialAd() {
     if (!show) return;
     interstitialAdAvailable = false;
     game().ads().Show(kInterstitial);
+}
+
+bool AdHelper::TakeBackKey() {
+    engine::AdService& ads = game().ads();
+    if (!ads.Covering()) return false;
+    ads.BackKey();
+    return true;
+}
+
+void AdHelper::ShowInterstitialIfDue() {
+    engine::PrefStore& prefs = game().prefs();
+    const int count = std::max(0, prefs.GetInt(COUNT_KEY, 0)) + 1;
+    prefs.SetInt(COUNT_KEY, count);
+    prefs.Flush();
+    const int every = std::max(1, InterstitialEvery);
+    if (count >= 2 && count % every == 0) ShowInterstitialAd();
 }
 
 void AdHelper::ShowRewardAd(bool isPowerUp) {

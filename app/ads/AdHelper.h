@@ -27,12 +27,23 @@ public:
     // (which takes it when this is unset and the menu is loaded; otherwise it is only logged).
     std::function<void(bool isPowerUp)> RewardReceiver;
 
+    // Preference counting the matches left through the result screen (finished or quit, not retried).
+    static constexpr const char* COUNT_KEY = "interstitial_count";
+    // An interstitial is due at most once every this many such matches (data/ads.json, >= 1).
+    int InterstitialEvery = 3;
+
     // Shows an interstitial if one is ready; nothing is awaited.
     void ShowInterstitialAd();
+    // The player has left a result screen for the menu: counts the match and shows an interstitial
+    // when one is due (every InterstitialEvery-th match, never after the player's first).
+    void ShowInterstitialIfDue();
     // Shows a rewarded video if one is ready; `isPowerUp` comes back with its reward.
     void ShowRewardAd(bool isPowerUp);
     // Whether ShowRewardAd would show a video now.
     bool CheckRewardAvailable() const { return AdActive && rewardAdAvailable; }
+    // The back key: true when a video covers the game and took it (skipped where allowed), so
+    // nothing behind the video acts on it.
+    bool TakeBackKey();
     // A rewarded video this facade started is on the screen.
     bool RewardedShowing() const { return rewardShowing_; }
 

@@ -15,6 +15,7 @@ public:
     static constexpr const char* placementRewardId = "rewardedVideo";
     std::string placementId = "Banner";  // no banner is shown by the game
     std::string androidID;               // the advertising account's game identifier
+    static constexpr int kDefaultInterstitialEvery = 3;
 
     // A kept object "AdsIntegration" with the identifier read from data/ads.json.
     static AdsIntegration* Create();
@@ -23,6 +24,9 @@ public:
     static std::string ReadGameId(const engine::DataFile& settings);
     // The identifier set in data/ads.json.
     static std::string GameIdSetting();
+    // The "InterstitialEvery" of ads.json: a video card follows the result screen at most once every
+    // this many matches; an integer from 1 to 1,000,000, engine::DataError otherwise.
+    static int ReadInterstitialEvery(const engine::DataFile& settings);
 
     // Keeps its object across scenes and initialises the service with androidID.
     void Start() override;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/screens/HUDFooter.h"
 #include "app/ui/PopupTransform.h"
 #include "art/PowerUpArt.h"
 #include "engine/Game.h"
@@ -76,7 +77,8 @@ void RewardResultPopup::ShowRewardResult(PW_ID pw) {
         ItemImage->node()->localRotation = 0;
         ItemImage->setPicture(data->GetIconSprite(pw));
     }
-    if (ItemInfo) ItemInfo->text = InfoText(pw);
+    // Two lines at a size that reads at a glance.
+    if (ItemInfo) ItemInfo->text = HUDFooter::Wrapped(InfoText(pw), kInfoLineLength);
     if (ItemTag) ItemTag->text = TagText(pw);
     data->IncreasedPowerUp(pw, PACK);
     if (ItemImage) ItemImage->SetNativeSize();
@@ -94,7 +96,7 @@ RewardResultPopup* RewardResultPopup::Build(engine::Node* parent) {
     item->localPosition = {0, 85, 0};
     item->localScale = {1.4f, 1.4f, 1};
     popup->ItemImage = item->AddComponent<engine::Image>("");
-    popup->ItemInfo = Label(content, "ItemInfo", {0, -40}, 16, true);
+    popup->ItemInfo = Label(content, "ItemInfo", {0, -34}, 22, true);
     popup->ItemTag = Label(content, "ItemTag", {0, -90}, 26, true);
     popup->ItemTag->color = engine::Color{1, 0.85f, 0.25f, 1};
     popup->Setup();

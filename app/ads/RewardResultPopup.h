@@ -15,6 +15,7 @@ class PopupTransform;
 class RewardResultPopup : public engine::Component {
 public:
     static constexpr int PACK = 5;
+    static constexpr int kInfoLineLength = 28;  // ItemInfo is shown in lines of at most this many characters
 
     PopupTransform* PendingPanel = nullptr;
     PopupTransform* SuccessPanel = nullptr;

@@ -1,9 +1,9 @@
 #include "app/flow/MatchAppLink.h"
 
-#include "app/ads/AdHelper.h"
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
 #include "app/screens/HUDManager.h"
+#include "app/screens/MenuPopups.h"
 #include "app/screens/PauseScreen.h"
 #include "engine/scene/Node.h"
 #include "match/GamePlayController.h"
@@ -38,7 +38,5 @@ void MatchAppLink::ShowPauseMenu(bool nextballPause) {
     PauseScreen* pause = installedOn_ ? installedOn_->PauseMenu : nullptr;
     if (!pause) return;
     pause->UpdatePauseDta(nextballPause);
-    pause->node()->SetActive(true);
+    MenuPopups::Open(pause->node());
 }
-
-void MatchAppLink::ShowInterstitialAd() { AdHelper::GetInstance()->ShowInterstitialAd(); }

@@ -1,7 +1,6 @@
 #pragma once
 // The app's side of the match: plays the match's sounds and commentary through the game's sound
-// player and commentary, asks the advertising facade for the interstitial, and answers its HUD and
-// pause-menu calls with the controller's HUD and pause menu (when the scene has them). The match scene puts one on its root and installs it on the
+// player and commentary, and answers its HUD and pause-menu calls with the controller's HUD and pause menu (when the scene has them). The match scene puts one on its root and installs it on the
 // controller; it uninstalls itself when destroyed.
 #include "engine/scene/Component.h"
 #include "match/MatchAppEvents.h"
@@ -20,7 +19,6 @@ public:
     void SpendSelectedSuperShot() override;
     bool PauseMenuShowing() override;
     void ShowPauseMenu(bool nextballPause) override;
-    void ShowInterstitialAd() override;
 
     uint8_t UsedHooks() const override { return 0; }
     void OnDestroy() override;

@@ -1,5 +1,8 @@
 #include "app/flow/MenuController.h"
 
+#include <utility>
+
+#include "app/ads/AdHelper.h"
 #include "app/ads/RewardResultPopup.h"
 #include "app/audio/SoundHelper.h"
 #include "app/flow/LoadingScreen.h"
@@ -12,6 +15,7 @@
 #include "app/screens/TournamentFinalsPanel.h"
 #include "app/screens/TournamentStandingPanel.h"
 #include "app/screens/MenuPopups.h"
+#include "app/screens/PowerUpInventoryLayout.h"
 #include "app/screens/RewardAdPopUp.h"
 #include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
@@ -20,15 +24,18 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "engine/scenes/SceneManager.h"
 #include "progression/ChallengeManager.h"
 #include "progression/IPLTournament.h"
+#include "progression/PendingTournamentResult.h"
 #include "progression/PowerUpData.h"
 
 namespace {
 // Where the running game keeps the controller of its menu scene.
 struct MenuRegistration {
     engine::Weak<MenuController> instance;
+    bool pendingChecked = false;  // a tournament result left by the last run has been looked for
 };
 }  // namespace
 
@@ -51,9 +58,12 @@ MenuController* MenuController::Instance() {
 }
 
 void MenuController::Awake() {
-    game().services().Get<MenuRegistration>().instance = this;
+    MenuRegistration& reg = game().services().Get<MenuRegistration>();
+    reg.instance = this;
     RootGameController::GetController();
     PowerUpData::GetInstance();
+    // The first menu of a run books a result the last run showed but did not book.
+    if (!std::exchange(reg.pendingChecked, true)) PendingTournamentResult::BookLeftBehind();
 }
 
 void MenuController::OnDestroy() {
@@ -147,6 +157,7 @@ void MenuController::RewardPowerUpReceived(bool pwUp) {
     PowerUpData* data = PowerUpData::GetInstance();
     const PW_ID id = data->GrantRewardPowerUp();
     if (RewardResultIcon) RewardResultIcon->setPicture(data->GetIconSprite(id));
+    if (RewardResultName) RewardResultName->text = PowerUpInventoryLayout::KindTitle(id);
     MenuPopups::Open(RewardPanel);
 }
 
@@ -160,7 +171,7 @@ bool MenuController::PopupOpen() const {
 }
 
 void MenuController::ReadInput() {
-    if (game().input().backPressed()) OnBackKey();
+    if (game().input().backPressed() && !AdHelper::GetInstance()->TakeBackKey()) OnBackKey();
 }
 
 void MenuController::OnBackKey() {

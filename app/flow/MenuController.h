@@ -12,6 +12,7 @@
 namespace engine {
 class Image;
 class Node;
+class Text;
 }  // namespace engine
 class ManagerScreenHome;
 class ManagerScreenQcSelect;
@@ -52,6 +53,7 @@ public:
     RewardResultPopup* RewardResult = nullptr;  // announces a pack earned in the inventory
     engine::Node* RewardPanel = nullptr;    // the small reward panel (pop-up) holding RewardResultIcon
     engine::Image* RewardResultIcon = nullptr;
+    engine::Text* RewardResultName = nullptr;  // the name of the power-up granted by the offer
     engine::Node* currentScreen = nullptr;
 
     void Awake() override;

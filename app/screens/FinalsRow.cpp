@@ -12,8 +12,14 @@ void FinalsRow::Init() {
 }
 
 void FinalsRow::SetTeams(TEAM_IDS t1, TEAM_IDS t2) {
+    // A slot with no team shows as undecided: a season reset or of another team must not show the
+    // pairs of the season the row last showed.
     auto side = [](TEAM_IDS team, engine::Image* logo, engine::Text* name) {
-        if (!TeamData::IsTeam(team)) return;
+        if (!TeamData::IsTeam(team)) {
+            if (logo) logo->node()->SetActive(false);
+            if (name) name->text = UNDECIDED;
+            return;
+        }
         if (logo) {
             logo->setPicture(TeamData::GetLogo(team));
             logo->node()->SetActive(true);

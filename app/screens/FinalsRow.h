@@ -21,6 +21,6 @@ public:
 
     // At creation: both logos hidden, both names "Not yet decided".
     void Init();
-    // Shows each side whose team is not NONE.
+    // Shows each side's team; a side whose team is NONE shows "Not yet decided" and no logo.
     void SetTeams(TEAM_IDS t1, TEAM_IDS t2);
 };

@@ -6,12 +6,14 @@
 
 #include "actors/BallResult.h"
 #include "app/screens/HUDFooter.h"
+#include "app/screens/MenuPopups.h"
 #include "app/screens/MatchPowerUpSelect.h"
 #include "app/screens/PowerUpSelectElement.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "progression/ChallengeManager.h"
 #include "progression/DailyChase.h"
 #include "progression/MatchTally.h"
@@ -99,8 +101,15 @@ void HUDManager::SpendArmedSuperShot() {
     PwBtn_SuperShot->SetElementData(powerUps.GetPowerUpCount(PW_ID::SUPER_SHOT));
 }
 
+std::string HUDManager::ReverseBallCostText(int left) {
+    return "It costs 1 reverse ball.\nYou have " + std::to_string(left) + " left.";
+}
+
 void HUDManager::OnReverseBall() {
-    if (PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL) >= 1 && ReverseBallPopup) ReverseBallPopup->SetActive(true);
+    const int left = PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL);
+    if (left < 1 || !ReverseBallPopup) return;
+    if (ReverseBallCost) ReverseBallCost->text = ReverseBallCostText(left);
+    MenuPopups::Open(ReverseBallPopup);
 }
 
 void HUDManager::ReverseBallConfirm() {

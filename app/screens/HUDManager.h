@@ -10,7 +10,8 @@
 
 namespace engine {
 class Node;
-}
+class Text;
+}  // namespace engine
 class HUDFooter;
 class MiniGround;
 class BallResult;
@@ -30,6 +31,10 @@ public:
     PowerUpSelectElement* PwBtn_ReverseBall = nullptr;
     PowerUpSelectElement* PwBtn_SuperShot = nullptr;
     engine::Node* ReverseBallPopup = nullptr;  // asks to confirm the reverse ball
+    engine::Text* ReverseBallCost = nullptr;   // the box's line: what the undo costs, how many are left
+
+    // "It costs 1 reverse ball.\nYou have 3 left."
+    static std::string ReverseBallCostText(int left);
     // The running control's panel: put away when the ball's result is shown, so the banner stands
     // alone (the ball reset closes it for good).
     engine::Node* RunningPanel = nullptr;

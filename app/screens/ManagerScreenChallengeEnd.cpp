@@ -1,5 +1,7 @@
 #include "app/screens/ManagerScreenChallengeEnd.h"
 
+#include <algorithm>
+
 #include "app/ads/AdHelper.h"
 #include "app/flow/MenuController.h"
 #include "app/flow/RootGameController.h"
@@ -16,6 +18,7 @@
 #include "progression/DailyChase.h"
 #include "progression/IPLTournament.h"
 #include "progression/MatchTally.h"
+#include "progression/PendingTournamentResult.h"
 #include "progression/PlayerRecords.h"
 #include "progression/ProfileManager.h"
 
@@ -25,8 +28,19 @@ const engine::Color kGreen(0, 1, 0, 1), kRed(1, 0, 0, 1);
 std::string FullName(TEAM_IDS team) { return TeamData::IsTeam(team) ? TeamData::TeamFullNameList[size_t(team)] : ""; }
 }  // namespace
 
-std::string ManagerScreenChallengeEnd::MarginText(int m, bool runs) {
-    return "By " + std::to_string(m) + (runs ? " Run" : " Wicket") + (m < 2 ? "" : "s");
+namespace {
+// "1 Run", "2 Runs".
+std::string Count(int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+}  // namespace
+
+std::string ManagerScreenChallengeEnd::MarginText(const ChallengeDataBundle& c, bool won) {
+    const int runsShort = std::max(0, c.runsToMake);
+    if (c.isFirstInnings)
+        return won ? "With " + Count(std::max(0, c.ballToFace), "Ball") + " To Spare" : "Short By " + Count(runsShort, "Run");
+    if (won) return "By " + Count(std::max(0, 10 - c.currentWicket), "Wicket");
+    // The chase needed runsShort more; the defending side won by one fewer, or tied at one short.
+    if (runsShort <= 1) return "Scores Level";
+    return "By " + Count(runsShort - 1, "Run");
 }
 
 void ManagerScreenChallengeEnd::Init() {
@@ -39,7 +53,9 @@ void ManagerScreenChallengeEnd::Start() {
     const ResultBundle r = challenges->CheckChallengeComplete();
     ProfileManager::GetInstance()->SetMatchResult(r.isUserWin);
     BookRecords(r);
-    game().prefs().Flush();
+    // The win history, the records and a tournament's result waiting to be booked, in one flush.
+    if (r.isTournament) PendingTournamentResult::Save(r, challenges->CurrentChallengeBackUp());  // flushes
+    else game().prefs().Flush();
 
     const bool lostTournament = !r.isUserWin && r.isTournament;
     if (RetrySet) RetrySet->SetActive(lostTournament);
@@ -68,14 +84,7 @@ void ManagerScreenChallengeEnd::Start() {
     if (WinnerName) WinnerName->text = FullName(winner);
     if (LoserName) LoserName->text = FullName(loser);
 
-    std::string margin;
-    if (challenges->CurrentChallenge().isFirstInnings) {
-        int m = int(game().random().Range(0.1f, 0.3f) * float(c.currentRun));
-        if (m <= 0) m = 2;
-        margin = MarginText(m, true);
-    } else {
-        margin = MarginText(10 - c.currentWicket, false);
-    }
+    const std::string margin = MarginText(c, r.isUserWin);
     if (MatchResult) MatchResult->text = margin;
 
     game().events().Emit("challenge_end", {{"won", r.isUserWin},
@@ -136,25 +145,35 @@ void ManagerScreenChallengeEnd::OnContinue() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     const ResultBundle r = challenges->CheckChallengeComplete();
     if (r.isTournament) {
-        IPLTournament* tournament = IPLTournament::GetInstance();
-        tournament->UpdateResult(int32_t(r.challengeData.battingTeamId), r.isUserWin);
-        game().events().Emit("tournament_result", {{"stage", tournament->LastLeagueMatchIndex}, {"won", r.isUserWin}});
+        if (PendingTournamentResult::Book())
+            game().events().Emit("tournament_result",
+                                 {{"stage", IPLTournament::GetInstance()->LastLeagueMatchIndex}, {"won", r.isUserWin}});
     } else {
         challenges->ResetChallengeData();
     }
     if (MenuController* menu = MenuController::Instance())
         menu->ChangeScreen(r.isTournament ? MENU_STATE::TOURNAMENT_STATUS : MENU_STATE::HOME);
+    AdHelper::GetInstance()->ShowInterstitialIfDue();
     RootGameController::GetController()->OnResultSeen();
 }
 
+void ManagerScreenChallengeEnd::ShowVideoReady(bool ready) {
+    if (!BtnConfirmAd) return;
+    BtnConfirmAd->interactable = ready;
+    if (auto* image = BtnConfirmAd->node()->GetComponent<engine::Image>()) image->alpha = ready ? 1.0f : 0.45f;
+    if (WaitingForVideo) WaitingForVideo->SetActive(!ready);
+}
+
 void ManagerScreenChallengeEnd::OnRetry() {
-    if (BtnConfirmAd) {
-        BtnConfirmAd->interactable = AdHelper::GetInstance()->CheckRewardAvailable();
-        if (auto* image = BtnConfirmAd->node()->GetComponent<engine::Image>())
-            image->alpha = BtnConfirmAd->interactable ? 1.0f : 0.45f;
-        if (WaitingForVideo) WaitingForVideo->SetActive(!BtnConfirmAd->interactable);
-    }
+    ShowVideoReady(AdHelper::GetInstance()->CheckRewardAvailable());
     MenuPopups::Open(RetryConfirmAdPopup);
+}
+
+void ManagerScreenChallengeEnd::Update() {
+    // The watch button comes on as soon as a video is ready, as the free power-up offer's does.
+    if (BtnConfirmAd && !BtnConfirmAd->interactable && MenuPopups::IsOpen(RetryConfirmAdPopup) &&
+        AdHelper::GetInstance()->CheckRewardAvailable())
+        ShowVideoReady(true);
 }
 
 void ManagerScreenChallengeEnd::OnRetryAdConfirm() { AdHelper::GetInstance()->ShowRewardAd(false); }
@@ -162,6 +181,9 @@ void ManagerScreenChallengeEnd::OnRetryAdConfirm() { AdHelper::GetInstance()->Sh
 void ManagerScreenChallengeEnd::OnRetryRewardReceived() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     challenges->SetChallengeData(challenges->CurrentChallengeBackUp());
+    // The retry is paid: the lost match it replaces is never booked.
+    PendingTournamentResult::Clear();
+    game().prefs().Flush();
     game().events().Emit("reward", {{"kind", "NONE"}, {"count", 1}, {"source", "retry"}});
     if (MenuController* menu = MenuController::Instance()) menu->InitiateLoadingGame();
     node()->SetActive(false);

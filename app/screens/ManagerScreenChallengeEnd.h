@@ -17,6 +17,7 @@ class Image;
 class Node;
 class Text;
 }  // namespace engine
+struct ChallengeDataBundle;
 
 class ManagerScreenChallengeEnd : public engine::Component {
 public:
@@ -41,14 +42,25 @@ public:
 
     static constexpr int MAX_RECORD_LINES = 2;
 
-    // The margin line: "By 1 Run", "By 12 Runs", "By 1 Wicket", "By 4 Wickets".
-    static std::string MarginText(int m, bool runs);
+    // The margin line of a challenge as it ended, as a scorecard gives it. A chase: won by the
+    // wickets in hand ("By 4 Wickets"), lost by the runs the defending side had to spare ("By 12
+    // Runs"), or "Scores Level" when the chase ended one short. A first-innings challenge: "With 3
+    // Balls To Spare" when the required score was reached, else "Short By 7 Runs". One of a kind
+    // is written in the singular ("By 1 Run").
+    static std::string MarginText(const ChallengeDataBundle& c, bool won);
 
     // Hides the retry box and the screen (the menu shows it when a challenge was just played).
     void Init();
+    // Shows the result, writes it to the win history and, for a tournament match, saves it as
+    // pending (booked by Continue or No thanks, dropped by a paid retry), all in one flush.
     void Start() override;
+    // Books the result (tournament) or clears the challenge (quick challenge), goes on to the next
+    // screen, then shows the interstitial if one is due.
     void OnContinue();
+    // Opens the retry box, its watch button enabled exactly when a video is ready.
     void OnRetry();
+    // While the retry box is open: enables its watch button once a video is ready.
+    void Update() override;
     void OnRetryAdConfirm();
     void OnRetryRewardReceived();
     // Copies the daily chase's share line to the clipboard.
@@ -59,4 +71,6 @@ public:
 private:
     // Books the match just played in the records and shows what it beat and the share control.
     void BookRecords(const ResultBundle& r);
+    // The watch button enabled (ready) or greyed with the "looking for a video" spinner.
+    void ShowVideoReady(bool ready);
 };

@@ -8,6 +8,7 @@
 #include "app/screens/MenuPopups.h"
 #include "engine/Game.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 
@@ -20,22 +21,33 @@ void ManagerScreenHome::Start() {
 void ManagerScreenHome::OnQuickChallenge() {
     if (actionPending_) return;
     actionPending_ = true;
+    if (BtnQuickChallenge) BtnQuickChallenge->held = true;
     Invoke([this] { ForDelayOnOnQuickChallenge(); }, ACTION_DELAY);
 }
 
 void ManagerScreenHome::OnTournament() {
     if (actionPending_) return;
     actionPending_ = true;
+    if (BtnTournament) BtnTournament->held = true;
     Invoke([this] { ForDelayOnTournament(); }, ACTION_DELAY);
 }
 
-void ManagerScreenHome::ForDelayOnOnQuickChallenge() {
+void ManagerScreenHome::Leave() {
     actionPending_ = false;
+    for (engine::Button* b : {BtnQuickChallenge, BtnTournament})
+        if (b) b->held = false;
+    // Boxes close with the screen, so none rises again when the screen is next shown.
+    for (engine::Node* box : {InfoBox, ExitBox})
+        if (box) box->SetActive(false);
+}
+
+void ManagerScreenHome::ForDelayOnOnQuickChallenge() {
+    Leave();
     if (MenuController* menu = MenuController::Instance()) menu->ChangeScreen(MENU_STATE::QC_SELECT);
 }
 
 void ManagerScreenHome::ForDelayOnTournament() {
-    actionPending_ = false;
+    Leave();
     if (MenuController* menu = MenuController::Instance()) menu->ChangeScreen(MENU_STATE::TOURNAMENT_SELECT);
 }
 
@@ -75,6 +87,7 @@ void ManagerScreenHome::OnRateUs() {
 }
 
 void ManagerScreenHome::OnBackKey() {
+    if (actionPending_) return;
     if (Daily && Daily->IsOpen()) Daily->OnBackKey();
     else if (Records && Records->IsOpen()) Records->OnBackKey();
     else if (MenuPopups::IsOpen(InfoBox)) OnInfoClose();

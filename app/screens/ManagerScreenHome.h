@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class Button;
 class Image;
 class Node;
 class Text;
@@ -21,6 +22,8 @@ public:
 
     engine::Image* ButtonSound = nullptr;
     std::string SoundOn = "btn_music_on", SoundOff = "btn_music_off";
+    engine::Button* BtnQuickChallenge = nullptr;  // held pressed while its screen change waits
+    engine::Button* BtnTournament = nullptr;
     engine::Node* InfoBox = nullptr;
     engine::Node* ExitBox = nullptr;
     engine::Text* Version = nullptr;
@@ -41,10 +44,14 @@ public:
     void OnExitBack();
     void OnExitConfirm();
     void OnRateUs();
+    // Closes an open box, else asks before leaving; nothing while a tapped screen change waits
+    // (the player has already chosen where to go).
     void OnBackKey();
     // The music button's picture for the current setting.
     void ShowSoundState();
 
 private:
+    // A tapped screen change acts: the press is let go and open boxes close.
+    void Leave();
     bool actionPending_ = false;  // a screen change was tapped and waits for its delay
 };

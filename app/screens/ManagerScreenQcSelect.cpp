@@ -4,6 +4,7 @@
 #include "app/screens/LogoIconSelection.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/screens/TeamTabs.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
@@ -41,22 +42,30 @@ void ManagerScreenQcSelect::SelectChallengeUser() {
 void ManagerScreenQcSelect::OnBack() {
     if (actionPending_) return;
     actionPending_ = true;
+    if (BtnBack) BtnBack->held = true;
     Invoke([this] { DelayOnBack(); }, ACTION_DELAY);
 }
 
 void ManagerScreenQcSelect::OnPlay() {
     if (actionPending_) return;
     actionPending_ = true;
+    if (BtnPlay) BtnPlay->held = true;
     Invoke([this] { DelayOnPlay(); }, ACTION_DELAY);
 }
 
-void ManagerScreenQcSelect::DelayOnBack() {
+void ManagerScreenQcSelect::ReleasePress() {
     actionPending_ = false;
+    for (engine::Button* b : {BtnBack, BtnPlay})
+        if (b) b->held = false;
+}
+
+void ManagerScreenQcSelect::DelayOnBack() {
+    ReleasePress();
     if (MenuController* menu = MenuController::Instance()) menu->ChangeScreen(MENU_STATE::HOME);
 }
 
 void ManagerScreenQcSelect::DelayOnPlay() {
-    actionPending_ = false;
+    ReleasePress();
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     challenges->SetChallengeData(challenges->quickChallenge);
     challenges->SetCurActiveChallenge(challenges->quickChallenge);

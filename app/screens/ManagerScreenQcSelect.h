@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class Button;
 class Image;
 class Node;
 class Text;
@@ -25,6 +26,8 @@ public:
     engine::Text* SelectedUserName = nullptr;
     engine::Text* SelectedOppName = nullptr;
     engine::Text* ChallengeText = nullptr;
+    engine::Button* BtnBack = nullptr;  // held pressed while its action waits
+    engine::Button* BtnPlay = nullptr;
 
     void Start() override;
     void OnIPLHead();
@@ -38,5 +41,7 @@ public:
 
 private:
     void ShowTab(bool national);
+    // The tapped action acts: the press is let go.
+    void ReleasePress();
     bool actionPending_ = false;  // back or play was tapped and waits for its delay
 };

@@ -8,7 +8,9 @@
 #include "app/screens/HUDFooter.h"
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchPauseKeys.h"
+#include "app/screens/MenuPopups.h"
 #include "app/screens/PauseScreen.h"
+#include "app/ui/PopupTransform.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -96,7 +98,8 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.hud->PwBtn_SuperShot = PowerUpButton(hudNode, "PwBtn_SuperShot", "powerup_super_shot", {210, 340},
                                            PW_ID::SUPER_SHOT);
     p.hud->PwBtn_SuperShot->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnSuperShot(); };
-    p.hud->PwBtn_ReverseBall = PowerUpButton(hudNode, "PwBtn_ReverseBall", "powerup_reverse_ball", {210, 240},
+    // Far enough below the super shot that its count stays in sight.
+    p.hud->PwBtn_ReverseBall = PowerUpButton(hudNode, "PwBtn_ReverseBall", "powerup_reverse_ball", {210, 200},
                                              PW_ID::REVERSE_BALL);
     p.hud->PwBtn_ReverseBall->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnReverseBall(); };
 
@@ -123,23 +126,29 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.hints->Label = Label(hintNode, "HintText", {0, 0}, 20, true);
     p.hints->Label->color = engine::Color(1.0f, 0.90f, 0.45f, 1);
 
-    // Reverse-ball confirmation.
-    p.reversePopup = Place(root, "ReverseBallPopup", {0, 0});
-    Picture(p.reversePopup, "panel_quit", {420, 260}, true);
-    p.reverseConfirm = MakeButton(p.reversePopup, "Confirm", "button_yes", {-95, -70}, {160, 88});
-    p.reverseClose = MakeButton(p.reversePopup, "Close", "button_no", {95, -70}, {160, 88});
+    // Reverse-ball confirmation: its own box, saying what the undo costs and how many are left.
+    PopupTransform* reverseBox = PopupTransform::Build(root, "ReverseBallPopup");
+    p.reversePopup = reverseBox->node();
+    engine::Node* reverseContent = reverseBox->ContentPanel;
+    Picture(reverseContent, "panel_reverse", {420, 300}, true);
+    Label(reverseContent, "Question", {0, 40}, 28, true)->text = "Undo the last ball?";
+    p.hud->ReverseBallCost = Label(reverseContent, "Cost", {0, -12}, 20);
+    p.reverseConfirm = MakeButton(reverseContent, "Confirm", "button_yes", {-95, -90}, {160, 88});
+    p.reverseClose = MakeButton(reverseContent, "Close", "button_no", {95, -90}, {160, 88});
     engine::Node* reversePopup = p.reversePopup;
     p.reverseConfirm->onClick = [hud, reversePopup] {
         hud->ReverseBallConfirm();
-        reversePopup->SetActive(false);
+        MenuPopups::Close(reversePopup);
     };
-    p.reverseClose->onClick = [reversePopup] { reversePopup->SetActive(false); };
+    p.reverseClose->onClick = [reversePopup] { MenuPopups::Close(reversePopup); };
     p.hud->ReverseBallPopup = p.reversePopup;
 
-    // Pause menu: the challenge line, resume, the two switches, home.
-    engine::Node* pauseNode = Place(root, "PauseScreen", {0, 0});
+    // Pause menu: the challenge line, resume, the two switches, home. Like every box of the match it
+    // rises over a backdrop that dims the match.
+    PopupTransform* pauseBox = PopupTransform::Build(root, "PauseScreen");
+    engine::Node* pauseNode = pauseBox->ContentPanel;
     Picture(pauseNode, "panel_pause", {520, 640}, true);
-    p.pause = pauseNode->AddComponent<PauseScreen>();
+    p.pause = pauseBox->node()->AddComponent<PauseScreen>();
     p.pause->ChallengeString = Label(pauseNode, "ChallengeString", {0, 195}, 21);
     p.pause->ChallengeLineLength = 34;
     p.pause->BtnResume = MakeButton(pauseNode, "BtnResume", "button_resume", {0, 90}, {280, 88});
@@ -153,19 +162,22 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     p.pause->ResumeCountdown->color = engine::Color(1.0f, 0.86f, 0.25f, 1);
 
     // Quit confirmation, shown in place of the pause menu.
-    p.quitPopup = Place(root, "QuitPopup", {0, 0});
-    Picture(p.quitPopup, "panel_quit", {420, 260}, true);
-    p.quitContinue = MakeButton(p.quitPopup, "Continue", "button_yes", {-95, -70}, {160, 88});
-    p.quitClose = MakeButton(p.quitPopup, "Close", "button_no", {95, -70}, {160, 88});
+    PopupTransform* quitBox = PopupTransform::Build(root, "QuitPopup");
+    p.quitPopup = quitBox->node();
+    engine::Node* quitContent = quitBox->ContentPanel;
+    Picture(quitContent, "panel_quit", {420, 300}, true);
+    Label(quitContent, "Body", {0, 22}, 22)->text = "The match ends here\nand counts as lost.";
+    p.quitContinue = MakeButton(quitContent, "Continue", "button_yes", {-95, -90}, {160, 88});
+    p.quitClose = MakeButton(quitContent, "Close", "button_no", {95, -90}, {160, 88});
     PauseScreen* pause = p.pause;
     p.quitContinue->onClick = [pause] { pause->OnQuitContinue(); };
     p.quitClose->onClick = [pause] { pause->OnQuitPopClose(); };
     p.pause->QuitPopup = p.quitPopup;
-    // Both are built hidden: a scene is drawn once before its components start, and the menu must
+    p.pause->BtnQuitContinue = p.quitContinue;
+    p.pause->BtnQuitClose = p.quitClose;
+    // Both are built hidden (as every pop-up is): a scene is drawn once before its components start, and the menu must
     // not flash up on that frame.
     p.pause->Prepare();
-    pauseNode->SetActive(false);
-    p.quitPopup->SetActive(false);
     hudNode->AddComponent<MatchPauseKeys>()->Controller = ctrl;
 
     ctrl->HudElements = p.hud;

@@ -1,5 +1,6 @@
 #include "app/screens/MatchPauseKeys.h"
 
+#include "app/ads/AdHelper.h"
 #include "app/screens/PauseScreen.h"
 #include "engine/Game.h"
 #include "engine/input/Input.h"
@@ -24,5 +25,5 @@ void MatchPauseKeys::OnBackKey(GamePlayController* ctrl) {
 }
 
 void MatchPauseKeys::ReadInput() {
-    if (game().input().backPressed()) OnBackKey(Controller);
+    if (game().input().backPressed() && !AdHelper::GetInstance()->TakeBackKey()) OnBackKey(Controller);
 }

@@ -7,6 +7,7 @@
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
 #include "app/screens/HUDFooter.h"
+#include "app/screens/MenuPopups.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/scene/Button.h"
@@ -75,6 +76,7 @@ void PauseScreen::CancelResume() {
     if (resumeAt_ < 0) return;
     CancelInvoke(resumeInvoke_);
     resumeAt_ = -1;
+    EndAction();
     if (ResumeCountdown) {
         ResumeCountdown->node()->SetActive(false);
         Show(BtnResume, true);
@@ -82,12 +84,12 @@ void PauseScreen::CancelResume() {
 }
 
 void PauseScreen::OnBackKey() {
-    if (resumeAt_ >= 0) return;
-    if (QuitPopup && QuitPopup->ActiveSelf()) {
+    if (pending_) return;
+    if (MenuPopups::IsOpen(QuitPopup)) {
         OnQuitPopClose();
         return;
     }
-    if (node()->ActiveSelf()) OnResume();
+    if (MenuPopups::IsOpen(node())) OnResume();
 }
 
 void PauseScreen::ShowSoundButtons() {
@@ -112,27 +114,55 @@ void PauseScreen::UpdatePauseDta(bool nextballPause) {
             HUDFooter::Wrapped(ChallengeText(ChallengeManager::GetInstance()->CurrentChallenge()), ChallengeLineLength);
 }
 
+bool PauseScreen::BeginAction(engine::Button* tapped) {
+    // One action at a time: a second tap while one waits would act on a menu that is about to change.
+    if (pending_) return false;
+    pending_ = true;
+    // The press shows at once: its sound now, the button held pressed until the action.
+    SoundHelper::GetInstance()->PlaySFX(SOUND_FILE_ID::SFX_BUTTON_CLICK);
+    held_ = tapped;
+    if (tapped) tapped->held = true;
+    return true;
+}
+
+void PauseScreen::EndAction() {
+    pending_ = false;
+    if (held_) held_->held = false;
+    held_ = nullptr;
+}
+
 void PauseScreen::OnResume() {
-    if (resumeAt_ >= 0) return;  // one countdown at a time
+    if (!BeginAction(BtnResume)) return;
     resumeAt_ = game().clock().time + ACTION_DELAY;
     resumeInvoke_ = Invoke([this] { OnResumeDelay(); }, ACTION_DELAY);
     ShowCountdown();
 }
-void PauseScreen::OnHome() { Invoke([this] { OnHomeDelay(); }, ACTION_DELAY); }
-void PauseScreen::OnQuitPopClose() { Invoke([this] { OnQuitPopCloseDelay(); }, ACTION_DELAY); }
-void PauseScreen::OnQuitContinue() { Invoke([this] { OnQuitContinueDelay(); }, ACTION_DELAY); }
-void PauseScreen::OnCommentry(int state) { Invoke([this, state] { OnCommentryDelay(state); }, ACTION_DELAY); }
+void PauseScreen::OnHome() {
+    if (BeginAction(BtnHome)) Invoke([this] { OnHomeDelay(); }, ACTION_DELAY);
+}
+void PauseScreen::OnQuitPopClose() {
+    if (BeginAction(BtnQuitClose)) Invoke([this] { OnQuitPopCloseDelay(); }, ACTION_DELAY);
+}
+void PauseScreen::OnQuitContinue() {
+    if (BeginAction(BtnQuitContinue)) Invoke([this] { OnQuitContinueDelay(); }, ACTION_DELAY);
+}
+void PauseScreen::OnCommentry(int state) {
+    if (BeginAction(state == 0 ? BtnNoCommentry : BtnCommentry))
+        Invoke([this, state] { OnCommentryDelay(state); }, ACTION_DELAY);
+}
 
 void PauseScreen::OnResumeDelay() {
+    EndAction();
     resumeAt_ = -1;
     if (ResumeCountdown) {
         ResumeCountdown->node()->SetActive(false);
         Show(BtnResume, true);
     }
-    node()->SetActive(false);
+    MenuPopups::Close(node());
     GamePlayController* ctrl = GamePlayController::GetInstance();
     game().events().Emit("resume", {{"nextBall", showNextBall}});
-    if (!ctrl) return;
+    // The match stays paused while either box shows.
+    if (!ctrl || MenuPopups::IsOpen(QuitPopup)) return;
     // A ball that ended behind the menu has opened the panel for the next one: that ball waits for
     // the player to face it, as one interrupted at the panel does.
     const bool panelWaiting = showNextBall || (ctrl->NextBallPause && ctrl->NextBallPause->Showing());
@@ -145,25 +175,29 @@ void PauseScreen::OnResumeDelay() {
     if (ctrl->PauseButton) ctrl->PauseButton->SetActive(true);
 }
 
-bool PauseScreen::Showing() const { return node()->ActiveSelf() || (QuitPopup && QuitPopup->ActiveSelf()); }
+bool PauseScreen::Showing() const { return MenuPopups::IsOpen(node()) || MenuPopups::IsOpen(QuitPopup); }
 
 void PauseScreen::OnHomeDelay() {
-    node()->SetActive(false);
-    if (QuitPopup) QuitPopup->SetActive(true);
+    EndAction();
+    MenuPopups::Close(node());
+    MenuPopups::Open(QuitPopup);
 }
 
 void PauseScreen::OnQuitPopCloseDelay() {
-    node()->SetActive(true);
-    if (QuitPopup) QuitPopup->SetActive(false);
+    EndAction();
+    MenuPopups::Open(node());
+    MenuPopups::Close(QuitPopup);
 }
 
 void PauseScreen::OnQuitContinueDelay() {
+    EndAction();
     // The quit is answered: its box closes while the match is left.
-    if (QuitPopup) QuitPopup->SetActive(false);
+    MenuPopups::Close(QuitPopup);
     if (GamePlayController* ctrl = GamePlayController::GetInstance()) ctrl->LoadMenu();
 }
 
 void PauseScreen::OnSound(int state) {
+    if (pending_) return;
     SoundHelper* sound = SoundHelper::GetInstance();
     sound->SetEnableBgMusic(state == 0);
     sound->SetEnableSFX(state == 0);
@@ -171,6 +205,7 @@ void PauseScreen::OnSound(int state) {
 }
 
 void PauseScreen::OnCommentryDelay(int state) {
+    EndAction();
     Commentry::GetInstance()->SetEnableCommentry(state == 0);
     ShowCommentryButtons();
 }

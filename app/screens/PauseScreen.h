@@ -15,7 +15,8 @@ class Text;
 }  // namespace engine
 struct ChallengeDataBundle;
 
-// Pause menu of the match scene.
+// Pause menu of the match scene. While one tapped action waits for its second, further taps on
+// the menu and its popup are ignored, and the match stays paused whenever either of them shows.
 class PauseScreen : public engine::Component {
 public:
     static constexpr double ACTION_DELAY = 1.0;  // seconds from a tap to its effect
@@ -27,6 +28,8 @@ public:
     engine::Button* BtnNoCommentry = nullptr;  // shown while commentary is off
     engine::Button* BtnHome = nullptr;
     engine::Node* QuitPopup = nullptr;
+    engine::Button* BtnQuitContinue = nullptr;  // the quit box's buttons, held pressed while they wait
+    engine::Button* BtnQuitClose = nullptr;
     engine::Text* ChallengeString = nullptr;
     int ChallengeLineLength = 0;  // longest line of the challenge line (0: one line)
     engine::Text* ResumeCountdown = nullptr;  // "Play in 0.6", shown while a resume is counted down
@@ -52,7 +55,7 @@ public:
     void OnQuitContinueDelay();
     void OnCommentryDelay(int state);
 
-    // The menu or its quit popup is up.
+    // The menu or its quit popup is up (and not on its way out).
     bool Showing() const;
     // Seconds until a tapped Resume takes effect; 0 when none is counted down.
     double ResumeCountdownLeft() const;
@@ -77,7 +80,13 @@ private:
     void ShowSoundButtons();
     void ShowCommentryButtons();
     void ShowCountdown();
+    // Starts a delayed action tapped on `tapped`; false (and nothing starts) while another is pending.
+    bool BeginAction(engine::Button* tapped);
+    // The pending action acts (or is called off).
+    void EndAction();
+    engine::Button* held_ = nullptr;  // the button drawn pressed until the pending action acts
     bool opened_ = false;        // UpdatePauseDta has prepared the menu for showing
+    bool pending_ = false;       // a tapped action waits for its second
     double resumeAt_ = -1;       // game time at which a tapped Resume acts; < 0: none pending
     uint64_t resumeInvoke_ = 0;
 };

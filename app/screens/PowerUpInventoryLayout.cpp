@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr float kWatchWidth = 134;  // a row's watch button
+
 // Eleven rows whose watch buttons are finger-sized and do not overlap.
 constexpr float kRowTop = 352;
 constexpr float kRowPitch = 75;
@@ -80,14 +82,15 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
         Label(rowNode, "Name", {-168, 10}, 19, engine::TextAlign::Left)->text = KindTitle(id);
         row->CountText = Label(rowNode, "Count", {-165, -16}, 18, engine::TextAlign::Left);
         row->CountText->color = engine::Color{1, 0.85f, 0.3f, 1};
-        engine::Text* videos = Label(rowNode, "VideosLabel", {62, 12}, 15, engine::TextAlign::Center);
+        engine::Text* videos = Label(rowNode, "VideosLabel", {56, 12}, 15, engine::TextAlign::Center);
         videos->text = "videos";
-        row->CounterLabel = Label(rowNode, "Counter", {62, -14}, 24, engine::TextAlign::Center);
+        row->CounterLabel = Label(rowNode, "Counter", {56, -14}, 24, engine::TextAlign::Center);
         engine::Node* watch = rowNode->CreateChild("Watch");
-        watch->localPosition = {176, 0, 0};
-        watch->AddComponent<engine::Image>(art::PowerUpArt::kWatchButton);
+        // Inside the panel's inner edge (about 238 from the middle).
+        watch->localPosition = {166, 0, 0};
+        watch->AddComponent<engine::Image>(art::PowerUpArt::kWatchButton)->setSize({kWatchWidth, 56});
         p.watch[size_t(kind)] = watch->AddComponent<engine::Button>();
-        p.watch[size_t(kind)]->size = {150, kRowPitch};
+        p.watch[size_t(kind)]->size = {kWatchWidth, kRowPitch};
         p.watch[size_t(kind)]->onClick = [row] { row->OnAddMore(); };
         row->PowerId = id;
         row->AdsNeededToShow = adsNeeded[size_t(kind)];

@@ -40,7 +40,10 @@ void PowerUpRow::StopListening() {
     showing_ = false;
 }
 
-void PowerUpRow::OnDisable() { StopListening(); }
+// A video this row started pays even when the inventory closed behind it.
+void PowerUpRow::OnDisable() {
+    if (!showing_) StopListening();
+}
 void PowerUpRow::OnDestroy() { StopListening(); }
 
 void PowerUpRow::OnAddMore() {

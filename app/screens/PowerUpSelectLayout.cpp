@@ -76,10 +76,11 @@ PowerUpSelectLayout::Parts PowerUpSelectLayout::Build(engine::Node* host, engine
     }
 
     if (hud) {
-        // Along the top of the HUD, right of the pause button.
-        engine::Node* slots = Place(hud->node(), "PwHudSlots", {-110, 420});
+        // A column down the left edge under the pause button, clear of the umpire and the
+        // non-striker at the top of the pitch.
+        engine::Node* slots = Place(hud->node(), "PwHudSlots", {-228, 335});
         for (int i = 0; i < HUD_SLOTS; ++i) {
-            engine::Node* s = Place(slots, "Slot" + std::to_string(i), {float(i) * 64, 0});
+            engine::Node* s = Place(slots, "Slot" + std::to_string(i), {0, -float(i) * 62});
             s->localScale = {kSlotScale, kSlotScale, 1};
             select->PwHudSlots.push_back(s->AddComponent<engine::Image>(""));
         }

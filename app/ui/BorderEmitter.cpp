@@ -4,9 +4,15 @@
 #include "engine/scene/Node.h"
 
 BorderEmitter* BorderEmitter::Attach(engine::Node* button, engine::Vec2 size, engine::Color color, float maxScale) {
-    // The rings are the button's first children: drawn over its face, under its caption and icons.
-    engine::Node* rings = button->CreateChild("Rings");
-    rings->SetSiblingIndex(0);
+    // The rings sit just before the button among its siblings, at its place: drawn under the whole
+    // button, they show only where they grow past its edge and never cross its caption. They
+    // follow the button's showing.
+    engine::Node* parent = button->Parent() ? button->Parent() : button;
+    engine::Node* rings = parent->CreateChild("Rings");
+    if (parent != button) {
+        rings->localPosition = button->localPosition;
+        rings->SetSiblingIndex(button->SiblingIndex());
+    }
     auto ring = [&](const char* name) {
         auto* image = rings->CreateChild(name)->AddComponent<engine::Image>("ui_ring");
         image->setSize(size);
@@ -19,6 +25,7 @@ BorderEmitter* BorderEmitter::Attach(engine::Node* button, engine::Vec2 size, en
     e->R1 = r1;
     e->R2 = r2;
     e->MaxScale = maxScale;
+    e->Target = button;
     e->finalScale = {maxScale, maxScale, 1};
     e->OnEnable();  // the rings exist now: start them afresh
     return e;
@@ -54,6 +61,16 @@ void BorderEmitter::Step(engine::Image* ring, engine::Image* other, float fracti
 
 void BorderEmitter::Update() {
     if (!R1 || !R2) return;
+    if (Target && Target != node()->Parent()) {
+        const bool shown = Target->ActiveSelf(), appeared = shown && !targetShown_;
+        targetShown_ = shown;
+        if (!shown) {
+            R1->node()->SetActive(false);
+            R2->node()->SetActive(false);
+        }
+        if (appeared) OnEnable();  // shown again: the first ring starts afresh
+        if (!shown || appeared) return;
+    }
     Step(R1, R2, 0.03f);
     Step(R2, R1, 0.3f);
 }

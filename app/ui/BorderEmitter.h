@@ -24,6 +24,8 @@ public:
     // drawn over the button's face and under its other children.
     static BorderEmitter* Attach(engine::Node* button, engine::Vec2 size, engine::Color color, float maxScale = 1.2f);
 
+    engine::Node* Target = nullptr;  // the button: the rings show while it shows
+
     void Awake() override;
     void OnEnable() override;
     void Update() override;
@@ -34,4 +36,5 @@ private:
     // restarts if it is hidden.
     void Step(engine::Image* ring, engine::Image* other, float fraction);
     static void Restart(engine::Image* ring);
+    bool targetShown_ = true;
 };

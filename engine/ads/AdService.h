@@ -35,6 +35,10 @@ public:
     // Shows the service's default placement, the interstitial "video".
     void ShowDefault() { Show(kDefaultPlacement); }
     virtual void HideBanner() = 0;
+    // A video covers the game: the back key belongs to it (see BackKey).
+    virtual bool Covering() const { return false; }
+    // The back key while a video covers the game: skips it where skipping is allowed, else nothing.
+    virtual void BackKey() {}
     // A listener registered again stays registered once and hears each report once.
     void AddListener(AdListener* l) {
         if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);

@@ -47,6 +47,10 @@ void HouseAdService::Show(const std::string& placement) {
     Tell([&](AdListener& l) { l.OnAdStart(placement); });
 }
 
+void HouseAdService::BackKey() {
+    if (HouseAdCard* card = card_.get()) card->Skip();
+}
+
 void HouseAdService::Finish(ShowResult result) {
     showing_ = false;
     card_ = nullptr;

@@ -30,6 +30,9 @@ public:
     void Show(const std::string& placement) override;
     void HideBanner() override {}
     bool Showing() const { return showing_; }
+    bool Covering() const override { return showing_; }
+    // Skips the card once its Skip button shows; before that, and once it can be closed, nothing.
+    void BackKey() override;
     // The card on screen, or nullptr.
     HouseAdCard* Card() const { return card_.get(); }
 

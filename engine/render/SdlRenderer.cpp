@@ -743,7 +743,7 @@ void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
     const size_t count = node->ComponentCount();
     if (count > 0) {
         WorldTransform w = node->GetWorldTransform();
-        if (Button* b = node->GetComponent<Button>(); b && b->pressed()) {
+        if (Button* b = node->GetComponent<Button>(); b && (b->pressed() || b->held)) {
             // Shrink about the button's place: p -> c + (p - c) * s, after any outer press.
             float s = b->pressedScale;
             press.offset = press.offset + w.position * (press.scale * (1 - s));

@@ -1,6 +1,7 @@
 #pragma once
 // A button: fires when a touch that began on it ends on it. Its hit area is `size` around the node's
-// position, or the node's image when no size is set. While pressed it is drawn slightly smaller.
+// position, or the node's image when no size is set. While pressed (or held) it is drawn slightly
+// smaller.
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -16,6 +17,8 @@ public:
     bool interactable = true;
     Vec2 size;  // canvas units before scale; zero: the node's image size
     float pressedScale = 0.94f;
+    // Drawn pressed while set: a tapped action that waits shows its press until it acts.
+    bool held = false;
 
     // The hit rectangle on the canvas (axis-aligned).
     Rect CanvasRect() const;
