@@ -4,6 +4,7 @@
 #include "app/flow/MenuController.h"
 #include "app/screens/MainMenuControllerNew.h"
 #include "app/screens/MenuPopups.h"
+#include "app/screens/TimingCalibration.h"
 #include "engine/Game.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Image.h"
@@ -57,8 +58,13 @@ void ManagerScreenHome::OnRateUs() {
     MainMenuControllerNew::OpenAddress(std::string(RATE_PREFIX) + game().platform().ApplicationIdentifier());
 }
 
+void ManagerScreenHome::OnTiming() {
+    if (Timing) Timing->Open();
+}
+
 void ManagerScreenHome::OnBackKey() {
-    if (MenuPopups::IsOpen(InfoBox)) OnInfoClose();
+    if (Timing && MenuPopups::IsOpen(Timing->Box)) Timing->Close();
+    else if (MenuPopups::IsOpen(InfoBox)) OnInfoClose();
     else if (MenuPopups::IsOpen(ExitBox)) OnExitBack();
     else OpenExit();
 }

@@ -12,6 +12,8 @@ class Node;
 class Text;
 }  // namespace engine
 
+class TimingCalibration;
+
 class ManagerScreenHome : public engine::Component {
 public:
     static constexpr double ACTION_DELAY = 1.0;  // seconds from a tap to the next screen
@@ -22,6 +24,7 @@ public:
     engine::Node* InfoBox = nullptr;
     engine::Node* ExitBox = nullptr;
     engine::Text* Version = nullptr;
+    TimingCalibration* Timing = nullptr;  // the timing calibration's box
 
     void Start() override;
     void OnQuickChallenge();
@@ -35,6 +38,7 @@ public:
     void OnExitBack();
     void OnExitConfirm();
     void OnRateUs();
+    void OnTiming();
     void OnBackKey();
     // The music button's picture for the current setting.
     void ShowSoundState();
