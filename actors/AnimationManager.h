@@ -1,8 +1,9 @@
 #pragma once
 // The player of one flip-book: an object whose child objects are its frames, of which at most one is
 // visible at a time. Figures choose what to play and react to the listener's two callbacks; they
-// never step frames themselves. The frames advance on the rendered frame, in game time, and hold
-// while the scene's pause source says the match is paused.
+// never step frames themselves. The frames advance in game time, each at its own moment (on the
+// simulation tick at or after it, so at any frame rate alike), and hold while the scene's pause
+// source says the match is paused.
 #include <string>
 #include <vector>
 

@@ -105,6 +105,17 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--frame-rate", c.frameRate,
                    "Headless: frames per second of game time (default 60); the game plays the same at any rate")
         ->check(numberFrom(1, 100000, "a frame rate from 1 to 100000", "FPS"));
+    app.add_option("--input-offset-ms", c.inputOffsetMs,
+                   "Start every shot this many milliseconds before the swipe's end (0 to 200; saved as the "
+                   "timing calibration's setting)")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                if (!v.empty() && v.size() <= 3 && v.find_first_not_of("0123456789") == std::string::npos &&
+                    std::stoi(v) <= 200)
+                    return {};
+                return "\"" + v + "\" is not a whole number of milliseconds from 0 to 200";
+            },
+            "MS"));
     app.add_flag("--frame-stats", c.frameStats,
                  "At exit, print frame count, median, p99 and worst frame time (and log a frame_stats event)");
     app.add_option("--powerups", c.powerups,

@@ -25,6 +25,7 @@ struct CommandLine {
     double skill = 0.8;
     bool frameStats = false;         // report frame times at exit
     double frameRate = 60;           // headless: rendered frames per second of game time
+    std::optional<int> inputOffsetMs;  // sets the input offset preference (0 to 200 ms)
     // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).
     std::vector<std::string> powerups;
     // The daily chase of this date (YYYY-MM-DD) stands for today's; "" for the clock's date.

@@ -13,6 +13,7 @@
 #include "engine/Game.h"
 #include "match/GamePlayController.h"
 #include "engine/platform/DataFile.h"
+#include "match/InputOffset.h"
 #include "engine/platform/Platform.h"
 #include "progression/DailyChase.h"
 #include "progression/PowerUpData.h"
@@ -88,6 +89,7 @@ bool SetUpGame(engine::Game& game, const CommandLine& cl) {
     // A run seeded from the clock can still be replayed: the log names its seed.
     engine::Log::Info("Seed " + std::to_string(cl.seed) + (cl.seedGiven ? "" : " (from the clock; replay with --seed " + std::to_string(cl.seed) + ")"));
     RootGameController::GetController()->matchesToPlay = cl.matches;
+    if (cl.inputOffsetMs) InputOffset::SaveMs(game.prefs(), *cl.inputOffsetMs);
     if (cl.autoplay) {
         AutoplayBot* bot = AutoplayBot::Create(float(cl.skill));
         for (const std::string& name : cl.powerups) bot->powerUps.push_back(PowerUpData::FromName(name));

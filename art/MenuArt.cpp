@@ -318,6 +318,17 @@ void Box(const std::string& name, float w, float h, Color frame, const std::stri
     Painter::Register(name, {w, h}, [w, h, frame, title](cairo_t* cr) { MatchStyle::Panel(cr, w, h, frame, title); });
 }
 
+// The timing calibration's strip of pitch, the bowler's end at the top, with the batting crease (a
+// white line) near its foot.
+void CalibrationPitch(cairo_t* cr) {
+    Painter::RoundedRect(cr, 0, 0, 140, 340, 10);
+    Painter::LinearGradient(cr, {0, 0}, {0, 340}, {{0, Color{0.72f, 0.62f, 0.42f, 1}}, {1, Color{0.82f, 0.72f, 0.5f, 1}}});
+    cairo_fill(cr);
+    Painter::SetColor(cr, Color::White());
+    cairo_rectangle(cr, 8, 276, 124, 5);
+    cairo_fill(cr);
+}
+
 void Round(const std::string& name, float size, Color color, const std::string& icon, bool on = true) {
     Painter::Register(name, {size, size}, [size, color, icon, on](cairo_t* cr) { RoundIconButton(cr, size, color, icon, on); });
 }
@@ -346,6 +357,8 @@ void MenuArt::RegisterAll() {
     MatchStyle::RegisterPill("btn_inventory", 240, 86, kPurple, "POWER-UPS");
     MatchStyle::RegisterPill("btn_free_powerup", 240, 86, kOrange, "FREE POWER-UP");
     MatchStyle::RegisterPill("btn_ok", 200, 90, kGreen, "OK");
+    MatchStyle::RegisterPill("btn_timing", 150, 64, kTeal, "TIMING");
+    Painter::Register("calibration_pitch", {140, 340}, CalibrationPitch);
 
     Round("btn_music_on", 100, kBlue, "music", true);
     Round("btn_music_off", 100, kGrey, "music", false);
@@ -364,6 +377,7 @@ void MenuArt::RegisterAll() {
     Painter::Register("tab_franchise_active", {250, 76}, [](cairo_t* cr) { MatchStyle::Tab(cr, "FRANCHISE", true); });
 
     Box("box_info", 480, 560, kTeal, "HOW TO PLAY");
+    Box("box_timing", 480, 640, kTeal, "TIMING");
     Box("box_exit", 440, 320, kRed, "LEAVE THE GAME?");
     Box("box_offer", 460, 400, kOrange, "FREE POWER-UP");
     Box("box_inventory", 480, 600, kPurple, "POWER-UPS");

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "match/BattingControl.h"
 #include "match/GamePlayController.h"
+#include "match/InputOffset.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void SwipeControl::Awake() {
 }
 
 void SwipeControl::Start() {
+    inputOffset_ = InputOffset::ReadMs(game().prefs()) / 1000.0;
     // The scene hands over the arrows after the control is created.
     if (!loftedArrow) loftedArrow = arrow_d0;
     if (!directionIndicator) directionIndicator = loftedArrowShadow;
@@ -163,7 +165,8 @@ void SwipeControl::OnTouchEnd(engine::Vec2 point, double time) {
         swipeLength = engine::Vec2::Distance(swipeStart, swipeEnd);
         const float A = SwipeAngle(swipeStart, swipeEnd);
         if (BattingControl* b = Batting()) {
-            b->PlayShot(A, time);
+            const double end = time < 0 ? game().clock().time : time;
+            b->PlayShot(A, inputOffset_ > 0 ? end - inputOffset_ : time);
             b->SetUIControlState(true);
         }
     }

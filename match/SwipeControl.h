@@ -45,7 +45,8 @@ public:
     void Reset();
     void OnTouchBegan(engine::Vec2 point);
     void OnTouchMove(engine::Vec2 point);
-    // `time`: game time the finger left the screen (now when negative); the shot starts then.
+    // `time`: game time the finger left the screen (now when negative); the shot starts then, less
+    // the player's input offset.
     void OnTouchEnd(engine::Vec2 point, double time = -1);
 
     void Awake() override;
@@ -60,4 +61,5 @@ private:
     engine::Image* ArrowOf(LoftedArrowKind kind) const;
 
     bool shotSwipeEnable = true;
+    double inputOffset_ = 0;  // seconds a shot starts before the swipe's end (read at the start)
 };

@@ -14,6 +14,7 @@
 #include "app/screens/PowerUpInventoryLayout.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/screens/RewardAdPopUp.h"
+#include "app/screens/TimingCalibration.h"
 #include "app/ui/AutoTween.h"
 #include "app/ui/PopupTransform.h"
 #include "app/ui/BorderEmitter.h"
@@ -115,6 +116,21 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data) {
     B::MakeButton(exit, "BtnExitConfirm", "btn_yes", {-100, -80}, {180, 90}, [home] { home->OnExitConfirm(); });
     B::MakeButton(exit, "BtnExitBack", "btn_no", {100, -80}, {180, 90}, [home] { home->OnExitBack(); });
     home->ExitBox = exit->Parent();
+
+    // The timing calibration: balls bowled down a strip of pitch to the crease, a swipe at each.
+    B::MakeButton(screen, "BtnTiming", "btn_timing", {-95, 432}, {150, 64}, [home] { home->OnTiming(); });
+    Node* timing = B::Popup(screen, "TimingBox", "box_timing", {480, 640});
+    B::Picture(timing, "Pitch", "calibration_pitch", {0, 60}, {140, 340});
+    auto* calibration = timing->AddComponent<TimingCalibration>();
+    calibration->Top = 210;
+    calibration->Crease = 60 + 170 - 278;  // the crease line of the strip's picture
+    calibration->Ball = B::Picture(timing, "CalibrationBall", "ball", {0, 210}, {26, 26})->node();
+    calibration->Ball->SetActive(false);
+    calibration->Caption = BoxText(timing, "", {0, -165}, 20);
+    calibration->Box = timing->Parent();
+    B::MakeButton(timing, "BtnOk", "btn_ok", {0, -250}, {200, 90}, [calibration] { calibration->Close(); });
+    CloseButton(timing, {480, 640}, [calibration] { calibration->Close(); });
+    home->Timing = calibration;
 
     screen->SetActive(false);
     return home;

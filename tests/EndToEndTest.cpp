@@ -164,7 +164,8 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
                            "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
                            "--autoplay --powerups GOLD_TIMING,gold", "--frame-rate 0", "--frame-rate fast",
                            "--frame-rate 200000", "--daily 2027-02-29", "--daily 2027-1-4", "--daily tomorrow",
-                           "--autoplay --daily 2027-01-04 --tournament KKR"};
+                           "--autoplay --daily 2027-01-04 --tournament KKR", "--input-offset-ms 201",
+                           "--input-offset-ms -5", "--input-offset-ms 1.5"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -221,6 +222,31 @@ TEST_F(EndToEndTest, TheSameTouchesGiveTheSameMatchAtAnyFrameRate) {
     const std::string log = ReadFile(Path("bot.jsonl"));
     EXPECT_NE(log.find("\"event\":\"bot_swipe\""), std::string::npos);
     EXPECT_NE(log.find("\"event\":\"contact\""), std::string::npos);
+}
+
+// The input offset starts every shot that many milliseconds before the swipe's end: the same swipes
+// then meet the ball further into their swing. At 0 the game is exactly the one without it.
+TEST_F(EndToEndTest, TheInputOffsetStartsShotsEarlierAndZeroChangesNothing) {
+    const std::string script = std::string(RUNCHASE_SOURCE_DIR) + "/tests/fixtures/input/match_at_any_frame_rate.jsonl";
+    auto play = [&](const std::string& name, const std::string& flag) {
+        const RunResult r = RunGame("--headless --scene Game --seed 5 --seconds 12 --input " + script + " --events " +
+                                    Path(name + ".jsonl") + " --data-dir " + Path(name) + flag);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ReadFile(Path(name + ".jsonl"));
+    };
+    auto firstContactFrameDifference = [](const std::string& log) {
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);) {
+            const auto e = nlohmann::json::parse(line);
+            if (e["event"] == "contact") return e["frameDifference"].get<int>();
+        }
+        return 999;
+    };
+    const std::string plain = play("plain", "");
+    EXPECT_EQ(play("zero", " --input-offset-ms 0"), plain);
+    const int onTime = firstContactFrameDifference(plain);
+    ASSERT_NE(onTime, 999) << plain;
+    EXPECT_LT(firstContactFrameDifference(play("early", " --input-offset-ms 60")), onTime);
 }
 
 TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {

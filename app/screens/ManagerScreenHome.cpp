@@ -6,6 +6,7 @@
 #include "app/screens/ManagerScreenDaily.h"
 #include "app/screens/ManagerScreenRecords.h"
 #include "app/screens/MenuPopups.h"
+#include "app/screens/TimingCalibration.h"
 #include "engine/Game.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Button.h"
@@ -86,9 +87,14 @@ void ManagerScreenHome::OnRateUs() {
     MainMenuControllerNew::OpenAddress(std::string(RATE_PREFIX) + game().platform().ApplicationIdentifier());
 }
 
+void ManagerScreenHome::OnTiming() {
+    if (Timing) Timing->Open();
+}
+
 void ManagerScreenHome::OnBackKey() {
     if (actionPending_) return;
-    if (Daily && Daily->IsOpen()) Daily->OnBackKey();
+    if (Timing && MenuPopups::IsOpen(Timing->Box)) Timing->Close();
+    else if (Daily && Daily->IsOpen()) Daily->OnBackKey();
     else if (Records && Records->IsOpen()) Records->OnBackKey();
     else if (MenuPopups::IsOpen(InfoBox)) OnInfoClose();
     else if (MenuPopups::IsOpen(ExitBox)) OnExitBack();

@@ -15,6 +15,8 @@ class Text;
 class ManagerScreenDaily;
 class ManagerScreenRecords;
 
+class TimingCalibration;
+
 class ManagerScreenHome : public engine::Component {
 public:
     static constexpr double ACTION_DELAY = 1.0;  // seconds from a tap to the next screen
@@ -29,6 +31,7 @@ public:
     engine::Text* Version = nullptr;
     ManagerScreenDaily* Daily = nullptr;      // opened in place of this screen
     ManagerScreenRecords* Records = nullptr;  // opened in place of this screen
+    TimingCalibration* Timing = nullptr;      // the timing calibration's box
 
     void Start() override;
     void OnQuickChallenge();
@@ -44,6 +47,7 @@ public:
     void OnExitBack();
     void OnExitConfirm();
     void OnRateUs();
+    void OnTiming();
     // Closes an open box, else asks before leaving; nothing while a tapped screen change waits
     // (the player has already chosen where to go).
     void OnBackKey();
