@@ -110,6 +110,25 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a power-up the bot can use (GOLD_STRENGTH .. IRON_TIMING, SUPER_SHOT)";
             },
             "KIND"));
+    app.add_option("--bot-style", c.botStyle,
+                   "With --autoplay: how the bot bats, mixed (its own choice, the default), lofted, grounded or "
+                   "lofted-pull (always the lofted pull)")
+        ->needs(autoplay)
+        ->check(CLI::IsMember({"mixed", "lofted", "grounded", "lofted-pull"}));
+    app.add_option("--bot-power", c.botPower,
+                   "With --autoplay: the bot's swipe length as a share of a full-power swipe, above 0 and at most 1")
+        ->needs(autoplay)
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                try {
+                    size_t used = 0;
+                    double d = std::stod(v, &used);
+                    if (used == v.size() && d > 0 && d <= 1) return {};
+                } catch (...) {
+                }
+                return "\"" + v + "\" is not a number above 0 and at most 1";
+            },
+            "0..1"));
     try {
         app.parse(argc, argv);
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])
