@@ -111,7 +111,9 @@ void FielderManager::SelectProperFielder() {
         float d = 0;
         Fielder* f = nearest(p, d);
         if (!f) return;
-        if (point.ETA >= d / FielderRunSpeed * kTick) {
+        // The first landing is a catch: he has to be there with time to get under it.
+        const float reach = &point == &points.front() ? FielderRunSpeed * CatchReach : FielderRunSpeed;
+        if (point.ETA >= d / reach * kTick) {
             fieldBall = true;
             chaser_ = f;
             // Arrives exactly at the ball's time (a ball due at once can only be his if he stands there).

@@ -1,5 +1,8 @@
 #include "match/MatchSceneData.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -41,6 +44,22 @@ bool Numbers(const nlohmann::json& j, const char* key, size_t n, float* out) {
 void MatchSceneData::Read(const nlohmann::json& j, const char* key, float& value) {
     auto it = j.find(key);
     if (it != j.end() && it->is_number()) value = it->get<float>();
+}
+
+void MatchSceneData::ReadInRange(const nlohmann::json& j, const char* file, const char* key, float lo,
+                                 bool loIncluded, float hi, float& value) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    const bool number = it->is_number();
+    const double v = number ? it->get<double>() : 0;
+    if (number && std::isfinite(v) && (loIncluded ? v >= lo : v > lo) && v <= hi) {
+        value = float(v);
+        return;
+    }
+    std::ostringstream line;
+    line << file << ": \"" << key << "\" must be a number " << (loIncluded ? "from " : "above ") << lo << " to " << hi
+         << "; " << it->dump() << " ignored, " << value << " used";
+    engine::Log::Warning(line.str());
 }
 
 void MatchSceneData::Read(const nlohmann::json& j, const char* key, engine::Vec2& value) {

@@ -17,6 +17,10 @@ public:
 
     // Each reader leaves `value` unchanged when the key is missing or of the wrong shape.
     static void Read(const nlohmann::json& j, const char* key, float& value);
+    // A finite number in (lo, hi] (or [lo, hi] with `loIncluded`); anything else keeps `value`
+    // and logs the file, the key and what was wrong. A missing key keeps `value` silently.
+    static void ReadInRange(const nlohmann::json& j, const char* file, const char* key, float lo, bool loIncluded,
+                            float hi, float& value);
     static void Read(const nlohmann::json& j, const char* key, engine::Vec2& value);  // [x, y]
     static void Read(const nlohmann::json& j, const char* key, engine::Vec3& value);  // [x, y, z]
     static void Read(const nlohmann::json& j, const char* key, engine::Rect& value);  // [x, y, w, h]

@@ -210,7 +210,9 @@ void BuildGameScene(Node* root) {
     Node* fieldersNode = field->CreateChild("Fielders");
     fieldersNode->AddComponent<FieldingAttribute>()->LoadSceneData();
     auto* fielders = fieldersNode->AddComponent<FielderManager>();
-    MatchSceneData::Read(MatchSceneData::Load("fielding.json"), "FielderRunSpeed", fielders->FielderRunSpeed);
+    const nlohmann::json fielding = MatchSceneData::Load("fielding.json");
+    MatchSceneData::Read(fielding, "FielderRunSpeed", fielders->FielderRunSpeed);
+    MatchSceneData::ReadInRange(fielding, "fielding.json", "CatchReach", 0, false, 1, fielders->CatchReach);
     for (int i = 0; i < L.fielderCount; ++i) fielders->AllFielders.push_back(BuildFielder(field, i));
     ctrl->Fielders = fielders;
 

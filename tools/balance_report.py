@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures and summarises bot-played matches for balancing.
 
-    tools/balance_report.py --run BINARY OUT [--jobs 6] [--matches 200] [--seeds 1,2,3,4,5]
+    tools/balance_report.py --run BINARY OUT [--jobs 6] [--matches 200] [--seeds 1,2,3,4,5] [--only skill,style]
         plays the whole measure with BINARY into the folder OUT (one event log per run):
           skill-S      --scene Game, the bot's own mix, skills 0.2 / 0.5 / 0.8 / 1.0
           style-X      --scene Game, skill 0.8, --bot-style lofted / grounded / lofted-pull
@@ -9,7 +9,8 @@
           pw-KIND-S    --scene Game, skills 0.5 and 0.8, each strength, accuracy and timing boost
           menus-S      through the menus (the win history counts), skills 0.5 / 0.8 / 1.0,
                        150 matches a seed
-        every run on the same seeds; a run the binary refuses (a flag it does not have) is left out.
+        every run on the same seeds; a run the binary refuses (a flag it does not have) is left out;
+        --only plays just the runs whose folder names start so.
     tools/balance_report.py OUT                    the whole table of one measure
     tools/balance_report.py --compare BEFORE AFTER both measures side by side
 
@@ -223,8 +224,10 @@ def play(binary, out, run):
     return None
 
 
-def run_measure(binary, out, jobs, matches, seeds):
+def run_measure(binary, out, jobs, matches, seeds, only=None):
     runs = runs_of_measure(out, matches, seeds)
+    if only:
+        runs = [r for r in runs if any(r[0].startswith(p) for p in only)]
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         for problem in pool.map(lambda r: play(binary, out, r), runs):
             if problem:
@@ -324,17 +327,24 @@ def contact_line(c):
 
 def print_measures(outs):
     tables = [measure_table(o) for o in outs]
-    section = None
-    for i, (sec, label, cells) in enumerate(tables[0]):
-        if sec != section:
-            section = sec
-            cols = [c for c in cells]
-            heads = [f"{os.path.basename(o.rstrip('/'))} {c}".strip() for c in cols for o in outs]
-            print(f"\n{sec}\n")
-            print("| | " + " | ".join(heads) + " |")
-            print("|---" * (len(heads) + 1) + "|")
-        values = [t[i][2].get(c, "-") for c in cols for t in tables]
-        print(f"| {label} | " + " | ".join(values) + " |")
+    order, cells_of = [], [dict() for _ in tables]
+    for n, table in enumerate(tables):
+        for sec, label, cells in table:
+            if (sec, label) not in cells_of[0] and all((sec, label) not in c for c in cells_of):
+                order.append((sec, label))
+            cells_of[n][(sec, label)] = cells
+    # Rows of a section stay together, in the order the first measure that has them gives.
+    sections = list(dict.fromkeys(sec for sec, _ in order))
+    for sec in sections:
+        labels = [label for s2, label in order if s2 == sec]
+        cols = list(dict.fromkeys(c for m in cells_of for (s2, _), cells in m.items() if s2 == sec for c in cells))
+        heads = [f"{os.path.basename(o.rstrip('/'))} {c}".strip() for c in cols for o in outs]
+        print(f"\n{sec}\n")
+        print("| | " + " | ".join(heads) + " |")
+        print("|---" * (len(heads) + 1) + "|")
+        for label in labels:
+            values = [m.get((sec, label), {}).get(c, "-") for c in cols for m in cells_of]
+            print(f"| {label} | " + " | ".join(values) + " |")
 
 
 if __name__ == "__main__":
@@ -346,7 +356,8 @@ if __name__ == "__main__":
             sys.exit(__doc__)
         opts = dict(zip(args[3::2], args[4::2]))
         run_measure(os.path.abspath(args[1]), args[2], int(opts.get("--jobs", 6)), int(opts.get("--matches", 200)),
-                    opts.get("--seeds", "1,2,3,4,5").split(","))
+                    opts.get("--seeds", "1,2,3,4,5").split(","),
+                    opts["--only"].split(",") if "--only" in opts else None)
     elif args[0] == "--compare":
         if len(args) != 3:
             sys.exit(__doc__)
