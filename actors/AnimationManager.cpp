@@ -1,5 +1,8 @@
 #include "actors/AnimationManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scenes/SceneManager.h"
@@ -63,7 +66,27 @@ void AnimationManager::PlayAnim(bool loop) {
     if (totalFrames == 0) return;  // nothing to play
     ShowFrame(0, true);
     playing = true;
-    tick_ = StartSequence(UpdateFrames());
+    tick_ = StartSequence(UpdateFrames(FrameList[0]->StayTime));
+}
+
+void AnimationManager::PlayAnimFrom(bool loop, double startTime) {
+    Reset();
+    Loop = loop;
+    if (totalFrames == 0) return;
+    double elapsed = std::max(0.0, game().clock().time - startTime);
+    if (loop && totalTime > 0) elapsed = std::fmod(elapsed, double(totalTime));
+    // The frame showing `elapsed` into the playback, and what is left of its stay.
+    double end = 0;
+    int index = 0;
+    for (; index < totalFrames; ++index) {
+        end += FrameList[size_t(index)]->StayTime;
+        if (elapsed + 1e-6 < end) break;  // float stay times: a frame due now has begun
+    }
+    if (index == totalFrames) index = totalFrames - 1, end = elapsed;
+    curIndex = index;
+    ShowFrame(curIndex, true);
+    playing = true;
+    tick_ = StartSequence(UpdateFrames(end - elapsed));
 }
 
 void AnimationManager::Reset() {
@@ -93,12 +116,13 @@ float AnimationManager::GetTimeTillEvent(const std::string& evnt) const {
     return t;
 }
 
-engine::Sequence AnimationManager::UpdateFrames() {
+engine::Sequence AnimationManager::UpdateFrames(double firstStay) {
     engine::Game& g = game();
-    co_await engine::WaitSeconds(FrameList[size_t(curIndex)]->StayTime);
+    co_await engine::WaitSeconds(firstStay);
     for (;;) {
         if (g.scenes().IsPaused()) {
-            co_await engine::WaitSeconds(g.clock().deltaTime);
+            // Checked again every tick, so the pause ends at the same moment at any frame rate.
+            co_await engine::WaitSeconds(engine::Clock::kFixedDelta);
             continue;
         }
         ShowFrame(curIndex, false);

@@ -38,6 +38,10 @@ public:
     void SetListener(AnimEventListener* listener);
     // Restarts playback at frame 0.
     void PlayAnim(bool loop);
+    // Restarts playback as if it had begun at game time `startTime` (at most now): the frame due by
+    // now shows, and the rest keep to the times they would have had. Frames passed over raise no
+    // event; a playback that would have ended shows its last frame and ends at the next time pass.
+    void PlayAnimFrom(bool loop, double startTime);
     // Stops and hides every frame.
     void Reset();
     // Stops, keeping the current frame visible.
@@ -56,7 +60,7 @@ public:
     void OnDisable() override { tick_ = {}; }
 
 private:
-    engine::Sequence UpdateFrames();
+    engine::Sequence UpdateFrames(double firstStay);
     void ShowFrame(int index, bool show);
     bool ListenerPresent() const;
 

@@ -41,6 +41,20 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             return "\"" + v + "\" is not a number of zero or more";
         },
         "NON-NEGATIVE");
+    // A number from `lo` to `hi`, both ends allowed.
+    auto numberFrom = [](double lo, double hi, std::string what, std::string name) {
+        return CLI::Validator(
+            [lo, hi, what](std::string& v) -> std::string {
+                try {
+                    size_t used = 0;
+                    double d = std::stod(v, &used);
+                    if (used == v.size() && d >= lo && d <= hi) return {};
+                } catch (...) {
+                }
+                return "\"" + v + "\" is not " + what;
+            },
+            name);
+    };
     app.add_flag("--headless", c.headless, "Run without a window or audio device");
     auto* seed = app.add_option("--seed", c.seed, "Seed of the game's random source")->check(CLI::Validator(
         [](std::string& v) -> std::string {
@@ -85,17 +99,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a tournament team's short name";
             },
             "TEAM"));
-    app.add_option("--skill", c.skill, "The bot's skill, 0 (weak) to 1 (perfect)")->check(CLI::Validator(
-        [](std::string& v) -> std::string {
-            try {
-                size_t used = 0;
-                double d = std::stod(v, &used);
-                if (used == v.size() && d >= 0 && d <= 1) return {};
-            } catch (...) {
-            }
-            return "\"" + v + "\" is not a number from 0 to 1";
-        },
-        "0..1"));
+    app.add_option("--skill", c.skill, "The bot's skill, 0 (weak) to 1 (perfect)")
+        ->check(numberFrom(0, 1, "a number from 0 to 1", "0..1"));
+    app.add_option("--frame-rate", c.frameRate,
+                   "Headless: frames per second of game time (default 60); the game plays the same at any rate")
+        ->check(numberFrom(1, 100000, "a frame rate from 1 to 100000", "FPS"));
     app.add_flag("--frame-stats", c.frameStats,
                  "At exit, print frame count, median, p99 and worst frame time (and log a frame_stats event)");
     app.add_option("--powerups", c.powerups,

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string tournament;  // short name of the team whose season the bot plays
     double skill = 0.8;
     bool frameStats = false;         // report frame times at exit
+    double frameRate = 60;           // headless: rendered frames per second of game time
     // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).
     std::vector<std::string> powerups;
     // How the bot bats: "mixed" (its own choice ball by ball), "lofted", "grounded" or

@@ -22,6 +22,11 @@
 
 namespace runchase {
 
+void SetGameIdentity(engine::GameOptions& options) {
+    options.title = "Run Chase";
+    options.applicationId = "com.runchase.cricket";
+}
+
 bool IsSceneName(const std::string& name) {
     for (const auto& n : KnownScenes())
         if (n == name) return true;

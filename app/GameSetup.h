@@ -2,13 +2,19 @@
 // Start-up of the game proper: pictures, scenes and the first scene.
 #include <string>
 
-namespace engine { class Game; }
+namespace engine {
+class Game;
+struct GameOptions;
+}  // namespace engine
 
 namespace runchase {
 
 bool IsSceneName(const std::string& name);
 std::string SceneNames();
 struct CommandLine;
+
+// The game's name in the window's title and its application identifier, for the engine's options.
+void SetGameIdentity(engine::GameOptions& options);
 
 // Registers art and scenes and loads `scene` (or the default first scene).
 void SetUpGame(engine::Game& game, const std::string& scene);

@@ -41,12 +41,14 @@ int main(int argc, char** argv) {
     }
 
     engine::GameOptions options;
+    runchase::SetGameIdentity(options);
     options.headless = cl->headless;
     options.seed = cl->seed;
     options.dataDir = cl->dataDir;
     options.window = !cl->headless;
     options.offscreen = cl->headless && !cl->screenshot.empty();
     options.eventsPath = cl->events;
+    options.headlessFrameDelta = 1.0 / cl->frameRate;
     engine::Game game(options);
     if (!cl->headless && !game.renderer()) {
         engine::Log::Error("Cannot open a window; run with --headless for the game without one");
@@ -102,15 +104,20 @@ int main(int argc, char** argv) {
     } else {
         engine::Renderer* window = game.renderer();
         Uint64 last = SDL_GetPerformanceCounter();
+        Uint32 lastTicks = SDL_GetTicks();
         const double freq = double(SDL_GetPerformanceFrequency());
         while (!game.QuitRequested() && !timeUp()) {
             const Clock::time_point frameStart = Clock::now();
             const uint64_t scene = loadMark();
+            // The last frame's game time was reached at `lastTicks`: presses are placed after it by
+            // their own event stamps.
+            game.input().SetWallClock(double(lastTicks), game.clock().frameTime);
             if (!window->PumpEvents(game.input())) break;
             runchase::OnWindowFocus(game, window->FocusLost());
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = double(now - last) / freq;
             last = now;
+            lastTicks = SDL_GetTicks();
             if (script) script->FeedUntil(game.clock().frameTime + dt, game.input());
             game.Frame(dt);
             frameDone(frameStart, scene);

@@ -33,13 +33,13 @@ Game::Game(GameOptions options) : options_(std::move(options)), random_(options_
         prefs_->Open(options_.dataDir + "/preferences.json");
     }
     platform_ = std::make_unique<Platform>();
-    platform_->SetApplicationIdentifier(prefs_->GetString("application_identifier", platform_->ApplicationIdentifier()));
+    platform_->SetApplicationIdentifier(prefs_->GetString("application_identifier", options_.applicationId));
     input_ = std::make_unique<Input>();
     audio_ = AudioSystem::Create(options_.headless, clock_, *platform_);
     ads_ = std::make_unique<HouseAdService>();
     world_ = std::make_unique<World>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
-    if (!options_.headless && options_.window) renderer_ = Renderer::CreateWindow("Run Chase");
+    if (!options_.headless && options_.window) renderer_ = Renderer::CreateWindow(options_.title);
     else if (options_.offscreen) renderer_ = Renderer::CreateOffscreen(options_.renderWidth, options_.renderHeight);
 }
 
@@ -88,8 +88,6 @@ void Game::Step(double dt) {
     clock_.frameTime = frameTime;
     clock_.time = frameTime;
 
-    input_->BeginFrame();
-    services_.Get<UiInput>().Dispatch(*input_, *world_);
     world_->UpdateAll();
     scheduler_.RunFramePass();
     world_->FlushDestroys();
@@ -98,8 +96,15 @@ void Game::Step(double dt) {
 
 void Game::Tick() {
     ++clock_.tickCount;
-    clock_.fixedTime = double(clock_.tickCount) * Clock::kFixedDelta;
-    clock_.time = clock_.fixedTime;
+    const double now = double(clock_.tickCount) * Clock::kFixedDelta;
+    // Timed waits and delayed calls due since the last tick, each at its own moment.
+    scheduler_.RunTimePass(now);
+    clock_.fixedTime = now;
+    clock_.time = now;
+    // The touches that belong to this tick.
+    input_->Step(now);
+    services_.Get<UiInput>().Dispatch(*input_, *world_);
+    world_->ReadInput();
     world_->Tick();
     scheduler_.RunTickPass();
 }

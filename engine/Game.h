@@ -3,9 +3,11 @@
 // the preference store, the random source, the event log and the service registry. One exists at a
 // time; Game::Current() reaches it. A test makes its own and gets fresh instances of everything.
 //
-// Per rendered frame: as many ticks as the elapsed time holds (each tick: FixedUpdate of every shown
-// component, then sequences waiting for a tick), then input, then Update, then sequences waiting on
-// time or on the next frame and due delayed calls, then deferred destroys, then drawing.
+// Per rendered frame: as many ticks as the elapsed time holds, then Update, then sequences waiting for
+// the next frame, then deferred destroys, then drawing. Each tick: the timed waits and delayed calls
+// due by its time (each at its own moment), then the touches due by then (buttons, drag handles and
+// ReadInput), then FixedUpdate of every shown component, then sequences waiting for a tick. Game
+// logic thus moves on the tick alone, and the same touches give the same game at any frame rate.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +39,10 @@ struct GameOptions {
     int renderWidth = 540;           // offscreen size in pixels
     int renderHeight = 960;
     std::string eventsPath;          // "" none, "-" stdout
+    // Who the game is: the window's title and the installed application's identifier (the setting
+    // "application_identifier" overrides the latter).
+    std::string title = "Game";
+    std::string applicationId;
 };
 
 class Game {
@@ -68,7 +74,8 @@ public:
     // Creates an offscreen renderer if there is none yet; nullptr (logged) when none can be made.
     Renderer* EnsureRenderer();
 
-    // One simulation tick: FixedUpdate of every shown component, then sequences waiting for a tick.
+    // One simulation tick: timed waits due, touches due, FixedUpdate of every shown component, then
+    // sequences waiting for a tick.
     void Tick();
     // One rendered frame of `dt` seconds of game time, without drawing.
     void Step(double dt);

@@ -103,11 +103,14 @@ AnimationManager* BatsmanManager::ShotAnimation(Id id) const {
     return nullptr;
 }
 
-void BatsmanManager::PlayShotAnim(ShotType curShotType, float degree) {
+void BatsmanManager::PlayShotAnim(ShotType curShotType, float degree, double startTime) {
     if (curBatsmanAnim) curBatsmanAnim->Reset();
     curAnim = ChooseShot(curShotType, degree, curAnim);
     if (AnimationManager* shot = ShotAnimation(curAnim)) curBatsmanAnim = shot;
-    if (curBatsmanAnim) curBatsmanAnim->PlayAnim(false);
+    if (curBatsmanAnim) {
+        if (startTime < 0) curBatsmanAnim->PlayAnim(false);
+        else curBatsmanAnim->PlayAnimFrom(false, startTime);
+    }
     MoveBatsman(MoveOffset());
     playingShot = true;
 }

@@ -101,8 +101,9 @@ public:
     // The reach window of a shot id 0-18 with range extension `rangeExtention`.
     static HitWindow GetHitWindow(BATSMAN_ANIM_ID id, float rangeExtention);
 
-    // Plays the shot for the swipe (for now: chooses it and marks a shot as playing).
-    void PlayShotAnim(BattingControl::SHOT_TYPE curShotType, float degree);
+    // Plays the shot for the swipe, begun at game time `startTime` (the swipe's end; at most now, and
+    // now when negative): chooses it and marks a shot as playing.
+    void PlayShotAnim(BattingControl::SHOT_TYPE curShotType, float degree, double startTime = -1);
     // Hit data of the shot being played, for the ball's lateral offset and the accuracy extension.
     ShotHitData GetHitData(float dirOffset, float rangeExtention);
     // The rule behind GetHitData, with the connect frame and the super shot given. Draws one random

@@ -59,10 +59,10 @@ BatsmanManager* Striker() {
 }
 }  // namespace
 
-void BattingControl::PlayShot(float degree) {
+void BattingControl::PlayShot(float degree, double startTime) {
     BatsmanManager* b = Striker();
     if (!b) return;
-    b->PlayShotAnim(curShotType, degree);
+    b->PlayShotAnim(curShotType, degree, startTime);
     static const char* const types[] = {"LOFTED", "GROUNDED", "DEFENSIVE"};
     game().events().Emit("shot", {{"shotType", types[int(curShotType)]},
                                   {"animId", BatsmanManager::AnimIdName(b->CurrentAnimId())},

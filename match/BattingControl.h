@@ -38,8 +38,9 @@ public:
     void SetShotButtonStateSwitch();
     // Shows or hides the shot-type button.
     void SetUIControlState(bool visible);
-    // The batsman plays the selected shot type for a swipe at `degree` (-180 to 180).
-    void PlayShot(float degree);
+    // The batsman plays the selected shot type for a swipe at `degree` (-180 to 180), begun at game
+    // time `startTime` (now when negative).
+    void PlayShot(float degree, double startTime = -1);
     // Start of every ball: button shown, running control and move control reset.
     void Reset();
 

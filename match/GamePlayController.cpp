@@ -97,9 +97,9 @@ void GamePlayController::InitiateNextBall() {
 }
 
 engine::Sequence GamePlayController::StartBallCycle() {
-    engine::Game& g = game();
     co_await engine::WaitSeconds(2.0);
-    while (paused) co_await engine::WaitSeconds(g.clock().deltaTime);
+    // The pause is checked every tick, so play goes on at the same moment at any frame rate.
+    while (paused) co_await engine::WaitSeconds(engine::Clock::kFixedDelta);
     if (Bowler) Bowler->StartBowlerRun();
     if (Keeper) Keeper->KeeperReady();
     if (Batsman) Batsman->MakeBatsmanReady();
@@ -117,7 +117,7 @@ engine::Sequence GamePlayController::StartBallCycle() {
         }
         if (ballCollideBat) break;
         if (paused) {
-            co_await engine::WaitSeconds(g.clock().deltaTime);
+            co_await engine::WaitSeconds(engine::Clock::kFixedDelta);
             continue;
         }
         engine::Vec3& s = FieldGround->localScale;

@@ -94,7 +94,7 @@ bool SwipeControl::Guard() const {
     return !(b && b->BatsmanPlayingShot());
 }
 
-void SwipeControl::Update() {
+void SwipeControl::ReadInput() {
     engine::Input& input = game().input();
     if (input.touchCount() < 1) return;
     const engine::Touch& t = input.GetTouch(0);
@@ -102,7 +102,7 @@ void SwipeControl::Update() {
         case engine::TouchPhase::Began: OnTouchBegan(t.position); break;
         case engine::TouchPhase::Moved: OnTouchMove(t.position); break;
         case engine::TouchPhase::Ended:
-        case engine::TouchPhase::Canceled: OnTouchEnd(t.position); break;
+        case engine::TouchPhase::Canceled: OnTouchEnd(t.position, t.time); break;
         case engine::TouchPhase::Stationary: break;
     }
 }
@@ -155,7 +155,7 @@ void SwipeControl::OnTouchMove(engine::Vec2 point) {
     if (BattingControl* b = Batting()) b->SetUIControlState(false);
 }
 
-void SwipeControl::OnTouchEnd(engine::Vec2 point) {
+void SwipeControl::OnTouchEnd(engine::Vec2 point, double time) {
     if (!Guard()) return;
     const GamePlayController* ctrl = GamePlayController::GetInstance();
     if (isPressed && !ctrl->GamePaused()) {
@@ -163,7 +163,7 @@ void SwipeControl::OnTouchEnd(engine::Vec2 point) {
         swipeLength = engine::Vec2::Distance(swipeStart, swipeEnd);
         const float A = SwipeAngle(swipeStart, swipeEnd);
         if (BattingControl* b = Batting()) {
-            b->PlayShot(A);
+            b->PlayShot(A, time);
             b->SetUIControlState(true);
         }
     }

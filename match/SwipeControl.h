@@ -45,11 +45,12 @@ public:
     void Reset();
     void OnTouchBegan(engine::Vec2 point);
     void OnTouchMove(engine::Vec2 point);
-    void OnTouchEnd(engine::Vec2 point);
+    // `time`: game time the finger left the screen (now when negative); the shot starts then.
+    void OnTouchEnd(engine::Vec2 point, double time = -1);
 
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void ReadInput() override;
 
 private:
     // False while a touch must be ignored: swipe disabled, match paused, shot playing, ball hit.

@@ -35,7 +35,7 @@ public:
     }
 
     // The back key leaves the demo.
-    void Update() override {
+    void ReadInput() override {
         if (game().input().backPressed()) game().platform().Quit();
     }
 

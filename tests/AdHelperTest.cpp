@@ -257,9 +257,9 @@ TEST(HouseVideoReward, WatchedToTheEndPaysOnceSkippedPaysNothing) {
     auto tap = [&](engine::Node* n) {
         const engine::Vec2 p = engine::Input::CanvasToScreen(n->WorldPosition());
         game.input().PushDown(p);
-        game.Step(1.0 / 60);
+        game.Step(engine::Clock::kFixedDelta);
         game.input().PushUp(p);
-        game.Step(1.0 / 60);
+        game.Step(engine::Clock::kFixedDelta);
     };
     auto card = [&] { return game.world().PersistentRoot()->Find("HouseAd"); };
     tap(inv.watch[size_t(PW::IRON_TIMING)]->node());

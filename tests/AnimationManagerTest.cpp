@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,18 +75,49 @@ TEST_F(AnimationManagerTest, FrameTimesAndEventTimes) {
     EXPECT_FLOAT_EQ(a->GetTimeTillEvent("missing"), 0.35f);
 }
 
-TEST_F(AnimationManagerTest, FrameKBecomesVisibleAtTimeTillPreviousFrame) {
+TEST_F(AnimationManagerTest, FrameKBecomesVisibleAtTheTickOfTimeTillPreviousFrame) {
     AnimationManager* a = Make({0.1f, 0.2f, 0.05f, 0.1f});
     const double start = game.clock().frameTime;
     a->PlayAnim(false);
     EXPECT_EQ(Visible(a), 0);
     for (int k = 1; k < 4; ++k) {
-        double due = start + a->GetTimeTillFrame(k - 1);
+        // Frames move on the simulation tick: the first one at or after the frame's moment.
+        const double moment = start + a->GetTimeTillFrame(k - 1);
+        const double due = std::ceil(moment / engine::Clock::kFixedDelta - 1e-6) * engine::Clock::kFixedDelta;
         game.RunUntil(due - 0.01);
         EXPECT_EQ(Visible(a), k - 1) << "frame " << k << " early";
         game.RunUntil(due);
         EXPECT_EQ(Visible(a), k) << "frame " << k << " late";
         EXPECT_EQ(VisibleCount(a), 1);
+    }
+}
+
+TEST_F(AnimationManagerTest, PlayingFromAMomentPastShowsItsFrameAndKeepsTheRestToTheirTimes) {
+    // Stays 0.1, 0.2, 0.05, 0.1: frames begin at 0, 0.1, 0.3 and 0.35 and the playback ends at 0.45.
+    struct Case { double ago; bool loop; int shows; double nextAt; };
+    const Case cases[] = {
+        {0.0, false, 0, 0.1}, {0.15, false, 1, 0.3}, {0.3, false, 2, 0.35}, {0.44, false, 3, 0.45},
+        {0.5, false, 3, -1},    // past the end: the last frame, ended at the next tick
+        {0.5, true, 0, 0.55},   // looping: 0.05 into the second cycle
+    };
+    for (const Case& c : cases) {
+        AnimationManager* a = Make({0.1f, 0.2f, 0.05f, 0.1f});
+        Recorder r;
+        a->Init(engine::Color::White(), nullptr, &r, nullptr);
+        const double now = game.clock().time;
+        a->PlayAnimFrom(c.loop, now - c.ago);
+        EXPECT_EQ(Visible(a), c.shows) << c.ago;
+        EXPECT_EQ(VisibleCount(a), 1) << c.ago;
+        // The next change comes at its own moment, on the tick at or after it.
+        const double tick = engine::Clock::kFixedDelta;
+        const double due = c.nextAt < 0 ? (std::floor(now / tick + 1e-6) + 1) * tick
+                                        : std::ceil((now - c.ago + c.nextAt) / tick - 1e-6) * tick;
+        game.RunUntil(due - 0.01);
+        EXPECT_TRUE(Visible(a) == c.shows && r.log.empty()) << c.ago << " changed early";
+        game.RunUntil(due + 1e-9);
+        EXPECT_TRUE(Visible(a) != c.shows || !r.log.empty()) << c.ago << " changed late";
+        a->node()->Destroy();
+        game.RunFor(0.01);
     }
 }
 

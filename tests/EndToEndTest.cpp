@@ -162,7 +162,8 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
                            "--autoplay --tournament NEPAL", "--autoplay --tournament XYZ", "--tournament KKR",
                            "--autoplay --tournament KKR --teams KKR,MI", "--autoplay --tournament KKR --scene Game",
                            "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
-                           "--autoplay --powerups GOLD_TIMING,gold"};
+                           "--autoplay --powerups GOLD_TIMING,gold", "--frame-rate 0", "--frame-rate fast",
+                           "--frame-rate 200000"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -172,6 +173,53 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     RunResult r = RunGame("--headless --seconds 1 --input " + Path("bad.jsonl"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
+// Touches act at the simulation tick they belong to: one script of a match gives the same game at
+// 30, 60 and 144 frames a second and unthrottled (the events apart from their times), shots and
+// their timing included; and the bot, watching the ball over a time rather than a count of frames,
+// still swipes when thousands of frames go by each second.
+TEST_F(EndToEndTest, TheSameTouchesGiveTheSameMatchAtAnyFrameRate) {
+    const std::string script = std::string(RUNCHASE_SOURCE_DIR) + "/tests/fixtures/input/match_at_any_frame_rate.jsonl";
+    auto untimed = [&](const std::string& events) {
+        std::vector<std::string> lines;
+        std::istringstream in(ReadFile(events));
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json e = nlohmann::json::parse(line);
+            if (e["event"] == "game_end") continue;  // it counts the frames
+            e.erase("t");
+            lines.push_back(e.dump());
+        }
+        return lines;
+    };
+    std::vector<std::string> at60;
+    for (const char* rate : {"60", "30", "144", "24000"}) {
+        const std::string events = Path(std::string("e") + rate + ".jsonl");
+        const RunResult r = RunGame("--headless --scene Game --seed 5 --seconds 26 --frame-rate " + std::string(rate) +
+                                    " --input " + script + " --events " + events + " --data-dir " + Path(std::string("d") + rate));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = untimed(events);
+        if (at60.empty()) {
+            at60 = lines;
+            auto count = [&](const char* name) {
+                return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                    return l.find(std::string("\"event\":\"") + name + "\"") != std::string::npos;
+                });
+            };
+            EXPECT_GE(count("contact"), 2) << Join(lines);
+            EXPECT_EQ(count("pause"), 1) << Join(lines);
+            EXPECT_EQ(count("resume"), 1) << Join(lines);
+            continue;
+        }
+        EXPECT_EQ(lines, at60) << rate << " frames a second:\n" << Join(lines);
+    }
+
+    const RunResult bot = RunGame("--headless --scene Game --autoplay --seed 5 --seconds 6 --frame-rate 24000 --events " +
+                                  Path("bot.jsonl") + " --data-dir " + Path("bot"));
+    ASSERT_EQ(bot.status, 0) << bot.err;
+    const std::string log = ReadFile(Path("bot.jsonl"));
+    EXPECT_NE(log.find("\"event\":\"bot_swipe\""), std::string::npos);
+    EXPECT_NE(log.find("\"event\":\"contact\""), std::string::npos);
 }
 
 TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {

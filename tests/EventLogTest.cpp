@@ -31,7 +31,7 @@ public:
         if (game().clock().tickCount % 7 == 0)
             game().events().Emit("draw", {{"value", game().random().Range(0, 1000)}});
     }
-    void Update() override {
+    void ReadInput() override {
         Input& in = game().input();
         if (in.touchCount() == 0) return;
         const Touch& t = in.GetTouch(0);

@@ -59,9 +59,9 @@ protected:
     void Tap(engine::Vec2 canvas) {
         engine::Vec2 p = engine::Input::CanvasToScreen(canvas);
         game.input().PushDown(p);
-        game.Step(1.0 / 60);
+        game.Step(engine::Clock::kFixedDelta);
         game.input().PushUp(p);
-        game.Step(1.0 / 60);
+        game.Step(engine::Clock::kFixedDelta);
     }
     engine::Vec2 SkipPlace() { return ads.Card()->SkipButton()->WorldPosition(); }
     engine::Node* CardNode() { return game.world().PersistentRoot()->Find("HouseAd"); }

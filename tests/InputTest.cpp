@@ -7,6 +7,7 @@
 #include "engine/Game.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/sched/Clock.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -101,6 +102,33 @@ TEST(InputTouches, BackKeyAndSecondFinger) {
     EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Ended);
     in.BeginFrame();
     EXPECT_EQ(in.touchCount(), 1);
+}
+
+TEST(InputTouches, PressesActWhenTheirTimeIsDueAndTouchesCarryIt) {
+    Input in;
+    in.PushDown({10, 10}, 0, 0.50);
+    in.PushUp({30, 10}, 0, 0.58);
+    in.PushMove({20, 10}, 0, 0.54);  // pushed late, it still goes before the Up
+    in.Step(0.48);
+    EXPECT_EQ(in.touchCount(), 0) << "not yet due";
+    in.Step(0.50);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_DOUBLE_EQ(in.GetTouch(0).time, 0.50);
+    in.Step(0.56);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_DOUBLE_EQ(in.GetTouch(0).time, 0.54);
+    in.PushBack();  // no time of its own: as soon as the game looks
+    in.Step(0.60);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_DOUBLE_EQ(in.GetTouch(0).time, 0.58) << "the moment the finger left, not the step's";
+    EXPECT_TRUE(in.backPressed());
+
+    // A backend's wall clock: stamps land after the last frame's game time, at most a clamped frame on.
+    in.SetWallClock(10000, 2.0);
+    EXPECT_DOUBLE_EQ(in.GameTimeOfWall(10016), 2.016);
+    EXPECT_DOUBLE_EQ(in.GameTimeOfWall(9990), 2.0);
+    EXPECT_DOUBLE_EQ(in.GameTimeOfWall(15000), 2.0 + Clock::kMaxFrameDelta);
 }
 
 TEST(InputScriptParse, TapSwipeAndBack) {
@@ -205,7 +233,7 @@ struct UiFixture : ::testing::Test {
     // Feeds one event at a canvas point, then runs a frame.
     void At(RawTouchEvent::Kind kind, Vec2 canvas) {
         game.input().Push({kind, 0, Input::CanvasToScreen(canvas)});
-        game.Step(1.0 / 60);
+        game.Step(Clock::kFixedDelta);  // touches act at the next tick
     }
 };
 
@@ -231,9 +259,9 @@ TEST_F(UiFixture, AButtonFiresOnlyWhenTheTouchBeganAndEndedOnIt) {
     clicks = 0;
     game.input().PushDown(Input::CanvasToScreen(on));
     game.input().PushUp(Input::CanvasToScreen(on));
-    game.Step(1.0 / 60);
+    game.Step(Clock::kFixedDelta);
     EXPECT_TRUE(button->pressed());
-    game.Step(1.0 / 60);
+    game.Step(Clock::kFixedDelta);
     EXPECT_EQ(clicks, 1);
 }
 

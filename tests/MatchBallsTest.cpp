@@ -188,10 +188,10 @@ protected:
         const AnimationManager* anim = bat->ShotAnimation(id);
         ASSERT_NE(anim, nullptr);
         const int perfect = bat->PerfectConnectFrame[int(id)];
-        // A frame shows for at least one drawn frame, however short its stay.
+        // The shot starts as the finger leaves the screen; its frames keep their own stay times.
         double lead = 0;
-        for (int i = 0; i < perfect; ++i) lead += std::max<double>(anim->FrameList[size_t(i)]->StayTime, kFrame);
-        lead += 0.5 * std::max<double>(anim->FrameList[size_t(perfect)]->StayTime, kFrame);
+        for (int i = 0; i < perfect; ++i) lead += anim->FrameList[size_t(i)]->StayTime;
+        lead += 0.5 * anim->FrameList[size_t(perfect)]->StayTime;
         constexpr int kMoves = 3;
         const double swipeTime = (kMoves + 1) * kFrame;
         ASSERT_TRUE(RunUntil([&] { return TimeToWindow() - lead - swipeTime <= 0.5 * kFrame; }, 3));

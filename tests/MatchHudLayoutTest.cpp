@@ -28,9 +28,9 @@ protected:
         const engine::Vec2 c = node->WorldPosition();
         const engine::Vec2 screen{c.x + engine::Input::kScreenWidth / 2, c.y + engine::Input::kScreenHeight / 2};
         game.input().PushDown(screen);
-        Step();
+        game.Step(engine::Clock::kFixedDelta);
         game.input().PushUp(screen);
-        Step();
+        game.Step(engine::Clock::kFixedDelta);
     }
     void Wait(double seconds) { Step(int(seconds * 64) + 1); }
 

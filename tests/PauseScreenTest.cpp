@@ -33,10 +33,10 @@ protected:
     bool ScreenShown() const { return pause->node()->ActiveSelf(); }
 };
 
-// One second, give or take the frame that notices it, and never before.
+// One second, give or take the tick it comes due at and the frame that notices it, never before.
 void ExpectOneSecond(double elapsed) {
     EXPECT_GE(elapsed, 1.0 - 1e-6);
-    EXPECT_LT(elapsed, 1.0 + MatchHudScene::kFrame + 1e-6);
+    EXPECT_LT(elapsed, 1.0 + engine::Clock::kFixedDelta + MatchHudScene::kFrame + 1e-6);
 }
 
 }  // namespace

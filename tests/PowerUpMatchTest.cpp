@@ -76,7 +76,8 @@ TEST_F(PowerUpMatchTest, TheBotTicksItsBoostsAndArmsTheSuperShot) {
     AutoplayBot* bot = AutoplayBot::Create(0.8f);
     bot->powerUps = {PW::GOLD_ACCURACY, PW::IRON_STRENGTH, PW::SUPER_SHOT};
     Start();
-    game.RunFor(20);
+    // The first match (the bot may win it in a few balls; the next one's start card is not looked at).
+    for (int i = 0; i < 200 && Named("match_start").size() < 2; ++i) game.RunFor(0.1);
     const auto used = Named("powerups_used");
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0]["kinds"], (nlohmann::json{"GOLD_ACCURACY", "IRON_STRENGTH"}));

@@ -411,7 +411,7 @@ TEST_F(RenderTest, PressedButtonDrawsItsContentSmaller) {
     EXPECT_COLOR(At({60, 100}), kRed);
 
     game.input().PushDown(press);
-    game.Step(1.0 / 60);
+    game.Step(engine::Clock::kFixedDelta);
     ASSERT_TRUE(button->GetComponent<engine::Button>()->pressed());
     Draw();
     Save("pressed");

@@ -88,37 +88,59 @@ struct SchedulerTest : ::testing::Test {
     }
 };
 
-TEST(SchedulerTiming, TimeWaitResumesOnTheFirstFrameThatReachesTheDeadline) {
-    struct Case { double dt, wait, expected; };
-    for (Case c : {Case{1.0 / 60, 0.1, 0.1}, Case{0.03, 0.1, 0.12}, Case{0.05, 0.1, 0.1}, Case{0.04, 0.01, 0.04}}) {
+TEST(SchedulerTiming, ATimeWaitEndsAtItsMomentBeforeTheTickThatReachesIt) {
+    // At any frame rate the sequence goes on in the frame that runs the first tick at or after its
+    // deadline, before that tick, with the clock reading the deadline itself.
+    struct Case { double dt, wait; };
+    for (Case c : {Case{1.0 / 60, 0.1}, Case{0.03, 0.1}, Case{0.05, 0.11}, Case{0.04, 0.01}, Case{1.0 / 144, 0.013}}) {
         Game g;
         auto* r = g.world().SceneRoot()->CreateChild("n")->AddComponent<Recorder>();
         r->StartSequence(r->WaitOnce(c.wait));
-        for (int i = 0; i < 20; ++i) {
+        const uint64_t dueTick = uint64_t(std::ceil(c.wait / Clock::kFixedDelta - 1e-9));
+        for (int i = 0; i < 100 && r->times.empty(); ++i) {
             g.Step(c.dt);
-            if (!r->times.empty()) break;
-            EXPECT_LT(g.clock().time, c.expected - 1e-9) << "resumed late, dt " << c.dt;
+            if (r->times.empty()) EXPECT_LT(g.clock().tickCount, dueTick) << "dt " << c.dt;
+            else EXPECT_GE(g.clock().tickCount, dueTick) << "dt " << c.dt;
         }
         ASSERT_EQ(r->times.size(), 1u) << "dt " << c.dt;
-        EXPECT_NEAR(r->times[0], c.expected, 1e-9) << "dt " << c.dt << " wait " << c.wait;
+        EXPECT_NEAR(r->times[0], c.wait, 1e-9) << "dt " << c.dt;
     }
 }
 
-TEST(SchedulerTiming, ChainedTimeWaitsDoNotDrift) {
-    // Each wait counts from the previous deadline, not from the frame that noticed it.
-    struct Case { double dt; };
-    for (Case c : {Case{1.0 / 60}, Case{0.04}, Case{0.07}}) {
-        Game g;
-        auto* r = g.world().SceneRoot()->CreateChild("n")->AddComponent<Recorder>();
-        r->StartSequence(r->WaitRepeatedly(0.15));
-        while (g.clock().frameTime < 3.0) g.Step(c.dt);
-        ASSERT_GE(r->times.size(), 19u);
-        for (size_t k = 0; k < r->times.size(); ++k) {
-            double deadline = 0.15 * double(k + 1);
-            double firstFrame = std::ceil(deadline / c.dt - 1e-6) * c.dt;
-            EXPECT_NEAR(r->times[k], firstFrame, 1e-6) << "dt " << c.dt << " wait #" << k + 1;
+TEST(SchedulerTiming, ChainedWaitsKeepTheirMomentsAndShortOnesCatchUpAtAnyFrameRate) {
+    // Each wait counts from the previous deadline, not from the pass that noticed it; waits shorter
+    // than a tick all come due, in order, before the tick.
+    for (double wait : {0.15, 0.007}) {
+        for (double dt : {1.0 / 30, 1.0 / 60, 1.0 / 144, 0.07, 1.0 / 24000}) {
+            Game g;
+            auto* r = g.world().SceneRoot()->CreateChild("n")->AddComponent<Recorder>();
+            r->StartSequence(r->WaitRepeatedly(wait));
+            while (g.clock().frameTime < 1.0 - 1e-9) g.Step(std::min(dt, 1.0 - g.clock().frameTime));
+            ASSERT_EQ(r->times.size(), size_t(std::floor(1.0 / wait + 1e-9))) << "wait " << wait << " dt " << dt;
+            for (size_t k = 0; k < r->times.size(); ++k)
+                ASSERT_NEAR(r->times[k], wait * double(k + 1), 1e-6) << "wait " << wait << " dt " << dt << " #" << k + 1;
         }
     }
+}
+
+TEST(SchedulerTiming, WaitsAndDelayedCallsDueInOneTickGoInTheOrderOfTheirMoments) {
+    Game g;
+    auto* r = g.world().SceneRoot()->CreateChild("n")->AddComponent<Recorder>();
+    std::vector<std::string> order;
+    struct Marker : Component {
+        std::vector<std::string>* out = nullptr;
+        Sequence After(double s, std::string name) {
+            co_await WaitSeconds(s);
+            out->push_back(name);
+        }
+    };
+    auto* m = g.world().SceneRoot()->CreateChild("m")->AddComponent<Marker>();
+    m->out = &order;
+    m->StartSequence(m->After(0.017, "late sequence"));
+    r->Invoke([&] { order.push_back("middle call"); }, 0.011);
+    m->StartSequence(m->After(0.003, "early sequence"));
+    g.Step(0.1);  // five ticks in one frame
+    EXPECT_EQ(order, (std::vector<std::string>{"early sequence", "middle call", "late sequence"}));
 }
 
 TEST_F(SchedulerTest, FrameAndTickWaitsResumeOncePerFrameAndTick) {
@@ -303,7 +325,7 @@ private:
     std::string name_;
 };
 
-TEST(FrameOrder, TicksThenInputThenUpdateThenSequencesThenDestroys) {
+TEST(FrameOrder, TicksCarryTimedWorkAndTouchesThenUpdateThenFrameSequencesThenDestroys) {
     Game game;
     std::vector<std::string> log;
     Node* root = game.world().SceneRoot();
@@ -324,14 +346,13 @@ TEST(FrameOrder, TicksThenInputThenUpdateThenSequencesThenDestroys) {
     game.input().PushUp(Input::CanvasToScreen({0, 0}));
     a->recording = b->recording = true;
     b->destroyInUpdate = victim;
-    game.Step(0.04);  // two ticks; the touch ends on the button
+    game.Step(0.04);  // two ticks; the touch ends on the button at the first
 
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "FixedUpdate a", "FixedUpdate b", "tick sequence a",
-                       "FixedUpdate a", "FixedUpdate b", "tick sequence a",
-                       "input",
+                       "input", "FixedUpdate a", "FixedUpdate b", "tick sequence a",
+                       "delayed call", "time sequence b", "FixedUpdate a", "FixedUpdate b", "tick sequence a",
                        "Update a", "Update b",
-                       "frame sequence b", "time sequence b", "delayed call",
+                       "frame sequence b",
                        "OnDestroy victim"}));
 }
 

@@ -129,6 +129,23 @@ TEST_F(SdlInputTest, LeftMouseButtonIsFingerZero) {
     EXPECT_EQ(In().touchCount(), 0);
 }
 
+TEST_F(SdlInputTest, PressesCarryTheGameTimeOfTheirEventStamps) {
+    Open(540, 960, {540, 960});
+    In().SetWallClock(5000, 1.0);  // the last frame's game time 1.0 was reached at 5000 ms
+    SDL_Event down = Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    down.button.timestamp = 5012;
+    SDL_Event finger = Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    finger.tfinger.timestamp = 5030;
+    Send(down);
+    Send(finger);
+    In().Step(1.02);
+    ASSERT_EQ(In().touchCount(), 1) << "the finger's press belongs to a later tick";
+    EXPECT_NEAR(In().GetTouch(0).time, 1.012, 1e-9);
+    In().Step(1.04);
+    ASSERT_EQ(In().touchCount(), 2);
+    EXPECT_NEAR(In().GetTouch(1).time, 1.030, 1e-9);
+}
+
 TEST_F(SdlInputTest, FingersAreTouchesThatDoNotClashWithTheMouse) {
     Open(540, 960, {540, 960});
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100));

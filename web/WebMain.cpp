@@ -25,6 +25,7 @@ struct WebGame {
     runchase::CommandLine cl;
     std::unique_ptr<engine::Game> game;
     Uint64 last = 0;
+    Uint32 lastTicks = 0;  // SDL_GetTicks at the last frame, for the presses' stamps
     unsigned storedFlushes = 0;
     int gameFramesPerFrame = 1;  // the page's speed parameter: game frames run per browser frame
     bool ended = false;
@@ -53,6 +54,9 @@ void Frame() {
     engine::Renderer* window = game.renderer();
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    // Presses are placed after the last frame's game time by their own event stamps.
+    game.input().SetWallClock(double(web->lastTicks), game.clock().frameTime);
+    web->lastTicks = SDL_GetTicks();
     if (!window->PumpEvents(game.input())) return End(0);
     runchase::OnWindowFocus(game, window->FocusLost());
     const double dt = double(start - web->last) / freq;
@@ -79,6 +83,7 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
         StoreSavesAfterFlush();
     } else {
         web->last = SDL_GetPerformanceCounter();  // time spent hidden is no game time
+        web->lastTicks = SDL_GetTicks();
     }
     return EM_FALSE;
 }
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
     web->cl = *cl;
     web->gameFramesPerFrame = std::max(1, EM_ASM_INT({ return Module.runchaseSpeed | 0; }));
     engine::GameOptions options;
+    runchase::SetGameIdentity(options);
     options.headless = false;
     options.window = true;
     options.seed = cl->seed;
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
     }
     runchase::SetUpGame(*web->game, web->cl);
     web->last = SDL_GetPerformanceCounter();
+    web->lastTicks = SDL_GetTicks();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     emscripten_set_main_loop(Frame, 0, EM_TRUE);
     return 0;

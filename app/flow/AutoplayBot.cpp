@@ -29,10 +29,8 @@ constexpr float kRiskyThrow = 900;   // a throw still this far out may be beaten
 constexpr double kSwipeTime = 0.09;  // from finger down to finger up
 constexpr float kFullPowerLength = 0.4f * 540;  // virtual pixels: 0.4 of the width
 constexpr float kSwipeLength = 220;              // just over a full-power swipe
-// How much earlier than the sighted moment a finger has to leave the screen: the eye sees the ball
-// where it was on the last drawn frame, and the lifted finger counts on the next one (learned by
-// playing).
-constexpr double kReaction = 0.035;
+// How far back the eye follows the ball, seconds.
+constexpr double kSightWindow = 0.24;
 
 // The shots a grounded or lofted swipe gives, with the swipe angle that plays each, the direction
 // the ball leaves the bat and the lateral offsets of the ball each can reach (learned by playing).
@@ -131,6 +129,8 @@ void AutoplayBot::Swipe(Vec2 from, float angleDeg, float length, double at) {
         plan_.Add(at + kSwipeTime * i / 5, {engine::RawTouchEvent::Move, 0, from + (to - from) * (float(i) / 5)});
     plan_.Add(at + kSwipeTime, {engine::RawTouchEvent::Up, 0, to});
 }
+
+bool AutoplayBot::Busy() const { return plan_.Pending(game().clock().time); }
 
 AutoplayBot::BallSight AutoplayBot::SeeBall() const {
     BallSight s;
@@ -290,11 +290,13 @@ void AutoplayBot::WatchDelivery() {
         seen_.clear();
         return;
     }
-    // The ball as the eye follows it: a short history of where it was seen.
-    if (!seen_.empty() && (now - seen_.back().t > 0.2 || ball.field.y > seen_.back().p.y)) seen_.clear();
-    if (!seen_.empty() && now <= seen_.back().t) return;
-    seen_.push_back({now, ball.field});
-    if (seen_.size() > 12) seen_.erase(seen_.begin());
+    // The ball as the eye follows it: where it was seen over the last moments, each sighting at the
+    // time the ball was there (the last tick), so the history spans the same time at any frame rate.
+    const double seenAt = g.clock().fixedTime;
+    if (!seen_.empty() && (seenAt - seen_.back().t > 0.2 || ball.field.y > seen_.back().p.y)) seen_.clear();
+    if (!seen_.empty() && seenAt <= seen_.back().t) return;
+    seen_.push_back({seenAt, ball.field});
+    while (seen_.front().t < seenAt - kSightWindow) seen_.erase(seen_.begin());
     if (seen_.size() < 4 || seen_.back().t - seen_.front().t < 0.05) return;
     // Its pace and how it picks up (the delivery speeds up on its way): y(t) = y0 + v t + a t^2 / 2
     // fitted to the sightings, t from now.
@@ -339,7 +341,8 @@ void AutoplayBot::WatchDelivery() {
     if (style == Style::LoftedPull) shot = &kShots[4];
     const int id = shot->groundedId + (lofted ? 8 : 0);
     const double lead = LeadTime(id);
-    const double ideal = now + toWindow - lead - kReaction;  // the finger leaves the screen then
+    // The finger leaves the screen then: the shot starts at that moment, at any frame rate.
+    const double ideal = now + toWindow - lead;
     const double start = ideal - kSwipeTime;
     // Commit early enough that a hurried swipe can still come as early as the error makes it.
     const double spread = (1 - skill) * 0.2;

@@ -58,7 +58,7 @@ private:
     engine::Vec2 ScreenOf(engine::Node* node) const;
     void Tap(engine::Vec2 screen, double delay);
     void Swipe(engine::Vec2 from, float angleDeg, float length, double at);
-    bool Busy() const { return !plan_.empty(); }
+    bool Busy() const;
     BallSight SeeBall() const;
     void ChooseShotType();
     void WatchDelivery();

@@ -136,7 +136,7 @@ void MenuBot::Update() {
     engine::Game& g = game();
     const double now = g.clock().time;
     plan_.Release(now, g.input());
-    if (!plan_.empty() || now < nextLook_) return;
+    if (plan_.Pending(now) || now < nextLook_) return;
     nextLook_ = now + LOOK_INTERVAL;
     // Everything it looks for is in the menu scene; searching the match's tree for it is wasted.
     if (g.scenes().ActiveScene() != "Menu") return;

@@ -159,7 +159,7 @@ bool MenuController::PopupOpen() const {
            MenuPopups::IsOpen(RewardPanel) || MenuPopups::IsOpen(RewardResultPanel());
 }
 
-void MenuController::Update() {
+void MenuController::ReadInput() {
     if (game().input().backPressed()) OnBackKey();
 }
 

@@ -56,7 +56,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void ReadInput() override;
     void OnDestroy() override;
 
     // Hides the screen shown and shows the one for `next`; the tournament status screen is rebuilt

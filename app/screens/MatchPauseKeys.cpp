@@ -23,6 +23,6 @@ void MatchPauseKeys::OnBackKey(GamePlayController* ctrl) {
     PauseIfUnderWay(ctrl);
 }
 
-void MatchPauseKeys::Update() {
+void MatchPauseKeys::ReadInput() {
     if (game().input().backPressed()) OnBackKey(Controller);
 }

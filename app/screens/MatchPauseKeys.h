@@ -18,6 +18,6 @@ public:
     // The back key: resume from the menu, close the popup, or pause the match.
     static void OnBackKey(GamePlayController* ctrl);
 
-    uint8_t UsedHooks() const override { return kUsesUpdate; }
-    void Update() override;
+    uint8_t UsedHooks() const override { return kUsesReadInput; }
+    void ReadInput() override;
 };

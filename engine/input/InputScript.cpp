@@ -37,7 +37,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                 finger = j["finger"].get<int64_t>();
             }
             auto pos = [&](const char* x, const char* y) { return Vec2{j.at(x).get<float>(), j.at(y).get<float>()}; };
-            auto add = [&](double at, RawTouchEvent::Kind k, Vec2 p) { script.events_.push_back({at, {k, finger, p}}); };
+            auto add = [&](double at, RawTouchEvent::Kind k, Vec2 p) { script.events_.push_back({at, {k, finger, p, at}}); };
             if (type == "down") add(t, RawTouchEvent::Down, pos("x", "y"));
             else if (type == "move") add(t, RawTouchEvent::Move, pos("x", "y"));
             else if (type == "up") add(t, RawTouchEvent::Up, pos("x", "y"));

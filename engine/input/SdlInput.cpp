@@ -50,25 +50,26 @@ SdlInput::Action SdlInput::Handle(const SDL_Event& e, Input& input, const Render
             }
         case SDL_KEYDOWN:
             if (e.key.repeat) return Action::None;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.PushBack();
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                input.PushBack(input.GameTimeOfWall(e.key.timestamp));
             if (e.key.keysym.sym == SDLK_F11) return Action::ToggleFullscreen;
             return Action::None;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) return Action::None;
             mouseDown_ = true;
             mouseAt_ = WindowToScreen({float(e.button.x), float(e.button.y)}, r, windowSize);
-            input.PushDown(mouseAt_, 0);
+            input.PushDown(mouseAt_, 0, input.GameTimeOfWall(e.button.timestamp));
             return Action::None;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return Action::None;
             mouseAt_ = WindowToScreen({float(e.motion.x), float(e.motion.y)}, r, windowSize);
-            input.PushMove(mouseAt_, 0);
+            input.PushMove(mouseAt_, 0, input.GameTimeOfWall(e.motion.timestamp));
             return Action::None;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return Action::None;
             mouseDown_ = false;
             mouseAt_ = WindowToScreen({float(e.button.x), float(e.button.y)}, r, windowSize);
-            input.PushUp(mouseAt_, 0);
+            input.PushUp(mouseAt_, 0, input.GameTimeOfWall(e.button.timestamp));
             return Action::None;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -76,18 +77,19 @@ SdlInput::Action SdlInput::Handle(const SDL_Event& e, Input& input, const Render
             // Touch positions are fractions of the window.
             Vec2 at = WindowToScreen({e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, r, windowSize);
             int64_t finger = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            const double time = input.GameTimeOfWall(e.tfinger.timestamp);
             if (finger < 0) return Action::None;  // a finger that went down before we looked
             if (e.type == SDL_FINGERDOWN) {
                 for (Held& h : fingers_)
                     if (h.finger == finger) h.at = at;
-                input.PushDown(at, finger);
+                input.PushDown(at, finger, time);
             } else if (e.type == SDL_FINGERMOTION) {
                 for (Held& h : fingers_)
                     if (h.finger == finger) h.at = at;
-                input.PushMove(at, finger);
+                input.PushMove(at, finger, time);
             } else {
                 Release(e.tfinger.fingerId);
-                input.PushUp(at, finger);
+                input.PushUp(at, finger, time);
             }
             return Action::None;
         }

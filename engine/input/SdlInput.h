@@ -2,7 +2,8 @@
 // The window's input backend: turns SDL mouse, touch and key events into the game's raw touches on
 // the 540 x 960 virtual screen. The left mouse button is finger 0; real touches get fingers 1 and up.
 // Window coordinates are scaled to output pixels (HiDPI windows have more pixels than coordinates)
-// and then mapped through the canvas letterbox, so a press on a bar lands outside the screen.
+// and then mapped through the canvas letterbox, so a press on a bar lands outside the screen. Each
+// press carries its SDL event stamp, turned into game time through the input's wall clock.
 #include <cstdint>
 #include <vector>
 

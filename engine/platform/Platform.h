@@ -44,7 +44,7 @@ private:
     void ReapOpeners();
     std::vector<int> openers_;  // xdg-open processes not yet waited for
     std::string root_;
-    std::string applicationId_ = "com.runchase.cricket";
+    std::string applicationId_;
     std::string lastUrl_;
     bool openEnabled_ = true;
 };

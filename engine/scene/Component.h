@@ -1,7 +1,8 @@
 #pragma once
 // A behaviour or element attached to a node. Hooks: Awake at creation, Start before the first tick or
-// frame it sees, OnEnable/OnDisable when its node is shown or hidden, FixedUpdate every simulation
-// tick, Update every rendered frame, OnDestroy when its node is destroyed. Hiding or destroying the
+// frame it sees, OnEnable/OnDisable when its node is shown or hidden, ReadInput at every input step
+// (before each simulation tick, with the touches due by then), FixedUpdate every simulation tick,
+// Update every rendered frame, OnDestroy when its node is destroyed. Hiding or destroying the
 // node stops the component's step sequences.
 #include <cstddef>
 #include <cstdint>
@@ -35,14 +36,15 @@ public:
     virtual void Start() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
+    virtual void ReadInput() {}
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void OnDestroy() {}
 
     // Which per-tick and per-frame hooks this kind of component uses. Kinds that use neither (pictures,
     // labels, frames) say so, and the frame loop does not visit them.
-    enum : uint8_t { kUsesFixedUpdate = 1, kUsesUpdate = 2 };
-    virtual uint8_t UsedHooks() const { return kUsesFixedUpdate | kUsesUpdate; }
+    enum : uint8_t { kUsesFixedUpdate = 1, kUsesUpdate = 2, kUsesReadInput = 4 };
+    virtual uint8_t UsedHooks() const { return kUsesFixedUpdate | kUsesUpdate | kUsesReadInput; }
 
     // What this kind of component is to touch input: buttons, drag handles and pictures (which block
     // touches when they are raycast targets) are kept in the world's registry of input targets.
@@ -74,6 +76,7 @@ private:
     size_t worldIndex_ = 0;            // place in the world's component list
     size_t tickIndex_ = SIZE_MAX;      // place in the world's list of FixedUpdate users
     size_t updateIndex_ = SIZE_MAX;    // place in the world's list of Update users
+    size_t readerIndex_ = SIZE_MAX;    // place in the world's list of ReadInput users
     size_t uiIndex_ = SIZE_MAX;        // place in the world's registry of input targets
     uint8_t uiRole_ = kUiNone;         // UiRole(), read once at registration
     uint32_t sequenceCount_ = 0;       // live step sequences owned (so hiding is cheap when none)
@@ -93,7 +96,8 @@ public:
         // &T::Update names Component::Update, with that type, unless T (or a class between) defines it.
         constexpr bool tick = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         constexpr bool frame = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        return uint8_t((tick ? kUsesFixedUpdate : 0) | (frame ? kUsesUpdate : 0));
+        constexpr bool reads = !std::is_same_v<decltype(&T::ReadInput), void (Component::*)()>;
+        return uint8_t((tick ? kUsesFixedUpdate : 0) | (frame ? kUsesUpdate : 0) | (reads ? kUsesReadInput : 0));
     }
 };
 

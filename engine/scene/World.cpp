@@ -35,6 +35,10 @@ void World::Register(Component* c) {
         c->updateIndex_ = updaters_.size();
         updaters_.push_back(c);
     }
+    if (hooks & Component::kUsesReadInput) {
+        c->readerIndex_ = readers_.size();
+        readers_.push_back(c);
+    }
     c->uiRole_ = c->UiRole();
     if (c->uiRole_ != Component::kUiNone) {
         c->uiIndex_ = uiTargets_.size();
@@ -57,6 +61,7 @@ void World::Unregister(Component* c) {
         ++removed_;
         if (c->tickIndex_ < tickers_.size() && tickers_[c->tickIndex_] == c) tickers_[c->tickIndex_] = nullptr;
         if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c) updaters_[c->updateIndex_] = nullptr;
+        if (c->readerIndex_ < readers_.size() && readers_[c->readerIndex_] == c) readers_[c->readerIndex_] = nullptr;
         if (c->uiIndex_ < uiTargets_.size() && uiTargets_[c->uiIndex_] == c) uiTargets_[c->uiIndex_] = nullptr;
     }
     if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
@@ -84,6 +89,7 @@ void World::Compact() {
     };
     compact(tickers_, &Component::tickIndex_);
     compact(updaters_, &Component::updateIndex_);
+    compact(readers_, &Component::readerIndex_);
     compact(uiTargets_, &Component::uiIndex_);
 }
 
@@ -106,29 +112,24 @@ void World::StartPending() {
     if (!pendingStart_.empty()) RunStarts();
 }
 
-void World::Tick() {
+void World::Visit(std::vector<Component*>& list, void (Component::*hook)()) {
     if (!pendingStart_.empty()) RunStarts();
     ++iterating_;
-    size_t n = tickers_.size();
+    // Components added meanwhile join the end of the list and wait for the next pass.
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = tickers_[i];
-        if (c && c->started_ && c->node_->ActiveInHierarchy() && !c->IsDestroyed()) c->FixedUpdate();
+        Component* c = list[i];
+        if (c && c->started_ && c->node_->ActiveInHierarchy() && !c->IsDestroyed()) (c->*hook)();
     }
     --iterating_;
     if (iterating_ == 0) Compact();
 }
 
-void World::UpdateAll() {
-    if (!pendingStart_.empty()) RunStarts();
-    ++iterating_;
-    size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c && c->started_ && c->node_->ActiveInHierarchy() && !c->IsDestroyed()) c->Update();
-    }
-    --iterating_;
-    if (iterating_ == 0) Compact();
-}
+void World::Tick() { Visit(tickers_, &Component::FixedUpdate); }
+
+void World::ReadInput() { Visit(readers_, &Component::ReadInput); }
+
+void World::UpdateAll() { Visit(updaters_, &Component::Update); }
 
 void World::RequestDestroy(Node* node) {
     node->destroyRequested_ = true;

@@ -28,6 +28,7 @@ public:
     // Counts scene replacements, so that code holding nodes of a scene can tell it has gone.
     uint64_t SceneGeneration() const { return sceneGeneration_; }
 
+    void ReadInput();     // Start where due, then ReadInput of every shown component
     void Tick();          // Start where due, then FixedUpdate of every shown component
     void UpdateAll();     // Start where due, then Update of every shown component
     void FlushDestroys(); // destroys nodes whose Destroy was requested
@@ -56,6 +57,9 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> tickers_;   // those of components_ that use FixedUpdate, in order
     std::vector<Component*> updaters_;  // those that use Update, in order
+    std::vector<Component*> readers_;   // those that use ReadInput, in order
+    // Start where due, then `hook` of every shown, started component of `list`.
+    void Visit(std::vector<Component*>& list, void (Component::*hook)());
     std::vector<Component*> uiTargets_; // those that touches may land on
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;

@@ -81,6 +81,7 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence seq) {
     if (owner) ++owner->sequenceCount_;
     SequenceHandle handle{MakeId(slot, e.generation)};
     Resume(slot);
+    JoinTimePass(slot);
     return handle;
 }
 
@@ -110,6 +111,7 @@ bool Scheduler::StartChild(Sequence::Handle parent, Sequence::Handle child) {
     parent.promise().wait = WaitKind::Child;
     uint32_t gen = e.generation;
     Resume(slot);
+    JoinTimePass(slot);
     // The child may have ended at once: then the parent goes straight on.
     bool childAlive = entries_[slot].live && entries_[slot].generation == gen;
     if (!childAlive) {
@@ -140,9 +142,8 @@ void Scheduler::Resume(uint32_t slot) {
     e.wait = p.wait;
     switch (p.wait) {
         case WaitKind::Seconds: {
-            double base = clock_.time;
-            if (previous == WaitKind::Seconds && !clock_.inTick)
-                base = std::max(previousDeadline, clock_.frameTime - clock_.deltaTime);
+            // A chained wait counts from the moment the one before was due.
+            const double base = previous == WaitKind::Seconds ? previousDeadline : clock_.time;
             e.deadline = base + p.seconds;
             break;
         }
@@ -209,7 +210,7 @@ bool Scheduler::IsRunning(SequenceHandle handle) const {
 uint64_t Scheduler::Invoke(Component* owner, std::function<void()> fn, double seconds) {
     uint64_t id = nextInvokeId_++;
     if (!fn) return id;
-    delayed_.push_back(Delayed{owner, std::move(fn), clock_.time + seconds, id});
+    delayed_.push_back(Delayed{owner, std::move(fn), clock_.time + seconds, id, clock_.time});
     if (owner) ++owner->invokeCount_;
     return id;
 }
@@ -249,28 +250,91 @@ void Scheduler::RunTickPass() {
     }
 }
 
+bool Scheduler::DueLater(const Due& a, const Due& b) {
+    if (a.deadline != b.deadline) return a.deadline > b.deadline;
+    if (a.delayed != b.delayed) return a.delayed;
+    return a.delayed ? a.id > b.id : a.index > b.index;
+}
+
+void Scheduler::RunTimePass(double now) {
+    ++pass_;
+    const double until = now + 1e-6;  // float stay times must not slip a tick
+    // What is due now, earliest first (sequences before delayed calls due at the same moment, each
+    // kind in the order it was made).
+    due_.clear();
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.live && !e.running && !e.stopped && e.wait == WaitKind::Seconds && e.deadline <= until)
+            due_.push_back({e.deadline, i, false, e.generation, 0});
+    }
+    const size_t delayedAtStart = delayed_.size();
+    for (uint32_t i = 0; i < delayedAtStart; ++i)
+        if (delayed_[i].fn && delayed_[i].deadline <= until) due_.push_back({delayed_[i].deadline, i, true, 0, delayed_[i].id});
+    std::make_heap(due_.begin(), due_.end(), DueLater);
+    const double passTime = clock_.time;
+    size_t delayedSeen = delayedAtStart;
+    timePassUntil_ = until;
+    while (!due_.empty()) {
+        std::pop_heap(due_.begin(), due_.end(), DueLater);
+        const Due d = due_.back();
+        due_.pop_back();
+        // The clock reads the moment it was due (a frame drawn since the last tick does not count:
+        // what the frames saw of the game was the last tick's).
+        clock_.time = std::max(clock_.fixedTime, d.deadline);
+        if (d.delayed) {
+            Delayed& call = delayed_[d.index];
+            if (!call.fn || call.id != d.id) continue;
+            std::function<void()> fn = std::move(call.fn);
+            call.fn = nullptr;
+            if (Component* owner = call.owner) --owner->invokeCount_;
+            fn();
+        } else {
+            Entry& e = entries_[d.index];
+            if (!e.live || e.generation != d.generation || e.running || e.stopped || e.wait != WaitKind::Seconds ||
+                e.deadline != d.deadline)
+                continue;
+            Resume(d.index);
+            // A chain of short waits catches up: its next wait joins this pass when due by now and
+            // later than the one just resumed (a wait of zero waits for the next pass).
+            Entry& after = entries_[d.index];
+            if (after.live && after.generation == d.generation && !after.stopped && after.wait == WaitKind::Seconds &&
+                after.deadline <= until && after.deadline > d.deadline) {
+                due_.push_back({after.deadline, d.index, false, after.generation, 0});
+                std::push_heap(due_.begin(), due_.end(), DueLater);
+            }
+        }
+        // Delayed calls made meanwhile join when due by now and made to wait (a delay of zero waits
+        // for the next pass).
+        for (; delayedSeen < delayed_.size(); ++delayedSeen) {
+            const Delayed& call = delayed_[delayedSeen];
+            if (call.fn && call.deadline <= until && call.deadline > call.madeAt) {
+                due_.push_back({call.deadline, uint32_t(delayedSeen), true, 0, call.id});
+                std::push_heap(due_.begin(), due_.end(), DueLater);
+            }
+        }
+    }
+    timePassUntil_ = -1;
+    clock_.time = std::max(passTime, now);
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.fn; }),
+                   delayed_.end());
+}
+
+void Scheduler::JoinTimePass(uint32_t slot) {
+    if (timePassUntil_ < 0) return;
+    const Entry& e = entries_[slot];
+    if (!e.live || e.stopped || e.wait != WaitKind::Seconds || e.deadline > timePassUntil_) return;
+    due_.push_back({e.deadline, slot, false, e.generation, 0});
+    std::push_heap(due_.begin(), due_.end(), DueLater);
+}
+
 void Scheduler::RunFramePass() {
     ++pass_;
-    const double now = clock_.time + 1e-6;  // float stay times must not slip a frame
     size_t n = entries_.size();
     for (uint32_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];
         if (!e.live || e.running || e.stopped || e.lastPass == pass_) continue;
-        bool ready = (e.wait == WaitKind::Seconds && now >= e.deadline) ||
-                     (e.wait == WaitKind::Frame && clock_.frameCount >= e.readyFrame);
-        if (ready) Resume(i);
+        if (e.wait == WaitKind::Frame && clock_.frameCount >= e.readyFrame) Resume(i);
     }
-    // Delayed calls: those due now fire in the order they were made; calls made by them wait.
-    size_t count = delayed_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!delayed_[i].fn || now < delayed_[i].deadline) continue;
-        std::function<void()> fn = std::move(delayed_[i].fn);
-        delayed_[i].fn = nullptr;
-        if (Component* owner = delayed_[i].owner) --owner->invokeCount_;
-        fn();
-    }
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.fn; }),
-                   delayed_.end());
 }
 
 }  // namespace engine

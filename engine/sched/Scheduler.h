@@ -1,8 +1,11 @@
 #pragma once
-// Resumes step sequences and fires delayed calls. Sequences waiting for a tick resume after each
-// simulation tick's FixedUpdate; sequences waiting on time or for the next frame resume after Update.
-// A sequence resumes at most once per pass, and a time wait counts from the moment the previous wait
-// was due (not from the frame that noticed it), so chained waits do not drift.
+// Resumes step sequences and fires delayed calls. Waits on game time and delayed calls come due in
+// the time pass before each simulation tick: each resumes in the order of the moments they are due,
+// with the clock reading that moment, so what they start counts from there and the same waits give
+// the same game at any frame rate. Sequences waiting for a tick resume after each tick's FixedUpdate;
+// sequences waiting for the next frame resume after Update. A time wait counts from the moment the
+// previous wait was due (not from the pass that noticed it), so chained waits do not drift; a chain
+// of waits shorter than a tick catches up within one time pass.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -43,7 +46,8 @@ public:
     void CancelInvokes(Component* owner);
     bool IsInvoking(const Component* owner) const;
 
-    // The passes the frame loop runs.
+    // The passes the frame loop runs: timed waits and delayed calls due by `now`, tick waits, frame waits.
+    void RunTimePass(double now);
     void RunTickPass();
     void RunFramePass();
 
@@ -71,6 +75,15 @@ private:
         std::function<void()> fn;
         double deadline;
         uint64_t id;
+        double madeAt;  // game time it was made at
+    };
+    // A wait or delayed call that is due in the current time pass.
+    struct Due {
+        double deadline;
+        uint32_t index;  // entry slot, or place in delayed_
+        bool delayed;
+        uint32_t generation;  // of the entry (sequences)
+        uint64_t id;          // of the delayed call
     };
 
     uint32_t Allocate();
@@ -78,6 +91,9 @@ private:
     void Resume(uint32_t slot);
     void Finish(uint32_t slot);
     void Kill(uint32_t slot);
+    // In a time pass, a sequence that has just started and waits on time joins it when due.
+    void JoinTimePass(uint32_t slot);
+
     static uint64_t MakeId(uint32_t slot, uint32_t gen) { return (uint64_t(gen) << 32) | (uint64_t(slot) + 1); }
     int32_t SlotOf(SequenceHandle h) const;
 
@@ -87,6 +103,10 @@ private:
     size_t live_ = 0;
     uint64_t pass_ = 1;
     std::vector<Delayed> delayed_;
+    // Heap order of due items: earliest first.
+    static bool DueLater(const Due& a, const Due& b);
+    std::vector<Due> due_;  // reused by every time pass
+    double timePassUntil_ = -1;  // while a time pass runs: the moment it runs to
     uint64_t nextInvokeId_ = 1;
 };
 
