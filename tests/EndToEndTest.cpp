@@ -223,8 +223,9 @@ TEST_F(EndToEndTest, TheSameTouchesGiveTheSameMatchAtAnyFrameRate) {
 }
 
 TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
-    RunResult r = RunGame("--headless --scene Game --autoplay --matches 50 --seed 1 --events " + Path("m.jsonl") +
-                          " --data-dir " + Path("data"));
+    // At half skill the bot misses often enough to be bowled now and then.
+    RunResult r = RunGame("--headless --scene Game --autoplay --skill 0.5 --matches 50 --seed 1 --events " +
+                          Path("m.jsonl") + " --data-dir " + Path("data"));
     ASSERT_EQ(r.status, 0) << r.err;
     const SoakLog log = CheckLog(Path("m.jsonl"));
     EXPECT_TRUE(log.Faults().empty()) << Join(log.Faults());

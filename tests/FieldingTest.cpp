@@ -19,6 +19,7 @@
 #include "actors/RBTWControl.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -312,6 +313,29 @@ TEST_F(FieldingTest, FirstPointReachableInTimeIsChosenAndExactTimeQualifies) {
     }
 }
 
+// The first landing is a catch only within the catch reach; a man who could get there only
+// faster meets the ball at a later landing, on the bounce.
+TEST_F(FieldingTest, CatchReachLimitsTheFirstLandingOnly) {
+    Start();
+    struct Case {
+        float catchReach;
+        Vec2 expectTarget;
+    } cases[] = {
+        {1, {125, 0}},     // 125 units in 0.5 s at 5 a tick: a catch as the rule has it
+        {0.5f, {0, 125}},  // he would need 5 a tick, more than half: the second landing
+        {0.25f, {0, 125}},
+    };
+    for (const Case& c : cases) {
+        manager->CatchReach = c.catchReach;
+        Place({{0, 0}, {2000, 2000}, {-2000, 2000}});
+        Predict({{{125, 0, 0}, 0.5f}, {{0, 125, 0}, 1.0f}});
+        manager->SelectProperFielder();
+        EXPECT_TRUE(manager->ShouldField());
+        EXPECT_EQ(fielders[0]->targetRun.xy(), c.expectTarget) << c.catchReach;
+        manager->Reset();
+    }
+}
+
 TEST_F(FieldingTest, NoPointInReachSendsTheManNearestTheLastPointWithoutFielding) {
     Start();
     Place({{0, 0}, {0, 1000}, {-1000, 0}});
@@ -590,4 +614,30 @@ TEST(FieldingDataTest, UnknownNamesAndBadPointsAreSkipped) {
     EXPECT_EQ(data->PositionOf(POS::COVER), (Vec2{0, 0}));
     EXPECT_EQ(data->FieldSet1, (std::vector<POS>{POS::POINT, POS::DEEP_BW_PONT}));
     EXPECT_STREQ(FieldingAttribute::PositionName(POS::EXTRA_DEEP_MID_WICKET), "EXTRA_DEEP_MID_WICKET");
+}
+
+TEST(FieldingDataTest, CatchReachIsANumberAboveZeroAndAtMostOne) {
+    engine::Game game;
+    struct Case {
+        const char* json;
+        float expect;
+        bool logged;
+    } cases[] = {
+        {R"({"CatchReach": 0.4})", 0.4f, false}, {R"({"CatchReach": 1})", 1, false},
+        {R"({})", 0.7f, false},                  {R"({"CatchReach": 0})", 0.7f, true},
+        {R"({"CatchReach": 1.5})", 0.7f, true},  {R"({"CatchReach": -0.2})", 0.7f, true},
+        {R"({"CatchReach": "half"})", 0.7f, true},
+    };
+    for (const Case& c : cases) {
+        float value = 0.7f;
+        engine::Log::BeginCapture();
+        MatchSceneData::ReadInRange(MatchSceneData::Parse(c.json, "test"), "fielding.json", "CatchReach", 0, false, 1,
+                                    value);
+        const auto lines = engine::Log::EndCapture();
+        EXPECT_FLOAT_EQ(value, c.expect) << c.json;
+        const bool named = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("fielding.json") != std::string::npos && l.find("CatchReach") != std::string::npos;
+        });
+        EXPECT_EQ(named, c.logged) << c.json;
+    }
 }
