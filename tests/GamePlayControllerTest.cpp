@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "art/MatchArt.h"
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -191,6 +192,10 @@ TEST(GamePlayController, SceneValuesComeFromTheMatchDataFiles) {
     EXPECT_LT(ctrl->InitialGroundPos.y, -101);  // eases to the match view rather than snapping
     EXPECT_GT(ctrl->GroundSize.x, 0);
     EXPECT_GT(ctrl->events().WicketRect().w, 0);
+    // The ground art draws its rope on the boundary the ball is judged by.
+    EXPECT_FLOAT_EQ(ctrl->GroundSize.x, art::MatchArt::kRopeRx);
+    EXPECT_FLOAT_EQ(ctrl->GroundSize.y, art::MatchArt::kRopeRy);
+    EXPECT_FLOAT_EQ(2 * ctrl->GroundOrigin.y, art::MatchArt::kRopeCentreY);
 
     BallDynamics* ball = game.world().SceneRoot()->CreateChild("Ball")->AddComponent<BallDynamics>();
     ball->LoadSceneValues(MatchSceneData::Parse(R"({
