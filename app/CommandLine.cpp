@@ -119,10 +119,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             },
             "KIND"));
     app.add_option("--bot-style", c.botStyle,
-                   "With --autoplay: how the bot bats, mixed (its own choice, the default), lofted, grounded or "
-                   "lofted-pull (always the lofted pull)")
+                   "With --autoplay: how the bot bats, mixed (its own choice, the default), lofted, grounded, "
+                   "lofted-pull (always the lofted pull) or defensive")
         ->needs(autoplay)
-        ->check(CLI::IsMember({"mixed", "lofted", "grounded", "lofted-pull"}));
+        ->check(CLI::IsMember({"mixed", "lofted", "grounded", "lofted-pull", "defensive"}));
     app.add_option("--bot-power", c.botPower,
                    "With --autoplay: the bot's swipe length as a share of a full-power swipe, above 0 and at most 1")
         ->needs(autoplay)

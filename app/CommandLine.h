@@ -28,8 +28,8 @@ struct CommandLine {
     // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).
     std::vector<std::string> powerups;
     // How the bot bats: "mixed" (its own choice ball by ball), "lofted", "grounded" or
-    // "lofted-pull" (always the lofted pull), and its swipe length as a share of full power (0: a
-    // little over full power).
+    // "lofted-pull" (always the lofted pull) or "defensive", and its swipe length as a share of
+    // full power (0: a little over full power).
     std::string botStyle = "mixed";
     double botPower = 0;
 };

@@ -163,7 +163,8 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
                            "--autoplay --tournament KKR --teams KKR,MI", "--autoplay --tournament KKR --scene Game",
                            "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
                            "--autoplay --powerups GOLD_TIMING,gold", "--frame-rate 0", "--frame-rate fast",
-                           "--frame-rate 200000"};
+                           "--frame-rate 200000", "--bot-style lofted", "--autoplay --bot-style sideways",
+                           "--autoplay --bot-power 0", "--autoplay --bot-power 1.5", "--bot-power 0.5"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;

@@ -4,7 +4,7 @@
     tools/balance_report.py --run BINARY OUT [--jobs 6] [--matches 200] [--seeds 1,2,3,4,5] [--only skill,style]
         plays the whole measure with BINARY into the folder OUT (one event log per run):
           skill-S      --scene Game, the bot's own mix, skills 0.2 / 0.5 / 0.8 / 1.0
-          style-X      --scene Game, skill 0.8, --bot-style lofted / grounded / lofted-pull
+          style-X      --scene Game, skill 0.8, --bot-style lofted / grounded / lofted-pull / defensive
           power-0.75   --scene Game, skill 0.8, --bot-style lofted, swipes at 75 % of full power
           pw-KIND-S    --scene Game, skills 0.5 and 0.8, each strength, accuracy and timing boost
           menus-S      through the menus (the win history counts), skills 0.5 / 0.8 / 1.0,
@@ -34,7 +34,7 @@ from concurrent.futures import ThreadPoolExecutor
 FULL_POWER_LENGTH = 0.4 * 540
 TIMING_ORDER = ["EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE"]
 SKILLS = ["0.2", "0.5", "0.8", "1.0"]
-STYLES = ["mixed", "lofted", "grounded", "lofted-pull"]
+STYLES = ["mixed", "lofted", "grounded", "lofted-pull", "defensive"]
 BOOSTS = [f"{g}_{k}" for k in ("STRENGTH", "ACCURACY", "TIMING") for g in ("GOLD", "SILVER", "IRON")]
 PW_SKILLS = ["0.5", "0.8"]
 MENU_SKILLS = ["0.5", "0.8", "1.0"]
@@ -279,10 +279,14 @@ def measure_table(out):
     t8 = skills.get("0.8")
     sec = "every contact at skill 0.8, by shot type and timing class (n, dot, 1-3, four, six, caught)"
     if t8:
-        for st in ["LOFTED", "GROUNDED", "DEFENSIVE"]:
+        for st in ["LOFTED", "GROUNDED"]:
             for k in TIMING_ORDER:
                 c = t8.by_type[(st, k)]
                 rows.append((sec, f"{st} {k}", {"": contact_line(c)}))
+    sec = "defensive blocks at skill 0.8, --bot-style defensive, by timing class"
+    block = group(out, "style-defensive")
+    for k in TIMING_ORDER:
+        rows.append((sec, k, {"": contact_line(block.by_type[("DEFENSIVE", k)]) if block else "-"}))
     sec = "full-power PERFECT at skill 0.8 by shot"
     if t8:
         for anim in sorted(t8.by_shot):

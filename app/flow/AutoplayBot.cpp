@@ -65,6 +65,7 @@ AutoplayBot::Style AutoplayBot::StyleFromName(const std::string& name) {
     if (name == "lofted") return Style::Lofted;
     if (name == "grounded") return Style::Grounded;
     if (name == "lofted-pull") return Style::LoftedPull;
+    if (name == "defensive") return Style::Defensive;
     return Style::Mixed;
 }
 
@@ -156,7 +157,7 @@ float AutoplayBot::RequiredRate() const {
 }
 
 bool AutoplayBot::WantLofted() const {
-    if (style != Style::Mixed) return style != Style::Grounded;
+    if (style != Style::Mixed) return style == Style::Lofted || style == Style::LoftedPull;
     // Chase hard when the rate climbs or time runs short; work the gaps on the ground while there
     // are balls enough.
     int runs = 0, balls = 0;
@@ -254,7 +255,9 @@ bool AutoplayBot::ArmSuperShot() {
 }
 
 void AutoplayBot::ChooseShotType() {
-    const char* want = WantLofted() ? "shot_type_lofted" : "shot_type_grounded";
+    const char* want = style == Style::Defensive ? "shot_type_defensive"
+                       : WantLofted()               ? "shot_type_lofted"
+                                                    : "shot_type_grounded";
     engine::Node* button = Find(Looked::ShotType);
     auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
     if (image && image->picture() != want) Tap(ScreenOf(button), 0.25);
@@ -339,7 +342,9 @@ void AutoplayBot::WatchDelivery() {
             shot = &s;
     if (!shot) shot = &kShots[2];
     if (style == Style::LoftedPull) shot = &kShots[4];
-    const int id = shot->groundedId + (lofted ? 8 : 0);
+    // A defensive swipe blocks off (below 45 degrees), straight (below 135) or on the leg side.
+    const int id = style == Style::Defensive ? (shot->swipeAngle < 45 ? 16 : shot->swipeAngle < 135 ? 17 : 18)
+                                             : shot->groundedId + (lofted ? 8 : 0);
     const double lead = LeadTime(id);
     // The finger leaves the screen then: the shot starts at that moment, at any frame rate.
     const double ideal = now + toWindow - lead;
