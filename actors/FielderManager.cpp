@@ -45,6 +45,8 @@ void FielderManager::Start() {
 void FielderManager::LoadSceneValues(const engine::DataFile& f) {
     // Ground units per tick: from a walk to several times a sprinter's speed.
     FielderRunSpeed = f["FielderRunSpeed"].Float(0.5f, 50);
+    // The share of his top speed at which a fielder must reach a ball's first landing to catch it.
+    CatchReach = f["CatchReach"].Float(0.05f, 1);
 }
 
 void FielderManager::SelectFieldSetAI(int ballCount) {
@@ -117,7 +119,9 @@ void FielderManager::SelectProperFielder() {
         float d = 0;
         Fielder* f = nearest(p, d);
         if (!f) return;
-        if (point.ETA >= d / FielderRunSpeed * kTick) {
+        // The first landing is a catch: he has to be there with time to get under it.
+        const float reach = &point == &points.front() ? FielderRunSpeed * CatchReach : FielderRunSpeed;
+        if (point.ETA >= d / reach * kTick) {
             fieldBall = true;
             chaser_ = f;
             // Arrives exactly at the ball's time (a ball due at once can only be his if he stands there).

@@ -18,6 +18,10 @@ class MiniGround;
 class FielderManager : public engine::ComponentOf<FielderManager> {
 public:
     float FielderRunSpeed = 5;       // top running speed, ground units per tick
+    // Share of the top speed at which a fielder still gets under a ball in the air and holds it:
+    // one who would have to run faster to reach its first landing meets it on the bounce instead.
+    // 1 (the default) catches every first landing he can reach at all; (0, 1].
+    float CatchReach = 1;
     std::vector<Fielder*> AllFielders;  // index = fielder id
     FieldingAttribute* FieldData = nullptr;  // found on the same object at start
     int currentFieldSet = 0;         // 0 to 5

@@ -140,6 +140,25 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a date YYYY-MM-DD from 1970 to 9999";
             },
             "DATE"));
+    app.add_option("--bot-style", c.botStyle,
+                   "With --autoplay: how the bot bats, mixed (its own choice, the default), lofted, grounded, "
+                   "lofted-pull (always the lofted pull) or defensive")
+        ->needs(autoplay)
+        ->check(CLI::IsMember({"mixed", "lofted", "grounded", "lofted-pull", "defensive"}));
+    app.add_option("--bot-power", c.botPower,
+                   "With --autoplay: the bot's swipe length as a share of a full-power swipe, above 0 and at most 1")
+        ->needs(autoplay)
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                try {
+                    size_t used = 0;
+                    double d = std::stod(v, &used);
+                    if (used == v.size() && d > 0 && d <= 1) return {};
+                } catch (...) {
+                }
+                return "\"" + v + "\" is not a number above 0 and at most 1";
+            },
+            "0..1"));
     try {
         app.parse(argc, argv);
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])

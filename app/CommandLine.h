@@ -30,6 +30,11 @@ struct CommandLine {
     std::vector<std::string> powerups;
     // The daily chase of this date (YYYY-MM-DD) stands for today's; "" for the clock's date.
     std::string daily;
+    // How the bot bats: "mixed" (its own choice ball by ball), "lofted", "grounded" or
+    // "lofted-pull" (always the lofted pull) or "defensive", and its swipe length as a share of
+    // full power (0: a little over full power).
+    std::string botStyle = "mixed";
+    double botPower = 0;
 };
 
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`

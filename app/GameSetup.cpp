@@ -93,6 +93,8 @@ bool SetUpGame(engine::Game& game, const CommandLine& cl) {
     if (cl.autoplay) {
         AutoplayBot* bot = AutoplayBot::Create(float(cl.skill));
         for (const std::string& name : cl.powerups) bot->powerUps.push_back(PowerUpData::FromName(name));
+        bot->style = AutoplayBot::StyleFromName(cl.botStyle);
+        bot->power = float(cl.botPower);
         MenuBot* menuBot = MenuBot::Create(match->userTeam, match->opponentTeam,
                                            cl.tournament.empty() ? TEAM_IDS::NONE : TeamByShortName(cl.tournament));
         menuBot->daily = daily.has_value();

@@ -44,7 +44,7 @@ public:
     static constexpr float kStrikerCreaseY = 0, kBowlerCreaseY = 380;
     static constexpr float kPitchHalfWidth = 115;
     // The boundary rope: the match's boundary ellipse (data/match/controller.json).
-    static constexpr float kRopeCentreY = -75, kRopeRx = 1225, kRopeRy = 1125;
+    static constexpr float kRopeCentreY = -75, kRopeRx = 1409, kRopeRy = 1294;
 
     // The directory under the flip-book directory holding the books of the props' pictures, and
     // one of its books (present once they are loaded).

@@ -115,6 +115,13 @@ void BatsmanManager::PlayShotAnim(ShotType curShotType, float degree, double sta
     playingShot = true;
 }
 
+float BatsmanManager::ActiveFrameStayTime() const {
+    if (!curBatsmanAnim) return standInFrameStayTime;
+    const int i = curBatsmanAnim->GetActiveFrameIndex();
+    if (i < 0 || i >= int(curBatsmanAnim->FrameList.size())) return 0;
+    return curBatsmanAnim->FrameList[size_t(i)]->StayTime;
+}
+
 BatsmanManager::ShotHitData BatsmanManager::GetHitData(float dirOffset, float rangeExtention) {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     const bool superShot = ctrl && ctrl->events().CheckActive(BallEvents::PW_ID::SUPER_SHOT);

@@ -84,8 +84,11 @@ public:
 
     // The animation shown now (its active frame is the connect frame of a shot).
     AnimationManager* curBatsmanAnim = nullptr;
-    // The connect frame while no animation is set.
+    // The connect frame while no animation is set, and how long it stays.
     int standInFrameIndex = 0;
+    float standInFrameStayTime = 0;
+    // Seconds the shown frame of the current animation stays.
+    float ActiveFrameStayTime() const;
 
     bool isPlayingShot() const { return playingShot; }
     BATSMAN_ANIM_ID CurrentAnimId() const { return curAnim; }

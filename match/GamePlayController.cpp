@@ -1,6 +1,7 @@
 #include "match/GamePlayController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/sched/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/scenes/SceneManager.h"
 #include "actors/BowlerManager.h"
@@ -192,25 +194,28 @@ void GamePlayController::FixedUpdate() {
 
 void GamePlayController::CheckBatHit() {
     using PW = BallEvents::PW_ID;
-    if (ballCollideBat || !Batsman || !Batsman->isPlayingShot() || !Ball) return;
+    if (!Batsman || !Ball) return;
     // A delivery that has hit the stumps or reached the keeper's gloves has its outcome.
     if (Ball->DeliveryFinished()) return;
     BallEvents& ev = events();
     const engine::Vec3 ballPos = Ball->node()->localPosition;
+    // How far the ball came since the last tick: where it will be at the next one.
+    const engine::Vec2 ballStep = ballPos.xy() - lastBallPos_;
+    lastBallPos_ = ballPos.xy();
+    if (ballCollideBat || !Batsman->isPlayingShot()) return;
 
-    float R = batHitRegionRange;
-    if (ev.CheckActive(PW::GOLD_TIMING)) R *= 1.5f;
-    else if (ev.CheckActive(PW::SILVER_TIMING)) R *= 1.2f;
-    else if (ev.CheckActive(PW::IRON_TIMING)) R *= 1.1f;
+    const float boost = TimingBoost(ev);
+    const float R = batHitRegionRange * boost;
 
     const float M = ev.MoveOffset();
     if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !ev.CheckActive(PW::SUPER_SHOT)) return;
 
     float O = ballPos.x - M;
-    float E = 0;
-    if (ev.CheckActive(PW::GOLD_ACCURACY)) O *= 0.5f, E = 120;
-    else if (ev.CheckActive(PW::SILVER_ACCURACY)) O *= 0.8f, E = 80;
-    else if (ev.CheckActive(PW::IRON_ACCURACY)) O *= 0.9f, E = 40;
+    float E = 0, narrow = 1;
+    if (ev.CheckActive(PW::GOLD_ACCURACY)) narrow = 0.5f, E = 120;
+    else if (ev.CheckActive(PW::SILVER_ACCURACY)) narrow = 0.8f, E = 80;
+    else if (ev.CheckActive(PW::IRON_ACCURACY)) narrow = 0.9f, E = 40;
+    O *= narrow;
     if (engine::Log::DebugEnabled()) {
         std::ostringstream line;
         line << "Ball connect offset: " << O;
@@ -218,12 +223,24 @@ void GamePlayController::CheckBatHit() {
     }
 
     const BatsmanManager::ShotHitData H = Batsman->GetHitData(O, E);
-    if (!H.shouldConnect && !ev.CheckActive(PW::SUPER_SHOT)) return;
+    const bool superShot = ev.CheckActive(PW::SUPER_SHOT);
+    if (!H.shouldConnect && !superShot) return;
+    // A timing boost gives the bat a longer window, not an earlier one: the swing meets the ball at
+    // the tick nearest its perfect frame, not at the first tick the ball is in reach.
+    if (boost > 1 && !superShot) {
+        const float nextY = ballPos.y + ballStep.y;
+        const bool staysInWindow = ballStep.y < 0 && nextY >= StrikerBatPos - R;
+        const bool staysInReach =
+            BatsmanManager::GetHitWindow(Batsman->CurrentAnimId(), E).Contains(O + ballStep.x * narrow);
+        if (staysInWindow && staysInReach &&
+            NearerPerfectNextTick(H.perfectFrame - H.connectFrame, Batsman->ActiveFrameStayTime()))
+            return;
+    }
 
     // Contact.
     ev.PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
     const float width = game().input().screenWidth();
-    const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, ev.CheckActive(PW::SUPER_SHOT));
+    const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, superShot, boost);
     ev.ShowTiming(hit.timing);
     MatchTally::GetInstance()->OnContact(hit.timing == BallResult::HIT_TIMING::PERFECT);
     static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE", "TOO_LATE"};
@@ -284,20 +301,38 @@ bool GamePlayController::CheckPositionOutOfBoundary(engine::Vec2 pos) const {
     return (dx * dx) / (GroundSize.x * GroundSize.x) + (dy * dy) / (GroundSize.y * GroundSize.y) > 1;
 }
 
-GamePlayController::HitTiming GamePlayController::TimingClass(int D) {
+float GamePlayController::TimingBoost(BallEvents& ev) {
+    using PW = BallEvents::PW_ID;
+    if (ev.CheckActive(PW::GOLD_TIMING)) return 1.5f;
+    if (ev.CheckActive(PW::SILVER_TIMING)) return 1.2f;
+    if (ev.CheckActive(PW::IRON_TIMING)) return 1.1f;
+    return 1;
+}
+
+bool GamePlayController::NearerPerfectNextTick(int D, float frameStayTime) {
+    // At or past the perfect frame waiting only moves the contact further from it.
+    if (D <= 0 || !(frameStayTime > 0)) return false;
+    const float framesPerTick = float(engine::Clock::kFixedDelta) / frameStayTime;
+    return std::fabs(float(D) - framesPerTick) < float(D);
+}
+
+GamePlayController::HitTiming GamePlayController::TimingClass(float D) {
     using T = BallResult::HIT_TIMING;
+    // On whole frames: 4 or more late, 2 to 3 just late, -1 to 1 perfect, -3 to -2 just early,
+    // -4 or less early. A boosted difference (a fraction) is classed by the same bounds, so one
+    // nearer zero is never classed further from perfect.
     if (D >= 4) return {T::LATE, 0.8f, 1, 0.7f};
     if (D >= 2) return {T::JUST_LATE, 0.9f, 1, 0.85f};
-    if (D >= -1) return {T::PERFECT, 1, 1, 1};
-    if (D >= -3) return {T::JUST_EARLY, 1.15f, 0.85f, 0.85f};
+    if (D > -2) return {T::PERFECT, 1, 1, 1};
+    if (D > -4) return {T::JUST_EARLY, 1.15f, 0.85f, 0.85f};
     return {T::EARLY, 1.3f, 0.6f, 0.7f};
 }
 
 GamePlayController::ContactHit GamePlayController::ComputeContactHit(const BatsmanManager::ShotHitData& H,
                                                                    float swipeDistance, float screenWidth,
-                                                                   bool superShot) {
+                                                                   bool superShot, float timingBoost) {
     float P = screenWidth > 0 ? swipeDistance / (0.4f * screenWidth) : 0;
-    int D = H.perfectFrame - H.connectFrame;
+    float D = float(H.perfectFrame - H.connectFrame) / std::max(timingBoost, 1.0f);
     if (superShot) {
         D = 0;
         P = 1;

@@ -138,11 +138,17 @@ public:
     void CheckBatHit();
 
     // The timing class of D = perfect frame - connect frame.
-    static HitTiming TimingClass(int D);
+    static HitTiming TimingClass(float D);
     // The struck ball from hit data: swipe power P = swipeDistance / (0.4 * screenWidth), the
-    // timing class, the power cap at 1. A super shot counts as perfect timing at full power.
+    // timing class of the frame difference divided by the timing boost's factor, the power cap at
+    // 1. A super shot counts as perfect timing at full power.
     static ContactHit ComputeContactHit(const BatsmanManager::ShotHitData& H, float swipeDistance,
-                                        float screenWidth, bool superShot);
+                                        float screenWidth, bool superShot, float timingBoost = 1);
+    // The active timing boost's factor (1.5 gold, 1.2 silver, 1.1 iron), 1 without one.
+    static float TimingBoost(BallEvents& ev);
+    // Whether the frame difference D (perfect - connect) is expected nearer zero one tick later,
+    // the shot showing frames of `frameStayTime` seconds.
+    static bool NearerPerfectNextTick(int D, float frameStayTime);
 
     // The rest of the scene as the ball sees it; neutral until a scene sets its own.
     BallEvents& events() { return *events_; }
@@ -170,6 +176,7 @@ private:
     bool paused = true;
     bool ballCollideBat = false;
     bool matchUnderWay_ = false;
+    engine::Vec2 lastBallPos_;  // the ball's field point at the last contact test
     std::unique_ptr<BallEvents> neutralEvents_;
     BallEvents* events_ = nullptr;
 };

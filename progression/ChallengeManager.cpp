@@ -82,7 +82,9 @@ ChallengeDataBundle ChallengeManager::CreateNewChallenge(engine::Random& random,
     const int r = random.Range(0, 100);
     d.isFirstInnings = r < 50;
     if (!d.isFirstInnings) {
-        d.oppRun = static_cast<int32_t>(R * 20);
+        // The opposition's total is the target less one, so the start card, the pause menu and the
+        // result screen add up with "Score N runs ...". The rate R still sets everything drawn.
+        d.oppRun = d.currentRun + d.runsToMake - 1;
         d.oppBall = 120;
         d.oppWicket = random.Range(0, 6) + 3;
     } else {

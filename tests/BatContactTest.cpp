@@ -83,6 +83,46 @@ TEST(BatContact, LateralReachWithMoveOffsetAndAccuracyBoosts) {
     }
 }
 
+// With a timing boost the bat waits, while the ball stays in the window, for the tick nearest the
+// shot's perfect frame; without one it meets the ball at the first tick in reach.
+TEST(BatContact, TimingBoostWaitsForTheFrameNearestPerfect) {
+    struct Case {
+        const char* name;
+        std::set<PW> active;
+        float fromY, toY;  // the ball's last two points along the pitch
+        bool hitsAtOnce;
+        T timing;  // of the contact, at once or at the perfect frame
+    };
+    const Case cases[] = {
+        {"no boost: at once, late", {}, 90, 60, true, T::LATE},
+        {"gold: waits while the ball stays in the window", {PW::GOLD_TIMING}, 140, 110, false, T::PERFECT},
+        {"iron: waits too", {PW::IRON_TIMING}, 110, 80, false, T::PERFECT},
+        {"gold: the ball leaves the window next tick, so now", {PW::GOLD_TIMING}, -100, -115, true, T::JUST_LATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BallScene s;
+        s.ev.active = c.active;
+        s.bat->PlayShotAnim(Shot::GROUNDED, 90);  // straight drive, perfect frame 6
+        s.bat->standInFrameIndex = 2;             // 4 frames before it
+        s.bat->standInFrameStayTime = 0.012f;     // about 1.7 frames a tick
+        s.ball->node()->localPosition = {0, c.fromY, 0};
+        s.ctrl->CheckBatHit();
+        if (!s.ctrl->CheckBallHit()) {
+            s.ball->node()->localPosition = {0, c.toY, 0};
+            s.ctrl->CheckBatHit();
+        }
+        ASSERT_EQ(s.ctrl->CheckBallHit(), c.hitsAtOnce);
+        if (!c.hitsAtOnce) {
+            s.bat->standInFrameIndex = 6;
+            s.ball->node()->localPosition = {0, c.toY - 30, 0};
+            s.ctrl->CheckBatHit();
+            ASSERT_TRUE(s.ctrl->CheckBallHit());
+        }
+        EXPECT_EQ(s.ev.timings, std::vector<T>{c.timing});
+    }
+}
+
 TEST_F(BallTestScene, ContactStrikesTheBallWithTimingAndPower) {
     game.random().Seed(31);
     engine::Random same(31);

@@ -87,7 +87,7 @@ TEST(ChallengeManager, CreateNewChallengeDrawsInTheGivenOrder) {
                 EXPECT_EQ(got.oppBall, 0);
                 EXPECT_EQ(got.oppWicket, 0);
             } else {
-                EXPECT_EQ(got.oppRun, static_cast<int>(R * 20));
+                EXPECT_EQ(got.oppRun, got.currentRun + got.runsToMake - 1);
                 EXPECT_EQ(got.oppBall, 120);
                 EXPECT_EQ(got.oppWicket, ref.Range(0, 6) + 3);
             }
@@ -142,8 +142,8 @@ TEST(ChallengeManager, GeneratedChallengesStayInTheirRanges) {
                 ASSERT_EQ(d.oppRun + d.oppBall + d.oppWicket, 0);
             } else {
                 ASSERT_EQ(d.oppBall, 120);
-                ASSERT_GE(d.oppRun, 120);
-                ASSERT_LE(d.oppRun, 340);
+                // The chase adds up: the opposition made the target less one.
+                ASSERT_EQ(d.oppRun, d.currentRun + d.runsToMake - 1);
                 oppWickets.insert(d.oppWicket);
             }
         }

@@ -165,7 +165,9 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
                            "--autoplay --powerups GOLD_TIMING,gold", "--frame-rate 0", "--frame-rate fast",
                            "--frame-rate 200000", "--daily 2027-02-29", "--daily 2027-1-4", "--daily tomorrow",
                            "--autoplay --daily 2027-01-04 --tournament KKR", "--input-offset-ms 201",
-                           "--input-offset-ms -5", "--input-offset-ms 1.5"};
+                           "--input-offset-ms -5", "--input-offset-ms 1.5", "--bot-style lofted",
+                           "--autoplay --bot-style sideways", "--autoplay --bot-power 0", "--autoplay --bot-power 1.5",
+                           "--bot-power 0.5"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -250,8 +252,9 @@ TEST_F(EndToEndTest, TheInputOffsetStartsShotsEarlierAndZeroChangesNothing) {
 }
 
 TEST_F(EndToEndTest, FiftyBotMatchesEveryBallEndsAndTheBookingAddsUp) {
-    RunResult r = RunGame("--headless --scene Game --autoplay --matches 50 --seed 1 --events " + Path("m.jsonl") +
-                          " --data-dir " + Path("data"));
+    // At half skill the bot misses often enough to be bowled now and then.
+    RunResult r = RunGame("--headless --scene Game --autoplay --skill 0.5 --matches 50 --seed 1 --events " +
+                          Path("m.jsonl") + " --data-dir " + Path("data"));
     ASSERT_EQ(r.status, 0) << r.err;
     const SoakLog log = CheckLog(Path("m.jsonl"));
     EXPECT_TRUE(log.Faults().empty()) << Join(log.Faults());

@@ -19,6 +19,8 @@
 #include "actors/RBTWControl.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -308,6 +310,29 @@ TEST_F(FieldingTest, FirstPointReachableInTimeIsChosenAndExactTimeQualifies) {
         EXPECT_EQ(fielders[0]->curAnimState, ANIM::RUNNING);
         EXPECT_EQ(fielders[0]->targetRun.xy(), c.expectTarget) << c.firstEta;
         EXPECT_NEAR(fielders[0]->speed.Length(), c.expectSpeed, 1e-4) << c.firstEta;
+        manager->Reset();
+    }
+}
+
+// The first landing is a catch only within the catch reach; a man who could get there only
+// faster meets the ball at a later landing, on the bounce.
+TEST_F(FieldingTest, CatchReachLimitsTheFirstLandingOnly) {
+    Start();
+    struct Case {
+        float catchReach;
+        Vec2 expectTarget;
+    } cases[] = {
+        {1, {125, 0}},     // 125 units in 0.5 s at 5 a tick: a catch as the rule has it
+        {0.5f, {0, 125}},  // he would need 5 a tick, more than half: the second landing
+        {0.25f, {0, 125}},
+    };
+    for (const Case& c : cases) {
+        manager->CatchReach = c.catchReach;
+        Place({{0, 0}, {2000, 2000}, {-2000, 2000}});
+        Predict({{{125, 0, 0}, 0.5f}, {{0, 125, 0}, 1.0f}});
+        manager->SelectProperFielder();
+        EXPECT_TRUE(manager->ShouldField());
+        EXPECT_EQ(fielders[0]->targetRun.xy(), c.expectTarget) << c.catchReach;
         manager->Reset();
     }
 }
@@ -605,4 +630,21 @@ TEST(FieldingDataTest, UnknownNamesBadPointsAndUnplacedPositionsAreRefused) {
         {R"("COVER": [1, 2])", "", "f.json: FieldSet1: must hold 1 to 11 entries, not 0"},
     };
     for (const auto& c : cases) EXPECT_EQ(DataErrorOf([&] { data->LoadSceneValues(file(c.places, c.set1)); }), c.line) << c.line;
+}
+
+TEST(FieldingDataTest, CatchReachIsANumberAboveZeroAndAtMostOne) {
+    engine::Game game;
+    auto* fielders = game.world().SceneRoot()->CreateChild("Fielders")->AddComponent<FielderManager>();
+    const auto file = [](const std::string& reach) {
+        return engine::DataFile::Parse(R"({"FielderRunSpeed": 8)" + (reach.empty() ? "" : ", \"CatchReach\": " + reach) + "}",
+                                       "fielding.json");
+    };
+    for (const auto& [reach, expect] : {std::pair{"0.4", 0.4f}, {"1", 1.0f}}) {
+        fielders->LoadSceneValues(file(reach));
+        EXPECT_FLOAT_EQ(fielders->CatchReach, expect) << reach;
+    }
+    for (const char* reach : {"", "0", "1.5", "-0.2", "\"half\""})
+        EXPECT_NE(DataErrorOf([&] { fielders->LoadSceneValues(file(reach)); }).find("fielding.json: CatchReach"),
+                  std::string::npos)
+            << reach;
 }

@@ -1,7 +1,10 @@
 // The start of the match controller: boundary ellipse, timing classes and the struck ball's power,
 // pause, depth scale and the scene values read from data/match/.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
+#include "art/MatchArt.h"
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -75,6 +78,39 @@ TEST(GamePlayController, TimingClassesByFrameDifference) {
         EXPECT_FLOAT_EQ(t.elevationFactor, c.elevation);
         EXPECT_FLOAT_EQ(t.speedFactor, c.speed);
         EXPECT_FLOAT_EQ(t.powerFactor, c.power);
+    }
+}
+
+// A timing boost divides the frame difference before it is classed: a swing is never classed
+// further from perfect with a boost than without, and the grades keep their order.
+TEST(GamePlayController, TimingBoostNeverClassesASwingWorse) {
+    using Hit = GamePlayController;
+    auto distance = [](T t) { return std::abs(int(t) - int(T::PERFECT)); };
+    for (int D = -12; D <= 12; ++D) {
+        BatsmanManager::ShotHitData h;
+        h.speed = 30, h.elevation = 10, h.perfectFrame = 20, h.connectFrame = 20 - D;
+        const T none = Hit::ComputeContactHit(h, 216, 540, false).timing;
+        const T iron = Hit::ComputeContactHit(h, 216, 540, false, 1.1f).timing;
+        const T silver = Hit::ComputeContactHit(h, 216, 540, false, 1.2f).timing;
+        const T gold = Hit::ComputeContactHit(h, 216, 540, false, 1.5f).timing;
+        SCOPED_TRACE(D);
+        EXPECT_EQ(none, Hit::TimingClass(float(D)).timing);
+        EXPECT_LE(distance(iron), distance(none));
+        EXPECT_LE(distance(silver), distance(iron));
+        EXPECT_LE(distance(gold), distance(silver));
+    }
+    // Examples: 2 frames late is perfect with any boost; gold turns 5 late (3.3) into just late and
+    // 6 late (4) stays late.
+    struct Case {
+        int D;
+        float boost;
+        T timing;
+    } cases[] = {{2, 1.1f, T::PERFECT}, {-2, 1.5f, T::PERFECT}, {5, 1.5f, T::JUST_LATE}, {6, 1.5f, T::LATE},
+                 {-5, 1.2f, T::EARLY}, {-4, 1.1f, T::JUST_EARLY}};
+    for (const Case& c : cases) {
+        BatsmanManager::ShotHitData h;
+        h.perfectFrame = 20, h.connectFrame = 20 - c.D;
+        EXPECT_EQ(Hit::ComputeContactHit(h, 216, 540, false, c.boost).timing, c.timing) << c.D << " " << c.boost;
     }
 }
 
@@ -156,6 +192,10 @@ TEST(GamePlayController, SceneValuesComeFromTheMatchDataFiles) {
     EXPECT_LT(ctrl->InitialGroundPos.y, -101);  // eases to the match view rather than snapping
     EXPECT_GT(ctrl->GroundSize.x, 0);
     EXPECT_GT(ctrl->events().WicketRect().w, 0);
+    // The ground art draws its rope on the boundary the ball is judged by.
+    EXPECT_FLOAT_EQ(ctrl->GroundSize.x, art::MatchArt::kRopeRx);
+    EXPECT_FLOAT_EQ(ctrl->GroundSize.y, art::MatchArt::kRopeRy);
+    EXPECT_FLOAT_EQ(2 * ctrl->GroundOrigin.y, art::MatchArt::kRopeCentreY);
 
     BallDynamics* ball = game.world().SceneRoot()->CreateChild("Ball")->AddComponent<BallDynamics>();
     const char* ballValues = R"({

@@ -27,7 +27,8 @@ constexpr float kKeeperEnd = -160;   // where returns are aimed, field y
 constexpr float kDeepThrow = 900;   // a throw from further than this gives time for another run
 constexpr float kRiskyThrow = 900;   // a throw still this far out may be beaten when runs are needed
 constexpr double kSwipeTime = 0.09;  // from finger down to finger up
-constexpr float kSwipeLength = 220;  // virtual pixels: just over a full-power swipe (0.4 of the width)
+constexpr float kFullPowerLength = 0.4f * 540;  // virtual pixels: 0.4 of the width
+constexpr float kSwipeLength = 220;              // just over a full-power swipe
 // How far back the eye follows the ball, seconds.
 constexpr double kSightWindow = 0.24;
 
@@ -59,6 +60,14 @@ double LeadTime(int shotId) {
 }
 
 }  // namespace
+
+AutoplayBot::Style AutoplayBot::StyleFromName(const std::string& name) {
+    if (name == "lofted") return Style::Lofted;
+    if (name == "grounded") return Style::Grounded;
+    if (name == "lofted-pull") return Style::LoftedPull;
+    if (name == "defensive") return Style::Defensive;
+    return Style::Mixed;
+}
 
 AutoplayBot* AutoplayBot::Create(float skill) {
     engine::World& world = engine::Game::Current().world();
@@ -148,6 +157,7 @@ float AutoplayBot::RequiredRate() const {
 }
 
 bool AutoplayBot::WantLofted() const {
+    if (style != Style::Mixed) return style == Style::Lofted || style == Style::LoftedPull;
     // Chase hard when the rate climbs or time runs short; work the gaps on the ground while there
     // are balls enough.
     int runs = 0, balls = 0;
@@ -245,7 +255,9 @@ bool AutoplayBot::ArmSuperShot() {
 }
 
 void AutoplayBot::ChooseShotType() {
-    const char* want = WantLofted() ? "shot_type_lofted" : "shot_type_grounded";
+    const char* want = style == Style::Defensive ? "shot_type_defensive"
+                       : WantLofted()               ? "shot_type_lofted"
+                                                    : "shot_type_grounded";
     engine::Node* button = Find(Looked::ShotType);
     auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
     if (image && image->picture() != want) Tap(ScreenOf(button), 0.25);
@@ -329,7 +341,10 @@ void AutoplayBot::WatchDelivery() {
             (!shot || std::fabs(s.direction - gap) < std::fabs(shot->direction - gap)))
             shot = &s;
     if (!shot) shot = &kShots[2];
-    const int id = shot->groundedId + (lofted ? 8 : 0);
+    if (style == Style::LoftedPull) shot = &kShots[4];
+    // A defensive swipe blocks off (below 45 degrees), straight (below 135) or on the leg side.
+    const int id = style == Style::Defensive ? (shot->swipeAngle < 45 ? 16 : shot->swipeAngle < 135 ? 17 : 18)
+                                             : shot->groundedId + (lofted ? 8 : 0);
     const double lead = LeadTime(id);
     // The finger leaves the screen then: the shot starts at that moment, at any frame rate.
     const double ideal = now + toWindow - lead;
@@ -341,7 +356,8 @@ void AutoplayBot::WatchDelivery() {
     const double timingError = rnd.Gaussian(0, float(spread));
     const float aimError = rnd.Gaussian(0, (1 - skill) * 25);
     swipePlanned_ = true;
-    Swipe({270, 300}, shot->swipeAngle + aimError, kSwipeLength, std::max(now, start + timingError));
+    const float length = power > 0 ? power * kFullPowerLength : kSwipeLength;
+    Swipe({270, 300}, shot->swipeAngle + aimError, length, std::max(now, start + timingError));
     g.events().Emit("bot_swipe", {{"shot", id}, {"angle", shot->swipeAngle + aimError}, {"timingError", timingError},
                                    {"lateral", lateral}, {"gap", gap}, {"batLineAt", now + toBat}});
 }

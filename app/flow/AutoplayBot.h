@@ -22,6 +22,14 @@ public:
     // Power-ups it takes into every match: boosts ticked on the start card, the super shot armed on
     // the HUD before each ball while any are left.
     std::vector<PW_ID> powerUps;
+    // How it bats: its own choice of lofted or grounded ball by ball, or always one way (the
+    // direction still chosen for the gap and the ball's line), or always the lofted pull.
+    enum class Style : uint8_t { Mixed, Lofted, Grounded, LoftedPull, Defensive };
+    Style style = Style::Mixed;
+    // Swipe length as a share of a full-power swipe; 0 swipes a little over full power.
+    float power = 0;
+    // "mixed", "lofted", "grounded", "lofted-pull" or "defensive"; anything else is Mixed.
+    static Style StyleFromName(const std::string& name);
 
     // Puts a bot on an object that survives scene changes.
     static AutoplayBot* Create(float skill);
