@@ -92,7 +92,7 @@ bool ShutDownGame(engine::Game& game) {
     std::string what;
     if (!saved)
         what = "could not save to " + prefs.Path() +
-               (prefs.Saving() ? "" : " (it could not be read, so it was left as it was)");
+               (prefs.Saving() ? "" : " (" + prefs.NotSavingReason() + ")");
     if (!logged) {
         const std::string& path = game.events().Path();
         what += (what.empty() ? "" : "; ") + std::string("could not write the events to ") +

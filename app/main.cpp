@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         engine::Renderer* r = game.EnsureRenderer();
         if (r) r->Draw(game.world());
         if (!r || !r->SavePNG(cl->screenshot)) {
-            engine::Log::Error("Cannot write the screenshot " + cl->screenshot);
+            std::fprintf(stderr, "runchase: could not write the screenshot %s\n", cl->screenshot.c_str());
             exitCode = 1;
         }
         shotTaken = true;

@@ -7,7 +7,9 @@
 // component, then sequences waiting for a tick), then input, then Update, then sequences waiting on
 // time or on the next frame and due delayed calls, then deferred destroys, then drawing.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -37,6 +39,8 @@ struct GameOptions {
     int renderWidth = 540;           // offscreen size in pixels
     int renderHeight = 960;
     std::string eventsPath;          // "" none, "-" stdout
+    // The saved keys the game knows and the type each must have (checked when the save is read).
+    std::function<std::optional<int>(const std::string&)> prefKeyTypes;  // 0 int, 1 float, 2 string
 };
 
 class Game {
@@ -79,6 +83,11 @@ public:
     // One frame with drawing (when there is a renderer).
     void Frame(double dt);
 
+    // The name of the lock file that marks the data folder as this copy's.
+    static constexpr const char* kLockFileName = "runchase.lock";
+    // False when another copy of the game holds the data folder: this run saves nothing.
+    bool OwnsDataDir() const { return ownsDataDir_; }
+
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
@@ -98,8 +107,12 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Renderer> renderer_;
     Services services_;  // last member: game services go first, while the engine still stands
+    // Takes the data folder's lock; false when another copy holds it.
+    bool LockDataDir();
     double accumulator_ = 0;
     bool quit_ = false;
+    int lockFd_ = -1;
+    bool ownsDataDir_ = true;
 };
 
 }  // namespace engine
