@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
+#include "progression/SavedKeys.h"
 
 int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     options.window = !cl->headless;
     options.offscreen = cl->headless && !cl->screenshot.empty();
     options.eventsPath = cl->events;
+    options.prefKeyTypes = SavedKeys::TypeOf;
     engine::Game game(options);
     if (!cl->headless && !game.renderer()) {
         engine::Log::Error("Cannot open a window; run with --headless for the game without one");

@@ -34,13 +34,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), random_(options_
     current_ = this;
     events_ = std::make_unique<EventLog>(options_.eventsPath, [this] { return clock_.time; });
     prefs_ = std::make_unique<PrefStore>();
-    if (options_.prefKeyTypes) {
-        prefs_->SetKeyTypes([types = options_.prefKeyTypes](const std::string& key) -> std::optional<PrefStore::Type> {
-            const std::optional<int> t = types(key);
-            if (!t) return std::nullopt;
-            return *t == 0 ? PrefStore::Type::Int : *t == 1 ? PrefStore::Type::Float : PrefStore::Type::String;
-        });
-    }
+    prefs_->SetKeyTypes(options_.prefKeyTypes);
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);

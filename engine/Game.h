@@ -7,13 +7,12 @@
 // component, then sequences waiting for a tick), then input, then Update, then sequences waiting on
 // time or on the next frame and due delayed calls, then deferred destroys, then drawing.
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 
@@ -22,7 +21,6 @@ namespace engine {
 class World;
 class SceneManager;
 class Input;
-class PrefStore;
 class AudioSystem;
 class EventLog;
 class Renderer;
@@ -40,7 +38,7 @@ struct GameOptions {
     int renderHeight = 960;
     std::string eventsPath;          // "" none, "-" stdout
     // The saved keys the game knows and the type each must have (checked when the save is read).
-    std::function<std::optional<int>(const std::string&)> prefKeyTypes;  // 0 int, 1 float, 2 string
+    PrefStore::KeyTypes prefKeyTypes;
 };
 
 class Game {

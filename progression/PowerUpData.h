@@ -42,6 +42,8 @@ public:
     static bool IsKind(PW_ID pwid) { return int(pwid) >= 0 && int(pwid) < KIND_COUNT; }
     // "PW_Count_" + the kind's value.
     static std::string Key(PW_ID pwid);
+    // Whether `key` is the saved count of a kind.
+    static bool IsCountKey(const std::string& key);
     // The kinds of the same boost (strength, accuracy or timing) in the other two grades, in the
     // order a new selection drops them; NONE twice for the super shot and the reverse ball.
     static std::array<PW_ID, 2> OtherGrades(PW_ID pwid);
