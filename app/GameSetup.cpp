@@ -83,6 +83,13 @@ void OnWindowFocus(engine::Game& game, bool lost) {
     (void)game;
 }
 
+std::string FrozenBall() {
+    const GamePlayController* match = GamePlayController::GetInstance();
+    if (!match || match->LiveBallSeconds() <= kLongestBallSeconds) return {};
+    return "delivery " + std::to_string(match->DeliveryNumber()) + " has been live for " +
+           std::to_string(int(match->LiveBallSeconds())) + " s of game time without a result";
+}
+
 bool ShutDownGame(engine::Game& game) {
     game.events().Emit("game_end", {{"frames", game.clock().frameCount}});
     engine::PrefStore& prefs = game.prefs();

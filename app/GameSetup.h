@@ -16,6 +16,10 @@ void SetUpGame(engine::Game& game, const std::string& scene);
 void SetUpGame(engine::Game& game, const CommandLine& commandLine);
 // The window lost focus (true) this frame.
 void OnWindowFocus(engine::Game& game, bool lost);
+// The longest a ball takes from its release to its result; one live longer is frozen.
+constexpr double kLongestBallSeconds = 30;
+// What is wrong when the match's ball has been live longer than kLongestBallSeconds of game time, or "".
+std::string FrozenBall();
 // Ends the run: the last event, the final save. False, after one line on stderr, when the run could not
 // save what it played or could not write the events it was asked for.
 bool ShutDownGame(engine::Game& game);

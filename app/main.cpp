@@ -119,6 +119,15 @@ int main(int argc, char** argv) {
             maybeScreenshot();
         }
     }
+    // A run stopped by its time while a ball has been live longer than any ball takes has a frozen
+    // ball: that is a fault, not a success.
+    if (timeUp() && !game.QuitRequested()) {
+        if (const std::string frozen = runchase::FrozenBall(); !frozen.empty()) {
+            engine::Log::Error(frozen);
+            std::fprintf(stderr, "runchase: the run ended with a frozen ball: %s\n", frozen.c_str());
+            exitCode = 1;
+        }
+    }
     if (!cl->screenshot.empty() && !shotTaken) {
         cl->at.reset();
         maybeScreenshot();

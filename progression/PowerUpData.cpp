@@ -48,12 +48,6 @@ PW_ID PowerUpData::FromName(std::string_view name) {
 
 std::string PowerUpData::Key(PW_ID pwid) { return KEY_PREFIX + std::to_string(int(pwid)); }
 
-bool PowerUpData::IsCountKey(const std::string& key) {
-    for (int kind = 0; kind < KIND_COUNT; ++kind)
-        if (key == Key(PW_ID(kind))) return true;
-    return false;
-}
-
 std::array<PW_ID, 2> PowerUpData::OtherGrades(PW_ID pwid) {
     switch (pwid) {
         case PW_ID::GOLD_STRENGTH: return {PW_ID::SILVER_STRENGTH, PW_ID::IRON_STRENGTH};

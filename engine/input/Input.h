@@ -34,6 +34,8 @@ public:
 
     // Backends call these between frames.
     void Push(const RawTouchEvent& e) { queue_.push_back(e); }
+    // Events pushed and not yet taken into a frame (some wait a frame to keep a touch's order).
+    size_t PendingEvents() const { return queue_.size(); }
     void PushDown(Vec2 p, int64_t finger = 0) { Push({RawTouchEvent::Down, finger, p}); }
     void PushMove(Vec2 p, int64_t finger = 0) { Push({RawTouchEvent::Move, finger, p}); }
     void PushUp(Vec2 p, int64_t finger = 0) { Push({RawTouchEvent::Up, finger, p}); }
