@@ -284,7 +284,7 @@ void IPLTournament::SaveLeagueData(const std::string& tid) {
     prefs.Flush();
 }
 
-void IPLTournament::SaveKoStageData(int32_t team) {
+void IPLTournament::WriteKoStage(int32_t team) {
     engine::PrefStore& prefs = Prefs();
     for (int i = 0; i < 2; ++i) {
         prefs.SetInt(KoKey("Q1Teams", i, team), Id(Q1Teams[i]));
@@ -292,7 +292,11 @@ void IPLTournament::SaveKoStageData(int32_t team) {
         prefs.SetInt(KoKey("Q2Teams", i, team), Id(Q2Teams[i]));
         prefs.SetInt(KoKey("FinalTeams", i, team), Id(FinalTeams[i]));
     }
-    prefs.Flush();
+}
+
+void IPLTournament::SaveKoStageData(int32_t team) {
+    WriteKoStage(team);
+    Prefs().Flush();
 }
 
 void IPLTournament::SaveWinner(TEAM_IDS winner, FINISH_STATE finish) {
@@ -482,9 +486,12 @@ bool IPLTournament::UpdateResult(int32_t team, bool win) {
         }
     }
 
-    // The counted index goes out with the standings it counts: a flush holding the new standings and
-    // the old index would count these results again on the next start.
+    // The counted index goes out with the standings it counts and the knock-out pairs drawn from them,
+    // in one flush: a flush holding the new standings and the old index would count these results
+    // again on the next start, and one holding a finished league without its pairs would end the
+    // season with no knock-outs.
     prefs.SetInt(updatedKey, q - 1);
+    WriteKoStage(team);
     SaveLeagueData(std::to_string(team));
     SaveKoStageData(team);
     PrepareMatch(q);

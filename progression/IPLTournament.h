@@ -133,6 +133,8 @@ private:
     void ClearSavedChase(int32_t team);
     // Writes the standings under the keys of `team` (no flush).
     void WriteStandings(int32_t team);
+    // Writes the four knock-out pairs under the keys of `team` (no flush).
+    void WriteKoStage(int32_t team);
     // Makes the match of `stage` the tournament challenge (60: keeps the previous one) and makes
     // it active.
     void PrepareMatch(int stage);
