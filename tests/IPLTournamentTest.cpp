@@ -937,6 +937,29 @@ TEST(IPLTournamentPersistence, KillAfterAResultResumesWithoutCountingTwice) {
     }
 }
 
+// Every flush is a state a kill may leave behind: none may hold a league that is over without the
+// knock-out pairs drawn from its table, or new standings without the index that counts them.
+TEST(IPLTournamentPersistence, EveryFlushOfASeasonIsAStateItCanResumeFrom) {
+    for (const Plan& plan : {Plan{AllLosses, {}}, Plan{AllWins, {true, true}}, Plan{EveryOther, {false, false}}}) {
+        TempDir dir;
+        auto game = MakeGame(111, dir.path.string());
+        std::vector<std::string> faults;
+        Prefs().afterFlush = [&] {
+            const engine::PrefStore disk(dir.prefsFile());
+            const int updated = disk.GetInt("updatedIndex0", -1);
+            int played = 0;
+            for (int s = 0; s < 8; ++s) played += disk.GetInt(std::string(kShort[s]) + "MatchPlayed0", 0);
+            if (disk.HasKey("updatedIndex0") && played != 2 * std::min(updated + 1, 56))
+                faults.push_back(std::to_string(played) + " matches played with updatedIndex " + std::to_string(updated));
+            if (updated >= 55 && (disk.GetInt("Q1Teams00", -1) < 0 || disk.GetInt("E1Teams10", -1) < 0))
+                faults.push_back("the league is over without its knock-out pairs");
+        };
+        PlaySeason(0, plan);
+        Prefs().afterFlush = nullptr;
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+}
+
 // A team that has no season, or a result for a season other than the one loaded, changes nothing in
 // memory or in the store and leaves one log line.
 TEST(IPLTournamentSeason, BadTeamChangesNothing) {

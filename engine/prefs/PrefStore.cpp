@@ -391,6 +391,7 @@ bool PrefStore::Flush() {
         dirty_ = false;
         ++flushCount_;
         flushFailing_ = false;
+        if (afterFlush) afterFlush();
         return true;
     }
     ReportFlushError("Cannot save preferences to " + path_ + ": " + std::strerror(errno));

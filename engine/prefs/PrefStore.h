@@ -77,6 +77,8 @@ public:
     bool Dirty() const { return dirty_; }
     // How many flushes have written the file (the browser copies the saves to its storage after each).
     unsigned FlushCount() const { return flushCount_; }
+    // Called after each flush that wrote the file: what a kill at that moment leaves on disk (tests).
+    std::function<void()> afterFlush;
     const std::map<std::string, Value>& Values() const { return values_; }
 
 private:
