@@ -88,6 +88,7 @@ void BowlerManager::OnFrameEventTrigger(AnimationManager*, FrameManager* frame) 
         engine::Log::Warning("Bowler released the ball, but the scene has no ball");
         return;
     }
+    ctrl->BallReleased();
     ctrl->Ball->StartBowlerBowl();
 }
 

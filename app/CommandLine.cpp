@@ -2,16 +2,74 @@
 
 #include <CLI/CLI.hpp>
 
-#include "progression/PowerUpData.h"
-#include "progression/TeamData.h"
-#include "progression/UtcDate.h"
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+#include "app/GameSetup.h"
+#include "engine/platform/Platform.h"
+#include "progression/LegacySaveImport.h"
+#include "progression/PowerUpData.h"
+#include "progression/TeamData.h"
+#include "progression/UtcDate.h"
 
 namespace runchase {
 
 const char* GameVersion();
+
+namespace {
+namespace fs = std::filesystem;
+
+// `p` made absolute with every link that exists resolved, so that two names of one place compare equal.
+fs::path Resolved(const std::string& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) return fs::path(p).lexically_normal();
+    fs::path r = fs::weakly_canonical(abs, ec);
+    return ec ? abs.lexically_normal() : r;
+}
+
+bool Inside(const fs::path& p, const fs::path& folder) {
+    auto f = folder.begin(), q = p.begin();
+    for (; f != folder.end(); ++f, ++q) {
+        if (f->empty() && std::next(f) == folder.end()) return true;  // a trailing separator
+        if (q == p.end() || *q != *f) return false;
+    }
+    return true;
+}
+
+// Why the game must not write to `path` given to `flag`, or "" when it may: a file the game keeps
+// (its saves and log in the data folder, its own data and sounds, the older edition's preferences),
+// under any name, links and hard links included.
+std::string ProtectedPathProblem(const std::string& flag, const std::string& path, const std::string& dataDir) {
+    const fs::path target = Resolved(path);
+    const std::string root = engine::Platform::FindRoot();
+    const std::string legacy = std::string(LegacySaveImport::kDefaultRoot) + kApplicationIdentifier + "/shared_prefs";
+    const std::pair<fs::path, const char*> kept[] = {
+        {Resolved(dataDir), "the data folder"},
+        {Resolved(root + "/data"), "the game's data"},
+        {Resolved(root + "/assets"), "the game's sounds"},
+        {Resolved(legacy), "the older edition's preferences"},
+    };
+    for (const auto& [folder, what] : kept)
+        if (Inside(target, folder))
+            return flag + ": " + path + " is inside " + what + " (" + folder.string() + "); give a path outside it";
+    // A hard link to a saved file has a name of its own.
+    struct stat t {};
+    if (::stat(path.c_str(), &t) == 0 && S_ISREG(t.st_mode) && t.st_nlink > 1) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
+            struct stat k {};
+            if (::stat(it->path().c_str(), &k) == 0 && k.st_dev == t.st_dev && k.st_ino == t.st_ino)
+                return flag + ": " + path + " is the game's own " + it->path().string() + "; give another file";
+        }
+    }
+    return {};
+}
+}  // namespace
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode) {
     CommandLine c;
@@ -63,10 +121,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             return "\"" + v + "\" is not a whole number of zero or more";
         },
         "SEED"));
-    app.add_option("--data-dir", c.dataDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runchase)");
-    app.add_option("--scene", c.scene, "Start in the named scene");
+    auto* dataDir = app.add_option("--data-dir", c.dataDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runchase)");
+    auto* scene = app.add_option("--scene", c.scene, "Start in the named scene");
     app.add_option("--seconds", c.seconds, "Run this many seconds of game time, then exit")->check(positive);
-    app.add_option("--events", c.events, "Write game events as JSON lines to FILE (- for stdout)");
+    auto* events = app.add_option("--events", c.events, "Write game events as JSON lines to FILE (- for stdout)");
     app.add_option("--input", c.input, "Play scripted touches from FILE (JSON lines)")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", c.screenshot, "Render a frame to this PNG file");
     app.add_option("--at", c.at, "Game time in seconds of the --screenshot frame")->check(nonNegative)->needs(shot);
@@ -161,6 +219,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             "0..1"));
     try {
         app.parse(argc, argv);
+        // An empty value would quietly mean the default or nothing at all.
+        for (CLI::Option* o : {dataDir, scene, events, shot})
+            if (o->count() > 0 && o->as<std::string>().empty())
+                throw CLI::ValidationError(o->get_name(), "an empty value is not a value");
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])
             throw CLI::ValidationError("--teams", "the two teams must differ");
         // In the menus a quick challenge is between two national or two franchise sides.
@@ -192,6 +254,16 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     c.seedGiven = seed->count() > 0;
     if (!c.seedGiven) c.seed = SeedFromClock();
     if (c.dataDir.empty()) c.dataDir = DefaultDataDir();
+    // The paths the game writes to never point at what it keeps.
+    const std::pair<const char*, const std::string*> written[] = {{"--events", &c.events}, {"--screenshot", &c.screenshot}};
+    for (const auto& [flag, path] : written) {
+        if (path->empty() || (path == &c.events && *path == "-")) continue;
+        const std::string problem = ProtectedPathProblem(flag, *path, c.dataDir);
+        if (problem.empty()) continue;
+        std::fprintf(stderr, "runchase: %s (see --help)\n", problem.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
     exitCode = 0;
     return c;
 }

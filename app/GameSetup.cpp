@@ -29,7 +29,7 @@ namespace runchase {
 
 void SetGameIdentity(engine::GameOptions& options) {
     options.title = "Run Chase";
-    options.applicationId = "com.runchase.cricket";
+    options.applicationId = kApplicationIdentifier;
 }
 
 bool IsSceneName(const std::string& name) {
@@ -110,6 +110,13 @@ void OnWindowFocus(engine::Game& game, bool lost) {
     (void)game;
 }
 
+std::string FrozenBall() {
+    const GamePlayController* match = GamePlayController::GetInstance();
+    if (!match || match->LiveBallSeconds() <= kLongestBallSeconds) return {};
+    return "delivery " + std::to_string(match->DeliveryNumber()) + " has been live for " +
+           std::to_string(int(match->LiveBallSeconds())) + " s of game time without a result";
+}
+
 bool ShutDownGame(engine::Game& game) {
     game.events().Emit("game_end", {{"frames", game.clock().frameCount}});
     engine::PrefStore& prefs = game.prefs();
@@ -119,7 +126,7 @@ bool ShutDownGame(engine::Game& game) {
     std::string what;
     if (!saved)
         what = "could not save to " + prefs.Path() +
-               (prefs.Saving() ? "" : " (it could not be read, so it was left as it was)");
+               (prefs.Saving() ? "" : " (" + prefs.NotSavingReason() + ")");
     if (!logged) {
         const std::string& path = game.events().Path();
         what += (what.empty() ? "" : "; ") + std::string("could not write the events to ") +

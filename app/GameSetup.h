@@ -13,6 +13,8 @@ bool IsSceneName(const std::string& name);
 std::string SceneNames();
 struct CommandLine;
 
+// The installed game's application identifier (the setting "application_identifier" may name another).
+inline constexpr const char* kApplicationIdentifier = "com.runchase.cricket";
 // The game's name in the window's title and its application identifier, for the engine's options.
 void SetGameIdentity(engine::GameOptions& options);
 
@@ -24,6 +26,10 @@ void SetUpGame(engine::Game& game, const std::string& scene);
 bool SetUpGame(engine::Game& game, const CommandLine& commandLine);
 // The window lost focus (true) this frame.
 void OnWindowFocus(engine::Game& game, bool lost);
+// The longest a ball takes from its release to its result; one live longer is frozen.
+constexpr double kLongestBallSeconds = 30;
+// What is wrong when the match's ball has been live longer than kLongestBallSeconds of game time, or "".
+std::string FrozenBall();
 // Ends the run: the last event, the final save. False, after one line on stderr, when the run could not
 // save what it played or could not write the events it was asked for.
 bool ShutDownGame(engine::Game& game);

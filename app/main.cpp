@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/sched/FramePacer.h"
+#include "progression/SavedKeys.h"
 
 namespace {
 // CPU time of the whole process (every thread), in seconds.
@@ -65,6 +66,7 @@ int main(int argc, char** argv) try {
     options.offscreen = cl->headless && !cl->screenshot.empty();
     options.eventsPath = cl->events;
     options.headlessFrameDelta = 1.0 / cl->frameRate;
+    options.prefKeyTypes = SavedKeys::TypeOf;
     engine::Game game(options);
     if (!cl->headless && !game.renderer()) {
         engine::Log::Error("Cannot open a window; run with --headless for the game without one");
@@ -79,7 +81,7 @@ int main(int argc, char** argv) try {
         engine::Renderer* r = game.EnsureRenderer();
         if (r) r->Draw(game.world());
         if (!r || !r->SavePNG(cl->screenshot)) {
-            engine::Log::Error("Cannot write the screenshot " + cl->screenshot);
+            std::fprintf(stderr, "runchase: could not write the screenshot %s\n", cl->screenshot.c_str());
             exitCode = 1;
         }
         shotTaken = true;
@@ -151,6 +153,15 @@ int main(int argc, char** argv) try {
             pacer.SetInterval(window->RefreshInterval());  // it changes with the display (fullscreen)
             if (const double sleep = pacer.SleepAfter(seconds(), window->WaitedForRefresh()); sleep > 0)
                 std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+        }
+    }
+    // A run stopped by its time while a ball has been live longer than any ball takes has a frozen
+    // ball: that is a fault, not a success.
+    if (timeUp() && !game.QuitRequested()) {
+        if (const std::string frozen = runchase::FrozenBall(); !frozen.empty()) {
+            engine::Log::Error(frozen);
+            std::fprintf(stderr, "runchase: the run ended with a frozen ball: %s\n", frozen.c_str());
+            exitCode = 1;
         }
     }
     if (!cl->screenshot.empty() && !shotTaken) {

@@ -1,6 +1,14 @@
 #include "engine/Game.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cassert>
 #include <cmath>
 #include <filesystem>
@@ -26,11 +34,21 @@ Game::Game(GameOptions options) : options_(std::move(options)), random_(options_
     current_ = this;
     events_ = std::make_unique<EventLog>(options_.eventsPath, [this] { return clock_.time; });
     prefs_ = std::make_unique<PrefStore>();
+    prefs_->SetKeyTypes(options_.prefKeyTypes);
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);
+        ownsDataDir_ = LockDataDir();
         Log::SetFile(options_.dataDir + "/runchase.log");
         prefs_->Open(options_.dataDir + "/preferences.json");
+        if (!ownsDataDir_) {
+            const std::string why = "another copy of the game is using " + options_.dataDir;
+            std::fprintf(stderr, "runchase: %s; this run saves nothing\n", why.c_str());
+            Log::Error("The data folder " + options_.dataDir + " is in use by another copy of the game; this run saves nothing");
+            if (prefs_->Saving()) prefs_->StopSaving(why);
+        } else if (prefs_->Saving()) {
+            prefs_->RemoveStaleTemporaries();
+        }
     }
     platform_ = std::make_unique<Platform>();
     platform_->SetApplicationIdentifier(prefs_->GetString("application_identifier", options_.applicationId));
@@ -53,7 +71,34 @@ Game::~Game() {
     if (prefs_ && prefs_->Dirty()) prefs_->Flush();
     audio_.reset();
     if (!options_.dataDir.empty()) Log::SetFile("");
+    if (lockFd_ >= 0) ::close(lockFd_);  // the kernel lets go of the lock with it
     current_ = nullptr;
+}
+
+// An advisory lock on a file in the data folder, held as long as the game runs. The kernel drops it
+// when the process ends in any way, so a killed game never leaves a stale lock. A folder where no lock
+// file can be made (read-only) cannot be saved to either; the store finds that out on its own.
+bool Game::LockDataDir() {
+    const std::string path = options_.dataDir + "/" + kLockFileName;
+    lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (lockFd_ >= 0 && (::fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        Log::Warning("The lock file " + path + " is not a regular file; the data folder is not locked");
+        return true;
+    }
+    if (lockFd_ < 0) {
+        Log::Warning("Cannot make the lock file " + path + ": " + std::strerror(errno));
+        return true;
+    }
+    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) return false;
+        Log::Warning("Cannot lock " + path + ": " + std::strerror(errno));
+        return true;
+    }
+    return true;
 }
 
 Game& Game::Current() {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 
@@ -22,7 +23,6 @@ namespace engine {
 class World;
 class SceneManager;
 class Input;
-class PrefStore;
 class AudioSystem;
 class EventLog;
 class Renderer;
@@ -43,6 +43,8 @@ struct GameOptions {
     // "application_identifier" overrides the latter).
     std::string title = "Game";
     std::string applicationId;
+    // The saved keys the game knows and the type each must have (checked when the save is read).
+    PrefStore::KeyTypes prefKeyTypes;
 };
 
 class Game {
@@ -86,6 +88,11 @@ public:
     // One frame with drawing (when there is a renderer).
     void Frame(double dt);
 
+    // The name of the lock file that marks the data folder as this copy's.
+    static constexpr const char* kLockFileName = "runchase.lock";
+    // False when another copy of the game holds the data folder: this run saves nothing.
+    bool OwnsDataDir() const { return ownsDataDir_; }
+
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
@@ -105,8 +112,12 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Renderer> renderer_;
     Services services_;  // last member: game services go first, while the engine still stands
+    // Takes the data folder's lock; false when another copy holds it.
+    bool LockDataDir();
     double accumulator_ = 0;
     bool quit_ = false;
+    int lockFd_ = -1;
+    bool ownsDataDir_ = true;
 };
 
 }  // namespace engine

@@ -91,13 +91,15 @@ std::string CheckInputScript(std::string_view bytes) {
     if (!script) return error.find("line ") == std::string::npos ? "an error without its line: " + error : "";
     // Each line of at least 20 bytes gives at most one longest swipe of 16 ms moves.
     const size_t maxEvents = (bytes.size() / 20 + 1) * (size_t(engine::InputScript::kMaxDuration / 0.016) + 3);
-    if (script->Events().size() > maxEvents) return "more events than the script's size allows";
     double last = 0;
-    for (const auto& e : script->Events()) {
-        if (!(e.t >= last)) return "events out of time order";
-        if (e.t > engine::InputScript::kMaxTime + engine::InputScript::kMaxDuration + 1) return "an event past the time bound";
-        last = e.t;
+    size_t events = 0;
+    while (auto e = script->Next()) {
+        if (++events > maxEvents) return "more events than the script's size allows";
+        if (!(e->t >= last)) return "events out of time order";
+        if (e->t > engine::InputScript::kMaxTime + engine::InputScript::kMaxDuration + 1) return "an event past the time bound";
+        last = e->t;
     }
+    if (!script->Finished()) return "touches left after the last";
     return "";
 }
 

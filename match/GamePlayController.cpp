@@ -173,8 +173,16 @@ bool GamePlayController::BallAtRest() const {
 
 bool GamePlayController::BallIsDead() const { return BallAtRest() && !(Fielders && Fielders->ShouldField()); }
 
+void GamePlayController::BallReleased() {
+    liveDelivery_ = deliveryNumber_;
+    liveSeconds_ = 0;
+}
+
+void GamePlayController::BallBooked() { liveDelivery_ = 0; }
+
 void GamePlayController::FixedUpdate() {
     if (paused) return;
+    if (liveDelivery_ > 0) liveSeconds_ += engine::Clock::kFixedDelta;
     CheckBatHit();
     if (!BallAtRest()) return;
     if (!BallIsDead()) {

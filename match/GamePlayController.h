@@ -95,6 +95,12 @@ public:
     // outcome reported belongs to it, whoever reports it.
     int DeliveryNumber() const { return deliveryNumber_; }
     bool CheckBallHit() const { return ballCollideBat; }
+    // A ball is live from its release until its result is booked. The bowler reports the release and
+    // the booking reports the result; the seconds of unpaused game time in between are counted, so a
+    // ball that never reaches a result shows as one live for long.
+    void BallReleased();
+    void BallBooked();
+    double LiveBallSeconds() const { return liveDelivery_ > 0 && liveDelivery_ == deliveryNumber_ ? liveSeconds_ : 0; }
     // The first ball has been set going (the start card is gone): from then on the match can be paused.
     bool MatchUnderWay() const { return matchUnderWay_; }
 
@@ -172,6 +178,8 @@ private:
     static GamePlayController* instance;
     bool deadBallDecided_ = false;
     int deliveryNumber_ = 0;
+    int liveDelivery_ = 0;      // the delivery released and not yet booked, 0 for none
+    double liveSeconds_ = 0;
     bool leavingMatch_ = false;  // LoadMenu has been asked for
     bool paused = true;
     bool ballCollideBat = false;

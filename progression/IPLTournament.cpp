@@ -1,6 +1,7 @@
 #include "progression/IPLTournament.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,26 @@ constexpr int kFixtures[IPLTournament::LEAGUE_MATCH_COUNT][2] = {
 };
 
 constexpr const char* kKoStages[4] = {"Q1Teams", "E1Teams", "Q2Teams", "FinalTeams"};
+
+// The saved chase of the player's next match: its stage, then each count with the range a chase can
+// hold (a value outside it means the chase is drawn again).
+constexpr const char* kChaseStageKey = "NextChaseStage";
+struct ChaseField {
+    const char* key;
+    int32_t ChallengeDataBundle::*field;
+    int lo, hi;
+};
+constexpr ChaseField kChaseFields[] = {
+    {"NextChaseBallToFace", &ChallengeDataBundle::ballToFace, 1, 120},
+    {"NextChaseRunsToMake", &ChallengeDataBundle::runsToMake, 0, 1000},
+    {"NextChaseCurrentBall", &ChallengeDataBundle::currentBall, 0, 119},
+    {"NextChaseCurrentRun", &ChallengeDataBundle::currentRun, 0, 1000},
+    {"NextChaseCurrentWicket", &ChallengeDataBundle::currentWicket, 0, 9},
+    {"NextChaseOppRun", &ChallengeDataBundle::oppRun, 0, 10000},
+    {"NextChaseOppBall", &ChallengeDataBundle::oppBall, 0, 120},
+    {"NextChaseOppWicket", &ChallengeDataBundle::oppWicket, 0, 10},
+};
+constexpr const char* kChaseFirstInningsKey = "NextChaseFirstInnings";
 
 engine::PrefStore& Prefs() { return engine::Game::Current().prefs(); }
 
@@ -132,6 +153,113 @@ void IPLTournament::LoadSeason() {
     LastLeagueMatchIndex = prefs.GetInt(SeasonKey("LastLeagueMatchIndex", tag), -1);
 }
 
+bool IPLTournament::IsLeagueTeam(int32_t team, int id) const {
+    const int first = team < 8 ? 0 : 8;
+    return id >= first && id < first + LEAGUE_TEAM_COUNT;
+}
+
+std::string IPLTournament::SeasonProblem(int32_t team) const {
+    const engine::PrefStore& prefs = Prefs();
+    auto bad = [](const std::string& key, double v) {
+        std::string text = std::to_string(v);
+        if (v == std::floor(v) && std::fabs(v) < 1e15) text = std::to_string(static_cast<long long>(v));
+        return key + " = " + text;
+    };
+    for (const char* name : {"updatedIndex", "LastLeagueMatchIndex"}) {
+        const int v = prefs.GetInt(SeasonKey(name, team), -1);
+        if (v < -1 || v > STAGE_FINAL) return bad(SeasonKey(name, team), v);
+    }
+    if (const int v = prefs.GetInt(SeasonKey("plTournamentWon", team), 0); v != 0 && v != 1)
+        return bad(SeasonKey("plTournamentWon", team), v);
+    if (const std::string key = SeasonKey("plTournamentWonTeam", team); prefs.HasKey(key) && !IsLeagueTeam(team, prefs.GetInt(key)))
+        return bad(key, prefs.GetInt(key));
+    if (const std::string key = SeasonKey("plTournamentFinishState", team); prefs.HasKey(key)) {
+        const int v = prefs.GetInt(key, -1);
+        if (v < static_cast<int>(FINISH_STATE::LEAGUE_STAGE) || v > static_cast<int>(FINISH_STATE::CHAMPION)) return bad(key, v);
+    }
+    for (int slot = 0; slot < LEAGUE_TEAM_COUNT; ++slot) {
+        const int64_t played = MatchPlayed[slot], won = MatchWon[slot], lost = MatchLost[slot];
+        const std::string name = TeamData::TeamShortNameList[Id(SlotTeam(team, slot))];
+        const std::string tag = std::to_string(team);
+        if (played < 0 || played > 14) return bad(name + "MatchPlayed" + tag, double(played));
+        if (won < 0 || lost < 0 || won + lost != played)
+            return bad(name + "MatchWon" + tag, double(won)) + " and " + bad(name + "MatchLost" + tag, double(lost)) +
+                   " do not add up to " + std::to_string(played) + " played";
+        if (int64_t(TotalPoint[slot]) != 2 * won) return bad(name + "TotalPoint" + tag, TotalPoint[slot]) + " is not twice the wins";
+        if (!(std::fabs(AvgRR[slot]) <= 1.5f)) return bad(name + "AvgRR" + tag, AvgRR[slot]);
+    }
+    const std::pair<const char*, const Pair*> pairs[] = {{"Q1Teams", &Q1Teams}, {"E1Teams", &E1Teams}, {"Q2Teams", &Q2Teams},
+                                                         {"FinalTeams", &FinalTeams}};
+    for (const auto& [stage, pair] : pairs)
+        for (int i = 0; i < 2; ++i) {
+            const int id = Id((*pair)[i]);
+            if (id != Id(TEAM_IDS::NONE) && !IsLeagueTeam(team, id)) return bad(KoKey(stage, i, team), id);
+        }
+    return {};
+}
+
+void IPLTournament::RestartDamagedSeason(int32_t team, const std::string& problem) {
+    engine::PrefStore& prefs = Prefs();
+    const std::string aside = prefs.KeepCopyAside();
+    engine::Log::Error("Tournament: the saved season of " + TeamData::TeamShortNameList[team] + " is damaged (" + problem +
+                       "); the season starts again" +
+                       (aside.empty() ? std::string() : ", and the save as it was is kept as " + aside));
+    ResetTournamentForTeam(team);
+    // Reset keeps a season's winner and finish; damaged ones go too.
+    if (const std::string key = SeasonKey("plTournamentWonTeam", team); prefs.HasKey(key) && !IsLeagueTeam(team, prefs.GetInt(key)))
+        prefs.DeleteKey(key);
+    if (const std::string key = SeasonKey("plTournamentFinishState", team); prefs.HasKey(key)) {
+        const int v = prefs.GetInt(key, -1);
+        if (v < static_cast<int>(FINISH_STATE::LEAGUE_STAGE) || v > static_cast<int>(FINISH_STATE::CHAMPION)) prefs.DeleteKey(key);
+    }
+    LoadSeason();
+    prefs.Flush();
+}
+
+std::optional<ChallengeDataBundle> IPLTournament::SavedChase(int stage, const Pair& match) const {
+    const engine::PrefStore& prefs = Prefs();
+    const std::string tag = std::to_string(tournamentId);
+    if (prefs.GetInt(kChaseStageKey + tag, -1) != stage) return std::nullopt;
+    ChallengeDataBundle chase;
+    for (const ChaseField& f : kChaseFields) {
+        const int v = prefs.GetInt(f.key + tag, f.lo - 1);
+        if (v < f.lo || v > f.hi) {
+            engine::Log::Warning("Tournament: the saved chase has " + std::string(f.key) + tag + " = " + std::to_string(v) +
+                                 "; a new chase is drawn");
+            return std::nullopt;
+        }
+        chase.*f.field = v;
+    }
+    const int first = prefs.GetInt(kChaseFirstInningsKey + tag, -1);
+    if ((first != 0 && first != 1) || chase.ballToFace + chase.currentBall > 120) {
+        engine::Log::Warning("Tournament: the saved chase does not read as a chase; a new chase is drawn");
+        return std::nullopt;
+    }
+    chase.isFirstInnings = first == 1;
+    chase.battingTeamId = match[0] == teamId ? match[0] : match[1];
+    chase.bowlingTeamId = match[0] == teamId ? match[1] : match[0];
+    chase.isTournament = true;
+    chase.isComplete = false;
+    chase.challengeID = MATCH_TYPE::IPL;
+    return chase;
+}
+
+void IPLTournament::SaveChase(int stage, const ChallengeDataBundle& chase) {
+    engine::PrefStore& prefs = Prefs();
+    const std::string tag = std::to_string(tournamentId);
+    for (const ChaseField& f : kChaseFields) prefs.SetInt(f.key + tag, chase.*f.field);
+    prefs.SetInt(kChaseFirstInningsKey + tag, chase.isFirstInnings ? 1 : 0);
+    prefs.SetInt(kChaseStageKey + tag, stage);
+}
+
+void IPLTournament::ClearSavedChase(int32_t team) {
+    engine::PrefStore& prefs = Prefs();
+    const std::string tag = std::to_string(team);
+    prefs.DeleteKey(kChaseStageKey + tag);
+    for (const ChaseField& f : kChaseFields) prefs.DeleteKey(f.key + tag);
+    prefs.DeleteKey(kChaseFirstInningsKey + tag);
+}
+
 void IPLTournament::WriteStandings(int32_t team) {
     engine::PrefStore& prefs = Prefs();
     for (int slot = 0; slot < LEAGUE_TEAM_COUNT; ++slot) {
@@ -156,7 +284,7 @@ void IPLTournament::SaveLeagueData(const std::string& tid) {
     prefs.Flush();
 }
 
-void IPLTournament::SaveKoStageData(int32_t team) {
+void IPLTournament::WriteKoStage(int32_t team) {
     engine::PrefStore& prefs = Prefs();
     for (int i = 0; i < 2; ++i) {
         prefs.SetInt(KoKey("Q1Teams", i, team), Id(Q1Teams[i]));
@@ -164,7 +292,11 @@ void IPLTournament::SaveKoStageData(int32_t team) {
         prefs.SetInt(KoKey("Q2Teams", i, team), Id(Q2Teams[i]));
         prefs.SetInt(KoKey("FinalTeams", i, team), Id(FinalTeams[i]));
     }
-    prefs.Flush();
+}
+
+void IPLTournament::SaveKoStageData(int32_t team) {
+    WriteKoStage(team);
+    Prefs().Flush();
 }
 
 void IPLTournament::SaveWinner(TEAM_IDS winner, FINISH_STATE finish) {
@@ -178,10 +310,17 @@ void IPLTournament::SaveWinner(TEAM_IDS winner, FINISH_STATE finish) {
 void IPLTournament::PrepareMatch(int stage) {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     if (stage < STAGE_LEAGUE_OUT) {
-        const float completion = static_cast<float>(stage) / 59.0f;
         const Pair match = stage < STAGE_Q1 ? LeagueMatches[stage] : StagePair(stage);
-        challenges->tournamentChallenge =
-            challenges->CreateNewChallenge(completion, match[0], match[1], MATCH_TYPE::IPL, teamId);
+        if (std::optional<ChallengeDataBundle> saved = SavedChase(stage, match)) {
+            challenges->tournamentChallenge = *saved;
+        } else {
+            const float completion = static_cast<float>(stage) / 59.0f;
+            challenges->tournamentChallenge =
+                challenges->CreateNewChallenge(completion, match[0], match[1], MATCH_TYPE::IPL, teamId);
+            // The chase is on disk before it is shown, so leaving the game cannot draw another.
+            SaveChase(stage, challenges->tournamentChallenge);
+            Prefs().Flush();
+        }
     }
     challenges->SetCurActiveChallenge(challenges->tournamentChallenge);
 }
@@ -199,6 +338,10 @@ void IPLTournament::InitTournament(int32_t team) {
     TournamentTeamStarted[team] = 1;
     TournamentLastTeamSel = team;
 
+    // Saved values are outside data: a season no league can produce starts again.
+    LoadSeason();
+    if (const std::string problem = SeasonProblem(team); !problem.empty()) RestartDamagedSeason(team, problem);
+
     const std::string wonKey = SeasonKey("plTournamentWon", team);
     const std::string updatedKey = SeasonKey("updatedIndex", team);
     isCompletePlaying = prefs.GetInt(wonKey, 0) == 1;
@@ -207,8 +350,6 @@ void IPLTournament::InitTournament(int32_t team) {
         isCompletePlaying = true;
         prefs.SetInt(wonKey, 1);
     }
-
-    LoadSeason();
 
     int q = NextLeagueMatch(LastLeagueMatchIndex);
     // Compared as `updated + 1 < q` would be, without overflow on a damaged saved value.
@@ -345,9 +486,12 @@ bool IPLTournament::UpdateResult(int32_t team, bool win) {
         }
     }
 
-    // The counted index goes out with the standings it counts: a flush holding the new standings and
-    // the old index would count these results again on the next start.
+    // The counted index goes out with the standings it counts and the knock-out pairs drawn from them,
+    // in one flush: a flush holding the new standings and the old index would count these results
+    // again on the next start, and one holding a finished league without its pairs would end the
+    // season with no knock-outs.
     prefs.SetInt(updatedKey, q - 1);
+    WriteKoStage(team);
     SaveLeagueData(std::to_string(team));
     SaveKoStageData(team);
     PrepareMatch(q);
@@ -393,6 +537,7 @@ void IPLTournament::ResetTournamentForTeam(int32_t team) {
     prefs.SetInt(SeasonKey("updatedIndex", team), -1);
     prefs.SetInt(SeasonKey("LastLeagueMatchIndex", team), -1);
     prefs.SetInt(SeasonKey("plTournamentWon", team), 0);
+    ClearSavedChase(team);
     isCompletePlaying = false;
 }
 

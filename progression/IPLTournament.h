@@ -5,10 +5,12 @@
 // own season in the preference store under keys ending with its identifier.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Game.h"
+#include "progression/ChallengeManager.h"
 #include "progression/TeamData.h"
 
 // Runs, saves and reloads the seasons of the tournament mode; one instance per running game.
@@ -117,8 +119,22 @@ private:
 
     // Reads the standings, the pairs and the last played stage of the loaded season.
     void LoadSeason();
+    // What in the saved season of `team` (loaded by LoadSeason) no season can hold, or "" when
+    // nothing: stage indexes -1 to 59, 0 to 14 played per team with won + lost = played and points
+    // = 2 x won, run rates within +-1.5, and team identifiers of that league.
+    std::string SeasonProblem(int32_t team) const;
+    // A damaged season starts again: the save is kept aside, the season reset, saved and reloaded.
+    void RestartDamagedSeason(int32_t team, const std::string& problem);
+    bool IsLeagueTeam(int32_t team, int id) const;
+    // The chase saved for the player's match at `stage` between `match`, when one is saved for that
+    // stage and reads as a chase; a reload or a restart then plays the same chase.
+    std::optional<ChallengeDataBundle> SavedChase(int stage, const Pair& match) const;
+    void SaveChase(int stage, const ChallengeDataBundle& chase);
+    void ClearSavedChase(int32_t team);
     // Writes the standings under the keys of `team` (no flush).
     void WriteStandings(int32_t team);
+    // Writes the four knock-out pairs under the keys of `team` (no flush).
+    void WriteKoStage(int32_t team);
     // Makes the match of `stage` the tournament challenge (60: keeps the previous one) and makes
     // it active.
     void PrepareMatch(int stage);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/Game.h"
@@ -16,6 +17,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
+#include "progression/PowerUpData.h"
 
 namespace {
 std::string Trim(const std::string& s) {
@@ -139,7 +141,8 @@ void LegacySaveImport::CheckOldData() {
     }
     ran_ = true;
     try {
-        auto text = engine::Platform::ReadAllText(d + f);
+        // Read only: the older file is never moved or changed, whatever it holds.
+        auto text = engine::Platform::ReadAllText(d + f, kMaxFileBytes);
         if (!text) throw std::runtime_error("cannot read the file");
         std::string stripped = RemoveXmlHeader(*text);
         Append("\nText Fetched...Data:\n" + stripped);
@@ -197,16 +200,32 @@ void LegacySaveImport::ProcessSaveData(const std::string& dataType, const std::s
         return;
     }
     engine::PrefStore& prefs = engine::Game::Current().prefs();
+    std::optional<engine::PrefStore::Value> value;
     if (dataType == "int") {
-        prefs.SetInt(key, ParseIntOrZero(val));
+        value = ParseIntOrZero(val);
     } else if (dataType == "float") {
-        prefs.SetFloat(key, ParseFloatOrZero(val));
+        value = ParseFloatOrZero(val);
     } else if (dataType == "boolean") {
         if (val.find("true") != std::string::npos)
-            prefs.SetInt(key, 1);
+            value = 1;
         else if (val.find("false") != std::string::npos)
-            prefs.SetInt(key, 0);
+            value = 0;
     } else {
-        prefs.SetString(key, val);
+        value = val;
     }
+    if (!value) return;
+    // The older file is outside data: a known key keeps its type and a count its range, as in the save.
+    std::string why;
+    if (!prefs.Accepts(key, *value, &why)) {
+        engine::Log::Warning("Legacy import: \"" + engine::ValidUtf8(key) + "\" " + why + "; not imported");
+        return;
+    }
+    if (PowerUpData::IsCountKey(key) && std::get<int>(*value) < 0) {
+        engine::Log::Warning("Legacy import: \"" + engine::ValidUtf8(key) + "\" = " + std::to_string(std::get<int>(*value)) +
+                             " is below 0; imported as 0");
+        value = 0;
+    }
+    if (const int* i = std::get_if<int>(&*value)) prefs.SetInt(key, *i);
+    else if (const float* f = std::get_if<float>(&*value)) prefs.SetFloat(key, *f);
+    else prefs.SetString(key, std::get<std::string>(*value));
 }

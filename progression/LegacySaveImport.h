@@ -30,6 +30,8 @@ public:
     static constexpr size_t kHeadBytes = 2048;
     static constexpr size_t kTailLines = 6;
     static constexpr size_t kLineBytes = 160;
+    // A larger file is refused whole (and left as it is): the older edition kept a few dozen entries.
+    static constexpr size_t kMaxFileBytes = size_t(4) << 20;
 
     // Where progress goes besides `DebugText` (may stay null). The label turns red on failure.
     explicit LegacySaveImport(engine::Text* label = nullptr) : label_(label) {}

@@ -25,8 +25,14 @@ PowerUpData::PowerUpData() {
     engine::PrefStore& prefs = Prefs();
     for (int kind = 0; kind < KIND_COUNT; ++kind) {
         const std::string key = Key(PW_ID(kind));
-        Pw_upCounts[size_t(kind)] = prefs.GetInt(key, defaultPwCount[size_t(kind)]);
-        prefs.SetInt(key, Pw_upCounts[size_t(kind)]);
+        int32_t count = prefs.GetInt(key, defaultPwCount[size_t(kind)]);
+        // A count below 0 is damaged data: it reads as none, never as a stock that cannot run out.
+        if (count < 0) {
+            engine::Log::Warning("Saved " + key + " = " + std::to_string(count) + " is below 0; read as 0");
+            count = 0;
+        }
+        Pw_upCounts[size_t(kind)] = count;
+        prefs.SetInt(key, count);
         engine::Log::Info("PW Data initiated: " + key + " = " + std::to_string(Pw_upCounts[size_t(kind)]));
     }
     prefs.Flush();

@@ -42,6 +42,12 @@ public:
     static bool IsKind(PW_ID pwid) { return int(pwid) >= 0 && int(pwid) < KIND_COUNT; }
     // "PW_Count_" + the kind's value.
     static std::string Key(PW_ID pwid);
+    // Whether `key` is the saved count of a kind ("PW_Count_0" to "PW_Count_10").
+    static bool IsCountKey(std::string_view key) {
+        if (key.substr(0, 9) != KEY_PREFIX) return false;
+        const std::string_view n = key.substr(9);
+        return (n.size() == 1 && n[0] >= '0' && n[0] <= '9') || n == "10";
+    }
     // The kinds of the same boost (strength, accuracy or timing) in the other two grades, in the
     // order a new selection drops them; NONE twice for the super shot and the reverse ball.
     static std::array<PW_ID, 2> OtherGrades(PW_ID pwid);

@@ -1,5 +1,8 @@
 // The real runchase binary, run headless: exit status, event log, screenshots and bad flags.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -30,11 +34,11 @@ struct RunResult {
 
 // Runs the binary with `args` (already shell-quoted where needed), stdout discarded. Safe to call
 // from several threads at once.
-RunResult RunGame(const std::string& args) {
+RunResult RunGame(const std::string& args, bool binary = true) {
     static std::atomic<int> runs{0};
     fs::path err = fs::temp_directory_path() /
                    ("runchase_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(runs++) + ".err");
-    std::string cmd = std::string(RUNCHASE_BINARY) + " " + args + " >/dev/null 2>" + err.string();
+    std::string cmd = (binary ? std::string(RUNCHASE_BINARY) + " " : std::string()) + args + " >/dev/null 2>" + err.string();
     int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -167,12 +171,15 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
                            "--autoplay --daily 2027-01-04 --tournament KKR", "--input-offset-ms 201",
                            "--input-offset-ms -5", "--input-offset-ms 1.5", "--bot-style lofted",
                            "--autoplay --bot-style sideways", "--autoplay --bot-power 0", "--autoplay --bot-power 1.5",
-                           "--bot-power 0.5"};
+                           "--bot-power 0.5", "--events ''", "--screenshot ''", "--scene ''"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
     }
+    RunResult empty = RunGame("--headless --seconds 1 --data-dir ''");
+    EXPECT_EQ(empty.status, 2) << "an empty data folder is not the default one";
+    EXPECT_NE(empty.err.find("--data-dir"), std::string::npos) << empty.err;
     std::ofstream(Path("bad.jsonl")) << "{\"t\":0.5,\"type\":\"tap\",\"x\":270,\"y\":80}\nnot json\n";
     RunResult r = RunGame("--headless --seconds 1 --input " + Path("bad.jsonl"));
     EXPECT_EQ(r.status, 2);
@@ -346,6 +353,7 @@ TEST_F(EndToEndTest, ARunThatCannotSaveOrWriteItsEventsEndsWithAFailure) {
         {"--events " + Path("no/such/dir/e.jsonl") + " --data-dir " + Path("d2"), "could not write the events"},
         {"--data-dir " + Path("a_file") + "/data", "could not save to " + Path("a_file") + "/data/preferences.json"},
         {"--data-dir " + Path("unreadable"), "it could not be read"},
+        {"--screenshot /dev/full --data-dir " + Path("d4"), "could not write the screenshot /dev/full"},
     };
     for (const Case& c : cases) {
         RunResult r = RunGame("--headless --seconds 1 " + c.args);
@@ -361,6 +369,74 @@ TEST_F(EndToEndTest, ARunThatCannotSaveOrWriteItsEventsEndsWithAFailure) {
     }
     EXPECT_TRUE(fs::is_directory(Path("unreadable/preferences.json"))) << "an unreadable file is left as it is";
     EXPECT_EQ(RunGame("--headless --seconds 1 --events " + Path("ok.jsonl") + " --data-dir " + Path("d3")).status, 0);
+}
+
+// A path given to --events or --screenshot never points at a file the game keeps, by any name.
+TEST_F(EndToEndTest, TheWrittenPathsNeverPointAtWhatTheGameKeeps) {
+    const std::string data = Path("data");
+    ASSERT_EQ(RunGame("--headless --seconds 1 --data-dir " + data).status, 0);
+    const std::string save = ReadFile(data + "/preferences.json");
+    ASSERT_FALSE(save.empty());
+    fs::create_symlink(data + "/preferences.json", Path("link.jsonl"));
+    fs::create_hard_link(data + "/preferences.json", Path("hard.jsonl"));
+    const std::string root = RUNCHASE_SOURCE_DIR;
+    const std::string cases[] = {
+        "--events " + data + "/preferences.json",
+        "--events " + data + "/runchase.log",
+        "--events " + data + "/../data/new.jsonl",
+        "--screenshot " + data + "/shot.png",
+        "--events " + Path("link.jsonl"),
+        "--events " + Path("hard.jsonl"),
+        "--screenshot " + root + "/data/menu/menu.json",
+        "--events /data/data/com.runchase.cricket/shared_prefs/Cocos2dxPrefsFile.xml",
+    };
+    for (const std::string& args : cases) {
+        RunResult r = RunGame("--headless --seconds 1 --data-dir " + data + " " + args);
+        EXPECT_EQ(r.status, 2) << args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    }
+    EXPECT_EQ(ReadFile(data + "/preferences.json"), save);
+    EXPECT_FALSE(fs::exists(data + "/preferences.json.damaged.1"));
+}
+
+// A second copy of the game on a folder that another copy holds says so, plays, and saves nothing.
+TEST_F(EndToEndTest, ASecondCopyOnOneDataFolderRunsWithoutSaving) {
+    const std::string data = Path("data");
+    ASSERT_EQ(RunGame("--headless --seconds 1 --data-dir " + data).status, 0);
+    const std::string save = ReadFile(data + "/preferences.json");
+    int fd = ::open((data + "/runchase.lock").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the first copy let go of the folder when it ended";
+    RunResult second = RunGame("--headless --seconds 1 --scene Game --autoplay --data-dir " + data);
+    ::close(fd);
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_NE(second.err.find("another copy of the game is using " + data), std::string::npos) << second.err;
+    EXPECT_EQ(ReadFile(data + "/preferences.json"), save);
+    EXPECT_EQ(RunGame("--headless --seconds 1 --data-dir " + data).status, 0) << "the lock went with the copy that held it";
+}
+
+// Special files and links in the game's places: refused at once, and never written through.
+TEST_F(EndToEndTest, SpecialFilesAndLinksInTheGamesPlacesNeitherHangNorAreWrittenThrough) {
+    const std::string victim = Path("victim");
+    std::ofstream(victim) << "precious";
+    struct Case { const char* name; std::function<void(const std::string&)> make; std::string args; int status; };
+    const Case cases[] = {
+        {"a FIFO as the save", [](const std::string& d) { ::mkfifo((d + "/preferences.json").c_str(), 0644); }, "", 1},
+        {"a FIFO as the log", [](const std::string& d) { ::mkfifo((d + "/runchase.log").c_str(), 0644); }, "", 0},
+        {"a link as the log", [&](const std::string& d) { fs::create_symlink(victim, d + "/runchase.log"); }, "", 0},
+        {"a link as the temporary save", [&](const std::string& d) { fs::create_symlink(victim, d + "/preferences.json.tmp"); }, "", 0},
+        {"a FIFO as the input script", [&](const std::string&) { ::mkfifo(Path("input.jsonl").c_str(), 0644); },
+         "--input " + Path("input.jsonl"), 2},
+    };
+    for (const Case& c : cases) {
+        const std::string data = Path(std::string("data_") + std::to_string(&c - cases));
+        fs::create_directories(data);
+        c.make(data);
+        RunResult r = RunGame("timeout -s KILL 20 " + std::string(RUNCHASE_BINARY) + " --headless --seconds 1 --data-dir " + data + " " + c.args, false);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        EXPECT_EQ(ReadFile(victim), "precious") << c.name;
+        fs::remove(Path("input.jsonl"));
+    }
 }
 
 TEST_F(EndToEndTest, AKilledRunLeavesOnlyWholeEventLines) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <optional>
 #include <set>
@@ -56,6 +57,16 @@ std::map<std::string, bool> SeasonKeys(int tag) {
     return keys;
 }
 
+// The saved chase of the season's next match.
+std::set<std::string> ChaseKeys(int tag) {
+    std::set<std::string> keys;
+    for (const char* k : {"NextChaseStage", "NextChaseBallToFace", "NextChaseRunsToMake", "NextChaseCurrentBall",
+                          "NextChaseCurrentRun", "NextChaseCurrentWicket", "NextChaseFirstInnings", "NextChaseOppRun",
+                          "NextChaseOppBall", "NextChaseOppWicket"})
+        keys.insert(k + std::to_string(tag));
+    return keys;
+}
+
 std::set<std::string> StartedMarkers() {
     std::set<std::string> keys;
     for (int n = 0; n < 16; ++n) keys.insert("TournamentTeamStarted" + std::to_string(n));
@@ -87,6 +98,11 @@ std::unique_ptr<engine::Game> MakeGame(uint64_t seed, const std::string& dataDir
 }
 
 IPLTournament& Tour() { return *IPLTournament::GetInstance(); }
+
+// The drawn part of a chase.
+std::array<int32_t, 8> ChaseOf(const ChallengeDataBundle& c) {
+    return {c.ballToFace, c.runsToMake, c.currentBall, c.currentRun, c.currentWicket, c.oppRun, c.oppBall, c.oppWicket};
+}
 ChallengeManager& Challenges() { return *ChallengeManager::GetInstance(); }
 engine::PrefStore& Prefs() { return engine::Game::Current().prefs(); }
 
@@ -494,7 +510,12 @@ void WriteSeason(const KoState& s) {
     for (int k = 0; k < 4; ++k) {
         for (int i = 0; i < 2; ++i) p.SetInt(names[k] + std::to_string(i) + "0", Id((*pairs[k])[i]));
     }
-    for (int slot = 0; slot < 8; ++slot) p.SetInt(std::string(kShort[slot]) + "MatchWon0", s.won[slot]);
+    // Standings as a season holds them: every match played so far won.
+    for (int slot = 0; slot < 8; ++slot) {
+        p.SetInt(std::string(kShort[slot]) + "MatchPlayed0", s.won[slot]);
+        p.SetInt(std::string(kShort[slot]) + "MatchWon0", s.won[slot]);
+        p.SetInt(std::string(kShort[slot]) + "TotalPoint0", 2 * s.won[slot]);
+    }
 }
 
 constexpr TEAM_IDS N = TEAM_IDS::NONE;
@@ -537,7 +558,7 @@ TEST(IPLTournamentSeason, KnockOutDrawsInOrder) {
          }, false, FS::E1_LOST},
         {"Q2 lost", {56, 57, {M, K}, {C, R}, {K, C}, {M, N}, {}}, false, 0, 1,
          [&](const std::vector<int>& d) { return Expect{{K, C}, {M, C}, d[0] < 50 ? C : M}; }, false, FS::Q2_LOST},
-        {"out in the league", {48, 52, {N, N}, {N, N}, {N, N}, {N, N}, {0, 20, 16, 12, 8, 2, 1, 3}}, false, 2, 4,
+        {"out in the league", {48, 52, {N, N}, {N, N}, {N, N}, {N, N}, {0, 14, 10, 7, 4, 1, 0, 1}}, false, 2, 4,
          [&](const std::vector<int>& d) {
              const P fin0 = d[0] < 50 ? P{M, C} : P{C, M};  // {Final[0], Q2[0]}
              const TEAM_IDS e1 = d[1] >= 50 ? D : R;
@@ -721,10 +742,11 @@ TEST(IPLTournamentPersistence, SeasonKeysAsComposed) {
         const auto baseline = Prefs().Values();
         PlaySeason(c.team, c.plan);
         const auto expected = SeasonKeys(c.team);
+        const auto chase = ChaseKeys(c.team);
         ASSERT_TRUE(expected.count(c.example));
         EXPECT_TRUE(Prefs().HasKey(c.example));
         for (const auto& [key, value] : Prefs().Values()) {
-            if (baseline.count(key)) continue;
+            if (baseline.count(key) || (chase.count(key) && std::holds_alternative<int>(value))) continue;
             ASSERT_TRUE(expected.count(key)) << "unexpected key " << key;
             EXPECT_EQ(std::holds_alternative<float>(value), expected.at(key)) << key;
             EXPECT_TRUE(expected.at(key) || std::holds_alternative<int>(value)) << key;
@@ -826,7 +848,6 @@ TEST(IPLTournamentPersistence, UnflushedWritesAreExactlyTheListedOnes) {
         return a;
     };
     const std::set<std::string> none;
-    const std::set<std::string> updated = {"updatedIndex0"};
     const std::set<std::string> finalResult = {"LastLeagueMatchIndex0", "plTournamentWon0", "plTournamentWonTeam0",
                                                "plTournamentFinishState0"};
     {
@@ -835,8 +856,9 @@ TEST(IPLTournamentPersistence, UnflushedWritesAreExactlyTheListedOnes) {
         auto game = MakeGame(81, dir.path.string());
         IPLTournament& t = Tour();
         EXPECT_EQ(UnflushedKeys(dir.prefsFile()), markers);
+        // The first match's chase is saved with the season, and with it what loading the season wrote.
         t.InitTournament(0);
-        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), join(join(markers, standings), updated));
+        EXPECT_EQ(UnflushedKeys(dir.prefsFile()), none);
         // A result that continues the season reaches the disk whole, its counted index included.
         for (int i = 0; i < 14; ++i) {
             ASSERT_TRUE(t.UpdateResult(0, true));
@@ -849,7 +871,7 @@ TEST(IPLTournamentPersistence, UnflushedWritesAreExactlyTheListedOnes) {
         EXPECT_FALSE(t.UpdateResult(0, true));  // final
         EXPECT_EQ(UnflushedKeys(dir.prefsFile()), finalResult);
         t.ResetTournamentForTeam(0);
-        std::set<std::string> reset;
+        std::set<std::string> reset = ChaseKeys(0);
         for (const auto& [key, isFloat] : SeasonKeys(0)) {
             if (key != "plTournamentWonTeam0" && key != "plTournamentFinishState0") reset.insert(key);
         }
@@ -912,6 +934,29 @@ TEST(IPLTournamentPersistence, KillAfterAResultResumesWithoutCountingTwice) {
             EXPECT_EQ(wins, 56);
             EXPECT_EQ(t.MatchWon[size_t(mine)], 7);
         }
+    }
+}
+
+// Every flush is a state a kill may leave behind: none may hold a league that is over without the
+// knock-out pairs drawn from its table, or new standings without the index that counts them.
+TEST(IPLTournamentPersistence, EveryFlushOfASeasonIsAStateItCanResumeFrom) {
+    for (const Plan& plan : {Plan{AllLosses, {}}, Plan{AllWins, {true, true}}, Plan{EveryOther, {false, false}}}) {
+        TempDir dir;
+        auto game = MakeGame(111, dir.path.string());
+        std::vector<std::string> faults;
+        Prefs().afterFlush = [&] {
+            const engine::PrefStore disk(dir.prefsFile());
+            const int updated = disk.GetInt("updatedIndex0", -1);
+            int played = 0;
+            for (int s = 0; s < 8; ++s) played += disk.GetInt(std::string(kShort[s]) + "MatchPlayed0", 0);
+            if (disk.HasKey("updatedIndex0") && played != 2 * std::min(updated + 1, 56))
+                faults.push_back(std::to_string(played) + " matches played with updatedIndex " + std::to_string(updated));
+            if (updated >= 55 && (disk.GetInt("Q1Teams00", -1) < 0 || disk.GetInt("E1Teams10", -1) < 0))
+                faults.push_back("the league is over without its knock-out pairs");
+        };
+        PlaySeason(0, plan);
+        Prefs().afterFlush = nullptr;
+        EXPECT_TRUE(faults.empty()) << faults.front();
     }
 }
 
@@ -994,18 +1039,103 @@ TEST(IPLTournamentSeason, PreparedMatchUsesTheStageCompletion) {
     }
 }
 
-// Saved indexes far outside the stages (a damaged file) load without fault.
-TEST(IPLTournamentPersistence, ExtremeSavedIndexesLoad) {
-    for (int updated : {INT_MIN, -5, INT_MAX}) {
-        for (int last : {INT_MIN, -5, INT_MAX}) {
-            SCOPED_TRACE(std::to_string(updated) + " " + std::to_string(last));
-            auto game = MakeGame(95);
-            Prefs().SetInt("updatedIndex3", updated);
-            Prefs().SetInt("LastLeagueMatchIndex3", last);
-            Tour().InitTournament(3);
-            EXPECT_EQ(Tour().TournamentComplete(), updated > 58);
-            Tour().UpdateResult(3, true);
-            Tour().InitTournament(3);
+// A saved season that no season can hold (a damaged or edited file) starts again, with a log line
+// naming the key and the save kept aside; values at the edge of what a season holds load as they are.
+TEST(IPLTournamentPersistence, ASavedSeasonOutsideWhatASeasonHoldsStartsAgain) {
+    struct Case { const char* name; std::vector<std::pair<std::string, engine::PrefStore::Value>> values; bool damaged; };
+    const Case cases[] = {
+        {"updatedIndex INT_MIN", {{"updatedIndex3", INT_MIN}}, true},
+        {"updatedIndex -2", {{"updatedIndex3", -2}}, true},
+        {"updatedIndex 60", {{"updatedIndex3", 60}}, true},
+        {"LastLeagueMatchIndex 1000", {{"LastLeagueMatchIndex3", 1000}}, true},
+        {"LastLeagueMatchIndex INT_MAX", {{"LastLeagueMatchIndex3", INT_MAX}}, true},
+        {"played INT_MAX", {{"KKRMatchPlayed3", INT_MAX}, {"KKRMatchWon3", INT_MAX}, {"KKRTotalPoint3", -2}}, true},
+        {"played 15", {{"MIMatchPlayed3", 15}, {"MIMatchWon3", 15}, {"MITotalPoint3", 30}}, true},
+        {"won + lost is not played", {{"MIMatchPlayed3", 3}, {"MIMatchWon3", 1}, {"MIMatchLost3", 1}, {"MITotalPoint3", 2}}, true},
+        {"lost below 0", {{"MIMatchPlayed3", 1}, {"MIMatchWon3", 2}, {"MIMatchLost3", -1}, {"MITotalPoint3", 4}}, true},
+        {"points not twice the wins", {{"MIMatchPlayed3", 2}, {"MIMatchWon3", 1}, {"MIMatchLost3", 1}, {"MITotalPoint3", 3}}, true},
+        {"run rate past 1.5", {{"SRHAvgRR3", 1.6f}}, true},
+        {"run rate below -1.5", {{"SRHAvgRR3", -1.6f}}, true},
+        {"a national team in a franchise pair", {{"Q1Teams03", 9}}, true},
+        {"no team at all", {{"FinalTeams13", -2}}, true},
+        {"a winner from another league", {{"plTournamentWonTeam3", 12}}, true},
+        {"a finish state past CHAMPION", {{"plTournamentFinishState3", 5}}, true},
+        {"a won flag of 2", {{"plTournamentWon3", 2}}, true},
+        {"the edges of a season", {{"updatedIndex3", 8}, {"LastLeagueMatchIndex3", -1}, {"MIMatchPlayed3", 4}, {"MIMatchWon3", 4},
+                                   {"MITotalPoint3", 8}, {"SRHAvgRR3", -1.5f}, {"KKRAvgRR3", 1.5f}, {"Q1Teams03", 7},
+                                   {"FinalTeams13", -1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto game = MakeGame(95, dir.path.string());
+        Tour();
+        // Another season, which must come through untouched.
+        Tour().InitTournament(8);
+        ASSERT_TRUE(Tour().UpdateResult(8, true));
+        std::map<std::string, engine::PrefStore::Value> other;
+        for (const auto& [key, value] : Prefs().Values())
+            if (SeasonKeys(8).count(key)) other[key] = value;
+        for (const auto& [key, value] : c.values) {
+            if (const int* i = std::get_if<int>(&value)) Prefs().SetInt(key, *i);
+            else Prefs().SetFloat(key, std::get<float>(value));
         }
+        Prefs().Flush();
+        engine::Log::BeginCapture();
+        Tour().InitTournament(3);
+        const std::vector<std::string> lines = engine::Log::EndCapture();
+        const bool said = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find("is damaged") != std::string::npos &&
+                   std::any_of(c.values.begin(), c.values.end(), [&](const auto& v) { return l.find(v.first) != std::string::npos; });
+        });
+        EXPECT_EQ(said, c.damaged);
+        EXPECT_EQ(fs::exists(dir.prefsFile() + ".damaged.1"), c.damaged);
+        if (c.damaged) {
+            // A new season: the first fixture of RCB is row 2, nothing counted twice, nothing out of range.
+            EXPECT_FALSE(Tour().TournamentComplete());
+            EXPECT_EQ(Tour().LastLeagueMatchIndex, -1);
+            EXPECT_EQ(Prefs().GetInt("updatedIndex3"), 1);
+            EXPECT_EQ(std::accumulate(Tour().MatchPlayed.begin(), Tour().MatchPlayed.end(), 0), 4);
+            EXPECT_EQ(Challenges().tournamentChallenge.bowlingTeamId, TEAM_IDS::KKR);
+            EXPECT_EQ(engine::PrefStore(dir.prefsFile()).GetInt("updatedIndex3"), 1) << "the new season is saved";
+        }
+        for (const auto& [key, value] : other) EXPECT_EQ(Prefs().Values().at(key), value) << key;
+        EXPECT_TRUE(Tour().UpdateResult(3, true));
+        Tour().InitTournament(3);
+        EXPECT_FALSE(fs::exists(dir.prefsFile() + ".damaged.2")) << "a restarted season loads as it is";
+    }
+}
+
+// The next match's chase is saved with the season: a reload or a restart plays the same chase, a new
+// stage or a reset draws a new one, and a damaged saved chase is drawn again.
+TEST(IPLTournamentPersistence, TheNextChaseComesBackTheSameAfterARestart) {
+    TempDir dir;
+    ChallengeDataBundle first, second;
+    {
+        auto game = MakeGame(101, dir.path.string());
+        Tour().InitTournament(0);
+        first = Challenges().tournamentChallenge;
+        ASSERT_TRUE(Tour().UpdateResult(0, true));
+        second = Challenges().tournamentChallenge;
+        EXPECT_NE(ChaseOf(second), ChaseOf(first));
+    }
+    for (uint64_t seed : {102u, 103u}) {
+        auto game = MakeGame(seed, dir.path.string());  // another seed would draw another chase
+        Tour().InitTournament(0);
+        EXPECT_EQ(Challenges().tournamentChallenge, second);
+        EXPECT_EQ(Challenges().CurrentChallenge(), second);
+    }
+    {
+        auto game = MakeGame(104, dir.path.string());
+        Prefs().SetInt("NextChaseCurrentWicket0", 10);
+        engine::Log::BeginCapture();
+        Tour().InitTournament(0);
+        EXPECT_FALSE(engine::Log::EndCapture().empty());
+        EXPECT_NE(ChaseOf(Challenges().tournamentChallenge), ChaseOf(second));
+        EXPECT_LT(Challenges().tournamentChallenge.currentWicket, 10);
+        const ChallengeDataBundle redrawn = Challenges().tournamentChallenge;
+        Tour().ResetTournamentForTeam(0);
+        Tour().InitTournament(0);
+        EXPECT_NE(ChaseOf(Challenges().tournamentChallenge), ChaseOf(redrawn));
     }
 }

@@ -357,3 +357,54 @@ TEST_F(UiFixture, TheTopmostIsFoundByDrawingOrderThroughTheTree) {
 }
 
 }  // namespace
+
+// Touches are made as they are replayed, in the order a script of every touch sorted by time (line
+// order kept for equal times) would give: overlapping swipes, taps of no length, lines out of order.
+TEST(InputScriptParse, TouchesAreMadeAsTheyAreReplayedInTimeOrder) {
+    const std::string text =
+        "{\"t\":1.5,\"type\":\"down\",\"x\":1,\"y\":1}\n"
+        "{\"t\":1.0,\"type\":\"swipe\",\"x\":0,\"y\":0,\"x2\":100,\"y2\":100,\"duration\":1.0}\n"
+        "{\"t\":1.2,\"type\":\"swipe\",\"x\":5,\"y\":5,\"x2\":50,\"y2\":500,\"duration\":0.3,\"finger\":2}\n"
+        "{\"t\":1.5,\"type\":\"tap\",\"x\":7,\"y\":7,\"duration\":0}\n"
+        "{\"t\":0.5,\"type\":\"back\"}\n"
+        "{\"t\":2.001,\"type\":\"up\",\"x\":1,\"y\":1}\n";
+    // The reference: every touch of every line, then a stable sort by time.
+    std::vector<InputScript::Timed> expected;
+    auto add = [&](double t, RawTouchEvent::Kind k, int64_t f, Vec2 p) { expected.push_back({t, {k, f, p}}); };
+    add(1.5, RawTouchEvent::Down, 0, {1, 1});
+    auto swipe = [&](double t, Vec2 a, Vec2 b, double d, int64_t f) {
+        const int steps = std::max(2, int(d / 0.016));
+        add(t, RawTouchEvent::Down, f, a);
+        for (int i = 1; i <= steps; ++i) add(t + d * i / steps, RawTouchEvent::Move, f, a + (b - a) * (float(i) / float(steps)));
+        add(t + d + 0.001, RawTouchEvent::Up, f, b);
+    };
+    swipe(1.0, {0, 0}, {100, 100}, 1.0, 0);
+    swipe(1.2, {5, 5}, {50, 500}, 0.3, 2);
+    add(1.5, RawTouchEvent::Down, 0, {7, 7});
+    add(1.5, RawTouchEvent::Up, 0, {7, 7});
+    add(0.5, RawTouchEvent::Back, 0, {});
+    add(2.001, RawTouchEvent::Up, 0, {1, 1});
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
+
+    std::string error;
+    auto script = InputScript::Parse(text, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->LineCount(), 6u);
+    const auto events = script->Events();
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].t, expected[i].t) << i;
+        EXPECT_EQ(events[i].event.kind, expected[i].event.kind) << i;
+        EXPECT_EQ(events[i].event.fingerId, expected[i].event.fingerId) << i;
+        EXPECT_EQ(events[i].event.position, expected[i].event.position) << i;
+    }
+    // Fed frame by frame, the same touches arrive, each by its frame.
+    size_t fed = 0;
+    for (double time = 0; !script->Finished(); time += 1.0 / 60) {
+        Input in;
+        script->FeedUntil(time, in);
+        while (fed < expected.size() && expected[fed].t <= time + 1e-9) ++fed;
+        EXPECT_EQ(script->Events().size(), expected.size() - fed) << time;
+    }
+    EXPECT_EQ(fed, expected.size());
+}

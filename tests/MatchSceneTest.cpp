@@ -461,3 +461,31 @@ TEST_F(MatchSceneTest, TheBoundaryBurstThrowsRibbonsOverTheHudAndTheSoundsReachT
     ASSERT_NE(ctrl->AppEvents, nullptr);
     EXPECT_NE(dynamic_cast<MatchAppLink*>(ctrl->AppEvents), nullptr);
 }
+
+// A ball is live from its release to its booked result, counted in unpaused game time; one that never
+// reaches a result (its flight stopped here) is reported as frozen once it passes the soak's limit.
+TEST_F(MatchSceneTest, ABallLiveLongerThanAnyBallTakesIsReportedFrozen) {
+    GamePlayController* c = GamePlayController::GetInstance();
+    FaceFirstBall();
+    EXPECT_EQ(c->LiveBallSeconds(), 0) << "not live before the release";
+    ASSERT_GT(RunToRelease(5), 0);
+    game.RunFor(6);
+    ASSERT_EQ(Named("ball_result").size(), 1u);
+    EXPECT_EQ(c->LiveBallSeconds(), 0) << "a booked ball is not live";
+    EXPECT_EQ(runchase::FrozenBall(), "");
+
+    game.RunFor(2.2);
+    TapNode("FaceButton");
+    ASSERT_GT(RunToRelease(5), 0);
+    c->Ball->node()->SetActive(false);  // the ball stops where it is and never gets a result
+    game.RunFor(10);
+    EXPECT_NEAR(c->LiveBallSeconds(), 10, 0.1);
+    TapNode("PauseButton");
+    game.RunFor(30);
+    EXPECT_NEAR(c->LiveBallSeconds(), 10.1, 0.1) << "paused time does not count";
+    EXPECT_EQ(runchase::FrozenBall(), "");
+    TapNode("BtnResume");
+    game.RunFor(22);
+    EXPECT_GT(c->LiveBallSeconds(), runchase::kLongestBallSeconds);
+    EXPECT_NE(runchase::FrozenBall().find("delivery 2 has been live for 3"), std::string::npos) << runchase::FrozenBall();
+}

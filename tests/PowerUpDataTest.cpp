@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "progression/PowerUpData.h"
+#include "progression/SavedKeys.h"
 
 namespace fs = std::filesystem;
 using PW = PW_ID;
@@ -244,4 +247,31 @@ TEST_F(MatchPowerUpSelectTest, CheckActiveWritesItsLineOnlyWithDebugOn) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("Active GOLD_STRENGTH : True"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("Active IRON_TIMING : False"), std::string::npos) << lines[1];
+}
+
+// Saved counts are outside data: a count below 0 reads as none, a count of another type is dropped.
+TEST(PowerUpData, DamagedSavedCountsAreNeverTrusted) {
+    TempDir dir;
+    std::ofstream(dir.prefsFile()) << "{\"version\": 1, \"values\": {\"PW_Count_0\": {\"i\": -5}, \"PW_Count_1\": {\"s\": \"5\"},"
+                                      " \"PW_Count_2\": {\"i\": 7}}}";
+    engine::GameOptions options;
+    options.dataDir = dir.path.string();
+    options.prefKeyTypes = SavedKeys::TypeOf;
+    engine::Log::BeginCapture();
+    auto game = std::make_unique<engine::Game>(options);
+    PowerUpData& data = Data();
+    const std::vector<std::string> lines = engine::Log::EndCapture();
+    EXPECT_EQ(data.GetPowerUpCount(PW::GOLD_STRENGTH), 0);
+    EXPECT_EQ(data.GetPowerUpCount(PW::GOLD_ACCURACY), 1) << "the dropped count reads as the initial one";
+    EXPECT_EQ(data.GetPowerUpCount(PW::GOLD_TIMING), 7);
+    auto said = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("\"PW_Count_1\" (must be an integer, not a string)"));
+    EXPECT_TRUE(said("PW_Count_0 = -5 is below 0"));
+    EXPECT_TRUE(fs::exists(dir.prefsFile() + ".damaged.1")) << "the damaged file is kept";
+    // With none left, the kind cannot be spent into a negative stock or chosen.
+    data.UsedPowerUp(PW::GOLD_STRENGTH);
+    EXPECT_EQ(data.GetPowerUpCount(PW::GOLD_STRENGTH), 0);
+    EXPECT_EQ(engine::PrefStore(dir.prefsFile()).GetInt("PW_Count_0", -1), 0);
 }

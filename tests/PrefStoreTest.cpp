@@ -10,11 +10,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
@@ -101,7 +107,7 @@ TEST_F(PrefStoreTest, AKeyOfAnotherTypeGivesTheDefault) {
 TEST_F(PrefStoreTest, AFileThatIsNotAPreferenceFileIsMovedAsideAndTheStoreStartsFromDefaults) {
     const std::vector<std::string> damaged = {
         "",
-        "{\"version\": 1, \"values\": {\"coins\": {\"i\": 5}",  // cut short
+        "{\"version\": 1, \"values\": {\"coins\": {\"i\": ",  // cut short before any whole entry
         "not json at all",
         "[1, 2, 3]",
         "{\"version\": 1}",
@@ -177,6 +183,151 @@ TEST_F(PrefStoreTest, BadEntriesAreDroppedOneByOneAndEveryGoodEntryIsKept) {
     EXPECT_TRUE(Log::EndCapture().empty());
     EXPECT_EQ(again.Values(), s.Values());
     EXPECT_FALSE(fs::exists(path + ".damaged.2"));
+}
+
+// A save written by the store, in its own format or in the older one spread over three lines per
+// entry, then damaged the way a disk or an editor damages files.
+TEST_F(PrefStoreTest, AFileThatIsNoLongerJsonKeepsEveryEntryThatCanStillBeRead) {
+    std::string own;
+    {
+        PrefStore s(path);
+        for (int k = 0; k < 6; ++k) s.SetInt("n" + std::to_string(k), k * 11);
+        s.SetString("name", "Ravi");
+        ASSERT_TRUE(s.Flush());
+        own = Read(path);
+    }
+    const std::string older =
+        "{\n \"values\": {\n  \"n0\": {\n   \"i\": 0\n  },\n  \"n1\": {\n   \"i\": 11\n  },\n  \"n2\": {\n   \"i\": 22\n"
+        "  },\n  \"n3\": {\n   \"i\": 33\n  },\n  \"n4\": {\n   \"i\": 44\n  },\n  \"n5\": {\n   \"i\": 55\n  },\n"
+        "  \"name\": {\n   \"s\": \"Ravi\"\n  }\n },\n \"version\": 1\n}\n";
+    auto at = [](const std::string& text, const std::string& what) { return text.find(what); };
+    struct Case { const char* name; std::string text; std::vector<std::string> lost; };
+    auto replaced = [](std::string t, size_t i, char c) {
+        EXPECT_LT(i, t.size());
+        if (i < t.size()) t[i] = c;
+        return t;
+    };
+    const Case cases[] = {
+        {"own, two bytes short", own.substr(0, own.size() - 2), {}},
+        {"own, cut inside the last entry", own.substr(0, at(own, "\"Ravi\"") + 3), {"name"}},
+        {"own, a byte that is not UTF-8 in a key", replaced(own, at(own, "n2") + 1, '\xff'), {"n2"}},
+        {"own, a stray byte in a value", replaced(own, at(own, "33"), 'x'), {"n3"}},
+        {"own, a brace lost", replaced(own, at(own, "{\"i\":44}"), ' '), {"n4"}},
+        {"older, two bytes short", older.substr(0, older.size() - 2), {}},
+        {"older, a stray byte in a value", replaced(older, at(older, "33"), 'x'), {"n3"}},
+        {"older, a byte that is not UTF-8 in a value", replaced(older, at(older, "Ravi"), '\x80'), {"name"}},
+    };
+    for (const Case& c : cases) {
+        Write(path, c.text);
+        Log::BeginCapture();
+        PrefStore s(path);
+        std::vector<std::string> lines = Log::EndCapture();
+        for (int k = 0; k < 6; ++k) {
+            const std::string key = "n" + std::to_string(k);
+            const bool lost = std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end();
+            EXPECT_EQ(s.HasKey(key), !lost) << c.name << ": " << key;
+            if (!lost) EXPECT_EQ(s.GetInt(key), k * 11) << c.name;
+        }
+        EXPECT_EQ(s.HasKey("name"), c.lost.empty() || c.lost[0] != "name") << c.name;
+        ASSERT_TRUE(fs::exists(path + ".damaged.1")) << c.name;
+        EXPECT_EQ(Read(path + ".damaged.1"), c.text) << c.name << ": the damaged file is kept as it was";
+        EXPECT_FALSE(lines.empty()) << c.name;
+        ASSERT_TRUE(s.Flush());
+        EXPECT_EQ(PrefStore(path).Values(), s.Values()) << c.name << ": what was kept is saved whole again";
+        fs::remove(path + ".damaged.1");
+    }
+}
+
+TEST_F(PrefStoreTest, AKnownKeyOfAnotherTypeIsDroppedAndTheFileKeptAside) {
+    auto types = [](const std::string& key) -> std::optional<PrefStore::Type> {
+        if (key.rfind("count_", 0) == 0) return PrefStore::Type::Int;
+        if (key == "rate") return PrefStore::Type::Float;
+        return std::nullopt;
+    };
+    const std::string text =
+        "{\"version\": 1, \"values\": {\"count_0\": {\"s\": \"5\"}, \"count_1\": {\"i\": 4}, \"rate\": {\"i\": 1},"
+        " \"free\": {\"s\": \"x\"}}}";
+    Write(path, text);
+    Log::BeginCapture();
+    PrefStore s(path, types);
+    std::vector<std::string> lines = Log::EndCapture();
+    EXPECT_FALSE(s.HasKey("count_0"));
+    EXPECT_FALSE(s.HasKey("rate"));
+    EXPECT_EQ(s.GetInt("count_1"), 4);
+    EXPECT_EQ(s.GetString("free"), "x");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"count_0\"") != std::string::npos; }), 1);
+    EXPECT_EQ(Read(path + ".damaged.1"), text);
+    EXPECT_FALSE(s.Accepts("count_9", PrefStore::Value(std::string("1"))));
+    EXPECT_TRUE(s.Accepts("count_9", PrefStore::Value(1)));
+}
+
+TEST_F(PrefStoreTest, ASaveLargerThanTheBoundIsMovedAsideAndNeverWritten) {
+    std::string big = "{\"version\": 1, \"values\": {\"coins\": {\"s\": \"";
+    big.append(PrefStore::kMaxFileBytes, 'a');
+    big += "\"}}}";
+    Write(path, big);
+    Log::BeginCapture();
+    PrefStore s(path);
+    std::vector<std::string> lines = Log::EndCapture();
+    EXPECT_TRUE(s.Values().empty());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(path + ".damaged.1"), big.size());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("too large"), std::string::npos) << lines[0];
+
+    // A store that would pass the bound keeps the save on disk as it was.
+    s.SetInt("coins", 3);
+    ASSERT_TRUE(s.Flush());
+    s.SetString("huge", std::string(PrefStore::kMaxFileBytes, 'b'));
+    Log::BeginCapture();
+    EXPECT_FALSE(s.Flush());
+    Log::EndCapture();
+    EXPECT_EQ(PrefStore(path).Values().size(), 1u);
+}
+
+// A FIFO, a socket or a device in the save's place is refused at once, never waited on.
+TEST_F(PrefStoreTest, ASpecialFileInTheSavesPlaceIsRefusedAtOnce) {
+    struct Case { const char* name; std::function<void()> make; };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"socket", [&] {
+             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             ASSERT_LT(path.size(), sizeof addr.sun_path);
+             std::strcpy(addr.sun_path, path.c_str());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             ::close(fd);
+         }},
+        {"device", [&] { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        Log::BeginCapture();
+        PrefStore s(path);
+        std::vector<std::string> lines = Log::EndCapture();
+        EXPECT_FALSE(s.Saving()) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find("not a regular file"), std::string::npos) << lines[0];
+        fs::remove(path);
+    }
+}
+
+// A link planted beside the save is never written through: the temporary file is the flush's own.
+TEST_F(PrefStoreTest, AFlushNeverWritesThroughALink) {
+    const fs::path victim = dir / "victim";
+    Write(victim, "precious");
+    for (const std::string& name : {std::string("preferences.json.tmp"), "preferences.json.tmp." + std::to_string(::getpid()) + ".1"})
+        fs::create_symlink(victim, dir / name);
+    PrefStore s(path);
+    s.SetInt("coins", 5);
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(Read(victim), "precious");
+    EXPECT_EQ(PrefStore(path).GetInt("coins"), 5);
+    EXPECT_FALSE(fs::is_symlink(path));
+    s.RemoveStaleTemporaries();
+    EXPECT_EQ(Read(victim), "precious") << "the links go, their targets stay";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "preferences.json.tmp")));
 }
 
 TEST_F(PrefStoreTest, EachDamagedCopyIsKeptAFewAtMost) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <variant>
 
@@ -15,6 +17,7 @@
 #include "engine/scene/Text.h"
 #include "progression/LegacySaveImport.h"
 #include "progression/ProfileManager.h"
+#include "progression/SavedKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -335,4 +338,58 @@ TEST(LegacySaveImport, ALargeFileShowsAFewLines) {
     EXPECT_TRUE(Contains(t, "\nType: int   Key: k19999   value: 19999\n")) << t;
     EXPECT_EQ(t.substr(t.size() - 24), "\nSucessfully Applied ...");
     EXPECT_EQ(label.text, t);
+}
+
+// The older file is outside data: its values are checked as the save's are, and the file is only read.
+TEST(LegacySaveImport, ValuesAreCheckedAsTheSavesAreAndTheFileIsNeverChanged) {
+    struct Case {
+        const char* name;
+        std::string xml;  // empty: made by `make`
+        std::function<void(const fs::path&)> make;
+        std::vector<std::pair<std::string, engine::PrefStore::Value>> stored;
+        std::vector<std::string> absent;
+        bool failed;
+    };
+    const std::string head = "<?xml version='1.0' ?>\n<map>\n";
+    const Case cases[] = {
+        {"a count below 0", head + "<int name=\"PW_Count_0\" value=\"-5\" />\n<int name=\"PW_Count_1\" value=\"4\" />\n</map>\n", {},
+         {{"PW_Count_0", 0}, {"PW_Count_1", 4}}, {}, false},
+        {"a known key of another type", head + "<string name=\"PW_Count_2\" value=\"9\" />\n<float name=\"KKRAvgRR0\" value=\"0.5\" />\n"
+                                               "<int name=\"KKRAvgRR1\" value=\"1\" />\n</map>\n", {},
+         {{"KKRAvgRR0", 0.5f}}, {"PW_Count_2", "KKRAvgRR1"}, false},
+        {"a file past the bound", "", [](const fs::path& p) {
+             std::ofstream out(p, std::ios::binary);
+             out << "<?xml version='1.0' ?>\n<map>\n";
+             const std::string entry = "<int name=\"coins\" value=\"1\" />\n";
+             for (size_t n = 0; n * entry.size() <= LegacySaveImport::kMaxFileBytes; ++n) out << entry;
+             out << "</map>\n";
+         }, {}, {"coins"}, true},
+        {"a FIFO", "", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, {}, {"coins"}, true},
+    };
+    for (const Case& c : cases) {
+        LegacyRoot scratch;
+        if (c.make) {
+            fs::create_directories(scratch.prefsFile().parent_path());
+            c.make(scratch.prefsFile());
+        } else {
+            scratch.WriteFile(c.xml);
+        }
+        const auto status = fs::status(scratch.prefsFile());
+        const auto size = fs::is_regular_file(status) ? fs::file_size(scratch.prefsFile()) : 0;
+        const auto time = fs::last_write_time(scratch.prefsFile());
+        engine::GameOptions o;
+        o.prefKeyTypes = SavedKeys::TypeOf;
+        engine::Game game(o);
+        scratch.Use(game);
+        LegacySaveImport import;
+        engine::Log::BeginCapture();
+        import.Start();
+        engine::Log::EndCapture();
+        EXPECT_EQ(import.Failed(), c.failed) << c.name;
+        for (const auto& [key, value] : c.stored) EXPECT_EQ(game.prefs().Values().at(key), value) << c.name << " " << key;
+        for (const std::string& key : c.absent) EXPECT_FALSE(game.prefs().HasKey(key)) << c.name << " " << key;
+        EXPECT_EQ(fs::status(scratch.prefsFile()).type(), status.type()) << c.name;
+        if (fs::is_regular_file(status)) EXPECT_EQ(fs::file_size(scratch.prefsFile()), size) << c.name;
+        EXPECT_EQ(fs::last_write_time(scratch.prefsFile()), time) << c.name << ": the older file is left as it was";
+    }
 }

@@ -4,3 +4,8 @@
 extern "C" int IMG_SavePNG(SDL_Surface*, const char*) {
     return SDL_SetError("screenshots are a desktop feature, not in the browser build");
 }
+
+extern "C" int IMG_SavePNG_RW(SDL_Surface*, SDL_RWops* dst, int freedst) {
+    if (dst && freedst) SDL_RWclose(dst);
+    return SDL_SetError("screenshots are a desktop feature, not in the browser build");
+}

@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
+#include "progression/SavedKeys.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     options.seed = cl->seed;
     options.dataDir = cl->dataDir;
     options.eventsPath = cl->events.empty() ? "-" : cl->events;  // "-": the browser's console
+    options.prefKeyTypes = SavedKeys::TypeOf;
     web->game = std::make_unique<engine::Game>(options);
     if (!web->game->renderer()) {
         engine::Log::Error("Cannot draw on the page's canvas");

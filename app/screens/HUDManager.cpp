@@ -50,6 +50,7 @@ void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, floa
         return;
     }
     bookedDelivery_ = delivery;
+    if (GamePlayController* live = GamePlayController::GetInstance()) live->BallBooked();
     const int runs = std::max(score, 0) + addedRun;
     ChallengeManager& challenges = *ChallengeManager::GetInstance();
     challenges.UpdateScore(runs, score == -1);

@@ -1,5 +1,10 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,9 +43,29 @@ const char* LevelName(LogLevel level) {
     return "info";
 }
 
+// The log is appended to, never through a link, and only when it is a regular file: a FIFO or a
+// device in its place is refused at once (said on stderr) rather than waited on.
 void OpenFile(LogState& s) {
-    s.file = std::fopen(s.path.c_str(), "a");
+    s.file = nullptr;
     s.fileBytes = 0;
+    int fd = ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
+    if (fd < 0) {
+        const char* why = errno == ELOOP ? "it is a link" : errno == EINVAL || errno == ENXIO ? "it is not a regular file"
+                                                                                            : std::strerror(errno);
+        std::fprintf(stderr, "[warning] Cannot write the log file %s (%s); logging to stderr only\n", s.path.c_str(), why);
+        return;
+    }
+    s.file = ::fdopen(fd, "a");
+    if (!s.file) {
+        ::close(fd);
+        return;
+    }
     if (s.file && std::fseek(s.file, 0, SEEK_END) == 0) {
         long at = std::ftell(s.file);
         if (at > 0) s.fileBytes = size_t(at);

@@ -45,6 +45,8 @@ public:
     void PushMove(Vec2 p, int64_t finger = 0, double time = RawTouchEvent::kNow) { Push({RawTouchEvent::Move, finger, p, time}); }
     void PushUp(Vec2 p, int64_t finger = 0, double time = RawTouchEvent::kNow) { Push({RawTouchEvent::Up, finger, p, time}); }
     void PushBack(double time = RawTouchEvent::kNow) { Push({RawTouchEvent::Back, 0, {}, time}); }
+    // Events pushed and not yet taken into a frame (some wait a frame to keep a touch's order).
+    size_t PendingEvents() const { return queue_.size(); }
 
     // Applies the presses due by game time `now` to the touches (one input step): a touch that ended
     // in the last step is gone, the others are stationary until a press moves them. A finger that

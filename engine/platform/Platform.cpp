@@ -8,11 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -29,11 +28,12 @@ bool HoldsGameFiles(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p / "data", ec) && fs::is_directory(p / "assets", ec);
 }
+}  // namespace
 
 // $RUNCHASE_ROOT; else the installed layout (<prefix>/bin/runchase beside <prefix>/share/runchase);
 // else the nearest folder above the binary holding data/ and assets/ (a build inside the source
 // tree); else the source tree the binary was built from.
-std::string FindRoot() {
+std::string Platform::FindRoot() {
     if (const char* env = std::getenv("RUNCHASE_ROOT"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -45,19 +45,20 @@ std::string FindRoot() {
     }
     return RUNCHASE_SOURCE_DIR;
 }
-}  // namespace
 
 Platform::Platform() : root_(FindRoot()) { Log::Info("Game files from " + root_); }
 
-std::optional<std::string> Platform::ReadAllText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("Cannot read " + path);
-        return std::nullopt;
+std::optional<std::string> Platform::ReadAllText(const std::string& path, size_t maxBytes, std::string* why) {
+    std::string text, error;
+    switch (ReadRegularFile(path, maxBytes, text, error)) {
+        case FileRead::Read: return text;
+        case FileRead::Missing: error = "it does not exist"; break;
+        case FileRead::TooLarge: error = "it is larger than " + std::to_string(maxBytes) + " bytes"; break;
+        case FileRead::Unreadable: break;
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    Log::Warning("Cannot read " + path + " (" + error + ")");
+    if (why) *why = error;
+    return std::nullopt;
 }
 
 std::unique_ptr<pugi::xml_document> Platform::ParseXml(const std::string& text) {

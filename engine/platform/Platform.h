@@ -14,8 +14,11 @@ class Platform {
 public:
     Platform();
 
-    // The whole text of a file, or nothing (with a log line) when it cannot be read.
-    static std::optional<std::string> ReadAllText(const std::string& path);
+    static constexpr size_t kMaxReadBytes = size_t(64) << 20;
+    // The whole text of a regular file of at most `maxBytes`, or nothing (with a log line, and `why`
+    // when asked) when it cannot be read. A FIFO, socket or device is refused without waiting.
+    static std::optional<std::string> ReadAllText(const std::string& path, size_t maxBytes = kMaxReadBytes,
+                                                  std::string* why = nullptr);
     // Parses XML text; nothing (with a log line) when it is not well-formed.
     static std::unique_ptr<pugi::xml_document> ParseXml(const std::string& text);
 
@@ -25,6 +28,8 @@ public:
     // Where the game's assets/ and data/ folders are: $RUNCHASE_ROOT, the install prefix's
     // share/runchase, a folder above the binary, or the source tree.
     const std::string& Root() const { return root_; }
+    // The same folder, found without a Platform (the command line checks paths before the game starts).
+    static std::string FindRoot();
     void SetRoot(std::string root) { root_ = std::move(root); }
 
     // The installed game's identifier, from the setting "application_identifier".

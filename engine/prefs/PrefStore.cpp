@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Utf8.h"
 
 namespace engine {
@@ -24,36 +25,74 @@ using nlohmann::json;
 
 namespace {
 
-enum class ReadResult { Missing, Read, Unreadable };
-
-// The whole file; `error` says why it could not be read.
-ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = std::strerror(errno);
-        return ReadResult::Unreadable;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
-        ::close(fd);
-        return ReadResult::Unreadable;
-    }
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            return ReadResult::Unreadable;
+// The entries of a file that is no longer JSON: each `"key": {...}` that parses on its own. After a
+// piece that does not parse, reading goes on at the next line (a save has one entry per line; older
+// saves spread an entry over three lines, which the same rule also reads).
+std::vector<std::pair<std::string, json>> SalvageEntries(const std::string& text) {
+    std::vector<std::pair<std::string, json>> found;
+    size_t pos = 0;
+    if (size_t values = text.find("\"values\""); values != std::string::npos)
+        if (size_t brace = text.find('{', values); brace != std::string::npos) pos = brace + 1;
+    auto skipBlanks = [&](size_t i) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == ','))
+            ++i;
+        return i;
+    };
+    // The end of the string or object starting at `i` (one past it), or npos.
+    auto endOfString = [&](size_t i) {
+        for (size_t k = i + 1; k < text.size() && text[k] != '\n'; ++k) {
+            if (text[k] == '\\') ++k;
+            else if (text[k] == '"') return k + 1;
         }
-        text.append(buffer, size_t(n));
+        return std::string::npos;
+    };
+    // A typed value is a flat object: a second brace outside a string ends the attempt, so a damaged
+    // file is read in time in proportion to its size.
+    auto endOfObject = [&](size_t i) {
+        int depth = 0;
+        for (size_t k = i; k < text.size(); ++k) {
+            if (text[k] == '"') {
+                k = endOfString(k);
+                if (k == std::string::npos) return k;
+                --k;
+            } else if (text[k] == '{') {
+                if (++depth > 1) return std::string::npos;
+            } else if (text[k] == '}' && --depth == 0) return k + 1;
+        }
+        return std::string::npos;
+    };
+    while ((pos = skipBlanks(pos)) < text.size()) {
+        if (text[pos] == '"') {
+            const size_t keyEnd = endOfString(pos);
+            size_t colon = keyEnd == std::string::npos ? keyEnd : skipBlanks(keyEnd);
+            if (colon < text.size() && text[colon] == ':') {
+                const size_t open = skipBlanks(colon + 1);
+                const size_t end = open < text.size() && text[open] == '{' ? endOfObject(open) : std::string::npos;
+                if (end != std::string::npos) {
+                    json key = json::parse(text.begin() + long(pos), text.begin() + long(keyEnd), nullptr, false);
+                    json value = json::parse(text.begin() + long(open), text.begin() + long(end), nullptr, false);
+                    if (key.is_string() && value.is_object()) {
+                        found.emplace_back(key.get<std::string>(), std::move(value));
+                        pos = end;
+                        continue;
+                    }
+                }
+            }
+        }
+        const size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
     }
-    ::close(fd);
-    return ReadResult::Read;
+    return found;
+}
+
+const char* TypeName(PrefStore::Type t) {
+    switch (t) {
+        case PrefStore::Type::Int: return "an integer";
+        case PrefStore::Type::Float: return "a number";
+        case PrefStore::Type::String: return "a string";
+    }
+    return "a value";
 }
 
 // One saved value, {"i": int} | {"f": float} | {"s": "text"}; false with `why` for anything else.
@@ -104,6 +143,29 @@ bool DecodeValue(const json& v, PrefStore::Value& out, std::string& why) {
 
 }  // namespace
 
+bool PrefStore::Accepts(const std::string& key, const Value& value, std::string* why) const {
+    if (!keyTypes_) return true;
+    const std::optional<Type> want = keyTypes_(key);
+    if (!want) return true;
+    const Type have = std::holds_alternative<int>(value) ? Type::Int
+                      : std::holds_alternative<float>(value) ? Type::Float
+                                                             : Type::String;
+    if (have == *want) return true;
+    if (why) *why = std::string("must be ") + TypeName(*want) + ", not " + TypeName(have);
+    return false;
+}
+
+bool PrefStore::TakeEntry(const std::string& key, const json& value) {
+    Value v;
+    std::string why;
+    if (DecodeValue(value, v, why) && Accepts(key, v, &why)) {
+        values_[key] = std::move(v);
+        return true;
+    }
+    Log::Error("Preference file " + path_ + " is damaged: dropped \"" + ValidUtf8(key) + "\" (" + why + ")");
+    return false;
+}
+
 // The file holds {"version": 1, "values": {"key": {"i": 3} | {"f": 1.5} | {"s": "text"}}}, so that a
 // value keeps its type across a save.
 void PrefStore::Open(std::string path) {
@@ -111,39 +173,52 @@ void PrefStore::Open(std::string path) {
     values_.clear();
     dirty_ = false;
     saving_ = true;
+    notSavingReason_.clear();
     flushFailing_ = false;
     if (path_.empty()) return;
 
     std::string text, error;
-    switch (ReadWholeFile(path_, text, error)) {
-        case ReadResult::Missing: return;
-        case ReadResult::Unreadable:
+    auto startAfresh = [&](const std::string& what) {
+        std::string aside = KeepDamagedCopy(/*move=*/true);
+        Log::Error("Preference file " + path_ + " is " + what + "; " +
+                   (aside.empty() ? std::string("it could not be moved aside") : "moved to " + aside) +
+                   ", starting from defaults");
+    };
+    switch (ReadRegularFile(path_, kMaxFileBytes, text, error)) {
+        case FileRead::Missing: return;
+        case FileRead::Unreadable:
             saving_ = false;
+            notSavingReason_ = "it could not be read, so it was left as it was";
             Log::Error("Cannot read the preference file " + path_ + " (" + error +
                        "); it is left as it is and this run saves nothing");
             return;
-        case ReadResult::Read: break;
+        case FileRead::TooLarge:
+            startAfresh("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, too large for a preference file");
+            return;
+        case FileRead::Read: break;
     }
 
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
-        std::string aside = KeepDamagedCopy(/*move=*/true);
-        Log::Error("Preference file " + path_ + " is damaged (not a preference file); " +
-                   (aside.empty() ? std::string("it could not be moved aside") : "moved to " + aside) +
-                   ", starting from defaults");
-        return;
-    }
     int bad = 0;
-    const json& values = doc["values"];
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        Value v;
-        std::string why;
-        if (DecodeValue(it.value(), v, why)) {
-            values_[it.key()] = std::move(v);
-        } else {
-            ++bad;
-            Log::Error("Preference file " + path_ + " is damaged: dropped \"" + it.key() + "\" (" + why + ")");
+    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        // No longer JSON (cut short, a bad byte): every entry that still reads is kept.
+        const auto entries = SalvageEntries(text);
+        for (const auto& [key, value] : entries)
+            if (!TakeEntry(key, value)) ++bad;
+        if (values_.empty()) {
+            startAfresh("damaged (not a preference file)");
+            return;
         }
+        Log::Error("Preference file " + path_ + " is damaged (not JSON); " + std::to_string(values_.size()) +
+                   " entries could still be read");
+        ++bad;
+    } else if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+        startAfresh("damaged (not a preference file)");
+        return;
+    } else {
+        const json& values = doc["values"];
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (!TakeEntry(it.key(), it.value())) ++bad;
     }
     if (bad > 0) {
         std::string aside = KeepDamagedCopy(/*move=*/false);
@@ -152,6 +227,25 @@ void PrefStore::Open(std::string path) {
                                   : "the damaged file is kept as " + aside));
         dirty_ = true;  // the next flush writes the good entries back
     }
+}
+
+void PrefStore::StopSaving(const std::string& why) {
+    saving_ = false;
+    notSavingReason_ = why;
+}
+
+void PrefStore::RemoveStaleTemporaries() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::path file(path_);
+    fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) stale.push_back(it->path());
+    }
+    for (const fs::path& p : stale) fs::remove(p, ec);  // a link goes itself, never its target
 }
 
 std::string PrefStore::KeepDamagedCopy(bool move) {
@@ -227,30 +321,50 @@ void PrefStore::ReportFlushError(const std::string& text) {
 
 bool PrefStore::Flush() {
     if (path_.empty()) { dirty_ = false; return true; }
-    if (!saving_) return false;  // said once when the file could not be read
-    std::string text;
+    if (!saving_) return false;  // said once when saving stopped
+    // One entry per line, so that a damaged file still gives back every line that is whole.
+    std::string text = "{\"version\": 1, \"values\": {";
     try {
-        json values = json::object();
+        bool first = true;
         for (const auto& [key, v] : values_) {
-            if (std::holds_alternative<int>(v)) values[key] = {{"i", std::get<int>(v)}};
+            json value;
+            if (std::holds_alternative<int>(v)) value = {{"i", std::get<int>(v)}};
             else if (std::holds_alternative<float>(v)) {
                 float f = std::get<float>(v);
-                values[key] = {{"f", std::isfinite(f) ? f : 0.0f}};
-            } else values[key] = {{"s", std::get<std::string>(v)}};
+                value = {{"f", std::isfinite(f) ? f : 0.0f}};
+            } else value = {{"s", std::get<std::string>(v)}};
+            // Every text in the store is valid UTF-8; replacing stays as the last guard against a throw.
+            text += first ? "\n" : ",\n";
+            text += json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+            text += ": ";
+            text += value.dump(-1, ' ', false, json::error_handler_t::replace);
+            first = false;
         }
-        // Every text in the store is valid UTF-8; replacing stays as the last guard against a throw.
-        text = json{{"version", 1}, {"values", values}}.dump(1, ' ', false, json::error_handler_t::replace);
-        text += '\n';
+        text += "\n}}\n";
     } catch (const std::exception& e) {
         ReportFlushError("Cannot save preferences to " + path_ + ": " + e.what());
+        return false;
+    }
+    // What could not be read back is not written: the save on disk stays as it was.
+    if (text.size() > kMaxFileBytes) {
+        ReportFlushError("Cannot save preferences to " + path_ + ": the save would be larger than " +
+                         std::to_string(kMaxFileBytes >> 20) + " MiB");
         return false;
     }
 
     std::error_code ec;
     fs::path target(path_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary file of this flush's own, created exclusively: a link or another writer's file of
+    // that name is never written through.
+    static unsigned serial = 0;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         ReportFlushError("Cannot write preferences to " + tmp + ": " + std::strerror(errno));
         return false;
@@ -277,6 +391,7 @@ bool PrefStore::Flush() {
         dirty_ = false;
         ++flushCount_;
         flushFailing_ = false;
+        if (afterFlush) afterFlush();
         return true;
     }
     ReportFlushError("Cannot save preferences to " + path_ + ": " + std::strerror(errno));

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -1189,15 +1193,75 @@ SDL_Surface* SdlRenderer::ReadBack() {
     return s;
 }
 
+namespace {
+// An SDL stream that appends what is written to a string: the PNG is made in memory and then written
+// with every write checked, since SDL_image does not report a failed close (a full disk).
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* r) -> Sint64 { return Sint64(static_cast<std::string*>(r->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        const Sint64 size = Sint64(static_cast<std::string*>(r->hidden.unknown.data1)->size());
+        return whence == RW_SEEK_CUR && offset == 0 ? size : whence == RW_SEEK_END && offset == 0 ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(r->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes `bytes` to `path`; false with `error` on any failed write or close.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing was written";
+            ::close(fd);
+            return false;
+        }
+        data += n;
+        left -= size_t(n);
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool SdlRenderer::SavePNG(const std::string& path) {
     SDL_Surface* s = surface_;
     SDL_Surface* copy = nullptr;
     if (!s) s = copy = ReadBack();
     if (!s) return false;
-    int rc = IMG_SavePNG(s, path.c_str());
+    std::string png;
+    SDL_RWops* out = StringWriter(png);
+    int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
     if (copy) SDL_FreeSurface(copy);
     if (rc != 0) {
         Log::Error("Cannot save the screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    std::string error;
+    if (!WriteWholeFile(path, png, error)) {
+        Log::Error("Cannot save the screenshot " + path + ": " + error);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@ extern "C" {
 #endif
 
 int IMG_SavePNG(SDL_Surface* surface, const char* file);
+int IMG_SavePNG_RW(SDL_Surface* surface, SDL_RWops* dst, int freedst);
 #define IMG_GetError SDL_GetError
 
 #ifdef __cplusplus
