@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/FrameReport.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
-#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -18,9 +18,7 @@
 #include "engine/scenes/SceneManager.h"
 
 int main(int argc, char** argv) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point started = Clock::now();
-    auto msSince = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
+    const runchase::FrameReport::Clock::time_point started = runchase::FrameReport::Clock::now();
     int exitCode = 0;
     std::optional<runchase::CommandLine> cl = runchase::ParseCommandLine(argc, argv, exitCode);
     if (!cl) return exitCode;
@@ -67,21 +65,13 @@ int main(int argc, char** argv) {
         shotTaken = true;
     };
 
-    // --frame-stats: the wall time of every frame's work (in the window: events, ticks, update,
-    // drawing and presenting).
-    std::optional<engine::FrameStats> stats;
-    if (cl->frameStats) stats.emplace();
-    // A frame in which a new scene was built or its pictures rasterised is a load, counted apart
-    // from the frames in play.
-    auto loadMark = [&] {
-        return game.world().SceneGeneration() + (game.renderer() ? game.renderer()->ScenesPrepared() : 0);
+    std::optional<runchase::FrameReport> stats;
+    if (cl->frameStats) stats.emplace(started);
+    auto frameStart = [&] {
+        if (stats) stats->FrameStart(game);
     };
-    auto frameDone = [&](Clock::time_point frameStart, uint64_t markBefore) {
-        if (!stats) return;
-        const double ms = msSince(frameStart);
-        if (loadMark() != markBefore) stats->AddLoad(ms);
-        else stats->Add(ms);
-        stats->FirstFrame(msSince(started));
+    auto frameDone = [&] {
+        if (stats) stats->FrameDone(game);
     };
 
     const double endTime = cl->seconds.value_or(-1);
@@ -89,14 +79,13 @@ int main(int argc, char** argv) {
     if (cl->headless) {
         const double dt = options.headlessFrameDelta;
         while (!game.QuitRequested() && !timeUp()) {
-            const Clock::time_point frameStart = Clock::now();
-            const uint64_t scene = loadMark();
+            frameStart();
             double step = dt;
             if (cl->at && !shotTaken && *cl->at > game.clock().frameTime) step = std::min(step, *cl->at - game.clock().frameTime);
             if (endTime > 0) step = std::min(step, endTime - game.clock().frameTime);
             if (script) script->FeedUntil(game.clock().frameTime + step, game.input());
             game.Step(step);
-            frameDone(frameStart, scene);
+            frameDone();
             maybeScreenshot();
         }
     } else {
@@ -104,8 +93,7 @@ int main(int argc, char** argv) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
         while (!game.QuitRequested() && !timeUp()) {
-            const Clock::time_point frameStart = Clock::now();
-            const uint64_t scene = loadMark();
+            frameStart();
             if (!window->PumpEvents(game.input())) break;
             runchase::OnWindowFocus(game, window->FocusLost());
             Uint64 now = SDL_GetPerformanceCounter();
@@ -113,7 +101,7 @@ int main(int argc, char** argv) {
             last = now;
             if (script) script->FeedUntil(game.clock().frameTime + dt, game.input());
             game.Frame(dt);
-            frameDone(frameStart, scene);
+            frameDone();
             maybeScreenshot();
         }
     }
@@ -121,29 +109,7 @@ int main(int argc, char** argv) {
         cl->at.reset();
         maybeScreenshot();
     }
-    if (stats) {
-        const uint64_t stalls = game.renderer() ? game.renderer()->RasterStalls() : 0;
-        const uint64_t dropped = game.renderer() ? game.renderer()->FramesDropped() : 0;
-        std::fprintf(stderr,
-                     "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 8 ms, %llu over 16.7 ms; "
-                     "first frame %.0f ms after start; %llu scene loads, longest %.0f ms; %llu pictures rasterised in play; "
-                     "%llu frames not drawn while the last was on its way to the screen\n",
-                     (unsigned long long)stats->Frames(), stats->MedianMs(), stats->P99Ms(), stats->WorstMs(),
-                     (unsigned long long)stats->Over(8), (unsigned long long)stats->Over(16.7), stats->FirstFrameMs(),
-                     (unsigned long long)stats->Loads(), stats->WorstLoadMs(), (unsigned long long)stalls,
-                     (unsigned long long)dropped);
-        game.events().Emit("frame_stats", {{"frames", stats->Frames()},
-                                           {"median_ms", stats->MedianMs()},
-                                           {"p99_ms", stats->P99Ms()},
-                                           {"worst_ms", stats->WorstMs()},
-                                           {"over_8_ms", stats->Over(8)},
-                                           {"over_16_7_ms", stats->Over(16.7)},
-                                           {"first_frame_ms", stats->FirstFrameMs()},
-                                           {"loads", stats->Loads()},
-                                           {"worst_load_ms", stats->WorstLoadMs()},
-                                           {"raster_stalls", stalls},
-                                           {"dropped_frames", dropped}});
-    }
+    if (stats) stats->Report(game);
     // A run that could not save, or could not write its events, does not end as a success.
     if (!runchase::ShutDownGame(game) && exitCode == 0) exitCode = 1;
     return exitCode;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/FrameReport.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@ struct WebGame {
     unsigned storedFlushes = 0;
     int gameFramesPerFrame = 1;  // the page's speed parameter: game frames run per browser frame
     bool ended = false;
+    std::optional<runchase::FrameReport> frameStats;  // frame-stats=1
 };
 WebGame* web = nullptr;
 
@@ -43,6 +45,7 @@ void StoreSavesAfterFlush() {
 void End(int exitCode) {
     web->ended = true;
     emscripten_cancel_main_loop();
+    if (web->frameStats) web->frameStats->Report(*web->game);
     runchase::ShutDownGame(*web->game);
     StoreSavesAfterFlush();
     EM_ASM({ Module.runchaseEnded($0); }, exitCode);
@@ -53,6 +56,7 @@ void Frame() {
     engine::Renderer* window = game.renderer();
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    if (web->frameStats) web->frameStats->FrameStart(game);
     if (!window->PumpEvents(game.input())) return End(0);
     runchase::OnWindowFocus(game, window->FocusLost());
     const double dt = double(start - web->last) / freq;
@@ -62,6 +66,7 @@ void Frame() {
         if (i < web->gameFramesPerFrame) game.Step(dt);
         else game.Frame(dt);
     }
+    if (web->frameStats) web->frameStats->FrameDone(game);
     const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
     EM_ASM({ Module.runchaseFrameDone($0); }, workMs);
     StoreSavesAfterFlush();
@@ -83,6 +88,18 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
     return EM_FALSE;
 }
 
+// A touch's time is when the browser saw it (the DOM event's own timestamp, kept by the page as
+// the event passes), not when SDL queued it or the frame read it.
+int StampTouch(void*, SDL_Event* e) {
+    if (e->type != SDL_FINGERDOWN && e->type != SDL_FINGERMOTION && e->type != SDL_FINGERUP) return 1;
+    const double ticks = EM_ASM_DOUBLE({
+        const t = Module.runchaseTouchTime;
+        return t == null ? -1 : t - (performance.now() - $0);
+    }, double(SDL_GetTicks()));
+    if (ticks >= 0 && ticks <= double(SDL_GetTicks())) e->tfinger.timestamp = Uint32(ticks);
+    return 1;
+}
+
 }  // namespace
 
 // The browser's back gesture: the page calls this, as Escape does on the keyboard.
@@ -91,6 +108,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void runchase_back() {
 }
 
 int main(int argc, char** argv) {
+    const runchase::FrameReport::Clock::time_point started = runchase::FrameReport::Clock::now();
     int exitCode = 0;
     std::optional<runchase::CommandLine> cl = runchase::ParseCommandLine(argc, argv, exitCode);
     auto fail = [](int code) {
@@ -111,6 +129,7 @@ int main(int argc, char** argv) {
 
     web = new WebGame;
     web->cl = *cl;
+    if (cl->frameStats) web->frameStats.emplace(started);
     web->gameFramesPerFrame = std::max(1, EM_ASM_INT({ return Module.runchaseSpeed | 0; }));
     engine::GameOptions options;
     options.headless = false;
@@ -123,6 +142,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot draw on the page's canvas");
         return fail(1);
     }
+    SDL_SetEventFilter(StampTouch, nullptr);
     runchase::SetUpGame(*web->game, web->cl);
     web->last = SDL_GetPerformanceCounter();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);

@@ -5,20 +5,31 @@
 'use strict';
 
 (function () {
-  const SAVES = '/save';  // the saves' folder, kept in IndexedDB
   const params = new URLSearchParams(location.search);
-  const BOOLEAN_FLAGS = new Set(['autoplay']);
+  // The page's address is outside input anyone can put in a link, so it turns into flags only what a
+  // player or a test page needs, and never a path: the seed, the scene, the frame statistics, the
+  // number of matches, and the bot's flags only together with autoplay. A bot's game keeps its saves
+  // in memory and throws them away with the page: it never reads or changes the player's.
+  const SWITCHES = new Set(['autoplay', 'frame-stats']);
+  const VALUES = new Set(['seed', 'scene', 'matches', 'teams']);
+  const BOT_VALUES = new Set(['tournament', 'skill', 'powerups']);
+  const PAGE_OWN = new Set(['speed']);  // game frames per browser frame, for tests and demos
+  const switchOn = (value) => value === '' || value === '1' || value === 'true';
+  const autoplay = params.has('autoplay') && switchOn(params.get('autoplay'));
+  const SAVES = autoplay ? '/bot-save' : '/save';  // IndexedDB for a player, memory for the bot
 
   // ?seed=7&scene=Game&autoplay=1&matches=1 becomes --seed 7 --scene Game --autoplay --matches 1.
-  // "speed" is the page's own: game frames per browser frame, for tests and demos.
   function flagsFromParams() {
     const args = [];
     for (const [key, value] of params) {
-      if (key === 'speed') continue;
-      if (BOOLEAN_FLAGS.has(key)) {
-        if (value === '' || value === '1' || value === 'true') args.push('--' + key);
-      } else {
+      if (PAGE_OWN.has(key)) continue;
+      if (SWITCHES.has(key)) {
+        if (switchOn(value)) args.push('--' + key);
+      } else if (VALUES.has(key) || (autoplay && BOT_VALUES.has(key))) {
         args.push('--' + key, value);
+      } else {
+        console.warn('runchase: the page leaves out the parameter "' + key + '"' +
+          (BOT_VALUES.has(key) ? ' (a flag of the bot: it needs autoplay=1)' : ''));
       }
     }
     return args;
@@ -39,11 +50,20 @@
     savesStored: 0,         // completed copies of the saves to IndexedDB
     storing: false,         // a copy is under way
     loadedSave: null,       // the preferences file as IndexedDB gave it back at start
+    persistent: null,       // whether the browser agreed to keep the saves (asked at the first save)
+    throwAwaySave: autoplay,  // the bot's saves are in memory only
     ended: null,            // the game's exit status once it ends
   };
 
-  let storeAgain = false;
+  let storeAgain = false, persistAsked = false;
   function storeSaves() {
+    if (autoplay) return;  // the bot's saves stay in memory
+    // Saves of a site the browser may clear (Safari does after seven days without a visit) are
+    // kept once the player's browser agrees to keep them.
+    if (!persistAsked && navigator.storage && navigator.storage.persist) {
+      persistAsked = true;
+      navigator.storage.persist().then((kept) => { stats.persistent = kept; }, () => {});
+    }
     if (stats.storing) { storeAgain = true; return; }
     stats.storing = true;
     FS.syncfs(false, (err) => {
@@ -128,6 +148,7 @@
       ENV.XDG_DATA_HOME = SAVES;
       ENV.RUNCHASE_ROOT = '/game';
       FS.mkdir(SAVES);
+      if (autoplay) return;
       FS.mount(IDBFS, {}, SAVES);
       Module.addRunDependency('saves');
       FS.syncfs(true, (err) => {
