@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct WebGame {
     std::unique_ptr<engine::Game> game;
     Uint64 last = 0;
     unsigned storedFlushes = 0;
+    uint64_t stillFrames = 0;
     int gameFramesPerFrame = 1;  // the page's speed parameter: game frames run per browser frame
     bool ended = false;
     std::optional<runchase::FrameReport> frameStats;  // frame-stats=1
@@ -68,7 +70,10 @@ void Frame() {
     }
     if (web->frameStats) web->frameStats->FrameDone(game);
     const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
-    EM_ASM({ Module.runchaseFrameDone($0); }, workMs);
+    // Whether this frame reached the screen (a still one is not presented).
+    const uint64_t still = window ? static_cast<engine::SdlRenderer*>(window)->StillFrames() : 0;
+    EM_ASM({ Module.runchaseFrameDone($0, $1); }, workMs, still != web->stillFrames ? 0 : 1);
+    web->stillFrames = still;
     StoreSavesAfterFlush();
     const bool timeUp = web->cl.seconds && game.clock().frameTime + 1e-9 >= *web->cl.seconds;
     if (game.QuitRequested() || timeUp) End(0);

@@ -1,6 +1,7 @@
 // The page around the game: turns the address's parameters into the game's flags, shows a loading
 // bar while the data loads, keeps the saves in IndexedDB, starts the sound on the first touch, asks
-// for full screen on the first touch and turns the browser's back gesture into the back key.
+// for full screen on the first touch, turns the browser's back gesture into the back key, holds the
+// canvas at a density its frames keep up with, and keeps the game for offline play (web/sw.js).
 // Game events reach the console as JSON lines (console.log); the game's log lines go to console.warn.
 'use strict';
 
@@ -44,6 +45,7 @@
   const stats = {
     firstFrameMs: null,     // from navigation start to the first drawn frame
     frames: 0,
+    framesPresented: 0,     // frames that changed what the canvas shows
     workMs: [],             // time the game took for each frame (the last few thousand)
     frameStarts: [],        // when each frame ran, for the frame interval
     firstEventMs: {},       // when each kind of game event first came
@@ -107,12 +109,19 @@
     else if (touched) ctx.resume();
   });
 
-  // The back gesture: one history entry of our own to step back from, put back each time.
+  // The back gesture: one history entry of our own to step back from, put back each time. Once the
+  // game has ended, back leaves the page as the browser would.
   history.pushState({ runchase: true }, '');
   window.addEventListener('popstate', () => {
+    if (stats.ended !== null) return;
     if (Module._runchase_back) Module._runchase_back();
     history.pushState({ runchase: true }, '');
   });
+
+  // A touch's time is the event's own: the game reads it as SDL queues the touch.
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+    document.addEventListener(type, (e) => { Module.runchaseTouchTime = e.timeStamp; }, { capture: true, passive: true });
+  }
 
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -120,6 +129,64 @@
     loading.style.display = 'flex';
     fill.parentElement.style.display = 'none';
     message.textContent = text;
+  }
+
+  // The canvas's density: the screen's own, at most twice the page's, lowered toward 1 while frames
+  // come late and raised again once they keep up (the game sees it as the device pixel ratio, and
+  // draws its pictures and texts for the canvas's pixels). Without WebGL the game draws with SDL's
+  // software renderer, whose pixels are the page's: the density is 1.
+  const DENSITY_CAP = 2, DENSITY_STEP = 0.5;
+  const screenDensity = window.devicePixelRatio || 1;
+  const webgl = (() => {
+    try { return !!document.createElement('canvas').getContext('webgl'); } catch (e) { return false; }
+  })();
+  const densityMax = webgl ? Math.min(DENSITY_CAP, screenDensity) : 1;
+  let density = densityMax;
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => density });
+  stats.density = density;
+  stats.densityChanges = [];  // {atMs, density}
+  const adapt = { since: 0, intervals: [], good: 0, lateAt: Infinity, lateMs: -Infinity };
+  function setDensity(d, now) {
+    density = d;
+    stats.density = d;
+    stats.densityChanges.push({ atMs: Math.round(now), density: d });
+    window.dispatchEvent(new Event('resize'));  // the game takes the new size as a resized window
+  }
+  // Judged every two seconds of frames: late when the median interval misses a 60 Hz frame by a
+  // fifth; a density found late is tried again only after half a minute of frames that keep up.
+  function adaptDensity(now, interval) {
+    if (interval > 0 && interval < 1000) adapt.intervals.push(interval);
+    if (now - adapt.since < 2000) return;
+    const v = adapt.intervals.sort((a, b) => a - b);
+    adapt.intervals = [];
+    adapt.since = now;
+    if (v.length < 30) return;
+    const median = v[v.length >> 1], p90 = v[Math.floor(v.length * 0.9)];
+    if (median > 20 && density > 1) {
+      adapt.lateAt = density;
+      adapt.lateMs = now;
+      adapt.good = 0;
+      setDensity(Math.max(1, density - DENSITY_STEP), now);
+    } else if (p90 <= 18) {
+      adapt.good++;
+      const next = Math.min(densityMax, density + DENSITY_STEP);
+      const triedLate = next >= adapt.lateAt && now - adapt.lateMs < 30000;
+      if (next > density && adapt.good >= 3 && !triedLate) {
+        adapt.good = 0;
+        setDensity(next, now);
+      }
+    } else {
+      adapt.good = 0;
+    }
+  }
+
+  const again = document.getElementById('again');
+  again.addEventListener('click', () => location.reload());
+  function showThanks() {
+    document.getElementById('thanks').style.display = 'flex';
+    document.getElementById('turn').classList.remove('playing');
+    // The history entry the back gesture stepped back from goes: back now leaves the page.
+    if (history.state && history.state.runchase) history.back();
   }
 
   const errors = [];
@@ -157,15 +224,20 @@
         Module.removeRunDependency('saves');
       });
     }],
-    runchaseFrameDone: (workMs) => {
+    runchaseFrameDone: (workMs, presented) => {
+      if (presented) stats.framesPresented++;
       const now = performance.now();
       if (stats.frames === 0) {
         stats.firstFrameMs = now;
         fill.style.width = '100%';
         loading.style.display = 'none';
+        document.getElementById('turn').classList.add('playing');
+        adapt.since = now;
         console.warn('runchase: first frame after ' + now.toFixed(0) + ' ms');
       }
       stats.frames++;
+      const last = stats.frameStarts.length ? stats.frameStarts[stats.frameStarts.length - 1] : now;
+      adaptDensity(now, now - last);
       stats.workMs.push(workMs);
       stats.frameStarts.push(now);
       if (stats.workMs.length > 4000) { stats.workMs.splice(0, 1000); stats.frameStarts.splice(0, 1000); }
@@ -174,12 +246,37 @@
     runchaseEnded: (code) => {
       stats.ended = code;
       if (code !== 0) showMessage(errors.length ? errors.join('\n') : 'The game stopped (status ' + code + ').');
+      else showThanks();
     },
     onAbort: (what) => showMessage('The game stopped: ' + what),
   };
 
-  const script = document.createElement('script');
-  script.src = 'runchase.js';
-  script.async = true;
-  document.body.appendChild(script);
+  function startGame() {
+    const script = document.createElement('script');
+    script.src = 'runchase.js';
+    script.async = true;
+    document.body.appendChild(script);
+  }
+
+  // Installed and offline: the service worker keeps this version's files. A newer version it has
+  // fetched meanwhile takes over here, at the load, with one reload before the game starts.
+  if (!('serviceWorker' in navigator)) {
+    startGame();
+  } else {
+    let started = false;
+    const start = () => { if (!started) { started = true; startGame(); } };
+    navigator.serviceWorker.getRegistration().then((reg) => {
+      if (reg && reg.waiting && navigator.serviceWorker.controller) {
+        navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+        reg.waiting.postMessage('take-new-version');
+        setTimeout(start, 3000);  // a worker that does not answer leaves this version playing
+      } else {
+        start();
+      }
+    }, start);
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').then((reg) => { stats.serviceWorker = !!reg; },
+        (e) => console.warn('runchase: no offline copy: ' + e));
+    });
+  }
 })();

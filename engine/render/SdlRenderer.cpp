@@ -27,6 +27,15 @@ namespace engine {
 
 namespace {
 constexpr float kCanvasWidth = 540, kCanvasHeight = 960;
+#ifdef __EMSCRIPTEN__
+// The page's WebGL canvas goes on showing what was last presented, and the browser's frame callback
+// paces the loop: a window drawn through the renderer neither draws nor presents a frame that
+// changes nothing.
+constexpr bool kRendererSkipsStillFrames = true;
+#else
+// Elsewhere presenting with vsync paces the loop: every frame drawn through the renderer is presented.
+constexpr bool kRendererSkipsStillFrames = false;
+#endif
 
 Uint8 Byte(float v) { return Uint8(std::lround(Clamp(v, 0, 1) * 255.0f)); }
 uint32_t Rgb(const Color& c) { return (uint32_t(Byte(c.r)) << 16) | (uint32_t(Byte(c.g)) << 8) | Byte(c.b); }
@@ -200,7 +209,7 @@ void SdlRenderer::Present() {
         SDL_RenderFlush(renderer_);
         return;
     }
-    if (dropped_) return;
+    if (dropped_ || (show_ == Show::Nothing && !pictures_->Software())) return;
     if (show_ == Show::Renderer) {
         SDL_RenderPresent(renderer_);
         return;
@@ -331,7 +340,17 @@ void SdlRenderer::Render(World& world) {
     const bool covered = first > 0;
     if (covered) --first;
     // The window keeps its last frame: only where it changes is drawn again.
-    const bool incremental = FindChanges(first, clip);
+    bool incremental = FindChanges(first, clip);
+    if (window_ && !fullFrame_ && !pictures_->Software()) {
+        // Through the renderer a frame is drawn whole, or (nothing changed) not at all.
+        if (incremental && dirty_.empty() && !exposed_) {
+            show_ = Show::Nothing;
+            ++stillFrames_;
+            return;
+        }
+        incremental = false;
+        dirty_.assign(1, clip);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
     if (incremental) {
@@ -573,9 +592,9 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
-    // Only a window on the software renderer keeps its last frame; a screenshot's frame is drawn
-    // elsewhere and leaves what the window shows as it was.
-    if (!window_ || fullFrame_ || !pictures_->Software()) {
+    // Only a window on the software renderer (or, in the browser, any window) keeps its last frame;
+    // a screenshot's frame is drawn elsewhere and leaves what the window shows as it was.
+    if (!window_ || fullFrame_ || (!pictures_->Software() && !kRendererSkipsStillFrames)) {
         dirty_.assign(1, clip);
         return false;
     }

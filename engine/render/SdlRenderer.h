@@ -47,6 +47,8 @@ public:
     uint64_t RasterStalls() const override { return pictures_ ? pictures_->StallCount() : 0; }
     uint64_t ScenesPrepared() const override { return scenesPrepared_; }
     uint64_t FramesDropped() const override { return presenter_ ? presenter_->Dropped() : 0; }
+    // Frames drawn through the renderer that changed nothing, so were neither drawn nor presented.
+    uint64_t StillFrames() const { return stillFrames_; }
 
     void ToggleFullscreen();
     // The game window (nullptr offscreen), for tests that read what it shows.
@@ -203,6 +205,7 @@ private:
     bool exposed_ = true;  // the window was uncovered or resized: shown whole next
     std::unique_ptr<Presenter> presenter_;
     bool dropped_ = false;  // this frame is not drawn: the last one is still on its way
+    uint64_t stillFrames_ = 0;
     // Presents the frame as show_ says.
     void Present();
     struct Drawn {
