@@ -71,8 +71,9 @@ void Frame() {
     if (web->frameStats) web->frameStats->FrameDone(game);
     const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
     // Whether this frame reached the screen (a still one is not presented).
-    const uint64_t still = window ? static_cast<engine::SdlRenderer*>(window)->StillFrames() : 0;
-    EM_ASM({ Module.runchaseFrameDone($0, $1); }, workMs, still != web->stillFrames ? 0 : 1);
+    const auto* drawn = static_cast<engine::SdlRenderer*>(window);
+    const uint64_t still = drawn->StillFrames();
+    EM_ASM({ Module.runchaseFrameDone($0, $1, $2); }, workMs, still != web->stillFrames ? 0 : 1, drawn->DrawnShare());
     web->stillFrames = still;
     StoreSavesAfterFlush();
     const bool timeUp = web->cl.seconds && game.clock().frameTime + 1e-9 >= *web->cl.seconds;
@@ -114,6 +115,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void runchase_back() {
 
 int main(int argc, char** argv) {
     const runchase::FrameReport::Clock::time_point started = runchase::FrameReport::Clock::now();
+    EM_ASM({ Module.runchaseStats.mainStartMs = performance.now(); });
     int exitCode = 0;
     std::optional<runchase::CommandLine> cl = runchase::ParseCommandLine(argc, argv, exitCode);
     auto fail = [](int code) {

@@ -44,8 +44,10 @@
   // Figures the page keeps for whoever wants them (the browser test reads them).
   const stats = {
     firstFrameMs: null,     // from navigation start to the first drawn frame
+    mainStartMs: null,      // from navigation start to the game's start (its files loaded)
     frames: 0,
     framesPresented: 0,     // frames that changed what the canvas shows
+    drawnShare: 0,          // the canvas drawn again, summed over the frames (1: one whole canvas)
     workMs: [],             // time the game took for each frame (the last few thousand)
     frameStarts: [],        // when each frame ran, for the frame interval
     firstEventMs: {},       // when each kind of game event first came
@@ -137,8 +139,13 @@
   // software renderer, whose pixels are the page's: the density is 1.
   const DENSITY_CAP = 2, DENSITY_STEP = 0.5;
   const screenDensity = window.devicePixelRatio || 1;
+  // The game's WebGL context is made here, before the game asks for one (it then gets this one):
+  // it keeps its pixels between frames, so that the game draws only where its picture changed.
   const webgl = (() => {
-    try { return !!document.createElement('canvas').getContext('webgl'); } catch (e) { return false; }
+    try {
+      return !!canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false,
+        preserveDrawingBuffer: true });
+    } catch (e) { return false; }
   })();
   const densityMax = webgl ? Math.min(DENSITY_CAP, screenDensity) : 1;
   let density = densityMax;
@@ -224,8 +231,9 @@
         Module.removeRunDependency('saves');
       });
     }],
-    runchaseFrameDone: (workMs, presented) => {
+    runchaseFrameDone: (workMs, presented, drawnShare) => {
       if (presented) stats.framesPresented++;
+      stats.drawnShare += drawnShare;
       const now = performance.now();
       if (stats.frames === 0) {
         stats.firstFrameMs = now;
@@ -246,7 +254,7 @@
     runchaseEnded: (code) => {
       stats.ended = code;
       if (code !== 0) showMessage(errors.length ? errors.join('\n') : 'The game stopped (status ' + code + ').');
-      else showThanks();
+      else if (!autoplay) showThanks();  // a bot's page keeps its last frame to be looked at
     },
     onAbort: (what) => showMessage('The game stopped: ' + what),
   };

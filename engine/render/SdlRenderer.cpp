@@ -28,13 +28,15 @@ namespace engine {
 namespace {
 constexpr float kCanvasWidth = 540, kCanvasHeight = 960;
 #ifdef __EMSCRIPTEN__
-// The page's WebGL canvas goes on showing what was last presented, and the browser's frame callback
-// paces the loop: a window drawn through the renderer neither draws nor presents a frame that
-// changes nothing.
-constexpr bool kRendererSkipsStillFrames = true;
+// The page's WebGL canvas keeps its pixels from frame to frame (the page makes its context with
+// preserveDrawingBuffer), and the browser's frame callback paces the loop: a window drawn through
+// the renderer draws only where the frame changed, and neither draws nor presents one that changes
+// nothing.
+constexpr bool kRendererKeepsLastFrame = true;
 #else
-// Elsewhere presenting with vsync paces the loop: every frame drawn through the renderer is presented.
-constexpr bool kRendererSkipsStillFrames = false;
+// Elsewhere the renderer's back buffer holds no known frame and presenting with vsync paces the
+// loop: every frame drawn through the renderer is drawn whole and presented.
+constexpr bool kRendererKeepsLastFrame = false;
 #endif
 
 Uint8 Byte(float v) { return Uint8(std::lround(Clamp(v, 0, 1) * 255.0f)); }
@@ -212,6 +214,7 @@ void SdlRenderer::Present() {
     if (dropped_ || (show_ == Show::Nothing && !pictures_->Software())) return;
     if (show_ == Show::Renderer) {
         SDL_RenderPresent(renderer_);
+        exposed_ = false;
         return;
     }
     // The window's pixels go to the screen only where they changed (the software renderer's own
@@ -342,15 +345,21 @@ void SdlRenderer::Render(World& world) {
     // The window keeps its last frame: only where it changes is drawn again.
     bool incremental = FindChanges(first, clip);
     if (window_ && !fullFrame_ && !pictures_->Software()) {
-        // Through the renderer a frame is drawn whole, or (nothing changed) not at all.
-        if (incremental && dirty_.empty() && !exposed_) {
+        // Through the renderer: a window just shown or resized is drawn whole, and a frame that
+        // changes nothing is not drawn at all.
+        if (exposed_) {
+            incremental = false;
+            dirty_.assign(1, clip);
+        } else if (incremental && dirty_.empty()) {
             show_ = Show::Nothing;
             ++stillFrames_;
+            drawnShare_ = 0;
             return;
         }
-        incremental = false;
-        dirty_.assign(1, clip);
     }
+    long drawn = 0;
+    for (const SDL_Rect& r : dirty_) drawn += long(r.w) * r.h;
+    drawnShare_ = clip.w > 0 && clip.h > 0 ? double(drawn) / (double(clip.w) * clip.h) : 1;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
     if (incremental) {
@@ -594,7 +603,7 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
     // Only a window on the software renderer (or, in the browser, any window) keeps its last frame;
     // a screenshot's frame is drawn elsewhere and leaves what the window shows as it was.
-    if (!window_ || fullFrame_ || (!pictures_->Software() && !kRendererSkipsStillFrames)) {
+    if (!window_ || fullFrame_ || (!pictures_->Software() && !kRendererKeepsLastFrame)) {
         dirty_.assign(1, clip);
         return false;
     }

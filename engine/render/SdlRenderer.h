@@ -49,6 +49,8 @@ public:
     uint64_t FramesDropped() const override { return presenter_ ? presenter_->Dropped() : 0; }
     // Frames drawn through the renderer that changed nothing, so were neither drawn nor presented.
     uint64_t StillFrames() const { return stillFrames_; }
+    // The share of the canvas the last frame drew again (0 when it changed nothing).
+    double DrawnShare() const { return drawnShare_; }
 
     void ToggleFullscreen();
     // The game window (nullptr offscreen), for tests that read what it shows.
@@ -206,6 +208,7 @@ private:
     std::unique_ptr<Presenter> presenter_;
     bool dropped_ = false;  // this frame is not drawn: the last one is still on its way
     uint64_t stillFrames_ = 0;
+    double drawnShare_ = 1;
     // Presents the frame as show_ says.
     void Present();
     struct Drawn {
