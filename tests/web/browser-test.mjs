@@ -306,8 +306,9 @@ try {
     await sleep(500);
     check(await audioState() === 'running', 'the sound comes back with the page');
     await screenshot(page, 'web-paused');
-    // The paused match, once its menu is up, is a still picture: nothing is drawn or presented.
-    await sleep(1000);
+    // The paused match, once its menu is up (and its pictures made for the density the canvas has
+    // settled at), is a still picture: nothing is drawn or presented.
+    await sleep(3000);
     figures.paused3x = await frameFigures(page, 2);
     check(figures.paused3x.presentedPercent <= 5, `a still screen presents nothing (the paused match: ` +
       `${figures.paused3x.presentedPercent}% of frames presented, ${figures.paused3x.drawnPercent}% of the canvas drawn per frame)`);
@@ -395,6 +396,16 @@ try {
     check((await stats(page)).ended === 2 && shown.includes('cannot meet'), `teams=IND,KKR is refused on the page ("${shown}")`);
   }
 
+  // A phone held sideways: the upright game, letterboxed, with a hint to turn the phone.
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+  await page.goto(base + '?seed=3');
+  if (await drawn(page)) {
+    const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none' &&
+      document.getElementById('turn').textContent);
+    check(!!hint, `a landscape phone shows the hint to turn it ("${hint}")`);
+    await screenshot(page, 'web-landscape');
+  }
+
   // A desktop browser: the same page in a landscape window, played with the mouse.
   log = listen(page);
   await page.setViewport({ width: 1280, height: 800 });
@@ -407,6 +418,40 @@ try {
     await screenshot(page, 'web-desktop');
   }
   await page.setViewport(PHONE);
+
+  // Without WebGL the game draws with SDL's software renderer into the whole canvas, at the page's
+  // own pixels, and touches land where they are drawn.
+  {
+    const plainDir = fs.mkdtempSync(path.join(os.tmpdir(), 'runchase-chromium-'));
+    const plain = await puppeteer.launch({ executablePath: findChromium(), headless: true,
+      args: [...args, '--disable-webgl'], userDataDir: plainDir });
+    try {
+      const p2 = await plain.newPage();
+      await p2.setViewport(PHONE);
+      const l2 = listen(p2);
+      await p2.goto(base + '?seed=3&scene=Game');
+      if (await drawn(p2)) {
+        const size = await p2.evaluate(() => [Module.canvas.width, Module.canvas.height, Module.canvas.clientWidth]);
+        check(size[0] === size[2], `without WebGL the canvas is at the page's pixels (${size[0]}x${size[1]})`);
+        await sleep(500);
+        const shot = PNG.sync.read(fs.readFileSync(await screenshot(p2, 'web-no-webgl')));
+        // The lower right of the game's picture is drawn too (not only the top left corner).
+        const colours = new Set();
+        for (let y = Math.floor(shot.height * 0.55); y < shot.height * 0.85; y += 3)
+          for (let x = Math.floor(shot.width * 0.55); x < shot.width * 0.95; x += 3) {
+            const i = 4 * (y * shot.width + x);
+            colours.add((shot.data[i] >> 4) << 8 | (shot.data[i + 1] >> 4) << 4 | (shot.data[i + 2] >> 4));
+          }
+        check(colours.size > 20, `without WebGL the game fills the canvas (${colours.size} colours in its lower right)`);
+        const card = await canvasToPage(p2, 270, 480);
+        await p2.touchscreen.tap(card.x, card.y);
+        check(await waitForEvent(p2, l2, 'delivery', 0, 15000) >= 0, 'without WebGL a touch on the start card brings the first ball');
+      }
+    } finally {
+      await plain.close();
+      fs.rmSync(plainDir, { recursive: true, force: true });
+    }
+  }
 
   // 7. Offline: the service worker has every file; with the server gone a reload starts the game
   // and a ball is played by touches, and the server sees no request.
