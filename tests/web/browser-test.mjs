@@ -212,7 +212,10 @@ const SAVE = '/save/runchase/preferences.json';
 const readSave = (page) => page.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch (e) { return null; } }, SAVE);
 
 const figures = {};
-const { server, state: served, base } = await serve(site);
+// The page is served from a copy, so that a new version can be put out in the middle of the test.
+const servedSite = fs.mkdtempSync(path.join(os.tmpdir(), 'runchase-site-'));
+fs.cpSync(site, servedSite, { recursive: true });
+const { server, state: served, base } = await serve(servedSite);
 const userDir = fs.mkdtempSync(path.join(os.tmpdir(), 'runchase-chromium-'));
 const args = ['--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
@@ -483,6 +486,28 @@ try {
     (others.length ? ': ' + others.join(' ') : '') + `; the browser's own update checks of sw.js: ${updateChecks})`);
   served.offline = false;
 
+  // A new version is put out: the page playing goes on with its own, the browser fetches the new
+  // one meanwhile, and the next load runs it (its cache alone is left).
+  const swFile = path.join(servedSite, 'sw.js');
+  const oldVersion = /const VERSION = '([^']+)'/.exec(fs.readFileSync(swFile, 'utf8'))[1];
+  fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8').replace(oldVersion, oldVersion + '-next'));
+  const cacheNames = () => page.evaluate(async () => (await caches.keys()).sort().join(' '));
+  await page.goto(base + '?seed=7&scene=Game');
+  if (await drawn(page)) {
+    await page.evaluate(() => { window.sameLoad = true; });
+    const waiting = await waitFor(page, async () => !!(await navigator.serviceWorker.getRegistration())?.waiting, 30000,
+      'the new version is fetched while the game plays');
+    await sleep(1000);
+    const still = await page.evaluate(() => window.sameLoad === true && Module.runchaseStats.ended === null);
+    check(waiting && still, 'the new version waits: the game playing is not reloaded or switched (' + await cacheNames() + ')');
+  }
+  await page.goto(base + '?seed=7&scene=Game');
+  if (await drawn(page)) {
+    await sleep(500);
+    const names = await cacheNames();
+    check(names === 'runchase-' + oldVersion + '-next', `the next load runs the new version (${names})`);
+  }
+
   // 8. Frame figures. The home screen, whose only motion is the pulse on Quick Challenge, draws only
   // that again.
   log = listen(page);
@@ -538,6 +563,7 @@ try {
   server.close();
   server.closeAllConnections?.();
   fs.rmSync(userDir, { recursive: true, force: true });
+  fs.rmSync(servedSite, { recursive: true, force: true });
 }
 
 console.log('figures ' + JSON.stringify(figures));
