@@ -249,5 +249,5 @@ done
 files=$(cd build/web && ls | sort)
 version=$(cd build/web && sha256sum $files | sha256sum | cut -c1-16)
 list=$(printf "'./', "; for f in $files; do printf "'%s', " "$f"; done)
-sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%, }|" web/sw.js >build/web/sw.js
+sed -e "s/@VERSION@/$version/" -e "s|'@FILES@'|${list%, }|" web/sw.js >build/web/sw.js
 echo "Built build/web/ ($(du -sh build/web | cut -f1), version $version); serve it with: (cd build/web && python3 -m http.server)"

@@ -56,6 +56,7 @@
     loadedSave: null,       // the preferences file as IndexedDB gave it back at start
     persistent: null,       // whether the browser agreed to keep the saves (asked at the first save)
     throwAwaySave: autoplay,  // the bot's saves are in memory only
+    version: null,          // the version the service worker serves this load from
     ended: null,            // the game's exit status once it ends
   };
 
@@ -272,12 +273,22 @@
     startGame();
   } else {
     let started = false;
-    const start = () => { if (!started) { started = true; startGame(); } };
+    const start = () => {
+      if (started) return;
+      started = true;
+      const worker = navigator.serviceWorker.controller;
+      if (worker) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (e) => { stats.version = e.data; };
+        worker.postMessage('version', [channel.port2]);
+      }
+      startGame();
+    };
     navigator.serviceWorker.getRegistration().then((reg) => {
       if (reg && reg.waiting && navigator.serviceWorker.controller) {
         navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
         reg.waiting.postMessage('take-new-version');
-        setTimeout(start, 3000);  // a worker that does not answer leaves this version playing
+        setTimeout(start, 10000);  // a worker that does not answer leaves this version playing
       } else {
         start();
       }

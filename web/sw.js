@@ -5,7 +5,7 @@
 'use strict';
 
 const VERSION = '@VERSION@';
-const FILES = [@FILES@];
+const FILES = ['@FILES@'];
 const CACHE = 'runchase-' + VERSION;
 
 self.addEventListener('install', (event) => {
@@ -20,9 +20,11 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The page asks a waiting version to take over when it loads, before it starts the game.
+// The page asks a waiting version to take over when it loads, before it starts the game, and which
+// version serves it.
 self.addEventListener('message', (event) => {
   if (event.data === 'take-new-version') self.skipWaiting();
+  else if (event.data === 'version' && event.ports[0]) event.ports[0].postMessage(VERSION);
 });
 
 self.addEventListener('fetch', (event) => {

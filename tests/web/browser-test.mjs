@@ -503,9 +503,12 @@ try {
   }
   await page.goto(base + '?seed=7&scene=Game');
   if (await drawn(page)) {
-    await sleep(500);
+    const next = 'runchase-' + oldVersion + '-next';
+    await waitFor(page, async (n) => (await caches.keys()).join(' ') === n, 15000, 'the old version\'s files go', next);
     const names = await cacheNames();
-    check(names === 'runchase-' + oldVersion + '-next', `the next load runs the new version (${names})`);
+    await waitFor(page, () => Module.runchaseStats.version != null, 5000, 'the page learns its version');
+    const version = (await stats(page)).version;
+    check(version === oldVersion + '-next' && names === next, `the next load runs the new version (${version}; caches: ${names})`);
   }
 
   // 8. Frame figures. The home screen, whose only motion is the pulse on Quick Challenge, draws only
