@@ -267,32 +267,23 @@
     document.body.appendChild(script);
   }
 
-  // Installed and offline: the service worker keeps this version's files. A newer version it has
-  // fetched meanwhile takes over here, at the load, with one reload before the game starts.
+  // Installed and offline: the service worker keeps this version's files. A newer version that
+  // takes over while this page is still loading its files would mix two versions: the page loads
+  // again, whole from the new one. Once the game runs it has every file it needs and plays on.
   if (!('serviceWorker' in navigator)) {
     startGame();
   } else {
-    let started = false;
-    const start = () => {
-      if (started) return;
-      started = true;
-      const worker = navigator.serviceWorker.controller;
-      if (worker) {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = (e) => { stats.version = e.data; };
-        worker.postMessage('version', [channel.port2]);
-      }
-      startGame();
-    };
-    navigator.serviceWorker.getRegistration().then((reg) => {
-      if (reg && reg.waiting && navigator.serviceWorker.controller) {
-        navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
-        reg.waiting.postMessage('take-new-version');
-        setTimeout(start, 10000);  // a worker that does not answer leaves this version playing
-      } else {
-        start();
-      }
-    }, start);
+    const hadController = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (hadController && stats.mainStartMs == null) location.reload();
+    });
+    const worker = navigator.serviceWorker.controller;
+    if (worker) {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => { stats.version = e.data; };
+      worker.postMessage('version', [channel.port2]);
+    }
+    startGame();
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').then((reg) => { stats.serviceWorker = !!reg; },
         (e) => console.warn('runchase: no offline copy: ' + e));

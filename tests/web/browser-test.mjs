@@ -486,8 +486,8 @@ try {
     (others.length ? ': ' + others.join(' ') : '') + `; the browser's own update checks of sw.js: ${updateChecks})`);
   served.offline = false;
 
-  // A new version is put out: the page playing goes on with its own, the browser fetches the new
-  // one meanwhile, and the next load runs it (its cache alone is left).
+  // A new version is put out: the browser fetches it while the game plays, the game playing goes on
+  // as it was, and the next load runs the new version (its cache alone is left).
   const swFile = path.join(servedSite, 'sw.js');
   const oldVersion = /const VERSION = '([^']+)'/.exec(fs.readFileSync(swFile, 'utf8'))[1];
   fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8').replace(oldVersion, oldVersion + '-next'));
@@ -495,11 +495,13 @@ try {
   await page.goto(base + '?seed=7&scene=Game');
   if (await drawn(page)) {
     await page.evaluate(() => { window.sameLoad = true; });
-    const waiting = await waitFor(page, async () => !!(await navigator.serviceWorker.getRegistration())?.waiting, 30000,
-      'the new version is fetched while the game plays');
+    const fetched = await waitFor(page, async (n) => (await caches.keys()).includes(n), 30000,
+      'the new version is fetched while the game plays', 'runchase-' + oldVersion + '-next');
     await sleep(1000);
+    const s = await stats(page);
     const still = await page.evaluate(() => window.sameLoad === true && Module.runchaseStats.ended === null);
-    check(waiting && still, 'the new version waits: the game playing is not reloaded or switched (' + await cacheNames() + ')');
+    check(fetched && still && s.version === oldVersion, `the game playing goes on with its version (${s.version}) ` +
+      'while the new one is fetched (' + await cacheNames() + ')');
   }
   await page.goto(base + '?seed=7&scene=Game');
   if (await drawn(page)) {
