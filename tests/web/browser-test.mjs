@@ -252,7 +252,7 @@ try {
     const s0 = await stats(page);
     figures.coldSplashMs = Math.round(s0.firstFrameMs);
     figures.coldGameStartMs = Math.round(s0.mainStartMs);
-    check(figures.coldSplashMs <= 1000, `on a cold load the splash shows after ${figures.coldSplashMs} ms ` +
+    check(figures.coldSplashMs <= 500, `on a cold load the splash shows within 0.5 s: after ${figures.coldSplashMs} ms ` +
       `(the game starts after ${figures.coldGameStartMs} ms)`);
   }
 
