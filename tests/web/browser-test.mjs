@@ -194,19 +194,42 @@ const drawn = (page) => waitFor(page, () => Module.runchaseStats?.firstFrameMs !
 
 // One ball by touches: Play, then a swipe up the screen while the ball comes (a straight shot, or a
 // miss); the index of its result in the events, or -1.
-async function playBallByTouches(page, log, after) {
+// `secondFinger`: another finger comes down away from the swipe while it is under way, and lifts
+// before it ends.
+async function playBallByTouches(page, log, after, secondFinger = false) {
   const play = await canvasToPage(page, 270, 506);
   const from = await canvasToPage(page, 270, 800), to = await canvasToPage(page, 280, 560);
   await page.touchscreen.tap(play.x, play.y);
   await sleep(1500);
-  await page.touchscreen.touchStart(from.x, from.y);
-  for (let i = 1; i <= 6; i++) {
-    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6);
+  if (!secondFinger) {
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 6; i++) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6);
+      await sleep(16);
+    }
+    await page.touchscreen.touchEnd();
+  } else {
+    const cdp = await page.createCDPSession();
+    const other = await canvasToPage(page, 70, 640);
+    const second = { x: other.x, y: other.y, id: 2 };
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const first = (i) => ({ x: from.x + (to.x - from.x) * i / 6, y: from.y + (to.y - from.y) * i / 6, id: 1 });
+    await touch('touchStart', [first(0)]);
     await sleep(16);
+    for (let i = 1; i <= 6; i++) {
+      // The second finger comes down during the swipe and lifts before it ends.
+      if (i === 2) await touch('touchStart', [first(1), second]);
+      if (i === 5) await touch('touchEnd', [first(4)]);
+      await touch('touchMove', i >= 2 && i < 5 ? [first(i), second] : [first(i)]);
+      await sleep(16);
+    }
+    await touch('touchEnd', []);
+    await cdp.detach();
   }
-  await page.touchscreen.touchEnd();
   return waitForEvent(page, log, 'ball_result', after + 1, 30000);
 }
+// Whether a shot was played between events `from` and `to`.
+const shotBetween = (log, from, to) => log.events.slice(from, to + 1).some((e) => e.event === 'shot');
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SAVE = '/save/runchase/preferences.json';
 const readSave = (page) => page.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch (e) { return null; } }, SAVE);
@@ -290,9 +313,14 @@ try {
       if (ready < 0) break;
       await sleep(500);
       if (ball === 2) await screenshot(page, 'web-next-ball');
-      after = await playBallByTouches(page, log, after);
+      // During the second ball's swipe another finger touches the screen: it changes nothing.
+      after = await playBallByTouches(page, log, after, ball === 2);
       if (ball === 1) await screenshot(page, 'web-ball');
-      check(after >= 0, `ball ${ball}, bowled on a touch on Play, ends with a result`);
+      check(after >= 0, `ball ${ball}, bowled on a touch on Play, ends with a result` + (ball === 2 ? ' (a second finger down)' : ''));
+      if (after >= 0) {
+        check(shotBetween(log, ready, after), `the swipe at ball ${ball} plays a shot` +
+          (ball === 2 ? ' though a second finger touched the screen during it' : ''));
+      }
     }
 
     // A hidden page pauses the match and its sound, as a window losing focus does, and stores
