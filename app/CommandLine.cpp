@@ -225,7 +225,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 throw CLI::ValidationError(o->get_name(), "an empty value is not a value");
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])
             throw CLI::ValidationError("--teams", "the two teams must differ");
-        // In the menus a quick challenge is between two national or two franchise sides.
+        // A quick challenge is between two national or two franchise sides, in the menus or not.
         auto national = [](const std::string& shortName) {
             for (size_t i = 0; i < TeamData::TeamShortNameList.size(); ++i)
                 if (TeamData::TeamShortNameList[i] == shortName) return int(i) >= int(TEAM_IDS::INDIA);
@@ -233,8 +233,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         };
         if (!c.tournament.empty() && c.scene == "Game")
             throw CLI::ValidationError("--tournament", "a season is played through the menus, not with --scene Game");
-        if (c.teams.size() == 2 && c.scene != "Game" && national(c.teams[0]) != national(c.teams[1]))
-            throw CLI::ValidationError("--teams", "the menus pair two national or two franchise teams (mixed pairs need --scene Game)");
+        if (c.teams.size() == 2 && national(c.teams[0]) != national(c.teams[1]))
+            throw CLI::ValidationError("--teams", "a national and a franchise team cannot meet: give two national or two franchise teams");
     } catch (const CLI::CallForHelp& e) {
         exitCode = app.exit(e);
         return std::nullopt;

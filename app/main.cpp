@@ -1,6 +1,5 @@
 // runchase: the game window, or the same game headless for tests, bots and benchmarks.
 #include <SDL.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -8,10 +7,10 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/FrameReport.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
-#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -22,22 +21,11 @@
 #include "engine/sched/FramePacer.h"
 #include "progression/SavedKeys.h"
 
-namespace {
-// CPU time of the whole process (every thread), in seconds.
-double CpuSeconds() {
-    rusage use{};
-    if (getrusage(RUSAGE_SELF, &use) != 0) return 0;
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return seconds(use.ru_utime) + seconds(use.ru_stime);
-}
-}  // namespace
-
 // The data files are checked at start-up (SetUpGame); one changed or removed since then stops the run
 // the same way, with one line and exit status 2, when a scene reads it.
 int main(int argc, char** argv) try {
-    using Clock = std::chrono::steady_clock;
+    using Clock = runchase::FrameReport::Clock;
     const Clock::time_point started = Clock::now();
-    auto msSince = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
     int exitCode = 0;
     std::optional<runchase::CommandLine> cl = runchase::ParseCommandLine(argc, argv, exitCode);
     if (!cl) return exitCode;
@@ -87,28 +75,13 @@ int main(int argc, char** argv) try {
         shotTaken = true;
     };
 
-    // --frame-stats: the wall time of every frame's work (in the window: events, ticks, update,
-    // drawing and presenting).
-    std::optional<engine::FrameStats> stats;
-    if (cl->frameStats) stats.emplace();
-    // A frame in which a new scene was built or its pictures rasterised is a load, counted apart
-    // from the frames in play.
-    auto loadMark = [&] {
-        return game.world().SceneGeneration() + (game.renderer() ? game.renderer()->ScenesPrepared() : 0);
+    std::optional<runchase::FrameReport> stats;
+    if (cl->frameStats) stats.emplace(started);
+    auto frameStart = [&] {
+        if (stats) stats->FrameStart(game);
     };
-    // The process's CPU time is measured from the end of the last scene load (the screen in play).
-    double cpuFrom = 0, cpuFromMs = 0;
-    auto frameDone = [&](Clock::time_point frameStart, uint64_t markBefore) {
-        if (!stats) return;
-        const double ms = msSince(frameStart);
-        if (loadMark() != markBefore) {
-            stats->AddLoad(ms);
-            cpuFrom = CpuSeconds();
-            cpuFromMs = msSince(started);
-        } else {
-            stats->Add(ms);
-        }
-        stats->FirstFrame(msSince(started));
+    auto frameDone = [&] {
+        if (stats) stats->FrameDone(game);
     };
 
     const double endTime = cl->seconds.value_or(-1);
@@ -116,14 +89,13 @@ int main(int argc, char** argv) try {
     if (cl->headless) {
         const double dt = options.headlessFrameDelta;
         while (!game.QuitRequested() && !timeUp()) {
-            const Clock::time_point frameStart = Clock::now();
-            const uint64_t scene = loadMark();
+            frameStart();
             double step = dt;
             if (cl->at && !shotTaken && *cl->at > game.clock().frameTime) step = std::min(step, *cl->at - game.clock().frameTime);
             if (endTime > 0) step = std::min(step, endTime - game.clock().frameTime);
             if (script) script->FeedUntil(game.clock().frameTime + step, game.input());
             game.Step(step);
-            frameDone(frameStart, scene);
+            frameDone();
             maybeScreenshot();
         }
     } else {
@@ -135,8 +107,7 @@ int main(int argc, char** argv) try {
         engine::FramePacer pacer(window->RefreshInterval());
         auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
         while (!game.QuitRequested() && !timeUp()) {
-            const Clock::time_point frameStart = Clock::now();
-            const uint64_t scene = loadMark();
+            frameStart();
             // The last frame's game time was reached at `lastTicks`: presses are placed after it by
             // their own event stamps.
             game.input().SetWallClock(double(lastTicks), game.clock().frameTime);
@@ -148,7 +119,7 @@ int main(int argc, char** argv) try {
             lastTicks = SDL_GetTicks();
             if (script) script->FeedUntil(game.clock().frameTime + dt, game.input());
             game.Frame(dt);
-            frameDone(frameStart, scene);
+            frameDone();
             maybeScreenshot();
             pacer.SetInterval(window->RefreshInterval());  // it changes with the display (fullscreen)
             if (const double sleep = pacer.SleepAfter(seconds(), window->WaitedForRefresh()); sleep > 0)
@@ -168,36 +139,7 @@ int main(int argc, char** argv) try {
         cl->at.reset();
         maybeScreenshot();
     }
-    if (stats) {
-        const uint64_t stalls = game.renderer() ? game.renderer()->RasterStalls() : 0;
-        const uint64_t dropped = game.renderer() ? game.renderer()->FramesDropped() : 0;
-        const uint64_t presented = game.renderer() ? game.renderer()->FramesPresented() : 0;
-        const double cpuSeconds = (msSince(started) - cpuFromMs) / 1000.0;
-        const double cpuPercent = cpuSeconds > 0 ? (CpuSeconds() - cpuFrom) / cpuSeconds * 100.0 : 0;
-        std::fprintf(stderr,
-                     "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 8 ms, %llu over 16.7 ms; "
-                     "first frame %.0f ms after start; %llu scene loads, longest %.0f ms; %llu pictures rasterised in play; "
-                     "%llu frames not drawn while the last was on its way to the screen; %llu frames presented; "
-                     "CPU %.1f%% of one core over the %.1f s since the last scene load\n",
-                     (unsigned long long)stats->Frames(), stats->MedianMs(), stats->P99Ms(), stats->WorstMs(),
-                     (unsigned long long)stats->Over(8), (unsigned long long)stats->Over(16.7), stats->FirstFrameMs(),
-                     (unsigned long long)stats->Loads(), stats->WorstLoadMs(), (unsigned long long)stalls,
-                     (unsigned long long)dropped, (unsigned long long)presented, cpuPercent, cpuSeconds);
-        game.events().Emit("frame_stats", {{"frames", stats->Frames()},
-                                           {"median_ms", stats->MedianMs()},
-                                           {"p99_ms", stats->P99Ms()},
-                                           {"worst_ms", stats->WorstMs()},
-                                           {"over_8_ms", stats->Over(8)},
-                                           {"over_16_7_ms", stats->Over(16.7)},
-                                           {"first_frame_ms", stats->FirstFrameMs()},
-                                           {"loads", stats->Loads()},
-                                           {"worst_load_ms", stats->WorstLoadMs()},
-                                           {"raster_stalls", stalls},
-                                           {"dropped_frames", dropped},
-                                           {"presented_frames", presented},
-                                           {"cpu_percent", cpuPercent},
-                                           {"cpu_over_s", cpuSeconds}});
-    }
+    if (stats) stats->Report(game);
     // A run that could not save, or could not write its events, does not end as a success.
     if (!runchase::ShutDownGame(game) && exitCode == 0) exitCode = 1;
     return exitCode;

@@ -121,15 +121,11 @@ build_deps() {
 
   cmake_lib sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
 
-  cmake_lib freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
-  cmake_lib sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-    -DSDL2TTF_SAMPLES=OFF
-
+  # The clips are Ogg Vorbis, decoded by the stb_vorbis that SDL2_mixer's source carries.
   cmake_lib sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
     -DSDL2MIXER_WAVPACK=OFF
 
   cmake_lib pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
@@ -145,6 +141,14 @@ build_deps() {
       { tail -30 "$cache/build-zlib.log"; exit 1; }
     echo "$key" >"$(recipe_stamp zlib)"
   fi
+  # FreeType uses that zlib rather than the copy it carries, whose inflate keeps zlib's names: a
+  # program that also writes PNGs (the icon tool) would have both.
+  cmake_lib freetype freetype -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+  cmake_lib sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF
+
   cmake_lib libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF
 
@@ -202,16 +206,48 @@ build_deps
 flock -u 9
 [ "$deps_only" = 1 ] && exit 0
 
+# The fonts cut to the characters the game can show: printable ASCII, those in its texts and tables,
+# and the replacement mark for bytes that are not UTF-8 (a tenth of the size of the whole fonts).
+fonts=build/web-build/fonts
+mkdir -p "$fonts"
+command -v pyftsubset >/dev/null 2>&1 || {
+  echo "Installing: fonttools"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq fonttools
+}
+chars=$(find app art engine scenes match actors progression data -type f -print0 | xargs -0 cat |
+  python3 -c 'import sys
+text = sys.stdin.buffer.read().decode("utf-8", "replace")
+wide = sorted({ord(c) for c in text if ord(c) > 126 and ord(c) != 0xFFFD})
+print(",".join(["U+0020-007E", "U+FFFD"] + ["U+%04X" % c for c in wide]))')
+for face in DejaVuSans DejaVuSans-Bold; do
+  if [ ! -f "$fonts/$face.ttf" ] || [ "$(cat "$fonts/$face.chars" 2>/dev/null)" != "$chars" ]; then
+    pyftsubset "/usr/share/fonts/truetype/dejavu/$face.ttf" --unicodes="$chars" --layout-features=kern,liga \
+      --output-file="$fonts/$face.ttf" 2>/dev/null
+    echo "$chars" >"$fonts/$face.chars"
+  fi
+done
+
 # The game. CMake remembers where it found the libraries: a build made against another cache starts over.
 if [ -f build/web-build/CMakeCache.txt ] && ! grep -q "^WEB_LIB_SDL2:FILEPATH=$prefix/" build/web-build/CMakeCache.txt; then
   rm -f build/web-build/CMakeCache.txt
 fi
 emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DRUNCHASE_TESTS=OFF -DRUNCHASE_BENCH=OFF \
-  -DRUNCHASE_WEB_FONT_DIR=/usr/share/fonts/truetype/dejavu >/dev/null
+  -DRUNCHASE_WEB_FONT_DIR="$root/$fonts" >/dev/null
 cmake --build build/web-build -j "$jobs"
 rm -rf build/web
 mkdir -p build/web
 cp build/web-build/runchase.js build/web-build/runchase.wasm build/web-build/runchase.data build/web/
-cp web/index.html web/page.js build/web/
-echo "Built build/web/ ($(du -sh build/web | cut -f1)); serve it with: (cd build/web && python3 -m http.server)"
+cp web/index.html web/page.js web/manifest.webmanifest build/web/
+# The app's icons, drawn by the art code as the desktop's is.
+for px in 192 512; do
+  node --no-experimental-fetch build/web-build/runchase_icon.js "build/web/icon-$px.png" "$px"
+done
+# The service worker keeps every file of this version, named by their digest: a new build is a new
+# version, which the page takes on its next load.
+files=$(cd build/web && ls | sort)
+version=$(cd build/web && sha256sum $files | sha256sum | cut -c1-16)
+list=$(printf "'./', "; for f in $files; do printf "'%s', " "$f"; done)
+sed -e "s/@VERSION@/$version/" -e "s|'@FILES@'|${list%, }|" web/sw.js >build/web/sw.js
+echo "Built build/web/ ($(du -sh build/web | cut -f1), version $version); serve it with: (cd build/web && python3 -m http.server)"

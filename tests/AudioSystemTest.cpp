@@ -46,8 +46,15 @@ TEST(AudioClips, MissingOrBrokenClipIsEmptyWithALogLine) {
     const fs::path root = fs::temp_directory_path() / ("runchase_clips_" + std::to_string(::getpid()));
     fs::create_directories(root / "assets/Sounds");
     std::ofstream(root / "assets/Sounds/broken.wav") << "RIFF but not really";
+    {
+        // An Ogg Vorbis clip cut after its first page: headers, but no sound.
+        std::ifstream whole(game.platform().ResolveResource("Sounds/button_click"), std::ios::binary);
+        std::string head(200, '\0');
+        whole.read(head.data(), std::streamsize(head.size()));
+        std::ofstream(root / "assets/Sounds/cut.ogg", std::ios::binary) << head;
+    }
     game.platform().SetRoot(root.string());
-    for (const char* path : {"Sounds/nothing_here", "Sounds/broken", "Sounds/../../etc/passwd"}) {
+    for (const char* path : {"Sounds/nothing_here", "Sounds/broken", "Sounds/cut", "Sounds/../../etc/passwd"}) {
         SCOPED_TRACE(path);
         engine::Log::BeginCapture();
         EXPECT_EQ(game.audio().LoadClip(path), nullptr);

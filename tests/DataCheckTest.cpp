@@ -164,7 +164,7 @@ TEST_F(DataCheckTest, TheGameStopsAtStartWithExitTwoAndOneLine) {
     fs::create_directory_symlink(root_ / "data", quiet / "data");
     int clips = 0;
     for (const auto& e : fs::directory_iterator(fs::path(RUNCHASE_SOURCE_DIR) / "assets/Sounds"))
-        if (e.path().filename() != "button_click.wav" && ++clips)
+        if (e.path().stem() != "button_click" && ++clips)
             fs::create_symlink(e.path(), quiet / "assets/Sounds" / e.path().filename());
     ASSERT_GT(clips, 0);
     EXPECT_EQ(Run(quiet), std::make_pair(0, std::string("[warning] Missing resource \"Sounds/button_click\"\n")));

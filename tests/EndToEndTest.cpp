@@ -162,7 +162,7 @@ TEST_F(EndToEndTest, FrameStatsArePrintedAndLoggedAtExit) {
 
 TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
     const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
-                           "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR",
+                           "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR", "--teams IND,KKR --scene Game",
                            "--autoplay --tournament NEPAL", "--autoplay --tournament XYZ", "--tournament KKR",
                            "--autoplay --tournament KKR --teams KKR,MI", "--autoplay --tournament KKR --scene Game",
                            "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",

@@ -2,8 +2,11 @@
 # Makes every sound clip of the game under assets/Sounds/ from Debian tools only:
 #   sox        synthesised effects, the crowd and the menu music loop
 #   espeak-ng  the commentary lines
-# All clips are mono 22050 Hz 16-bit WAV, levelled to a loudness target per kind of sound (RMS, with
-# a peak ceiling). The generated files are committed; run this again only to change them.
+#   oggenc     (vorbis-tools) the clips as shipped
+# All clips are made as mono 22050 Hz 16-bit WAV, levelled to a loudness target per kind of sound
+# (RMS, with a peak ceiling), then encoded as Ogg Vorbis at quality 3 (a seventh of the size; the
+# desktop's SDL2_mixer and the browser's stb_vorbis decode them). The generated files are committed;
+# run this again only to change them.
 #
 #   tools/make_sounds.sh [OUTPUT_DIR]      (default: assets/Sounds next to this script's folder)
 #
@@ -17,6 +20,7 @@ out="${1:-$here/../assets/Sounds}"
 need=()
 command -v sox >/dev/null 2>&1 || need+=(sox)
 command -v espeak-ng >/dev/null 2>&1 || need+=(espeak-ng)
+command -v oggenc >/dev/null 2>&1 || need+=(vorbis-tools)
 if ((${#need[@]})); then
     echo "Installing ${need[*]}"
     if [[ $(id -u) -eq 0 ]]; then sudo=(); else sudo=(sudo); fi
@@ -222,4 +226,10 @@ say "That one's over"        "That one's over the rope!"
 say "That is hit in the air" "That is hit in the air, and it's gone all the way!"
 say "A massive one"          "A massive one!"
 
-echo "Wrote $(find "$out" -name '*.wav' | wc -l) clips under $out ($(du -sh "$out" | cut -f1))"
+# --- the shipped clips ---------------------------------------------------------------------------
+find "$out" -name '*.wav' -print0 | while IFS= read -r -d '' f; do
+    oggenc -Q -q 3 -o "${f%.wav}.ogg" "$f"
+    rm "$f"
+done
+
+echo "Wrote $(find "$out" -name '*.ogg' | wc -l) clips under $out ($(du -sh "$out" | cut -f1))"

@@ -60,4 +60,12 @@ function(runchase_web_page)
   # The packed data follows the files it packs.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/data/*)
   set_property(TARGET runchase APPEND PROPERTY LINK_DEPENDS ${packed})
+
+  # The app's icons for the page's manifest, drawn by the art code at build time: the icon tool
+  # built for node, writing straight to this machine's files.
+  add_executable(runchase_icon tools/make_icon.cpp)
+  target_link_libraries(runchase_icon PRIVATE runchase_game)
+  set_target_properties(runchase_icon PROPERTIES SUFFIX ".js")
+  target_link_options(runchase_icon PRIVATE -sEMULATE_FUNCTION_POINTER_CASTS=1 -sALLOW_MEMORY_GROWTH=1
+    -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 endfunction()

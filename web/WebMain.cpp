@@ -11,12 +11,14 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/FrameReport.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "progression/SavedKeys.h"
 
 namespace {
@@ -28,8 +30,10 @@ struct WebGame {
     Uint64 last = 0;
     Uint32 lastTicks = 0;  // SDL_GetTicks at the last frame, for the presses' stamps
     unsigned storedFlushes = 0;
+    uint64_t stillFrames = 0;
     int gameFramesPerFrame = 1;  // the page's speed parameter: game frames run per browser frame
     bool ended = false;
+    std::optional<runchase::FrameReport> frameStats;  // frame-stats=1
 };
 WebGame* web = nullptr;
 
@@ -45,6 +49,7 @@ void StoreSavesAfterFlush() {
 void End(int exitCode) {
     web->ended = true;
     emscripten_cancel_main_loop();
+    if (web->frameStats) web->frameStats->Report(*web->game);
     runchase::ShutDownGame(*web->game);
     StoreSavesAfterFlush();
     EM_ASM({ Module.runchaseEnded($0); }, exitCode);
@@ -55,6 +60,7 @@ void Frame() {
     engine::Renderer* window = game.renderer();
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    if (web->frameStats) web->frameStats->FrameStart(game);
     // Presses are placed after the last frame's game time by their own event stamps.
     game.input().SetWallClock(double(web->lastTicks), game.clock().frameTime);
     web->lastTicks = SDL_GetTicks();
@@ -67,8 +73,13 @@ void Frame() {
         if (i < web->gameFramesPerFrame) game.Step(dt);
         else game.Frame(dt);
     }
+    if (web->frameStats) web->frameStats->FrameDone(game);
     const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
-    EM_ASM({ Module.runchaseFrameDone($0); }, workMs);
+    // Whether this frame reached the screen (a still one is not presented).
+    const auto* drawn = static_cast<engine::SdlRenderer*>(window);
+    const uint64_t still = drawn->StillFrames();
+    EM_ASM({ Module.runchaseFrameDone($0, $1, $2); }, workMs, still != web->stillFrames ? 0 : 1, drawn->DrawnShare());
+    web->stillFrames = still;
     StoreSavesAfterFlush();
     const bool timeUp = web->cl.seconds && game.clock().frameTime + 1e-9 >= *web->cl.seconds;
     if (game.QuitRequested() || timeUp) End(0);
@@ -89,6 +100,18 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
     return EM_FALSE;
 }
 
+// A touch's time is when the browser saw it (the DOM event's own timestamp, kept by the page as
+// the event passes), not when SDL queued it or the frame read it.
+int StampTouch(void*, SDL_Event* e) {
+    if (e->type != SDL_FINGERDOWN && e->type != SDL_FINGERMOTION && e->type != SDL_FINGERUP) return 1;
+    const double ticks = EM_ASM_DOUBLE({
+        const t = Module.runchaseTouchTime;
+        return t == null ? -1 : t - (performance.now() - $0);
+    }, double(SDL_GetTicks()));
+    if (ticks >= 0 && ticks <= double(SDL_GetTicks())) e->tfinger.timestamp = Uint32(ticks);
+    return 1;
+}
+
 }  // namespace
 
 // The browser's back gesture: the page calls this, as Escape does on the keyboard.
@@ -97,6 +120,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void runchase_back() {
 }
 
 int main(int argc, char** argv) {
+    const runchase::FrameReport::Clock::time_point started = runchase::FrameReport::Clock::now();
+    EM_ASM({ Module.runchaseStats.mainStartMs = performance.now(); });
     int exitCode = 0;
     std::optional<runchase::CommandLine> cl = runchase::ParseCommandLine(argc, argv, exitCode);
     auto fail = [](int code) {
@@ -117,6 +142,7 @@ int main(int argc, char** argv) {
 
     web = new WebGame;
     web->cl = *cl;
+    if (cl->frameStats) web->frameStats.emplace(started);
     web->gameFramesPerFrame = std::max(1, EM_ASM_INT({ return Module.runchaseSpeed | 0; }));
     engine::GameOptions options;
     runchase::SetGameIdentity(options);
@@ -131,6 +157,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot draw on the page's canvas");
         return fail(1);
     }
+    SDL_SetEventFilter(StampTouch, nullptr);
     if (!runchase::SetUpGame(*web->game, web->cl)) return fail(2);
     web->last = SDL_GetPerformanceCounter();
     web->lastTicks = SDL_GetTicks();

@@ -1,24 +1,40 @@
 // The page around the game: turns the address's parameters into the game's flags, shows a loading
 // bar while the data loads, keeps the saves in IndexedDB, starts the sound on the first touch, asks
-// for full screen on the first touch and turns the browser's back gesture into the back key.
+// for full screen on the first touch, turns the browser's back gesture into the back key, holds the
+// canvas at a density its frames keep up with, and keeps the game for offline play (web/sw.js).
 // Game events reach the console as JSON lines (console.log); the game's log lines go to console.warn.
 'use strict';
 
 (function () {
-  const SAVES = '/save';  // the saves' folder, kept in IndexedDB
   const params = new URLSearchParams(location.search);
-  const BOOLEAN_FLAGS = new Set(['autoplay']);
+  // The page's address is outside input anyone can put in a link, so it turns into flags only what a
+  // player or a test page needs, and never a path: the seed, the scene, the frame statistics, the
+  // number of matches, and the bot's flags only together with autoplay. A bot's game keeps its saves
+  // in memory and throws them away with the page: it never reads or changes the player's.
+  const SWITCHES = new Set(['autoplay', 'frame-stats']);
+  const VALUES = new Set(['seed', 'scene', 'matches', 'teams']);
+  const BOT_VALUES = new Set(['tournament', 'skill', 'powerups']);
+  // The daily chase of another date is played only straight into a match (scene=Game), where
+  // nothing is booked: a link never books a day's result.
+  const inMatch = params.get('scene') === 'Game';
+  const PAGE_OWN = new Set(['speed']);  // game frames per browser frame, for tests and demos
+  const switchOn = (value) => value === '' || value === '1' || value === 'true';
+  const autoplay = params.has('autoplay') && switchOn(params.get('autoplay'));
+  const SAVES = autoplay ? '/bot-save' : '/save';  // IndexedDB for a player, memory for the bot
 
   // ?seed=7&scene=Game&autoplay=1&matches=1 becomes --seed 7 --scene Game --autoplay --matches 1.
-  // "speed" is the page's own: game frames per browser frame, for tests and demos.
   function flagsFromParams() {
     const args = [];
     for (const [key, value] of params) {
-      if (key === 'speed') continue;
-      if (BOOLEAN_FLAGS.has(key)) {
-        if (value === '' || value === '1' || value === 'true') args.push('--' + key);
-      } else {
+      if (PAGE_OWN.has(key)) continue;
+      if (SWITCHES.has(key)) {
+        if (switchOn(value)) args.push('--' + key);
+      } else if (VALUES.has(key) || (autoplay && BOT_VALUES.has(key)) || (key === 'daily' && inMatch)) {
         args.push('--' + key, value);
+      } else {
+        console.warn('runchase: the page leaves out the parameter "' + key + '"' +
+          (BOT_VALUES.has(key) ? ' (a flag of the bot: it needs autoplay=1)' : '') +
+          (key === 'daily' ? ' (another date\'s daily chase is played only with scene=Game)' : ''));
       }
     }
     return args;
@@ -32,18 +48,31 @@
   // Figures the page keeps for whoever wants them (the browser test reads them).
   const stats = {
     firstFrameMs: null,     // from navigation start to the first drawn frame
+    mainStartMs: null,      // from navigation start to the game's start (its files loaded)
     frames: 0,
+    framesPresented: 0,     // frames that changed what the canvas shows
+    drawnShare: 0,          // the canvas drawn again, summed over the frames (1: one whole canvas)
     workMs: [],             // time the game took for each frame (the last few thousand)
     frameStarts: [],        // when each frame ran, for the frame interval
     firstEventMs: {},       // when each kind of game event first came
     savesStored: 0,         // completed copies of the saves to IndexedDB
     storing: false,         // a copy is under way
     loadedSave: null,       // the preferences file as IndexedDB gave it back at start
+    persistent: null,       // whether the browser agreed to keep the saves (asked at the first save)
+    throwAwaySave: autoplay,  // the bot's saves are in memory only
+    version: null,          // the version the service worker serves this load from
     ended: null,            // the game's exit status once it ends
   };
 
-  let storeAgain = false;
+  let storeAgain = false, persistAsked = false;
   function storeSaves() {
+    if (autoplay) return;  // the bot's saves stay in memory
+    // Saves of a site the browser may clear (Safari does after seven days without a visit) are
+    // kept once the player's browser agrees to keep them.
+    if (!persistAsked && navigator.storage && navigator.storage.persist) {
+      persistAsked = true;
+      navigator.storage.persist().then((kept) => { stats.persistent = kept; }, () => {});
+    }
     if (stats.storing) { storeAgain = true; return; }
     stats.storing = true;
     FS.syncfs(false, (err) => {
@@ -87,12 +116,19 @@
     else if (touched) ctx.resume();
   });
 
-  // The back gesture: one history entry of our own to step back from, put back each time.
+  // The back gesture: one history entry of our own to step back from, put back each time. Once the
+  // game has ended, back leaves the page as the browser would.
   history.pushState({ runchase: true }, '');
   window.addEventListener('popstate', () => {
+    if (stats.ended !== null) return;
     if (Module._runchase_back) Module._runchase_back();
     history.pushState({ runchase: true }, '');
   });
+
+  // A touch's time is the event's own: the game reads it as SDL queues the touch.
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+    document.addEventListener(type, (e) => { Module.runchaseTouchTime = e.timeStamp; }, { capture: true, passive: true });
+  }
 
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -100,6 +136,69 @@
     loading.style.display = 'flex';
     fill.parentElement.style.display = 'none';
     message.textContent = text;
+  }
+
+  // The canvas's density: the screen's own, at most twice the page's, lowered toward 1 while frames
+  // come late and raised again once they keep up (the game sees it as the device pixel ratio, and
+  // draws its pictures and texts for the canvas's pixels). Without WebGL the game draws with SDL's
+  // software renderer, whose pixels are the page's: the density is 1.
+  const DENSITY_CAP = 2, DENSITY_STEP = 0.5;
+  const screenDensity = window.devicePixelRatio || 1;
+  // The game's WebGL context is made here, before the game asks for one (it then gets this one):
+  // it keeps its pixels between frames, so that the game draws only where its picture changed.
+  const webgl = (() => {
+    try {
+      return !!canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false,
+        preserveDrawingBuffer: true });
+    } catch (e) { return false; }
+  })();
+  const densityMax = webgl ? Math.min(DENSITY_CAP, screenDensity) : 1;
+  let density = densityMax;
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => density });
+  stats.density = density;
+  stats.densityChanges = [];  // {atMs, density}
+  const adapt = { since: 0, intervals: [], good: 0, lateAt: Infinity, lateMs: -Infinity };
+  function setDensity(d, now) {
+    density = d;
+    stats.density = d;
+    stats.densityChanges.push({ atMs: Math.round(now), density: d });
+    window.dispatchEvent(new Event('resize'));  // the game takes the new size as a resized window
+  }
+  // Judged every two seconds of frames: late when the median interval misses a 60 Hz frame by a
+  // fifth; a density found late is tried again only after half a minute of frames that keep up.
+  function adaptDensity(now, interval) {
+    if (interval > 0 && interval < 1000) adapt.intervals.push(interval);
+    if (now - adapt.since < 2000) return;
+    const v = adapt.intervals.sort((a, b) => a - b);
+    adapt.intervals = [];
+    adapt.since = now;
+    if (v.length < 30) return;
+    const median = v[v.length >> 1], p90 = v[Math.floor(v.length * 0.9)];
+    if (median > 20 && density > 1) {
+      adapt.lateAt = density;
+      adapt.lateMs = now;
+      adapt.good = 0;
+      setDensity(Math.max(1, density - DENSITY_STEP), now);
+    } else if (p90 <= 18) {
+      adapt.good++;
+      const next = Math.min(densityMax, density + DENSITY_STEP);
+      const triedLate = next >= adapt.lateAt && now - adapt.lateMs < 30000;
+      if (next > density && adapt.good >= 3 && !triedLate) {
+        adapt.good = 0;
+        setDensity(next, now);
+      }
+    } else {
+      adapt.good = 0;
+    }
+  }
+
+  const again = document.getElementById('again');
+  again.addEventListener('click', () => location.reload());
+  function showThanks() {
+    document.getElementById('thanks').style.display = 'flex';
+    document.getElementById('turn').classList.remove('playing');
+    // The history entry the back gesture stepped back from goes: back now leaves the page.
+    if (history.state && history.state.runchase) history.back();
   }
 
   const errors = [];
@@ -128,6 +227,7 @@
       ENV.XDG_DATA_HOME = SAVES;
       ENV.RUNCHASE_ROOT = '/game';
       FS.mkdir(SAVES);
+      if (autoplay) return;
       FS.mount(IDBFS, {}, SAVES);
       Module.addRunDependency('saves');
       FS.syncfs(true, (err) => {
@@ -136,15 +236,21 @@
         Module.removeRunDependency('saves');
       });
     }],
-    runchaseFrameDone: (workMs) => {
+    runchaseFrameDone: (workMs, presented, drawnShare) => {
+      if (presented) stats.framesPresented++;
+      stats.drawnShare += drawnShare;
       const now = performance.now();
       if (stats.frames === 0) {
         stats.firstFrameMs = now;
         fill.style.width = '100%';
         loading.style.display = 'none';
+        document.getElementById('turn').classList.add('playing');
+        adapt.since = now;
         console.warn('runchase: first frame after ' + now.toFixed(0) + ' ms');
       }
       stats.frames++;
+      const last = stats.frameStarts.length ? stats.frameStarts[stats.frameStarts.length - 1] : now;
+      adaptDensity(now, now - last);
       stats.workMs.push(workMs);
       stats.frameStarts.push(now);
       if (stats.workMs.length > 4000) { stats.workMs.splice(0, 1000); stats.frameStarts.splice(0, 1000); }
@@ -153,12 +259,38 @@
     runchaseEnded: (code) => {
       stats.ended = code;
       if (code !== 0) showMessage(errors.length ? errors.join('\n') : 'The game stopped (status ' + code + ').');
+      else if (!autoplay) showThanks();  // a bot's page keeps its last frame to be looked at
     },
     onAbort: (what) => showMessage('The game stopped: ' + what),
   };
 
-  const script = document.createElement('script');
-  script.src = 'runchase.js';
-  script.async = true;
-  document.body.appendChild(script);
+  function startGame() {
+    const script = document.createElement('script');
+    script.src = 'runchase.js';
+    script.async = true;
+    document.body.appendChild(script);
+  }
+
+  // Installed and offline: the service worker keeps this version's files. A newer version that
+  // takes over while this page is still loading its files would mix two versions: the page loads
+  // again, whole from the new one. Once the game runs it has every file it needs and plays on.
+  if (!('serviceWorker' in navigator)) {
+    startGame();
+  } else {
+    const hadController = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (hadController && stats.mainStartMs == null) location.reload();
+    });
+    const worker = navigator.serviceWorker.controller;
+    if (worker) {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => { stats.version = e.data; };
+      worker.postMessage('version', [channel.port2]);
+    }
+    startGame();
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').then((reg) => { stats.serviceWorker = !!reg; },
+        (e) => console.warn('runchase: no offline copy: ' + e));
+    });
+  }
 })();

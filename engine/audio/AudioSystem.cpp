@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -21,8 +22,51 @@ AudioClip::~AudioClip() {
 
 namespace {
 
-// Length of a WAV file in seconds, read without an audio device; nothing when it is not a sound.
-std::optional<double> WavLength(const std::string& file) {
+uint64_t LittleEndian(const unsigned char* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Length of an Ogg Vorbis file in seconds: the last page's sample position over the rate of its
+// identification header (the first packet of the first page). Nothing when it is not one.
+std::optional<double> OggVorbisLength(const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<unsigned char> head(256), tail;
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    // The last page starts within the last 64 KiB (a page holds at most 65,307 bytes).
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        const long from = size > 65536 ? size - 65536 : 0;
+        if (size > 0 && std::fseek(f, from, SEEK_SET) == 0) {
+            tail.resize(size_t(size - from));
+            tail.resize(std::fread(tail.data(), 1, tail.size(), f));
+        }
+    }
+    std::fclose(f);
+    const auto isPage = [](const std::vector<unsigned char>& b, size_t at) {
+        return at + 27 <= b.size() && b[at] == 'O' && b[at + 1] == 'g' && b[at + 2] == 'g' && b[at + 3] == 'S' && b[at + 4] == 0;
+    };
+    if (!isPage(head, 0)) return std::nullopt;
+    const size_t packet = 27 + size_t(head[26]);  // after the segment table
+    static const unsigned char kVorbis[7] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+    if (packet + 16 > head.size() || !std::equal(kVorbis, kVorbis + 7, head.begin() + long(packet))) return std::nullopt;
+    const uint64_t rate = LittleEndian(&head[packet + 12], 4);
+    if (head[packet + 11] == 0 || rate == 0) return std::nullopt;
+    for (size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
+        if (!isPage(tail, at)) continue;
+        const uint64_t samples = LittleEndian(&tail[at + 6], 8);
+        if (samples == 0 || samples > (uint64_t(1) << 40)) return std::nullopt;
+        return double(samples) / double(rate);
+    }
+    return std::nullopt;
+}
+
+// Length of a WAV or Ogg Vorbis file in seconds, read without an audio device; nothing when it is
+// not a sound.
+std::optional<double> ClipLength(const std::string& file) {
+    if (std::optional<double> ogg = OggVorbisLength(file)) return ogg;
     SDL_AudioSpec info;
     Uint8* buf = nullptr;
     Uint32 len = 0;
@@ -41,7 +85,7 @@ public:
     ClipRef LoadClip(const std::string& resourcePath) override {
         std::string file = platform_.ResolveResource(resourcePath);
         if (file.empty()) return nullptr;
-        std::optional<double> length = WavLength(file);
+        std::optional<double> length = ClipLength(file);
         if (!length) {
             Log::Warning("Not a sound clip: \"" + resourcePath + "\" (" + SDL_GetError() + ")");
             return nullptr;

@@ -32,6 +32,17 @@ namespace engine {
 
 namespace {
 constexpr float kCanvasWidth = 540, kCanvasHeight = 960;
+#ifdef __EMSCRIPTEN__
+// The page's WebGL canvas keeps its pixels from frame to frame (the page makes its context with
+// preserveDrawingBuffer), and the browser's frame callback paces the loop: a window drawn through
+// the renderer draws only where the frame changed, and neither draws nor presents one that changes
+// nothing.
+constexpr bool kRendererKeepsLastFrame = true;
+#else
+// Elsewhere the renderer's back buffer holds no known frame: a frame drawn through the renderer is
+// drawn whole, and one that changes nothing is neither drawn nor presented.
+constexpr bool kRendererKeepsLastFrame = false;
+#endif
 
 Uint8 Byte(float v) { return Uint8(std::lround(Clamp(v, 0, 1) * 255.0f)); }
 uint32_t Rgb(const Color& c) { return (uint32_t(Byte(c.r)) << 16) | (uint32_t(Byte(c.g)) << 8) | Byte(c.b); }
@@ -263,7 +274,7 @@ void SdlRenderer::Present() {
         SDL_RenderFlush(renderer_);
         return;
     }
-    if (dropped_) return;
+    if (dropped_ || (show_ == Show::Nothing && !pictures_->Software())) return;
     if (show_ == Show::Renderer) {
         SDL_RenderPresent(renderer_);
         ++presented_;
@@ -400,13 +411,24 @@ void SdlRenderer::Render(World& world) {
     const bool covered = first > 0;
     if (covered) --first;
     // The window keeps its last frame: only where it changes is drawn again.
-    const bool incremental = FindChanges(first, clip);
-    // A renderer that keeps no frame of its own draws nothing at all when nothing changed (and a
-    // frame the window keeps draws nothing below, as no area changed).
-    if (still_ && !exposed_ && !pictures_->Software()) {
-        show_ = Show::Nothing;
-        return;
+    bool incremental = FindChanges(first, clip);
+    if (window_ && !fullFrame_ && !pictures_->Software()) {
+        // Through the renderer: a window just shown or resized is drawn whole, and a frame that
+        // changes nothing is not drawn at all (a frame the window keeps draws nothing below, as no
+        // area changed).
+        if (exposed_) {
+            incremental = false;
+            dirty_.assign(1, clip);
+        } else if (still_) {
+            show_ = Show::Nothing;
+            ++stillFrames_;
+            drawnShare_ = 0;
+            return;
+        }
     }
+    long drawn = 0;
+    for (const SDL_Rect& r : dirty_) drawn += long(r.w) * r.h;
+    drawnShare_ = clip.w > 0 && clip.h > 0 ? double(drawn) / (double(clip.w) * clip.h) : 1;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
     if (incremental) {
@@ -726,9 +748,9 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
         int area = 0;
         for (const SDL_Rect& r : dirty_) area += Area(r);
         still_ = dirty_.empty();
-        // Most of the canvas changes: drawn whole. Only a window on the software renderer keeps its
-        // last frame; other renderers draw every frame they present whole.
-        if (area * 10 > Area(clip) * 7 || !pictures_->Software()) incremental = false;
+        // Most of the canvas changes: drawn whole. Only a window on the software renderer (or, in the
+        // browser, any window) keeps its last frame; other renderers draw every frame they present whole.
+        if (area * 10 > Area(clip) * 7 || (!pictures_->Software() && !kRendererKeepsLastFrame)) incremental = false;
     }
     if (!incremental) {
         dirty_.assign(1, clip);

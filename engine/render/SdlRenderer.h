@@ -50,6 +50,10 @@ public:
     uint64_t FramesPresented() const override { return presented_; }
     double RefreshInterval() const override { return refreshInterval_; }
     bool WaitedForRefresh() const override { return waited_; }
+    // Frames drawn through the renderer that changed nothing, so were neither drawn nor presented.
+    uint64_t StillFrames() const { return stillFrames_; }
+    // The share of the canvas the last frame drew again (0 when it changed nothing).
+    double DrawnShare() const { return drawnShare_; }
 
     void ToggleFullscreen();
     // The game window (nullptr offscreen), for tests that read what it shows.
@@ -208,6 +212,8 @@ private:
     bool exposed_ = true;  // the window was uncovered or resized: shown whole next
     std::unique_ptr<Presenter> presenter_;
     bool dropped_ = false;  // this frame is not drawn: the last one is still on its way
+    uint64_t stillFrames_ = 0;
+    double drawnShare_ = 1;
     // Presents the frame as show_ says.
     void Present();
     // The display's refresh interval for the window, or 0 when frames go unpaced.

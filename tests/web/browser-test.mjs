@@ -1,13 +1,17 @@
-// Plays the browser build (build/web/) in the system's headless Chromium: serves it with
-// `python3 -m http.server`, waits for the first frame, taps through the start card and the Play
-// button with touches and swipes at the ball, presses the browser's back, lets the bot play one
-// match, checks the game's events in the console, takes screenshots that must not be blank, then
-// reloads and checks that the save came back from IndexedDB, and that a few dates' daily chases are
-// the desktop's. Prints the page's figures.
+// Plays the browser build (build/web/) in the system's headless Chromium: serves it from a small
+// server of its own that counts the requests it sees, waits for the first frame, taps through the
+// start card and the Play button with touches and swipes at the ball, presses the browser's back,
+// tries links that must not act on the player's save, lets the bot play one match on its throw-away
+// save, checks the game's events in the console, takes screenshots that must not be blank, reloads
+// and checks that the save of the match played by touches came back from IndexedDB, plays a ball
+// with the server gone (the service worker's copy), and measures the frame interval at a phone's
+// density, at 1920x1080 and under CPU throttling, and checks that a few dates' daily chases are the
+// desktop's. Prints the page's figures.
 //
 //   node tests/web/browser-test.mjs [build/web] [folder for screenshots]
 // CHROMIUM sets the browser (default: chromium on PATH).
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
+import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -26,6 +30,15 @@ function check(ok, what) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what);
   if (!ok) failures.push(what);
 }
+// A speed goal: measured and printed every run, but it depends on how busy the machine is, so it
+// fails the run only with RUNCHASE_WEB_GOALS=strict (on a machine of its own).
+const strictGoals = process.env.RUNCHASE_WEB_GOALS === 'strict';
+const goalsMissed = [];
+function goal(ok, what) {
+  if (strictGoals) return check(ok, what);
+  console.log((ok ? 'goal met    ' : 'goal missed ') + what);
+  if (!ok) goalsMissed.push(what);
+}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function findChromium() {
@@ -36,21 +49,31 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-// python3 -m http.server on a free port of the loopback.
+// A static server for `folder` on a free port of the loopback. It counts the requests it sees;
+// `offline` makes it drop every connection unanswered, as a server that is gone.
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream' };
 async function serve(folder) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'],
-    { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
-  const port = await new Promise((resolve, reject) => {
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      const m = /port (\d+)/.exec(text);
-      if (m) resolve(Number(m[1]));
-    });
-    server.on('exit', (code) => reject(new Error('http.server exited with ' + code)));
-    setTimeout(() => reject(new Error('http.server did not start')), 10000);
+  const state = { requests: 0, offline: false, seen: [] };
+  const server = http.createServer((req, res) => {
+    state.requests++;
+    state.seen.push(req.url);
+    if (state.offline) { req.socket.destroy(); return; }
+    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(folder, name);
+    if (name.includes('..') || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    const stat = fs.statSync(file);
+    const modified = stat.mtime.toUTCString();
+    if (req.headers['if-modified-since'] === modified) { res.writeHead(304).end(); return; }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': stat.size, 'Last-Modified': modified, 'Cache-Control': 'no-cache' });
+    fs.createReadStream(file).pipe(res);
   });
-  return { server, base: `http://127.0.0.1:${port}/` };
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, state, base: `http://127.0.0.1:${server.address().port}/` };
 }
 
 // A screenshot is blank when nearly all of it is one colour (the letterbox bars of a wide window
@@ -151,8 +174,81 @@ function checkMatchEvents(events) {
   check(events.some((e) => e.event === 'game_end'), 'the game ends after the one match');
 }
 
+// The frame figures of the page's last `seconds` of frames: interval median, 95th percentile and
+// share over 33 ms, the median of the frame's own work, and the share of frames presented.
+async function frameFigures(page, seconds) {
+  await page.evaluate(() => { Module.runchaseStats.frameStarts.length = 0; Module.runchaseStats.workMs.length = 0;
+    Module.runchaseStats.framesPresentedAtMark = Module.runchaseStats.framesPresented;
+    Module.runchaseStats.drawnShareAtMark = Module.runchaseStats.drawnShare;
+    Module.runchaseStats.framesAtMark = Module.runchaseStats.frames; });
+  await sleep(seconds * 1000);
+  const f = await page.evaluate(() => {
+    const s = Module.runchaseStats;
+    return { work: s.workMs.slice(), starts: s.frameStarts.slice(), density: s.density,
+      presented: s.framesPresented - s.framesPresentedAtMark, frames: s.frames - s.framesAtMark,
+      drawn: s.drawnShare - s.drawnShareAtMark,
+      canvas: [Module.canvas.width, Module.canvas.height], changes: s.densityChanges };
+  });
+  const intervals = f.starts.slice(1).map((t, i) => t - f.starts[i]);
+  return {
+    intervalMedianMs: +median(intervals).toFixed(1),
+    intervalP95Ms: +percentile(intervals, 0.95).toFixed(1),
+    over33Percent: +(100 * intervals.filter((v) => v > 33).length / Math.max(1, intervals.length)).toFixed(1),
+    workMedianMs: +median(f.work).toFixed(2),
+    presentedPercent: +(100 * f.presented / Math.max(1, f.frames)).toFixed(0),
+    drawnPercent: +(100 * f.drawn / Math.max(1, f.frames)).toFixed(1),  // of the canvas, per frame
+    frames: f.frames, density: f.density, canvas: f.canvas.join('x'), densityChanges: f.changes,
+  };
+}
+const drawn = (page) => waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the page draws');
+
+// One ball by touches: Play, then a swipe up the screen while the ball comes (a straight shot, or a
+// miss); the index of its result in the events, or -1.
+// `secondFinger`: another finger comes down away from the swipe while it is under way, and lifts
+// before it ends.
+async function playBallByTouches(page, log, after, secondFinger = false) {
+  const play = await canvasToPage(page, 270, 506);
+  const from = await canvasToPage(page, 270, 800), to = await canvasToPage(page, 280, 560);
+  await page.touchscreen.tap(play.x, play.y);
+  await sleep(1500);
+  if (!secondFinger) {
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 6; i++) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6);
+      await sleep(16);
+    }
+    await page.touchscreen.touchEnd();
+  } else {
+    const cdp = await page.createCDPSession();
+    const other = await canvasToPage(page, 70, 640);
+    const second = { x: other.x, y: other.y, id: 2 };
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const first = (i) => ({ x: from.x + (to.x - from.x) * i / 6, y: from.y + (to.y - from.y) * i / 6, id: 1 });
+    await touch('touchStart', [first(0)]);
+    await sleep(16);
+    for (let i = 1; i <= 6; i++) {
+      // The second finger comes down during the swipe and lifts before it ends.
+      if (i === 2) await touch('touchStart', [first(1), second]);
+      if (i === 5) await touch('touchEnd', [first(4)]);
+      await touch('touchMove', i >= 2 && i < 5 ? [first(i), second] : [first(i)]);
+      await sleep(16);
+    }
+    await touch('touchEnd', []);
+    await cdp.detach();
+  }
+  return waitForEvent(page, log, 'ball_result', after + 1, 30000);
+}
+// Whether a shot was played between events `from` and `to`.
+const shotBetween = (log, from, to) => log.events.slice(from, to + 1).some((e) => e.event === 'shot');
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const SAVE = '/save/runchase/preferences.json';
+const readSave = (page) => page.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch (e) { return null; } }, SAVE);
+
 const figures = {};
-const { server, base } = await serve(site);
+// The page is served from a copy, so that a new version can be put out in the middle of the test.
+const servedSite = fs.mkdtempSync(path.join(os.tmpdir(), 'runchase-site-'));
+fs.cpSync(site, servedSite, { recursive: true });
+const { server, state: served, base } = await serve(servedSite);
 const userDir = fs.mkdtempSync(path.join(os.tmpdir(), 'runchase-chromium-'));
 const args = ['--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
@@ -161,30 +257,50 @@ if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses to
 const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: userDir });
 
 try {
-  // Download size: what the page fetches, and the same compressed as a server would send it.
+  // Download size: what the first load fetches, and the same compressed as a server would send it.
   let raw = 0, gz = 0;
+  const parts = {};
   for (const f of fs.readdirSync(site)) {
     const data = fs.readFileSync(path.join(site, f));
     raw += data.length;
-    gz += zlib.gzipSync(data, { level: 9 }).length;
+    const z = zlib.gzipSync(data, { level: 9 }).length;
+    gz += z;
+    parts[f] = +(z / 1e6).toFixed(2);
   }
   figures.transferMB = +(raw / 1e6).toFixed(2);
   figures.transferCompressedMB = +(gz / 1e6).toFixed(2);
+  check(gz < 3e6, `the first load is under 3 MB compressed (${figures.transferCompressedMB} MB; ` +
+    `wasm ${parts['runchase.wasm']}, data ${parts['runchase.data']}, script ${parts['runchase.js']} MB)`);
 
-  // A phone held upright.
+  // A phone held upright, at three device pixels to the page's.
   const page = await browser.newPage();
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.setViewport(PHONE);
   let log = listen(page);
   let fetched = 0;
   page.on('response', async (r) => { try { fetched += (await r.buffer()).length; } catch (e) { /* redirects */ } });
 
-  // 1. The start card, tapped with a touch as soon as the first frame is up.
+  // 0. A cold load: the splash comes at once, the home screen when the splash's wait ends.
+  await page.goto(base + '?seed=7');
+  if (await waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the first frame is drawn')) {
+    const s0 = await stats(page);
+    figures.coldSplashMs = Math.round(s0.firstFrameMs);
+    figures.coldGameStartMs = Math.round(s0.mainStartMs);
+    goal(figures.coldSplashMs <= 500, `on a cold load the splash shows within 0.5 s: after ${figures.coldSplashMs} ms ` +
+      `(the game starts after ${figures.coldGameStartMs} ms)`);
+  }
+
+  // 1. The start card, tapped with a touch as soon as the first frame is up; two balls by touches.
+  let touchSave = null;
+  log = listen(page);
   await page.goto(base + '?seed=7&scene=Game');
   if (await waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the first frame is drawn')) {
     const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
     const soundBefore = await audioState();
     figures.firstFrameMs = Math.round((await stats(page)).firstFrameMs);
-    check(true, `first frame after ${figures.firstFrameMs} ms`);
+    console.log(`info the match's first frame after ${figures.firstFrameMs} ms`);
+    const canvasSize = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(canvasSize[0] <= 2 * 390 && canvasSize[1] <= 2 * 844,
+      `the canvas holds at most twice the page's density on a 3x screen (${canvasSize.join('x')})`);
     await screenshot(page, 'web-start');
     const card = await canvasToPage(page, 270, 480);
     const tapAt = await page.evaluate(() => performance.now());
@@ -199,10 +315,6 @@ try {
     const soundAfter = await audioState();
     check(soundAfter === 'running', `the sound plays after the first touch (${soundBefore} -> ${soundAfter})`);
 
-    // Each ball: a touch on Play, then a swipe up the screen while the ball comes (a straight shot,
-    // or a miss); the ball must end with a result.
-    const play = await canvasToPage(page, 270, 506);
-    const from = await canvasToPage(page, 270, 800), to = await canvasToPage(page, 280, 560);
     let after = 0;
     for (let ball = 1; ball <= 2 && after >= 0; ball++) {
       // The ball is ready (its delivery is set) when the Play panel comes up.
@@ -211,31 +323,19 @@ try {
       if (ready < 0) break;
       await sleep(500);
       if (ball === 2) await screenshot(page, 'web-next-ball');
-      await page.touchscreen.tap(play.x, play.y);
-      await sleep(1500);
-      await page.touchscreen.touchStart(from.x, from.y);
-      for (let i = 1; i <= 6; i++) {
-        await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6);
-        await sleep(16);
-      }
-      await page.touchscreen.touchEnd();
+      // During the second ball's swipe another finger touches the screen: it changes nothing.
+      after = await playBallByTouches(page, log, after, ball === 2);
       if (ball === 1) await screenshot(page, 'web-ball');
-      after = await waitForEvent(page, log, 'ball_result', after + 1, 30000);
-      check(after >= 0, `ball ${ball}, bowled on a touch on Play, ends with a result`);
+      check(after >= 0, `ball ${ball}, bowled on a touch on Play, ends with a result` + (ball === 2 ? ' (a second finger down)' : ''));
+      if (after >= 0) {
+        check(shotBetween(log, ready, after), `the swipe at ball ${ball} plays a shot` +
+          (ball === 2 ? ' though a second finger touched the screen during it' : ''));
+      }
     }
 
-    // Frame time while the ball is bowled and played.
-    await sleep(2500);
-    const frameFigures = await page.evaluate(() => {
-      const s = Module.runchaseStats;
-      return { work: s.workMs.slice(-120), starts: s.frameStarts.slice(-120) };
-    });
-    const intervals = frameFigures.starts.slice(1).map((t, i) => t - frameFigures.starts[i]);
-    figures.frameWorkMedianMs = +median(frameFigures.work).toFixed(2);
-    figures.frameWorkP95Ms = +percentile(frameFigures.work, 0.95).toFixed(2);
-    figures.frameIntervalMedianMs = +median(intervals).toFixed(2);
-
-    // A hidden page pauses the match and its sound, as a window losing focus does.
+    // A hidden page pauses the match and its sound, as a window losing focus does, and stores
+    // what the match by touches saved.
+    await sleep(1000);
     const before = log.events.length;
     const other = await browser.newPage();
     await other.bringToFront();
@@ -247,21 +347,104 @@ try {
     await sleep(500);
     check(await audioState() === 'running', 'the sound comes back with the page');
     await screenshot(page, 'web-paused');
+    // The paused match, once its menu is up (and its pictures made for the density the canvas has
+    // settled at), is a still picture: nothing is drawn or presented.
+    await sleep(3000);
+    figures.paused3x = await frameFigures(page, 2);
+    check(figures.paused3x.presentedPercent <= 5, `a still screen presents nothing (the paused match: ` +
+      `${figures.paused3x.presentedPercent}% of frames presented, ${figures.paused3x.drawnPercent}% of the canvas drawn per frame)`);
+    await waitFor(page, () => Module.runchaseStats.savesStored > 0 && !Module.runchaseStats.storing, 10000,
+      'the saves are stored in IndexedDB after the balls played by touches');
+    touchSave = await readSave(page);
+    figures.persistentStorage = (await stats(page)).persistent;
   }
   check(log.errors.length === 0, 'no page errors' + (log.errors.length ? ': ' + log.errors.join('; ') : ''));
   figures.fetchedMB = +(fetched / 1e6).toFixed(2);
   page.removeAllListeners('response');
 
-  // The browser's back gesture is the back key: the platform demo quits on it.
+  // 2. The bot plays one match (eight game frames per browser frame, to keep the run short) on a
+  // save kept in memory, never the player's.
+  log = listen(page);
+  await page.goto(base + '?seed=7&scene=Game&autoplay=1&matches=1&speed=8');
+  if (await waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the bot\'s page draws')) {
+    const mid = await waitForEvent(page, log, 'delivery', 0, 30000);
+    if (mid >= 0) {
+      await sleep(700);
+      await screenshot(page, 'web-bot');
+    }
+    const end = await waitForEvent(page, log, 'match_end', 0, 240000);
+    if (end >= 0) await screenshot(page, 'web-match-end');
+    await waitFor(page, () => Module.runchaseStats.ended !== null, 30000, 'the bot\'s match ends');
+    const s = await stats(page);
+    check(s.ended === 0, `the game ends with status 0 (${s.ended})`);
+    checkMatchEvents(log.events);
+    check(s.throwAwaySave && s.savesStored === 0, 'the bot\'s match keeps its saves in memory, away from IndexedDB');
+    check(log.errors.length === 0, 'no page errors in the bot\'s match' + (log.errors.length ? ': ' + log.errors.join('; ') : ''));
+  }
+
+  // 3. A reload finds the save of the balls played by touches in IndexedDB, untouched by the bot
+  // and the link.
+  log = listen(page);
+  await page.goto(base + '?seed=8&scene=Game');
+  if (await drawn(page)) {
+    const loaded = (await stats(page)).loadedSave;
+    let entries = 0;
+    try { entries = Object.keys(JSON.parse(touchSave).values).length; } catch (e) { /* checked below */ }
+    check(entries > 0 && loaded === touchSave, `the save of the match by touches survives a reload (${entries} saved values)`);
+  }
+
+  // 4. A link acts on nothing of the player's: a path, a data folder or the bot's flags without
+  // autoplay are left out, with a line in the console.
+  log = listen(page);
+  await page.goto(base + '?events=' + encodeURIComponent(SAVE) + '&seconds=3&data-dir=/save/x&tournament=KKR&skill=0');
+  if (await drawn(page)) {
+    await sleep(3500);
+    const left = ['events', 'seconds', 'data-dir', 'tournament', 'skill'].filter((k) =>
+      log.lines.some((l) => l.includes(`leaves out the parameter "${k}"`)));
+    check(left.length === 5, `a link's paths and the bot's flags are left out (${left.join(', ')})`);
+    const values = (text) => { try { return Object.keys(JSON.parse(text).values).length; } catch (e) { return 0; } };
+    const loaded = values((await stats(page)).loadedSave), kept = values(await readSave(page));
+    check(loaded > 0 && kept >= loaded, `a link naming the save as its events file leaves the save's values in place (${loaded} -> ${kept})`);
+  }
+
+  // 5. The back gesture is the back key: the platform demo quits on it, with its frame figures as
+  // on the desktop, and the page thanks the player; the back gesture then leaves as it would.
   for (const [how, press] of [['the back gesture', () => page.evaluate(() => history.back())],
                               ['Escape', () => page.keyboard.press('Escape')]]) {
     log = listen(page);
-    await page.goto(base + '?scene=Demo');
+    await page.goto(base + '?scene=Demo&frame-stats=1');
     if (await waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the demo draws')) {
+      await sleep(300);
       await press();
       check(await waitFor(page, () => Module.runchaseStats.ended === 0, 5000, how + ' reaches the game'),
         how + ' is the back key');
+      await sleep(300);
+      const line = log.lines.find((l) => /^frames \d+, median [\d.]+ ms, p99/.test(l));
+      check(!!line, `frame-stats=1 prints the frame figures at the end (${line ? line.slice(0, 60) : 'none'})`);
+      const thanks = await page.evaluate(() => getComputedStyle(document.getElementById('thanks')).display !== 'none' &&
+        document.getElementById('thanks').textContent.includes('Thanks for playing'));
+      check(thanks, 'the ended game shows "Thanks for playing" with Play again');
+      check(await page.evaluate(() => !(history.state && history.state.runchase)),
+        'once the game has ended, the back gesture leaves the page');
     }
+  }
+
+  // 6. A national and a franchise side cannot meet: the page says so instead of playing.
+  log = listen(page);
+  await page.goto(base + '?teams=IND,KKR&scene=Game');
+  if (await waitFor(page, () => Module.runchaseStats?.ended != null, 30000, 'teams=IND,KKR is answered')) {
+    const shown = await page.evaluate(() => document.getElementById('message').textContent);
+    check((await stats(page)).ended === 2 && shown.includes('cannot meet'), `teams=IND,KKR is refused on the page ("${shown}")`);
+  }
+
+  // A phone held sideways: the upright game, letterboxed, with a hint to turn the phone.
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+  await page.goto(base + '?seed=3');
+  if (await drawn(page)) {
+    const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none' &&
+      document.getElementById('turn').textContent);
+    check(!!hint, `a landscape phone shows the hint to turn it ("${hint}")`);
+    await screenshot(page, 'web-landscape');
   }
 
   // A desktop browser: the same page in a landscape window, played with the mouse.
@@ -275,34 +458,147 @@ try {
     await sleep(300);
     await screenshot(page, 'web-desktop');
   }
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.setViewport(PHONE);
 
-  // 2. The bot plays one match (eight game frames per browser frame, to keep the run short).
-  log = listen(page);
-  await page.goto(base + '?seed=7&scene=Game&autoplay=1&matches=1&speed=8');
-  if (await waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the bot\'s page draws')) {
-    const mid = await waitForEvent(page, log, 'delivery', 0, 30000);
-    if (mid >= 0) {
-      await sleep(700);
-      await screenshot(page, 'web-bot');
+  // Without WebGL the game draws with SDL's software renderer into the whole canvas, at the page's
+  // own pixels, and touches land where they are drawn.
+  {
+    const plainDir = fs.mkdtempSync(path.join(os.tmpdir(), 'runchase-chromium-'));
+    const plain = await puppeteer.launch({ executablePath: findChromium(), headless: true,
+      args: [...args, '--disable-webgl'], userDataDir: plainDir });
+    try {
+      const p2 = await plain.newPage();
+      await p2.setViewport(PHONE);
+      const l2 = listen(p2);
+      await p2.goto(base + '?seed=3&scene=Game');
+      if (await drawn(p2)) {
+        const size = await p2.evaluate(() => [Module.canvas.width, Module.canvas.height, Module.canvas.clientWidth]);
+        check(size[0] === size[2], `without WebGL the canvas is at the page's pixels (${size[0]}x${size[1]})`);
+        await sleep(500);
+        const shot = PNG.sync.read(fs.readFileSync(await screenshot(p2, 'web-no-webgl')));
+        // The lower right of the game's picture is drawn too (not only the top left corner).
+        const colours = new Set();
+        for (let y = Math.floor(shot.height * 0.55); y < shot.height * 0.85; y += 3)
+          for (let x = Math.floor(shot.width * 0.55); x < shot.width * 0.95; x += 3) {
+            const i = 4 * (y * shot.width + x);
+            colours.add((shot.data[i] >> 4) << 8 | (shot.data[i + 1] >> 4) << 4 | (shot.data[i + 2] >> 4));
+          }
+        check(colours.size > 20, `without WebGL the game fills the canvas (${colours.size} colours in its lower right)`);
+        const card = await canvasToPage(p2, 270, 480);
+        await p2.touchscreen.tap(card.x, card.y);
+        check(await waitForEvent(p2, l2, 'delivery', 0, 15000) >= 0, 'without WebGL a touch on the start card brings the first ball');
+      }
+    } finally {
+      await plain.close();
+      fs.rmSync(plainDir, { recursive: true, force: true });
     }
-    await waitFor(page, () => Module.runchaseStats.ended !== null, 240000, 'the bot\'s match ends');
-    const s = await stats(page);
-    check(s.ended === 0, `the game ends with status 0 (${s.ended})`);
-    checkMatchEvents(log.events);
-    await screenshot(page, 'web-match-end');
-    await waitFor(page, () => Module.runchaseStats.savesStored > 0 && !Module.runchaseStats.storing, 10000,
-      'the saves are stored in IndexedDB after the match');
-    const saved = await page.evaluate(() => FS.readFile('/save/runchase/preferences.json', { encoding: 'utf8' }));
-    check(log.errors.length === 0, 'no page errors in the bot\'s match' + (log.errors.length ? ': ' + log.errors.join('; ') : ''));
+  }
 
-    // 3. A reload finds the save in IndexedDB.
-    await page.goto(base + '?seed=8&scene=Game');
-    await waitFor(page, () => Module.runchaseStats?.firstFrameMs != null, 30000, 'the reloaded page draws');
-    const loaded = (await stats(page)).loadedSave;
-    let entries = 0;
-    try { entries = Object.keys(JSON.parse(saved).values).length; } catch (e) { /* checked below */ }
-    check(entries > 0 && loaded === saved, `the save survives a reload (${entries} saved values)`);
+  // 7. Offline: the service worker has every file; with the server gone a reload starts the game
+  // and a ball is played by touches, and the server sees no request.
+  const controlled = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 50));
+    return !!navigator.serviceWorker.controller;
+  });
+  check(controlled, 'a service worker controls the page');
+  const manifest = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href);
+  check(!!manifest, 'the page links its web app manifest');
+  served.offline = true;
+  const seenBefore = served.requests;
+  log = listen(page);
+  await page.reload();
+  if (await drawn(page)) {
+    const card = await canvasToPage(page, 270, 480);
+    await page.touchscreen.tap(card.x, card.y);
+    const ready = await waitForEvent(page, log, 'delivery', 0, 15000);
+    await sleep(500);
+    const result = ready >= 0 ? await playBallByTouches(page, log, ready - 1) : -1;
+    check(result >= 0, 'with the server gone the reloaded game plays a ball by touches');
+  }
+  // The browser itself asks for sw.js on each load, to learn of a new version; nothing else.
+  const offline = served.seen.slice(seenBefore);
+  const updateChecks = offline.filter((u) => u === '/sw.js').length;
+  const others = offline.filter((u) => u !== '/sw.js');
+  check(others.length === 0, `the server sees no request for the game while offline (${others.length}` +
+    (others.length ? ': ' + others.join(' ') : '') + `; the browser's own update checks of sw.js: ${updateChecks})`);
+  served.offline = false;
+
+  // A new version is put out: the browser fetches it while the game plays, the game playing goes on
+  // as it was, and the next load runs the new version (its cache alone is left).
+  const swFile = path.join(servedSite, 'sw.js');
+  const oldVersion = /const VERSION = '([^']+)'/.exec(fs.readFileSync(swFile, 'utf8'))[1];
+  fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8').replace(oldVersion, oldVersion + '-next'));
+  const cacheNames = () => page.evaluate(async () => (await caches.keys()).sort().join(' '));
+  await page.goto(base + '?seed=7&scene=Game');
+  if (await drawn(page)) {
+    await page.evaluate(() => { window.sameLoad = true; });
+    const fetched = await waitFor(page, async (n) => (await caches.keys()).includes(n), 30000,
+      'the new version is fetched while the game plays', 'runchase-' + oldVersion + '-next');
+    await sleep(1000);
+    const s = await stats(page);
+    const still = await page.evaluate(() => window.sameLoad === true && Module.runchaseStats.ended === null);
+    check(fetched && still && s.version === oldVersion, `the game playing goes on with its version (${s.version}) ` +
+      'while the new one is fetched (' + await cacheNames() + ')');
+  }
+  await page.goto(base + '?seed=7&scene=Game');
+  if (await drawn(page)) {
+    const next = 'runchase-' + oldVersion + '-next';
+    await waitFor(page, async (n) => (await caches.keys()).join(' ') === n, 15000, 'the old version\'s files go', next);
+    const names = await cacheNames();
+    await waitFor(page, () => Module.runchaseStats.version != null, 5000, 'the page learns its version');
+    const version = (await stats(page)).version;
+    check(version === oldVersion + '-next' && names === next, `the next load runs the new version (${version}; caches: ${names})`);
+  }
+
+  // 8. Frame figures. The home screen, whose only motion is the pulse on Quick Challenge, draws only
+  // that again.
+  log = listen(page);
+  await page.goto(base + '?seed=7');
+  if (await drawn(page)) {
+    await sleep(4500);  // the splash's wait
+    figures.homeIdle3x = await frameFigures(page, 3);
+    check(figures.homeIdle3x.drawnPercent <= 25, `the home screen draws only what moves ` +
+      `(${figures.homeIdle3x.drawnPercent}% of the canvas per frame, work ${figures.homeIdle3x.workMedianMs} ms)`);
+  }
+  // A bot match at 390x844x3, at 1920x1080, and at 390x844x3 with the CPU four times slower (a
+  // mid-range phone): the density first settles.
+  const botFigures = async (viewport, throttle) => {
+    await page.setViewport(viewport);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    await page.goto(base + '?seed=11&scene=Game&autoplay=1');
+    const botLog = listen(page);
+    let f = null;
+    if (await drawn(page)) {
+      check(await waitForEvent(page, botLog, 'delivery', 0, 60000) >= 0, 'the bot\'s first ball comes');
+      await sleep(8000);
+      f = await frameFigures(page, 12);
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await cdp.detach();
+    return f;
+  };
+  figures.botMatch3x = await botFigures(PHONE, 1);
+  if (figures.botMatch3x) {
+    const f = figures.botMatch3x;
+    goal(f.intervalMedianMs <= 17 && f.intervalP95Ms <= 25 && f.over33Percent <= 1,
+      `a bot match at 390x844x3 keeps up: interval median ${f.intervalMedianMs} ms (<= 17), p95 ${f.intervalP95Ms} ms ` +
+      `(<= 25), ${f.over33Percent}% over 33 ms (<= 1); work ${f.workMedianMs} ms; density ${f.density}, canvas ${f.canvas}`);
+  }
+  figures.botMatch1080p = await botFigures({ width: 1920, height: 1080, deviceScaleFactor: 1 }, 1);
+  if (figures.botMatch1080p) {
+    const f = figures.botMatch1080p;
+    console.log(`info a bot match at 1920x1080: interval median ${f.intervalMedianMs} ms, p95 ${f.intervalP95Ms} ms, ` +
+      `${f.over33Percent}% over 33 ms; work ${f.workMedianMs} ms`);
+  }
+  figures.botMatch3xThrottled4 = await botFigures(PHONE, 4);
+  if (figures.botMatch3xThrottled4) {
+    const f = figures.botMatch3xThrottled4;
+    goal(f.intervalMedianMs <= 33, `under 4x CPU throttling at 390x844x3 the interval median is ${f.intervalMedianMs} ms ` +
+      `(<= 33; p95 ${f.intervalP95Ms} ms, work ${f.workMedianMs} ms, density ${f.density})`);
+    const lowered = f.densityChanges.some((c) => c.density < 2);
+    goal(lowered, 'late frames lower the density (' + f.densityChanges.map((c) => c.density).join(' -> ') + ')');
   }
 
   // 4. The daily chase of a date is the one the desktop makes (the same table as its unit test).
@@ -322,10 +618,13 @@ try {
   await page.close();
 } finally {
   await browser.close();
-  server.kill();
+  server.close();
+  server.closeAllConnections?.();
   fs.rmSync(userDir, { recursive: true, force: true });
+  fs.rmSync(servedSite, { recursive: true, force: true });
 }
 
 console.log('figures ' + JSON.stringify(figures));
+if (goalsMissed.length) console.log(`speed goals missed on this run: ${goalsMissed.length} (RUNCHASE_WEB_GOALS=strict makes them fail)`);
 console.log(failures.length ? `browser test: ${failures.length} failed` : 'browser test: passed');
 process.exit(failures.length ? 1 : 0);
