@@ -22,18 +22,9 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 # Debian packages: the compiler, its node modules, the tools to unpack source packages, the
-# header-only libraries and the font the game packs.
-packages=(emscripten node-acorn dpkg-dev cmake ninja-build pkg-config make python3
-  nlohmann-json3-dev libcli11-dev fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+# header-only libraries, the font the game packs and the tool that cuts it to the characters used.
+scripts/install-packages.sh emscripten node-acorn dpkg-dev cmake ninja-build pkg-config make python3 \
+  nlohmann-json3-dev libcli11-dev fonts-dejavu-core fonttools
 
 # Debian's emscripten runs its JavaScript tools with node and finds acorn among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -210,11 +201,6 @@ flock -u 9
 # and the replacement mark for bytes that are not UTF-8 (a tenth of the size of the whole fonts).
 fonts=build/web-build/fonts
 mkdir -p "$fonts"
-command -v pyftsubset >/dev/null 2>&1 || {
-  echo "Installing: fonttools"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq fonttools
-}
 chars=$(find app art engine scenes match actors progression data -type f -print0 | xargs -0 cat |
   python3 -c 'import sys
 text = sys.stdin.buffer.read().decode("utf-8", "replace")

@@ -21,12 +21,7 @@ need=()
 command -v sox >/dev/null 2>&1 || need+=(sox)
 command -v espeak-ng >/dev/null 2>&1 || need+=(espeak-ng)
 command -v oggenc >/dev/null 2>&1 || need+=(vorbis-tools)
-if ((${#need[@]})); then
-    echo "Installing ${need[*]}"
-    if [[ $(id -u) -eq 0 ]]; then sudo=(); else sudo=(sudo); fi
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
-fi
+"$here/../scripts/install-packages.sh" ${need[@]+"${need[@]}"}
 
 RATE=22050
 work="$(mktemp -d)"
