@@ -182,7 +182,7 @@ void Fielder::OnAnimCycleEnd(AnimationManager* anim) {
     } else if (name.find("_C_") != std::string::npos) {
         auto* ctrl = GamePlayController::GetInstance();
         if (!ctrl) return;
-        ctrl->events().ShowBallResult(-1, GamePlayController::OUT_TYPE::CAUGHT, 0, 0);
+        ctrl->collaborators.Hud().ShowBallResult(-1, GamePlayController::OUT_TYPE::CAUGHT, 0, 0);
         if (ctrl->Ball) ctrl->Ball->ResetBall();
     }
 }

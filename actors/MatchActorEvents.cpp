@@ -75,22 +75,14 @@ void MatchActorEvents::SelectProperFielder() {
     else HAND_ON(SelectProperFielder());
 }
 
-bool MatchActorEvents::CheckActive(PW_ID pwid) { return HAND_ON(CheckActive(pwid)); }
-void MatchActorEvents::ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist) {
-    HAND_ON(ShowBallResult(score, outState, addedRun, dist));
-}
-void MatchActorEvents::PlaySFX(SOUND_FILE_ID id) { HAND_ON(PlaySFX(id)); }
-void MatchActorEvents::PlayCommentry(COMMENTRY_ID id) { HAND_ON(PlayCommentry(id)); }
 void MatchActorEvents::SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) {
     HAND_ON(SetIndicator(movement, speed, type));
 }
 engine::Rect MatchActorEvents::WicketRect() { return HAND_ON(WicketRect()); }
 void MatchActorEvents::StrikerWicketBreak() { HAND_ON(StrikerWicketBreak()); }
 engine::Vec3 MatchActorEvents::GetBatsmanPosition() { return HAND_ON(GetBatsmanPosition()); }
-void MatchActorEvents::StartEfect(bool isDouble) { HAND_ON(StartEfect(isDouble)); }
 float MatchActorEvents::MoveOffset() { return HAND_ON(MoveOffset()); }
 float MatchActorEvents::SwipeDistance() { return HAND_ON(SwipeDistance()); }
 void MatchActorEvents::SetUIControlState(bool state) { HAND_ON(SetUIControlState(state)); }
-void MatchActorEvents::ShowTiming(BallResult::HIT_TIMING t) { HAND_ON(ShowTiming(t)); }
 
 #undef HAND_ON

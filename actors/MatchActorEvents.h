@@ -30,19 +30,13 @@ public:
     void SelectProperFielder() override;
 
     // Handed on.
-    bool CheckActive(PW_ID pwid) override;
-    void ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist) override;
-    void PlaySFX(SOUND_FILE_ID id) override;
-    void PlayCommentry(COMMENTRY_ID id) override;
     void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) override;
     engine::Rect WicketRect() override;
     void StrikerWicketBreak() override;
     engine::Vec3 GetBatsmanPosition() override;
-    void StartEfect(bool isDouble) override;
     float MoveOffset() override;
     float SwipeDistance() override;
     void SetUIControlState(bool state) override;
-    void ShowTiming(BallResult::HIT_TIMING t) override;
 
     void OnDestroy() override;
 

@@ -11,6 +11,8 @@
 #include "app/screens/MatchPauseKeys.h"
 #include "app/flow/RootGameController.h"
 #include "engine/Game.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "match/GamePlayController.h"
 #include "engine/platform/DataFile.h"
 #include "engine/platform/Platform.h"
@@ -102,8 +104,8 @@ bool SetUpGame(engine::Game& game, const CommandLine& cl) {
 void OnWindowFocus(engine::Game& game, bool lost) {
     // A player who leaves the window finds the match waiting behind the pause menu.
     if (!lost) return;
-    MatchPauseKeys::PauseIfUnderWay(GamePlayController::GetInstance());
-    (void)game;
+    const std::vector<MatchPauseKeys*> keys = game.world().SceneRoot()->GetComponentsInChildren<MatchPauseKeys>(true);
+    MatchPauseKeys::PauseIfUnderWay(GamePlayController::GetInstance(), keys.empty() ? nullptr : keys.front()->Pause);
 }
 
 bool ShutDownGame(engine::Game& game) {

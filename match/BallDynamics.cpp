@@ -202,11 +202,12 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
             const engine::Rect r = ev.WicketRect();
             const Vec2 p{x, L.y + h};
             if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) {
-                ev.PlaySFX(SOUND_FILE_ID::SFX_BOWLED);
-                ev.PlayCommentry(COMMENTRY_ID::SOUND_OUT);
+                const MatchCollaborators& with = ctrl.collaborators;
+                with.Sound().PlaySFX(SOUND_FILE_ID::SFX_BOWLED);
+                with.Sound().PlayCommentry(COMMENTRY_ID::SOUND_OUT);
                 isBowled = true;
                 ev.StrikerWicketBreak();
-                ev.ShowBallResult(-1, OUT::BOWLED, 0, 0);
+                with.Hud().ShowBallResult(-1, OUT::BOWLED, 0, 0);
             }
         } else if (L.y < ctrl.WicketKeeperPos) {
             BallKeeped();
@@ -222,11 +223,12 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
 void BallDynamics::SetBallHitParameter(float elevation, float hit_speed, float direction) {
     BallState = BALL_STATE::BALL_HIT_BATSMAN;
     float V = hit_speed;
-    if (BallEvents* ev = Events()) {
-        if (ev->CheckActive(PW::GOLD_STRENGTH)) V *= 1.5f;
-        else if (ev->CheckActive(PW::SILVER_STRENGTH)) V *= 1.2f;
-        else if (ev->CheckActive(PW::IRON_STRENGTH)) V *= 1.1f;
-        if (ev->CheckActive(PW::SUPER_SHOT)) V *= 1.5f;
+    if (const GamePlayController* ctrl = GamePlayController::GetInstance()) {
+        const MatchPowerUps& p = ctrl->collaborators.PowerUps();
+        if (p.CheckActive(PW::GOLD_STRENGTH)) V *= 1.5f;
+        else if (p.CheckActive(PW::SILVER_STRENGTH)) V *= 1.2f;
+        else if (p.CheckActive(PW::IRON_STRENGTH)) V *= 1.1f;
+        if (p.CheckActive(PW::SUPER_SHOT)) V *= 1.5f;
     }
     V = std::min(V, 30.0f);
     const float rad = direction * 0.017453292f;
@@ -297,8 +299,8 @@ void BallDynamics::UpdateAfterContact(GamePlayController& ctrl) {
         if (tmpDist < D) {
             // Past its closest point to the keeper: the throw has arrived.
             const int R = ev.Runs();
-            if (ev.isRunning()) ev.ShowBallResult(-1, OUT::RUNOUT, R, 0);
-            else ev.ShowBallResult(R, OUT::NOT_OUT, 0, 0);
+            if (ev.isRunning()) ctrl.collaborators.Hud().ShowBallResult(-1, OUT::RUNOUT, R, 0);
+            else ctrl.collaborators.Hud().ShowBallResult(R, OUT::NOT_OUT, 0, 0);
             ev.StopRBTW();
             BallState = BALL_STATE::INVISIBLE;
             ShowBall(false);
@@ -336,15 +338,15 @@ void BallDynamics::UpdateAfterContact(GamePlayController& ctrl) {
 
     if (!isBoundaryChecked && ctrl.CheckPositionOutOfBoundary({moved.x, moved.y})) {
         if (isBallDroppedOnce) {
-            ev.ShowBallResult(4, OUT::NOT_OUT, 0, 0);
-            ev.StartEfect(false);
+            ctrl.collaborators.Hud().ShowBallResult(4, OUT::NOT_OUT, 0, 0);
+            ctrl.collaborators.Celebration().StartEfect(false);
         } else {
             // A six: the carry from the batsman to the first predicted landing point, in metres.
             const float carry = sFieldPosition.empty()
                                     ? 0.0f
                                     : Vec3::Distance(sFieldPosition.front().Position, ev.GetBatsmanPosition()) / 25;
-            ev.ShowBallResult(6, OUT::NOT_OUT, 0, carry);
-            ev.StartEfect(true);
+            ctrl.collaborators.Hud().ShowBallResult(6, OUT::NOT_OUT, 0, carry);
+            ctrl.collaborators.Celebration().StartEfect(true);
         }
         ev.StopRBTW();
         isBoundaryChecked = true;
@@ -424,7 +426,8 @@ void BallDynamics::BallKeeped() {
     SetBallFielded();
     isKept = true;
     if (!isBowled) {
-        if (BallEvents* ev = Events()) ev->ShowBallResult(0, OUT::NOT_OUT, 0, 0);
+        if (GamePlayController* ctrl = GamePlayController::GetInstance())
+            ctrl->collaborators.Hud().ShowBallResult(0, OUT::NOT_OUT, 0, 0);
     }
 }
 

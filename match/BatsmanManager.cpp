@@ -117,7 +117,7 @@ void BatsmanManager::PlayShotAnim(ShotType curShotType, float degree, double sta
 
 BatsmanManager::ShotHitData BatsmanManager::GetHitData(float dirOffset, float rangeExtention) {
     GamePlayController* ctrl = GamePlayController::GetInstance();
-    const bool superShot = ctrl && ctrl->events().CheckActive(BallEvents::PW_ID::SUPER_SHOT);
+    const bool superShot = ctrl && ctrl->collaborators.PowerUps().CheckActive(PW_ID::SUPER_SHOT);
     const int frame = curBatsmanAnim ? curBatsmanAnim->GetActiveFrameIndex() : standInFrameIndex;
     return ComputeHitData(curAnim, dirOffset, rangeExtention, frame, superShot);
 }

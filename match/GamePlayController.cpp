@@ -25,7 +25,6 @@
 #include "progression/MatchTally.h"
 #include "progression/ChallengeRecordJson.h"
 #include "match/BallEvents.h"
-#include "match/MatchAppEvents.h"
 #include "engine/platform/DataFile.h"
 
 GamePlayController* GamePlayController::instance = nullptr;
@@ -187,7 +186,7 @@ void GamePlayController::FixedUpdate() {
     const int runs = events().Runs();
     events().StopRBTW();
     game().events().Emit("dead_ball", {{"runs", runs}});
-    events().ShowBallResult(runs, OUT_TYPE::NOT_OUT, 0, 0);
+    collaborators.Hud().ShowBallResult(runs, OUT_TYPE::NOT_OUT, 0, 0);
 }
 
 void GamePlayController::CheckBatHit() {
@@ -196,21 +195,22 @@ void GamePlayController::CheckBatHit() {
     // A delivery that has hit the stumps or reached the keeper's gloves has its outcome.
     if (Ball->DeliveryFinished()) return;
     BallEvents& ev = events();
+    const MatchPowerUps& powerUps = collaborators.PowerUps();
     const engine::Vec3 ballPos = Ball->node()->localPosition;
 
     float R = batHitRegionRange;
-    if (ev.CheckActive(PW::GOLD_TIMING)) R *= 1.5f;
-    else if (ev.CheckActive(PW::SILVER_TIMING)) R *= 1.2f;
-    else if (ev.CheckActive(PW::IRON_TIMING)) R *= 1.1f;
+    if (powerUps.CheckActive(PW::GOLD_TIMING)) R *= 1.5f;
+    else if (powerUps.CheckActive(PW::SILVER_TIMING)) R *= 1.2f;
+    else if (powerUps.CheckActive(PW::IRON_TIMING)) R *= 1.1f;
 
     const float M = ev.MoveOffset();
-    if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !ev.CheckActive(PW::SUPER_SHOT)) return;
+    if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !powerUps.CheckActive(PW::SUPER_SHOT)) return;
 
     float O = ballPos.x - M;
     float E = 0;
-    if (ev.CheckActive(PW::GOLD_ACCURACY)) O *= 0.5f, E = 120;
-    else if (ev.CheckActive(PW::SILVER_ACCURACY)) O *= 0.8f, E = 80;
-    else if (ev.CheckActive(PW::IRON_ACCURACY)) O *= 0.9f, E = 40;
+    if (powerUps.CheckActive(PW::GOLD_ACCURACY)) O *= 0.5f, E = 120;
+    else if (powerUps.CheckActive(PW::SILVER_ACCURACY)) O *= 0.8f, E = 80;
+    else if (powerUps.CheckActive(PW::IRON_ACCURACY)) O *= 0.9f, E = 40;
     if (engine::Log::DebugEnabled()) {
         std::ostringstream line;
         line << "Ball connect offset: " << O;
@@ -218,13 +218,13 @@ void GamePlayController::CheckBatHit() {
     }
 
     const BatsmanManager::ShotHitData H = Batsman->GetHitData(O, E);
-    if (!H.shouldConnect && !ev.CheckActive(PW::SUPER_SHOT)) return;
+    if (!H.shouldConnect && !powerUps.CheckActive(PW::SUPER_SHOT)) return;
 
     // Contact.
-    ev.PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
+    collaborators.Sound().PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
     const float width = game().input().screenWidth();
-    const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, ev.CheckActive(PW::SUPER_SHOT));
-    ev.ShowTiming(hit.timing);
+    const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, powerUps.CheckActive(PW::SUPER_SHOT));
+    collaborators.Hud().ShowTiming(hit.timing);
     MatchTally::GetInstance()->OnContact(hit.timing == BallResult::HIT_TIMING::PERFECT);
     static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE", "TOO_LATE"};
     game().events().Emit("contact", {{"timing", timings[int(hit.timing)]},
@@ -249,18 +249,13 @@ void GamePlayController::SetPauseState(bool state) {
     if (PauseButton) PauseButton->SetActive(!state);
 }
 
-MatchAppEvents& GamePlayController::App() {
-    static MatchAppEvents neutral;
-    return AppEvents ? *AppEvents : neutral;
-}
-
 void GamePlayController::OnGamePause() {
-    if (leavingMatch_ || App().PauseMenuShowing()) return;
+    if (leavingMatch_ || collaborators.Pause().Showing()) return;
     SetPauseState(true);
     const bool nextballPause = NextBallPause && NextBallPause->Showing();
     if (nextballPause) NextBallPause->node()->SetActive(false);
     game().events().Emit("pause", {{"nextBall", nextballPause}});
-    App().ShowPauseMenu(nextballPause);
+    collaborators.Pause().ShowPauseMenu(nextballPause);
 }
 
 void GamePlayController::LoadMenu() {
@@ -274,7 +269,7 @@ engine::Sequence GamePlayController::LoadMenuScene() {
     co_await engine::WaitSeconds(0.5);
     // The game state change to the menu; until it exists the "Menu" scene is loaded directly.
     engine::Log::Info("Leaving the match for the menu");
-    if (onLeaveMatch) onLeaveMatch();
+    if (collaborators.leaveMatch) collaborators.leaveMatch();
     else if (game().scenes().Has("Menu")) game().scenes().LoadSceneAsync("Menu");
 }
 

@@ -2,8 +2,8 @@
 // The single controller of the match scene: the scene values and shared types the ball flight and
 // the bat contact read (field lines, the depth scale, the boundary ellipse, the pause flag, the out
 // types), the timing classes of a contact and the hit of the struck ball, the bat contact test, the
-// ball cycle and the match's actors. The app around the match is reached through `events()` and
-// `App()` (neutral stand-ins by default).
+// ball cycle and the match's actors. The game around the match is reached through `collaborators`
+// (neutral until the app fills it in).
 #include <functional>
 #include <memory>
 
@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "match/BatsmanManager.h"
+#include "match/MatchCollaborators.h"
 
 namespace engine {
 class DataFile;
@@ -19,10 +20,7 @@ class Node;
 class BallDynamics;
 class BallEvents;
 class BowlerManager;
-class HUDManager;
 class NextBallInfo;
-class PauseScreen;
-class MatchAppEvents;
 class BattingControl;
 class WicketManager;
 class UmpireManager;
@@ -34,7 +32,7 @@ class RBTWControl;
 class GamePlayController : public engine::Component {
 public:
     // How a ball ended for the batsman.
-    enum class OUT_TYPE : int { BOWLED = 0, CAUGHT = 1, RUNOUT = 2, NOT_OUT = 3 };
+    using OUT_TYPE = ::BallOutType;
 
     // A timing class with its effect on the struck ball.
     struct HitTiming {
@@ -74,16 +72,13 @@ public:
     engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
     engine::Node* PauseButton = nullptr;
     BowlerManager* Bowler = nullptr;
-    HUDManager* HudElements = nullptr;
     NextBallInfo* NextBallPause = nullptr;
-    PauseScreen* PauseMenu = nullptr;
     FielderManager* Fielders = nullptr;  // the fielders
     KeeperManager* Keeper = nullptr;     // the wicket-keeper
     RBTWControl* Rbtw = nullptr;         // the running control (the batting controls' run panel)
-    // The app around the match (sound, HUD, pause menu), filled in by the scene; nullptr: neutral.
-    MatchAppEvents* AppEvents = nullptr;
-    // AppEvents, or the neutral stand-in when the scene has none.
-    MatchAppEvents& App();
+    // The game around the match (sound, HUD, power-ups, pause menu, celebration, leaving), filled in
+    // by the app; each member left null is neutral.
+    MatchCollaborators collaborators;
 
     float batHitRegionRange = 80;  // half height of the bat contact window
 
@@ -124,9 +119,6 @@ public:
     engine::Sequence ResetBallCycle();
     // Asks the advertising service for its default interstitial directly (bound to nothing).
     void ShowInterstial();
-    // Leaves the match once it is over or quit; set by whoever started the match. Unset: the "Menu"
-    // scene is loaded when the game has one.
-    std::function<void()> onLeaveMatch;
     // The struck ball has come to rest inside the field (one that stops beyond the rope already has
     // its boundary).
     bool BallAtRest() const;

@@ -168,7 +168,7 @@ void BuildGameScene(Node* root) {
 
     auto* ctrl = root->AddComponent<GamePlayController>();
     ctrl->LoadSceneData();
-    ctrl->onLeaveMatch = [quick] {
+    ctrl->collaborators.leaveMatch = [quick] {
         if (quick->direct) quick->LeaveMatch();
         else RootGameController::GetController()->LeaveMatch();
     };
@@ -387,7 +387,7 @@ void BuildGameScene(Node* root) {
 
     // The calls of the ball and the contact, answered by the actors.
     auto* sceneEvents = root->AddComponent<MatchSceneEvents>();
-    sceneEvents->Celebration = celebration;
+    ctrl->collaborators.celebration = celebration;
     auto* actorEvents = root->AddComponent<MatchActorEvents>();
     actorEvents->Next = sceneEvents;
     actorEvents->Install(ctrl);
@@ -404,6 +404,7 @@ void BuildGameScene(Node* root) {
     Node* cardContent = card->CreateChild("PreMatchCard");
     auto* loading = cardContent->AddComponent<LoadingScreen>();
     loading->LoadingDone = true;
+    loading->Hud = hud.hud;
     BuildMatchCard(cardContent, loading, true);
     Node* cardHint = cardContent->CreateChild("TapHint");
     cardHint->localPosition = {0, 76, 0};  // on the card under the chase, far from the move handle

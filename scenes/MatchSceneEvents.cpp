@@ -1,8 +1,5 @@
 #include "scenes/MatchSceneEvents.h"
 
-#include "actors/BallResult.h"
-#include "app/screens/HUDManager.h"
-#include "app/ui/ParticleEffect.h"
 #include "engine/scene/Node.h"
 #include "match/BallDynamics.h"
 #include "match/BatsmanManager.h"
@@ -15,17 +12,6 @@
 namespace {
 GamePlayController* Ctrl() { return GamePlayController::GetInstance(); }
 }  // namespace
-
-bool MatchSceneEvents::CheckActive(PW_ID pwid) {
-    GamePlayController* c = Ctrl();
-    return c && c->HudElements ? c->HudElements->CheckActive(pwid) : false;
-}
-
-void MatchSceneEvents::ShowBallResult(int score, GamePlayController::OUT_TYPE outState, int addedRun, float dist) {
-    GamePlayController* c = Ctrl();
-    if (c && c->HudElements) c->HudElements->ShowBallResult(score, outState, addedRun, dist);
-    else BallEvents::ShowBallResult(score, outState, addedRun, dist);
-}
 
 void MatchSceneEvents::SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) {
     GamePlayController* c = Ctrl();
@@ -59,13 +45,4 @@ float MatchSceneEvents::SwipeDistance() {
 
 void MatchSceneEvents::SetUIControlState(bool state) {
     if (GamePlayController* c = Ctrl(); c && c->BattingUI) c->BattingUI->SetUIControlState(state);
-}
-
-void MatchSceneEvents::ShowTiming(BallResult::HIT_TIMING t) {
-    GamePlayController* c = Ctrl();
-    if (c && c->HudElements && c->HudElements->BallCycleFeedBack) c->HudElements->BallCycleFeedBack->ShowTiming(t);
-}
-
-void MatchSceneEvents::StartEfect(bool isDouble) {
-    if (Celebration) Celebration->StartEfect(isDouble);
 }

@@ -19,8 +19,10 @@
 #include "match/GamePlayController.h"
 #include "match/TrailNode.h"
 
-// Records every call the ball makes into the scene and answers with settable values.
-struct RecordingEvents : BallEvents {
+// Records every call the ball makes into the scene and the game around it, and answers with settable
+// values.
+struct RecordingEvents : BallEvents, MatchSound, MatchHud, MatchPowerUps, MatchCelebration {
+    using PW_ID = ::PW_ID;
     struct Result {
         int score;
         GamePlayController::OUT_TYPE outState;
@@ -33,7 +35,7 @@ struct RecordingEvents : BallEvents {
     std::vector<std::tuple<float, float, BowlerAttribute::BOWLER_TYPE>> indicators;
     std::vector<std::pair<engine::Vec3, float>> keeps;
     std::vector<bool> effects;
-    std::vector<PW_ID> checked;
+    mutable std::vector<PW_ID> checked;
     std::set<PW_ID> active;
     std::vector<BallResult::HIT_TIMING> timings;
     std::vector<bool> uiStates;
@@ -47,7 +49,7 @@ struct RecordingEvents : BallEvents {
     int runs = 0;
     float keeperOffset = 0;
 
-    bool CheckActive(PW_ID pwid) override {
+    bool CheckActive(PW_ID pwid) const override {
         checked.push_back(pwid);
         return active.count(pwid) > 0;
     }
@@ -72,6 +74,15 @@ struct RecordingEvents : BallEvents {
     void ShowRunningControl() override { ++runningShown; }
     void ShowTiming(BallResult::HIT_TIMING t) override { timings.push_back(t); }
     void SelectProperFielder() override { ++fieldersSent; }
+
+    // Makes this the controller's scene events and its collaborators (but for the pause menu).
+    void Install(GamePlayController& ctrl) {
+        ctrl.SetEvents(this);
+        ctrl.collaborators.sound = this;
+        ctrl.collaborators.hud = this;
+        ctrl.collaborators.powerUps = this;
+        ctrl.collaborators.celebration = this;
+    }
 };
 
 struct BallScene {
@@ -120,7 +131,7 @@ struct BallScene {
         bat = root->CreateChild("Batsman")->AddComponent<BatsmanManager>();
         ctrl->Batsman = bat;
         ctrl->Ball = ball;
-        ctrl->SetEvents(&ev);
+        ev.Install(*ctrl);
         ctrl->SetPauseState(false);
         Tick();  // Start of every component
     }

@@ -69,7 +69,7 @@ protected:
         ctrl->WicketKeeperPos = -160;
         ctrl->GroundOrigin = {0, 100};
         ctrl->GroundSize = {1250, 1300};
-        ctrl->SetEvents(&ev);
+        ev.Install(*ctrl);
         field = root->CreateChild("Field");
         ctrl->FieldGround = field;
 

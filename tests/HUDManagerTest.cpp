@@ -263,7 +263,7 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
     // The scene's events hand the ball's outcome to the HUD; the stumps are everywhere or nowhere.
     struct ToHud : RecordingEvents {
         HUDManager* hud = nullptr;
-        void ShowBallResult(int s, GamePlayController::OUT_TYPE o, int added, float dist) override {
+        void ShowBallResult(int s, BallOutType o, int added, float dist) override {
             RecordingEvents::ShowBallResult(s, o, added, dist);
             hud->ShowBallResult(s, o, added, dist);
         }
@@ -279,6 +279,7 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
         MatchHudScene s;
         toHud.hud = s.hud;
         s.ctrl->SetEvents(&toHud);
+        s.ctrl->collaborators.hud = &toHud;
 
         s.panel->ShowNextBallInfo(*s.bowler, true);
         s.ball->SetPitchPoint({20, 150, 0});
@@ -288,6 +289,7 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
         s.bowler->StartBowlerRun();
         for (int i = 0; i < 64 * 6 && s.ballsEnded == 0; ++i) s.Step();
         s.ctrl->SetEvents(nullptr);
+        s.ctrl->collaborators.hud = s.hud;
 
         ASSERT_EQ(toHud.results.size(), 1u);
         EXPECT_EQ(toHud.results[0].score, c.score);

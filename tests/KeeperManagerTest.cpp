@@ -130,7 +130,7 @@ TEST_F(KeeperManagerTest, MirroringSetsTheSignAndOffsetsFollowTheTake) {
 // The ball's calls for the keeper and his gloves reach the real keeper through the adapter.
 TEST_F(KeeperManagerTest, AdapterHandsTheBallsCallsToTheKeeper) {
     RecordingEvents rest;
-    ctrl->SetEvents(&rest);
+    rest.Install(*ctrl);
     auto* adapter = game.world().SceneRoot()->CreateChild("SceneEvents")->AddComponent<MatchActorEvents>();
     adapter->Install(ctrl);
     EXPECT_EQ(&ctrl->events(), adapter);
@@ -142,9 +142,8 @@ TEST_F(KeeperManagerTest, AdapterHandsTheBallsCallsToTheKeeper) {
     EXPECT_TRUE(rest.keeps.empty());
     EXPECT_EQ(ctrl->events().GetKeeperOffset(), 170);
     // Everything else goes on to the events installed before.
-    ctrl->events().ShowBallResult(4, GamePlayController::OUT_TYPE::NOT_OUT, 0, 0);
-    ASSERT_EQ(rest.results.size(), 1u);
-    EXPECT_EQ(rest.results[0].score, 4);
+    ctrl->events().StrikerWicketBreak();
+    EXPECT_EQ(rest.wicketBreaks, 1);
 
     ctrl->Keeper = nullptr;  // no keeper in the scene: the rest answers
     rest.keeperOffset = 33;

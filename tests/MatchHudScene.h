@@ -127,7 +127,8 @@ struct MatchHudScene : BallScene {
         result->SixDist = sixDist;
         result->endBallCycle = [this] { ++ballsEnded; };
         hud->BallCycleFeedBack = result;
-        ctrl->HudElements = hud;
+        ctrl->collaborators.hud = hud;
+        ctrl->collaborators.powerUps = hud;
 
         pauseButton = root->CreateChild("PauseButton");
         ctrl->PauseButton = pauseButton;
@@ -149,7 +150,7 @@ struct MatchHudScene : BallScene {
         pause->BtnHome = btnHome;
         pause->QuitPopup = quitPopup;
         pause->ChallengeString = challengeLine;
-        ctrl->PauseMenu = pause;
+        ctrl->collaborators.pause = pause;
         root->AddComponent<MatchAppLink>()->Install(ctrl);
 
         // A match starts paused, its panel waiting for the player.

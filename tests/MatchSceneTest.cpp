@@ -449,15 +449,14 @@ TEST_F(MatchSceneTest, TheBoundaryBurstThrowsRibbonsOverTheHudAndTheSoundsReachT
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->node()->Parent(), Find("Canvas"));
     EXPECT_EQ(fx->InFlight(), 0);
-    // The ball's call reaches the effect through the actors' and the scene's events.
-    ctrl->events().StartEfect(true);
+    // The ball's call reaches the effect as the match's celebration.
+    ctrl->collaborators.Celebration().StartEfect(true);
     const int two = fx->InFlight();
     EXPECT_EQ(two, 2 * fx->ParticlaCount);
     game.RunFor(8);
     EXPECT_EQ(fx->InFlight(), 0);
-    ctrl->events().StartEfect(false);
+    ctrl->collaborators.Celebration().StartEfect(false);
     EXPECT_EQ(fx->InFlight(), fx->ParticlaCount);
     // The match's sounds go through the app's side of the match to the sound player.
-    ASSERT_NE(ctrl->AppEvents, nullptr);
-    EXPECT_NE(dynamic_cast<MatchAppLink*>(ctrl->AppEvents), nullptr);
+    EXPECT_NE(dynamic_cast<MatchAppLink*>(ctrl->collaborators.sound), nullptr);
 }

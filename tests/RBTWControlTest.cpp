@@ -251,7 +251,7 @@ TEST_F(RBTWControlTest, ThrowReachingTheKeeperDecidesTheRunOut) {
     auto* ctrl = root->CreateChild("Controller")->AddComponent<GamePlayController>();
     ctrl->WicketKeeperPos = -160;
     ctrl->Rbtw = rbtw;
-    ctrl->SetEvents(&rest);
+    rest.Install(*ctrl);
     auto* adapter = root->CreateChild("SceneEvents")->AddComponent<MatchActorEvents>();
     adapter->Install(ctrl);
     engine::Node* ballNode = root->CreateChild("Ball");
