@@ -6,7 +6,8 @@
 
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
-#include "match/BallEvents.h"
+#include "match/BattingControl.h"
+#include "match/MovementControl.h"
 #include "match/GamePlayController.h"
 #include "progression/TeamData.h"
 
@@ -156,7 +157,7 @@ BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float
 
 float BatsmanManager::MoveOffset() const {
     GamePlayController* ctrl = GamePlayController::GetInstance();
-    return ctrl ? ctrl->events().MoveOffset() : 0.0f;
+    return ctrl && ctrl->BattingUI && ctrl->BattingUI->MoveBatsman ? ctrl->BattingUI->MoveBatsman->MoveOffset() : 0.0f;
 }
 
 void BatsmanManager::ForEachAnimation(const std::function<void(AnimationManager*)>& fn) const {

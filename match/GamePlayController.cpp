@@ -24,13 +24,14 @@
 #include "progression/ChallengeManager.h"
 #include "progression/MatchTally.h"
 #include "progression/ChallengeRecordJson.h"
-#include "match/BallEvents.h"
+#include "actors/RBTWControl.h"
+#include "match/MovementControl.h"
+#include "match/SwipeControl.h"
 #include "engine/platform/DataFile.h"
 
 GamePlayController* GamePlayController::instance = nullptr;
 
-GamePlayController::GamePlayController()
-    : neutralEvents_(std::make_unique<BallEvents>()), events_(neutralEvents_.get()) {}
+GamePlayController::GamePlayController() = default;
 
 GamePlayController::~GamePlayController() {
     if (instance == this) instance = nullptr;
@@ -41,7 +42,6 @@ void GamePlayController::Awake() {
     ballCollideBat = false;
     paused = true;
     instance = this;
-    neutralEvents_->batsmanPosition = {0, StrikerBatPos, 0};
     // The scene's figures (flip-books) hold while the match is paused.
     game().scenes().SetPauseSource([] {
         const GamePlayController* c = GetInstance();
@@ -183,18 +183,17 @@ void GamePlayController::FixedUpdate() {
     // Nobody is set to field it: a dead ball, with the runs completed when it came to rest.
     if (deadBallDecided_) return;
     deadBallDecided_ = true;
-    const int runs = events().Runs();
-    events().StopRBTW();
+    const int runs = Rbtw ? Rbtw->Runs() : 0;
+    if (Rbtw) Rbtw->StopRBTW();
     game().events().Emit("dead_ball", {{"runs", runs}});
     collaborators.Hud().ShowBallResult(runs, OUT_TYPE::NOT_OUT, 0, 0);
 }
 
 void GamePlayController::CheckBatHit() {
-    using PW = BallEvents::PW_ID;
+    using PW = PW_ID;
     if (ballCollideBat || !Batsman || !Batsman->isPlayingShot() || !Ball) return;
     // A delivery that has hit the stumps or reached the keeper's gloves has its outcome.
     if (Ball->DeliveryFinished()) return;
-    BallEvents& ev = events();
     const MatchPowerUps& powerUps = collaborators.PowerUps();
     const engine::Vec3 ballPos = Ball->node()->localPosition;
 
@@ -203,7 +202,7 @@ void GamePlayController::CheckBatHit() {
     else if (powerUps.CheckActive(PW::SILVER_TIMING)) R *= 1.2f;
     else if (powerUps.CheckActive(PW::IRON_TIMING)) R *= 1.1f;
 
-    const float M = ev.MoveOffset();
+    const float M = BattingUI && BattingUI->MoveBatsman ? BattingUI->MoveBatsman->MoveOffset() : 0;
     if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !powerUps.CheckActive(PW::SUPER_SHOT)) return;
 
     float O = ballPos.x - M;
@@ -223,7 +222,7 @@ void GamePlayController::CheckBatHit() {
     // Contact.
     collaborators.Sound().PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
     const float width = game().input().screenWidth();
-    const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, powerUps.CheckActive(PW::SUPER_SHOT));
+    const ContactHit hit = ComputeContactHit(H, BattingUI && BattingUI->SwipwBatting ? BattingUI->SwipwBatting->SwipeDistance() : 0, width, powerUps.CheckActive(PW::SUPER_SHOT));
     collaborators.Hud().ShowTiming(hit.timing);
     MatchTally::GetInstance()->OnContact(hit.timing == BallResult::HIT_TIMING::PERFECT);
     static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE", "TOO_LATE"};
@@ -234,10 +233,10 @@ void GamePlayController::CheckBatHit() {
                                      {"elevation", hit.elevation},
                                      {"offset", O}});
     Ball->SetBallHitParameter(hit.elevation, hit.speed, hit.direction);
-    ev.SetUIControlState(false);
-    ev.ShowRunningControl();
+    if (BattingUI) BattingUI->SetUIControlState(false);
+    if (Rbtw) Rbtw->node()->SetActive(true);  // the running control
     ballCollideBat = true;
-    ev.SelectProperFielder();
+    if (Fielders) Fielders->SelectProperFielder();
 }
 
 void GamePlayController::OnDestroy() {
@@ -306,8 +305,6 @@ GamePlayController::ContactHit GamePlayController::ComputeContactHit(const Batsm
     return {t.timing, elevation, speed, H.direction};
 }
 
-void GamePlayController::SetEvents(BallEvents* e) { events_ = e ? e : neutralEvents_.get(); }
-
 void GamePlayController::LoadSceneValues(const engine::DataFile& f) {
     // A depth scale that stays positive over the whole ground (about 1,200 units deep).
     ScaleFactor100p = f["ScaleFactor100p"].Float(0, 0.08f);
@@ -318,10 +315,9 @@ void GamePlayController::LoadSceneValues(const engine::DataFile& f) {
     InitialGroundScale = f["InitialGroundScale"].Point3(0.05f, 10);
     GroundOrigin = f["GroundOrigin"].Point(-1000, 1000);
     GroundSize = f["GroundSize"].Point(100, 5000);
-    neutralEvents_->batsmanPosition = {0, StrikerBatPos, 0};
 }
 
 void GamePlayController::LoadSceneData() {
     LoadSceneValues(engine::DataFile::Load("match/controller.json"));
-    neutralEvents_->wicketRect = WicketManager::ReadWicketRect(engine::DataFile::Load("match/wickets.json"));
+    StumpsRect = WicketManager::ReadWicketRect(engine::DataFile::Load("match/wickets.json"));
 }

@@ -18,7 +18,6 @@ class DataFile;
 class Node;
 }
 class BallDynamics;
-class BallEvents;
 class BowlerManager;
 class NextBallInfo;
 class BattingControl;
@@ -62,6 +61,9 @@ public:
     engine::Vec3 InitialGroundScale{1.4f, 1.4f, 1};
     engine::Vec2 GroundOrigin{0, 100};   // boundary ellipse: centre (x, 2 * y)
     engine::Vec2 GroundSize{1250, 1300}; // boundary ellipse: semi-axes
+    // The striker's stumps as the ball meets them when the scene has no WicketManager (from
+    // wickets.json in LoadSceneData).
+    engine::Rect StumpsRect{5, -75, 40, 105};
 
     // Scene references.
     BatsmanManager* Batsman = nullptr;
@@ -136,15 +138,9 @@ public:
     static ContactHit ComputeContactHit(const BatsmanManager::ShotHitData& H, float swipeDistance,
                                         float screenWidth, bool superShot);
 
-    // The rest of the scene as the ball sees it; neutral until a scene sets its own.
-    BallEvents& events() { return *events_; }
-    // Uses `e` (not owned; nullptr restores the neutral stand-ins).
-    void SetEvents(BallEvents* e);
-
     // Applies the values of controller.json; each key is required and checked (engine::DataError otherwise).
     void LoadSceneValues(const engine::DataFile& f);
-    // Loads data/match/controller.json, and the stumps rectangle of the neutral stand-ins from
-    // data/match/wickets.json.
+    // Loads data/match/controller.json, and StumpsRect from data/match/wickets.json.
     void LoadSceneData();
 
     void Awake() override;
@@ -162,6 +158,4 @@ private:
     bool paused = true;
     bool ballCollideBat = false;
     bool matchUnderWay_ = false;
-    std::unique_ptr<BallEvents> neutralEvents_;
-    BallEvents* events_ = nullptr;
 };

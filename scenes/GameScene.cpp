@@ -14,7 +14,6 @@
 #include "actors/FieldingAttribute.h"
 #include "actors/FlipBook.h"
 #include "actors/KeeperManager.h"
-#include "actors/MatchActorEvents.h"
 #include "actors/MiniGround.h"
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
@@ -48,7 +47,6 @@
 #include "progression/ChallengeManager.h"
 #include "scenes/FlipBooks.h"
 #include "scenes/MatchCard.h"
-#include "scenes/MatchSceneEvents.h"
 #include "scenes/RunUpPath.h"
 
 namespace runchase {
@@ -385,12 +383,7 @@ void BuildGameScene(Node* root) {
     hud.hud->MiniGroundManager = map;
     hud.hud->RunningPanel = runPanel;
 
-    // The calls of the ball and the contact, answered by the actors.
-    auto* sceneEvents = root->AddComponent<MatchSceneEvents>();
     ctrl->collaborators.celebration = celebration;
-    auto* actorEvents = root->AddComponent<MatchActorEvents>();
-    actorEvents->Next = sceneEvents;
-    actorEvents->Install(ctrl);
 
     // The pre-match card: a full-screen tap area over the field with the card on it.
     Node* card = hudRoot->CreateChild("TapToStart");

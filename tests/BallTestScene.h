@@ -1,7 +1,9 @@
 #pragma once
-// A headless match scene with just the ball: controller, field picture, ball object with image and
-// shadow, pitch marker, contact flash and trail template, and a recorder in place of the rest of the
-// scene. Each Tick() is one rendered frame of exactly one simulation tick.
+// A headless match scene around the ball: controller, field picture, ball object with image and
+// shadow, pitch marker with its indicators, contact flash and trail template, and the actors the ball
+// and the contact reach without their figures (stumps, keeper, running control, batting controls,
+// fielders without fielders), with a recorder as the game around the match. Each Tick() is one
+// rendered frame of exactly one simulation tick.
 #include <set>
 #include <tuple>
 #include <vector>
@@ -14,15 +16,24 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
-#include "match/BallEvents.h"
+#include "actors/AnimationManager.h"
+#include "actors/FielderManager.h"
+#include "actors/FrameManager.h"
+#include "actors/KeeperManager.h"
+#include "actors/RBTWControl.h"
+#include "engine/scene/Button.h"
+#include "match/BattingControl.h"
+#include "match/MovementControl.h"
+#include "match/PitchPoint.h"
+#include "match/SwipeControl.h"
+#include "match/WicketManager.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 #include "match/TrailNode.h"
 
-// Records every call the ball makes into the scene and the game around it, and answers with settable
-// values.
-struct RecordingEvents : BallEvents, MatchSound, MatchHud, MatchPowerUps, MatchCelebration {
-    using PW_ID = ::PW_ID;
+// Records every call the ball and the contact make into the game around the match, and answers
+// with settable values.
+struct RecordingEvents : MatchSound, MatchHud, MatchPowerUps, MatchCelebration {
     struct Result {
         int score;
         GamePlayController::OUT_TYPE outState;
@@ -32,22 +43,10 @@ struct RecordingEvents : BallEvents, MatchSound, MatchHud, MatchPowerUps, MatchC
     std::vector<Result> results;
     std::vector<SOUND_FILE_ID> sounds;
     std::vector<Commentry::COMMENTRY_ID> commentary;
-    std::vector<std::tuple<float, float, BowlerAttribute::BOWLER_TYPE>> indicators;
-    std::vector<std::pair<engine::Vec3, float>> keeps;
     std::vector<bool> effects;
     mutable std::vector<PW_ID> checked;
     std::set<PW_ID> active;
     std::vector<BallResult::HIT_TIMING> timings;
-    std::vector<bool> uiStates;
-    int runningShown = 0;
-    int fieldersSent = 0;
-    float moveOffset = 0;
-    float swipeDistance = 0;
-    int wicketBreaks = 0;
-    int stops = 0;
-    bool running = false;
-    int runs = 0;
-    float keeperOffset = 0;
 
     bool CheckActive(PW_ID pwid) const override {
         checked.push_back(pwid);
@@ -58,26 +57,11 @@ struct RecordingEvents : BallEvents, MatchSound, MatchHud, MatchPowerUps, MatchC
     }
     void PlaySFX(SOUND_FILE_ID id) override { sounds.push_back(id); }
     void PlayCommentry(Commentry::COMMENTRY_ID id) override { commentary.push_back(id); }
-    void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) override {
-        indicators.emplace_back(movement, speed, type);
-    }
-    void StrikerWicketBreak() override { ++wicketBreaks; }
-    void SetKeepBall(engine::Vec3 pos, float reachTime) override { keeps.emplace_back(pos, reachTime); }
-    float GetKeeperOffset() override { return keeperOffset; }
-    bool isRunning() override { return running; }
-    int Runs() override { return runs; }
-    void StopRBTW() override { ++stops; }
     void StartEfect(bool isDouble) override { effects.push_back(isDouble); }
-    float MoveOffset() override { return moveOffset; }
-    float SwipeDistance() override { return swipeDistance; }
-    void SetUIControlState(bool state) override { uiStates.push_back(state); }
-    void ShowRunningControl() override { ++runningShown; }
     void ShowTiming(BallResult::HIT_TIMING t) override { timings.push_back(t); }
-    void SelectProperFielder() override { ++fieldersSent; }
 
-    // Makes this the controller's scene events and its collaborators (but for the pause menu).
+    // Makes this the controller's collaborators (but for the pause menu).
     void Install(GamePlayController& ctrl) {
-        ctrl.SetEvents(this);
         ctrl.collaborators.sound = this;
         ctrl.collaborators.hud = this;
         ctrl.collaborators.powerUps = this;
@@ -95,6 +79,14 @@ struct BallScene {
     engine::Node* flash = nullptr;
     engine::Node* trailTemplate = nullptr;
     BatsmanManager* bat = nullptr;
+    PitchPoint* pitch = nullptr;
+    WicketManager* wickets = nullptr;
+    KeeperManager* keeper = nullptr;
+    RBTWControl* rbtw = nullptr;  // its panel hidden until a contact shows it
+    BattingControl* batting = nullptr;
+    SwipeControl* swipe = nullptr;
+    MovementControl* move = nullptr;
+    FielderManager* fielders = nullptr;
 
     BallScene() {
         engine::Node* root = game.world().SceneRoot();
@@ -131,6 +123,39 @@ struct BallScene {
         bat = root->CreateChild("Batsman")->AddComponent<BatsmanManager>();
         ctrl->Batsman = bat;
         ctrl->Ball = ball;
+        pitch = marker->AddComponent<PitchPoint>();
+        for (int i = 0; i < PitchPoint::INDICATOR_COUNT; ++i) {
+            pitch->SwingIndecators[size_t(i)] = marker->CreateChild("Swing" + std::to_string(i))->AddComponent<engine::Image>();
+            pitch->SpinIndecators[size_t(i)] = marker->CreateChild("Spin" + std::to_string(i))->AddComponent<engine::Image>();
+        }
+        pitch->Reset();
+        engine::Node* stumps = field->CreateChild("Wickets");
+        wickets = stumps->AddComponent<WicketManager>();
+        engine::Node* breaking = stumps->CreateChild("Break");
+        breaking->CreateChild("Frame")->AddComponent<FrameManager>()->StayTime = 100;  // breaking all test long
+        wickets->WicketBreakStrike = breaking->AddComponent<AnimationManager>();
+        ctrl->Wickets = wickets;
+        keeper = field->CreateChild("Keeper")->AddComponent<KeeperManager>();
+        ctrl->Keeper = keeper;
+        engine::Node* controls = root->CreateChild("BattingControls");
+        batting = controls->AddComponent<BattingControl>();
+        engine::Node* shotType = controls->CreateChild("ShotType");
+        shotType->AddComponent<engine::Image>();
+        batting->ShotTypeButton = shotType->AddComponent<engine::Button>();
+        swipe = controls->AddComponent<SwipeControl>();
+        batting->SwipwBatting = swipe;
+        engine::Node* track = controls->CreateChild("MoveTrack");
+        move = track->AddComponent<MovementControl>();
+        move->MoveIndecator = track->CreateChild("MoveHandle")->AddComponent<engine::Image>();
+        batting->MoveBatsman = move;
+        ctrl->BattingUI = batting;
+        engine::Node* runPanel = controls->CreateChild("RunPanel");
+        rbtw = runPanel->AddComponent<RBTWControl>();
+        runPanel->SetActive(false);
+        batting->Rbtw = runPanel;
+        ctrl->Rbtw = rbtw;
+        fielders = field->CreateChild("Fielders")->AddComponent<FielderManager>();
+        ctrl->Fielders = fielders;
         ev.Install(*ctrl);
         ctrl->SetPauseState(false);
         Tick();  // Start of every component
@@ -159,6 +184,22 @@ struct BallScene {
     }
 
     engine::Vec3 BallPos() const { return ball->node()->localPosition; }
+    // Where the keeper's gloves are for a throw: 0 (standing), 40 or 110 (taking a delivery, mirrored
+    // or not).
+    void KeeperGlovesAt(float offset) {
+        keeper->curState = offset == 0 ? KeeperManager::KEEPER_ANIM_STATE::IDLE : KeeperManager::KEEPER_ANIM_STATE::KEEP_NORMAL;
+        keeper->animFlipped = offset == 40;
+        ASSERT_EQ(keeper->GetKeeperOffset(), offset);
+    }
+    // The batsman's sideways move, as the move control shows it.
+    void MoveOffset(float x) { move->MoveIndecator->node()->localPosition.x = x; }
+    // The pitch marker's indicator that shows, or nullptr.
+    engine::Image* ShownIndicator() const {
+        for (const auto* set : {&pitch->SwingIndecators, &pitch->SpinIndecators})
+            for (engine::Image* image : *set)
+                if (image->node()->ActiveSelf()) return image;
+        return nullptr;
+    }
     float Height() const { return ball->GetBallHeight(); }
 };
 

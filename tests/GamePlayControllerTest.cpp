@@ -7,7 +7,6 @@
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
 #include "match/BallDynamics.h"
-#include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "tests/DataErrorOf.h"
 
@@ -155,7 +154,7 @@ TEST(GamePlayController, SceneValuesComeFromTheMatchDataFiles) {
     EXPECT_LT(ctrl->StrikerWicketPos, ctrl->StrikerBatPos);
     EXPECT_LT(ctrl->InitialGroundPos.y, -101);  // eases to the match view rather than snapping
     EXPECT_GT(ctrl->GroundSize.x, 0);
-    EXPECT_GT(ctrl->events().WicketRect().w, 0);
+    EXPECT_GT(ctrl->StumpsRect.w, 0);
 
     BallDynamics* ball = game.world().SceneRoot()->CreateChild("Ball")->AddComponent<BallDynamics>();
     const char* ballValues = R"({

@@ -275,10 +275,9 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
     };
     for (const Case& c : {Case{{-1000, -1000, 2000, 2000}, -1, 4, "out_bowled"}, Case{{0, 0, 0, 0}, 0, 3, "result_0"}}) {
         ToHud toHud;
-        toHud.wicketRect = c.stumps;
         MatchHudScene s;
         toHud.hud = s.hud;
-        s.ctrl->SetEvents(&toHud);
+        s.wickets->WicketRect = c.stumps;
         s.ctrl->collaborators.hud = &toHud;
 
         s.panel->ShowNextBallInfo(*s.bowler, true);
@@ -288,7 +287,6 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
         s.panel->OnFaceBowler();
         s.bowler->StartBowlerRun();
         for (int i = 0; i < 64 * 6 && s.ballsEnded == 0; ++i) s.Step();
-        s.ctrl->SetEvents(nullptr);
         s.ctrl->collaborators.hud = s.hud;
 
         ASSERT_EQ(toHud.results.size(), 1u);

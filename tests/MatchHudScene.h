@@ -43,7 +43,6 @@ struct MatchHudScene : BallScene {
     HUDFooter* footer = nullptr;
     PauseScreen* pause = nullptr;
     engine::Node* pauseButton = nullptr;
-    BattingControl* batting = nullptr;
     engine::Node* moveControl = nullptr;  // the batting move control's object
     engine::Node* reversePopup = nullptr;
     engine::Node* quitPopup = nullptr;
@@ -86,12 +85,8 @@ struct MatchHudScene : BallScene {
         bowler->OffSpinBowler_RR = BuildFlipBook(bowlerNode, "OffSpinBowler_RR", Frames(spinFrames));
         ctrl->Bowler = bowler;
 
-        engine::Node* battingNode = root->CreateChild("BattingControls");
-        batting = battingNode->AddComponent<BattingControl>();
-        moveControl = battingNode->CreateChild("MoveControl");
-        batting->MoveBatsman = moveControl->AddComponent<MovementControl>();
+        moveControl = move->node();
         moveControl->SetActive(false);
-        ctrl->BattingUI = batting;
         engine::Node* panelNode = root->CreateChild("NextBallPanel");
         panel = panelNode->AddComponent<NextBallInfo>();
         bowlInfo = panelNode->CreateChild("BowlInfo")->AddComponent<engine::Text>();

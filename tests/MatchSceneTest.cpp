@@ -26,7 +26,6 @@
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
 #include "match/BatsmanManager.h"
-#include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
 #include "tests/MatchTestScene.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "match/BallEvents.h"
+#include "match/MatchCollaborators.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 
