@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/flow/MatchAppLink.h"
-#include "app/screens/MatchHudLayout.h"
+#include "scenes/MatchHudLayout.h"
 #include "app/screens/MenuPopups.h"
 #include "engine/input/Input.h"
 #include "tests/MatchHudScene.h"

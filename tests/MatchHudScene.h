@@ -25,7 +25,7 @@
 #include "progression/ChallengeManager.h"
 #include "app/screens/MatchPowerUpSelect.h"
 #include "app/screens/PowerUpSelectElement.h"
-#include "app/screens/PowerUpSelectLayout.h"
+#include "scenes/PowerUpSelectLayout.h"
 #include "progression/PowerUpData.h"
 #include "tests/BallTestScene.h"
 

@@ -11,7 +11,7 @@
 #include "app/flow/AutoplayBot.h"
 #include "app/screens/CoachHints.h"
 #include "app/screens/PauseScreen.h"
-#include "app/screens/PowerUpSelectLayout.h"
+#include "scenes/PowerUpSelectLayout.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/UiInput.h"

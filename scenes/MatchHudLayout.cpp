@@ -1,4 +1,4 @@
-#include "app/screens/MatchHudLayout.h"
+#include "scenes/MatchHudLayout.h"
 
 #include <algorithm>
 #include <string>
