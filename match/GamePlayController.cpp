@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "actors/BowlerManager.h"
 #include "actors/FielderManager.h"
 #include "actors/KeeperManager.h"

@@ -5,7 +5,7 @@
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 #include "tests/DataErrorOf.h"

@@ -15,7 +15,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/UiInput.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "app/flow/MatchAppLink.h"
 #include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"

@@ -12,7 +12,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/MatchHudScene.h"
 
 namespace {
