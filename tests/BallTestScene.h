@@ -1,9 +1,9 @@
 #pragma once
-// A headless match scene around the ball: controller, field picture, ball object with image and
-// shadow, pitch marker with its indicators, contact flash and trail template, and the actors the ball
-// and the contact reach without their figures (stumps, keeper, running control, batting controls,
-// fielders without fielders), with a recorder as the game around the match. Each Tick() is one
-// rendered frame of exactly one simulation tick.
+// A headless match scene around the ball, built with the match scene's builders: controller, field
+// picture, ball (with its shadow, contact flash and trail template), pitch marker, stumps, keeper,
+// batting controls, running control and the fielders' manager without fielders; a bare batsman, and
+// a recorder as the game around the match. Each Tick() is one rendered frame of exactly one
+// simulation tick.
 #include <set>
 #include <tuple>
 #include <vector>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/audio/Commentry.h"
+#include "art/MatchArt.h"
 #include "engine/Game.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -18,7 +19,6 @@
 #include "match/BallDynamics.h"
 #include "actors/AnimationManager.h"
 #include "actors/FielderManager.h"
-#include "actors/FrameManager.h"
 #include "actors/KeeperManager.h"
 #include "actors/RBTWControl.h"
 #include "engine/scene/Button.h"
@@ -27,6 +27,7 @@
 #include "match/PitchPoint.h"
 #include "match/SwipeControl.h"
 #include "match/WicketManager.h"
+#include "scenes/MatchActors.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 #include "match/TrailNode.h"
@@ -100,22 +101,20 @@ struct BallScene {
         field = root->CreateChild("Field");
         field->localPosition = {0, -100, 0};
         ctrl->FieldGround = field;
-        trailTemplate = root->CreateChild("TrailTemplate");
-        trailTemplate->AddComponent<engine::Image>("trail_dot");
-        trailTemplate->AddComponent<TrailNode>();
-        trailTemplate->SetActive(false);
-        marker = field->CreateChild("PitchPoint");
-        flash = field->CreateChild("ContactFlash");
-        flash->SetActive(false);
-        engine::Node* ballNode = field->CreateChild("Ball");
-        ball = ballNode->AddComponent<BallDynamics>();
-        ball->Ball = ballNode->CreateChild("BallImage");
-        ball->Shadow = ballNode->CreateChild("Shadow");
-        ball->pitchPoint = marker;
-        ball->CollissionEffect = flash;
-        ball->pf_trail = trailTemplate;
+        // The match scene's own builders, but for the batsman, whose stand-in frame the tests drive.
+        using A = runchase::MatchActors;
+        const runchase::MatchLayout L;
+        art::MatchArt::RegisterAll();  // the match's pictures and flip-books
+        marker = A::PitchMarker(field);
+        pitch = marker->GetComponent<PitchPoint>();
+        ball = A::Ball(field, marker);
+        flash = ball->CollissionEffect;
+        trailTemplate = ball->pf_trail;
+        // The ball's values as these tests compute with them.
         ball->BowlingPosFast[0] = {30, 460, 60};
+        ball->BowlingPosFast[1] = {-30, 460, 60};
         ball->BowlingPosOffSpin[0] = {25, 450, 50};
+        ball->BowlingPosOffSpin[1] = {-25, 450, 50};
         ball->BallScreenRect = {-230, -300, 460, 820};
         ball->GroundRectMin = {-700, -800};
         ball->GroundRectMax = {700, 500};
@@ -123,39 +122,15 @@ struct BallScene {
         bat = root->CreateChild("Batsman")->AddComponent<BatsmanManager>();
         ctrl->Batsman = bat;
         ctrl->Ball = ball;
-        pitch = marker->AddComponent<PitchPoint>();
-        for (int i = 0; i < PitchPoint::INDICATOR_COUNT; ++i) {
-            pitch->SwingIndecators[size_t(i)] = marker->CreateChild("Swing" + std::to_string(i))->AddComponent<engine::Image>();
-            pitch->SpinIndecators[size_t(i)] = marker->CreateChild("Spin" + std::to_string(i))->AddComponent<engine::Image>();
-        }
-        pitch->Reset();
-        engine::Node* stumps = field->CreateChild("Wickets");
-        wickets = stumps->AddComponent<WicketManager>();
-        engine::Node* breaking = stumps->CreateChild("Break");
-        breaking->CreateChild("Frame")->AddComponent<FrameManager>()->StayTime = 100;  // breaking all test long
-        wickets->WicketBreakStrike = breaking->AddComponent<AnimationManager>();
-        ctrl->Wickets = wickets;
-        keeper = field->CreateChild("Keeper")->AddComponent<KeeperManager>();
-        ctrl->Keeper = keeper;
-        engine::Node* controls = root->CreateChild("BattingControls");
-        batting = controls->AddComponent<BattingControl>();
-        engine::Node* shotType = controls->CreateChild("ShotType");
-        shotType->AddComponent<engine::Image>();
-        batting->ShotTypeButton = shotType->AddComponent<engine::Button>();
-        swipe = controls->AddComponent<SwipeControl>();
-        batting->SwipwBatting = swipe;
-        engine::Node* track = controls->CreateChild("MoveTrack");
-        move = track->AddComponent<MovementControl>();
-        move->MoveIndecator = track->CreateChild("MoveHandle")->AddComponent<engine::Image>();
-        batting->MoveBatsman = move;
-        ctrl->BattingUI = batting;
-        engine::Node* runPanel = controls->CreateChild("RunPanel");
-        rbtw = runPanel->AddComponent<RBTWControl>();
-        runPanel->SetActive(false);
-        batting->Rbtw = runPanel;
-        ctrl->Rbtw = rbtw;
-        fielders = field->CreateChild("Fielders")->AddComponent<FielderManager>();
-        ctrl->Fielders = fielders;
+        ctrl->Wickets = wickets = A::Wickets(field, field->CreateChild("StumpsNonStriker"), L.stumpsStriker, *ctrl);
+        wickets->WicketRect = {5, -75, 40, 105};
+        ctrl->Keeper = keeper = A::Keeper(field, *ctrl, L.keeper);
+        engine::Node* canvas = root->CreateChild("Canvas");
+        ctrl->BattingUI = batting = A::BattingControls(canvas, bat->node()->CreateChild("Arrows"), L);
+        swipe = batting->SwipwBatting;
+        move = batting->MoveBatsman;
+        ctrl->Rbtw = rbtw = A::RunningControl(batting, A::Runners(field, L.nonStrikerFar), L);
+        ctrl->Fielders = fielders = A::Fielders(field, 0);  // tests that want a fielder add him
         ev.Install(*ctrl);
         ctrl->SetPauseState(false);
         Tick();  // Start of every component
