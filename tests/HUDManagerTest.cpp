@@ -57,7 +57,7 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
         EXPECT_EQ(now.runsToMake, 40 - c.runs);
         EXPECT_EQ(score->text, std::to_string(50 + c.runs) + "/" + std::to_string(3 + c.wickets));
         EXPECT_EQ(over->text, "2.1");
-        EXPECT_EQ(info->text, "Score " + std::to_string(40 - c.runs) + " runs from 29 balls");
+        EXPECT_EQ(info->text, "Score " + std::to_string(40 - c.runs) + " runs\nfrom 29 balls");  // as the footer wraps it
 
         EXPECT_TRUE(result->isResultShowing);
         EXPECT_EQ(resultIcon->picture(), c.icon);
@@ -134,7 +134,7 @@ TEST_F(HUDManagerTest, FooterScoreAndOverLabels) {
         footer->UpdateResult();
         EXPECT_EQ(score->text, c.score);
         EXPECT_EQ(over->text, c.over);
-        EXPECT_EQ(info->text, "Score 20 runs from 10 balls");
+        EXPECT_EQ(info->text, "Score 20 runs\nfrom 10 balls");
     }
 }
 
