@@ -4,9 +4,6 @@
 // types), the timing classes of a contact and the hit of the struck ball, the bat contact test, the
 // ball cycle and the match's actors. The game around the match is reached through `collaborators`
 // (neutral until the app fills it in).
-#include <functional>
-#include <memory>
-
 #include "actors/BallResult.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
