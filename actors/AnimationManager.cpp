@@ -5,7 +5,7 @@
 
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 // Frames below `node` whose objects are enabled, in depth-first scene order. Whether the animation

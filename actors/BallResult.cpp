@@ -11,7 +11,6 @@
 #include "engine/scene/Text.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
-#include "match/MatchAppEvents.h"
 #include "match/UmpireManager.h"
 
 namespace {
@@ -100,8 +99,8 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
     using Sound = SOUND_FILE_ID;
     using Line = COMMENTRY_ID;
     GamePlayController* ctrl = GamePlayController::GetInstance();
-    auto sfx = [ctrl](Sound id) { if (ctrl) ctrl->App().PlaySFX(id); };
-    auto line = [ctrl](Line id) { if (ctrl) ctrl->App().PlayCommentry(id); };
+    auto sfx = [ctrl](Sound id) { if (ctrl) ctrl->collaborators.Sound().PlaySFX(id); };
+    auto line = [ctrl](Line id) { if (ctrl) ctrl->collaborators.Sound().PlayCommentry(id); };
     std::string icon;
     switch (scoreIndecator) {
         case 0:

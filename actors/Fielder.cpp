@@ -10,7 +10,6 @@
 #include "engine/scene/Node.h"
 #include "engine/sched/Clock.h"
 #include "match/BallDynamics.h"
-#include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "progression/TeamData.h"
 
@@ -119,10 +118,7 @@ void Fielder::SetFielderStateAnim(ANIM state, engine::Vec2 pos, engine::Vec2 end
         case ANIM::PICKING_UP: next = PickUpAction ? PickUpAction->For(dir) : nullptr; break;
         case ANIM::THROWING: next = ThrowAction ? ThrowAction->For(dir) : nullptr; break;
         case ANIM::CATCHING:
-            if (auto* ctrl = GamePlayController::GetInstance()) {
-                if (ctrl->Rbtw) ctrl->Rbtw->StopRBTW();
-                else ctrl->events().StopRBTW();
-            }
+            if (auto* ctrl = GamePlayController::GetInstance(); ctrl && ctrl->Rbtw) ctrl->Rbtw->StopRBTW();
             next = CatchAction ? CatchAction->For(dir) : nullptr;
             break;
     }
@@ -182,7 +178,7 @@ void Fielder::OnAnimCycleEnd(AnimationManager* anim) {
     } else if (name.find("_C_") != std::string::npos) {
         auto* ctrl = GamePlayController::GetInstance();
         if (!ctrl) return;
-        ctrl->events().ShowBallResult(-1, GamePlayController::OUT_TYPE::CAUGHT, 0, 0);
+        ctrl->collaborators.Hud().ShowBallResult(-1, GamePlayController::OUT_TYPE::CAUGHT, 0, 0);
         if (ctrl->Ball) ctrl->Ball->ResetBall();
     }
 }

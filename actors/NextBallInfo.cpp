@@ -5,7 +5,6 @@
 #include "engine/scene/Text.h"
 #include "match/BattingControl.h"
 #include "match/GamePlayController.h"
-#include "match/MatchAppEvents.h"
 #include "match/MovementControl.h"
 
 namespace {
@@ -29,7 +28,7 @@ void NextBallInfo::ShowNextBallInfo(const std::string& info, const std::string& 
     node()->SetActive(true);
     GamePlayController* ctrl = GamePlayController::GetInstance();
     ShowMoveControl(ctrl, true);
-    if (ctrl) ctrl->App().ShowPowerUpButtons(isFirstBall);
+    if (ctrl) ctrl->collaborators.PowerUps().ShowPowerUpButtons(isFirstBall);
 }
 
 void NextBallInfo::ShowNextBallInfo(const BowlerManager& bowler, bool isFirstBall) {
@@ -41,7 +40,7 @@ void NextBallInfo::OnFaceBowler() {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     if (ctrl) ctrl->SetPauseState(false);
     ShowMoveControl(ctrl, false);
-    if (ctrl) ctrl->App().SpendSelectedSuperShot();
+    if (ctrl) ctrl->collaborators.PowerUps().SpendArmedSuperShot();
 }
 
 bool NextBallInfo::Showing() const { return node()->ActiveSelf(); }

@@ -11,6 +11,8 @@
 #include "app/screens/MatchPauseKeys.h"
 #include "app/flow/RootGameController.h"
 #include "engine/Game.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "match/GamePlayController.h"
 #include "engine/platform/DataFile.h"
 #include "match/InputOffset.h"
@@ -21,7 +23,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "scenes/DataCheck.h"
 #include "scenes/Scenes.h"
 
@@ -106,8 +108,8 @@ bool SetUpGame(engine::Game& game, const CommandLine& cl) {
 void OnWindowFocus(engine::Game& game, bool lost) {
     // A player who leaves the window finds the match waiting behind the pause menu.
     if (!lost) return;
-    MatchPauseKeys::PauseIfUnderWay(GamePlayController::GetInstance());
-    (void)game;
+    const std::vector<MatchPauseKeys*> keys = game.world().SceneRoot()->GetComponentsInChildren<MatchPauseKeys>(true);
+    MatchPauseKeys::PauseIfUnderWay(GamePlayController::GetInstance(), keys.empty() ? nullptr : keys.front()->Pause);
 }
 
 std::string FrozenBall() {

@@ -17,7 +17,7 @@
 #include "engine/platform/DataFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sched/FramePacer.h"
 #include "progression/SavedKeys.h"
 

@@ -17,7 +17,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/UiInput.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "match/GamePlayController.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/UiInput.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 

@@ -7,14 +7,17 @@
 #include "engine/platform/DataFile.h"
 #include "engine/scene/Node.h"
 #include "engine/sched/Clock.h"
-#include "match/BallEvents.h"
+#include "actors/KeeperManager.h"
+#include "actors/RBTWControl.h"
 #include "match/GamePlayController.h"
+#include "match/PitchPoint.h"
 #include "match/TrailNode.h"
+#include "match/WicketManager.h"
 
 using engine::Vec2;
 using engine::Vec3;
 using BowlerType = BowlerAttribute::BOWLER_TYPE;
-using PW = BallEvents::PW_ID;
+using PW = PW_ID;
 using OUT = GamePlayController::OUT_TYPE;
 
 namespace {
@@ -93,19 +96,21 @@ void BallDynamics::SetPitchPoint(Vec3 pitch_pos) {
     pitchPoint->localScale = {k, k, 1};
 }
 
+float BallDynamics::KeeperOffset(const GamePlayController& ctrl) { return ctrl.Keeper ? ctrl.Keeper->GetKeeperOffset() : 0; }
+
+Vec3 BallDynamics::StrikerPosition(const GamePlayController& ctrl) {
+    return ctrl.Batsman ? ctrl.Batsman->GetBatsmanPosition() : Vec3{0, ctrl.StrikerBatPos, 0};
+}
+
 Vec3 BallDynamics::MarkerPosition() const { return pitchPoint ? pitchPoint->localPosition : markerPos_; }
 
-BallEvents* BallDynamics::Events() const {
-    GamePlayController* ctrl = GamePlayController::GetInstance();
-    return ctrl ? &ctrl->events() : nullptr;
-}
 
 void BallDynamics::SetBowlingParameter(float speed_factor, float movement_factor_swing, float movement_factor_spin,
                                        float flight_speed) {
     const bool offSpin = bowlerType_ == BowlerType::OFF_SPIN;
-    if (BallEvents* ev = Events()) {
-        if (offSpin) ev->SetIndicator(curBallSpinAmount * movement_factor_spin, curBallSpeed.y * speed_factor, BowlerType::OFF_SPIN);
-        else ev->SetIndicator(curBallSwingAmount * movement_factor_swing, curBallSpeed.y * speed_factor, BowlerType::FAST);
+    if (PitchPoint* marker = pitchPoint ? pitchPoint->GetComponent<PitchPoint>() : nullptr) {
+        if (offSpin) marker->SetIndicator(curBallSpinAmount * movement_factor_spin, curBallSpeed.y * speed_factor, BowlerType::OFF_SPIN);
+        else marker->SetIndicator(curBallSwingAmount * movement_factor_swing, curBallSpeed.y * speed_factor, BowlerType::FAST);
     }
     curBallSpinAmount = curBallSpinAmount * movement_factor_spin * MAX_BOWL_MOVEMENT_SPIN;
     curBallSwingAmount = curBallSwingAmount * movement_factor_swing * MAX_BOWL_MOVEMENT_SWING;
@@ -164,11 +169,11 @@ void BallDynamics::SimulateBowlingBall() {
             }
         }
     }
-    if (BallEvents* ev = Events()) ev->SetKeepBall(L, t);
+    keeperTake = {L, t};
+    if (ctrl && ctrl->Keeper) ctrl->Keeper->SetKeepBall(L, t);
 }
 
 void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
-    BallEvents& ev = ctrl.events();
     const float t = ballTraverseTime + kDt;
     ballTraverseTime = t;
     Vec3& L = curBallLinearPos;
@@ -199,14 +204,15 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
         x = L.x;
         const float W = ctrl.StrikerWicketPos;
         if (W < L.y && L.y <= W + S) {
-            const engine::Rect r = ev.WicketRect();
+            const engine::Rect r = ctrl.Wickets ? ctrl.Wickets->WicketRect : ctrl.StumpsRect;
             const Vec2 p{x, L.y + h};
             if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) {
-                ev.PlaySFX(SOUND_FILE_ID::SFX_BOWLED);
-                ev.PlayCommentry(COMMENTRY_ID::SOUND_OUT);
+                const MatchCollaborators& with = ctrl.collaborators;
+                with.Sound().PlaySFX(SOUND_FILE_ID::SFX_BOWLED);
+                with.Sound().PlayCommentry(COMMENTRY_ID::SOUND_OUT);
                 isBowled = true;
-                ev.StrikerWicketBreak();
-                ev.ShowBallResult(-1, OUT::BOWLED, 0, 0);
+                if (ctrl.Wickets) ctrl.Wickets->StrikerWicketBreak();
+                with.Hud().ShowBallResult(-1, OUT::BOWLED, 0, 0);
             }
         } else if (L.y < ctrl.WicketKeeperPos) {
             BallKeeped();
@@ -222,11 +228,12 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
 void BallDynamics::SetBallHitParameter(float elevation, float hit_speed, float direction) {
     BallState = BALL_STATE::BALL_HIT_BATSMAN;
     float V = hit_speed;
-    if (BallEvents* ev = Events()) {
-        if (ev->CheckActive(PW::GOLD_STRENGTH)) V *= 1.5f;
-        else if (ev->CheckActive(PW::SILVER_STRENGTH)) V *= 1.2f;
-        else if (ev->CheckActive(PW::IRON_STRENGTH)) V *= 1.1f;
-        if (ev->CheckActive(PW::SUPER_SHOT)) V *= 1.5f;
+    if (const GamePlayController* ctrl = GamePlayController::GetInstance()) {
+        const MatchPowerUps& p = ctrl->collaborators.PowerUps();
+        if (p.CheckActive(PW::GOLD_STRENGTH)) V *= 1.5f;
+        else if (p.CheckActive(PW::SILVER_STRENGTH)) V *= 1.2f;
+        else if (p.CheckActive(PW::IRON_STRENGTH)) V *= 1.1f;
+        if (p.CheckActive(PW::SUPER_SHOT)) V *= 1.5f;
     }
     V = std::min(V, 30.0f);
     const float rad = direction * 0.017453292f;
@@ -281,7 +288,7 @@ void BallDynamics::SimulateBallPathAfterHit() {
 }
 
 void BallDynamics::UpdateAfterContact(GamePlayController& ctrl) {
-    BallEvents& ev = ctrl.events();
+    RBTWControl* runners = ctrl.Rbtw;
     const float f = ballSpeedFactor;
     const Vec3 L = curBallLinearPos;
     if (f <= 0.001f) return;  // stopped
@@ -293,13 +300,13 @@ void BallDynamics::UpdateAfterContact(GamePlayController& ctrl) {
     balldropTime = td;
 
     if (BallState == BALL_STATE::BALL_RETURN_KEEPER) {
-        const float D = Vec2::Distance({L.x, L.y}, {ev.GetKeeperOffset(), ctrl.WicketKeeperPos});
+        const float D = Vec2::Distance({L.x, L.y}, {KeeperOffset(ctrl), ctrl.WicketKeeperPos});
         if (tmpDist < D) {
             // Past its closest point to the keeper: the throw has arrived.
-            const int R = ev.Runs();
-            if (ev.isRunning()) ev.ShowBallResult(-1, OUT::RUNOUT, R, 0);
-            else ev.ShowBallResult(R, OUT::NOT_OUT, 0, 0);
-            ev.StopRBTW();
+            const int R = runners ? runners->Runs() : 0;
+            if (runners && runners->isRunning()) ctrl.collaborators.Hud().ShowBallResult(-1, OUT::RUNOUT, R, 0);
+            else ctrl.collaborators.Hud().ShowBallResult(R, OUT::NOT_OUT, 0, 0);
+            if (runners) runners->StopRBTW();
             BallState = BALL_STATE::INVISIBLE;
             ShowBall(false);
             return;
@@ -336,17 +343,17 @@ void BallDynamics::UpdateAfterContact(GamePlayController& ctrl) {
 
     if (!isBoundaryChecked && ctrl.CheckPositionOutOfBoundary({moved.x, moved.y})) {
         if (isBallDroppedOnce) {
-            ev.ShowBallResult(4, OUT::NOT_OUT, 0, 0);
-            ev.StartEfect(false);
+            ctrl.collaborators.Hud().ShowBallResult(4, OUT::NOT_OUT, 0, 0);
+            ctrl.collaborators.Celebration().StartEfect(false);
         } else {
             // A six: the carry from the batsman to the first predicted landing point, in metres.
             const float carry = sFieldPosition.empty()
                                     ? 0.0f
-                                    : Vec3::Distance(sFieldPosition.front().Position, ev.GetBatsmanPosition()) / 25;
-            ev.ShowBallResult(6, OUT::NOT_OUT, 0, carry);
-            ev.StartEfect(true);
+                                    : Vec3::Distance(sFieldPosition.front().Position, StrikerPosition(ctrl)) / 25;
+            ctrl.collaborators.Hud().ShowBallResult(6, OUT::NOT_OUT, 0, carry);
+            ctrl.collaborators.Celebration().StartEfect(true);
         }
-        ev.StopRBTW();
+        if (runners) runners->StopRBTW();
         isBoundaryChecked = true;
     }
 }
@@ -377,7 +384,6 @@ void BallDynamics::FollowBall(GamePlayController& ctrl, float f, float vx, float
 void BallDynamics::SetBallReturnToKeeper(Vec2 fromPos, float height, bool toWicket) {
     if (CollissionEffect) CollissionEffect->SetActive(false);
     const GamePlayController* ctrl = GamePlayController::GetInstance();
-    BallEvents* ev = Events();
     Vec2 target;
     float reference = 500;
     if (toWicket) {
@@ -387,7 +393,7 @@ void BallDynamics::SetBallReturnToKeeper(Vec2 fromPos, float height, bool toWick
         reference = 300;
     } else {
         BallState = BALL_STATE::BALL_RETURN_KEEPER;
-        target = {ev ? ev->GetKeeperOffset() : 0, ctrl ? ctrl->WicketKeeperPos : 0};
+        target = {ctrl ? KeeperOffset(*ctrl) : 0, ctrl ? ctrl->WicketKeeperPos : 0};
     }
     const float D = Vec2::Distance(target, fromPos);
     const float s = ((D - reference) / reference) * 6 + AVG_THROW_SPEED;
@@ -424,7 +430,8 @@ void BallDynamics::BallKeeped() {
     SetBallFielded();
     isKept = true;
     if (!isBowled) {
-        if (BallEvents* ev = Events()) ev->ShowBallResult(0, OUT::NOT_OUT, 0, 0);
+        if (GamePlayController* ctrl = GamePlayController::GetInstance())
+            ctrl->collaborators.Hud().ShowBallResult(0, OUT::NOT_OUT, 0, 0);
     }
 }
 

@@ -22,7 +22,6 @@ class Node;
 }
 class TrailNode;
 class GamePlayController;
-class BallEvents;
 
 // The ball flight model.
 class BallDynamics : public engine::ComponentOf<BallDynamics> {
@@ -84,6 +83,12 @@ public:
     bool isBowled = false;
     bool isKept = false;  // the wicket-keeper has taken the delivery
     std::vector<BallPositionData> sFieldPosition;
+    // Where and when the delivery reaches the keeper's line, as predicted at release (the take the
+    // keeper is told of).
+    struct KeeperTake {
+        engine::Vec3 position;
+        float reachTime = 0;
+    } keeperTake;
 
     bool BallDroppedOnce() const { return isBallDroppedOnce; }
     // The delivery can no longer be struck: it has hit the stumps or the keeper has it.
@@ -142,7 +147,9 @@ private:
     TrailNode* AcquireTrailNode(engine::Node* parent);
     void PrewarmTrail();
     engine::Vec3 MarkerPosition() const;
-    BallEvents* Events() const;
+    // Where the keeper's gloves are for a throw (0 without a keeper), and the striker's position.
+    static float KeeperOffset(const GamePlayController& ctrl);
+    static engine::Vec3 StrikerPosition(const GamePlayController& ctrl);
 
     BowlerAttribute::BOWLER_TYPE bowlerType_ = BowlerAttribute::BOWLER_TYPE::FAST;  // of the last profile
     engine::Vec3 markerPos_;      // the pitch point when the scene has no marker

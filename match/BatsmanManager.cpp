@@ -6,7 +6,8 @@
 
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
-#include "match/BallEvents.h"
+#include "match/BattingControl.h"
+#include "match/MovementControl.h"
 #include "match/GamePlayController.h"
 #include "progression/TeamData.h"
 
@@ -124,7 +125,7 @@ float BatsmanManager::ActiveFrameStayTime() const {
 
 BatsmanManager::ShotHitData BatsmanManager::GetHitData(float dirOffset, float rangeExtention) {
     GamePlayController* ctrl = GamePlayController::GetInstance();
-    const bool superShot = ctrl && ctrl->events().CheckActive(BallEvents::PW_ID::SUPER_SHOT);
+    const bool superShot = ctrl && ctrl->collaborators.PowerUps().CheckActive(PW_ID::SUPER_SHOT);
     const int frame = curBatsmanAnim ? curBatsmanAnim->GetActiveFrameIndex() : standInFrameIndex;
     return ComputeHitData(curAnim, dirOffset, rangeExtention, frame, superShot);
 }
@@ -163,7 +164,7 @@ BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float
 
 float BatsmanManager::MoveOffset() const {
     GamePlayController* ctrl = GamePlayController::GetInstance();
-    return ctrl ? ctrl->events().MoveOffset() : 0.0f;
+    return ctrl && ctrl->BattingUI && ctrl->BattingUI->MoveBatsman ? ctrl->BattingUI->MoveBatsman->MoveOffset() : 0.0f;
 }
 
 void BatsmanManager::ForEachAnimation(const std::function<void(AnimationManager*)>& fn) const {

@@ -14,7 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/sched/Clock.h"
 #include "engine/scene/Node.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "actors/BowlerManager.h"
 #include "actors/FielderManager.h"
 #include "actors/KeeperManager.h"
@@ -26,14 +26,14 @@
 #include "progression/ChallengeManager.h"
 #include "progression/MatchTally.h"
 #include "progression/ChallengeRecordJson.h"
-#include "match/BallEvents.h"
-#include "match/MatchAppEvents.h"
+#include "actors/RBTWControl.h"
+#include "match/MovementControl.h"
+#include "match/SwipeControl.h"
 #include "engine/platform/DataFile.h"
 
 GamePlayController* GamePlayController::instance = nullptr;
 
-GamePlayController::GamePlayController()
-    : neutralEvents_(std::make_unique<BallEvents>()), events_(neutralEvents_.get()) {}
+GamePlayController::GamePlayController() = default;
 
 GamePlayController::~GamePlayController() {
     if (instance == this) instance = nullptr;
@@ -44,7 +44,6 @@ void GamePlayController::Awake() {
     ballCollideBat = false;
     paused = true;
     instance = this;
-    neutralEvents_->batsmanPosition = {0, StrikerBatPos, 0};
     // The scene's figures (flip-books) hold while the match is paused.
     game().scenes().SetPauseSource([] {
         const GamePlayController* c = GetInstance();
@@ -194,35 +193,35 @@ void GamePlayController::FixedUpdate() {
     // Nobody is set to field it: a dead ball, with the runs completed when it came to rest.
     if (deadBallDecided_) return;
     deadBallDecided_ = true;
-    const int runs = events().Runs();
-    events().StopRBTW();
+    const int runs = Rbtw ? Rbtw->Runs() : 0;
+    if (Rbtw) Rbtw->StopRBTW();
     game().events().Emit("dead_ball", {{"runs", runs}});
-    events().ShowBallResult(runs, OUT_TYPE::NOT_OUT, 0, 0);
+    collaborators.Hud().ShowBallResult(runs, OUT_TYPE::NOT_OUT, 0, 0);
 }
 
 void GamePlayController::CheckBatHit() {
-    using PW = BallEvents::PW_ID;
+    using PW = PW_ID;
     if (!Batsman || !Ball) return;
     // A delivery that has hit the stumps or reached the keeper's gloves has its outcome.
     if (Ball->DeliveryFinished()) return;
-    BallEvents& ev = events();
+    const MatchPowerUps& powerUps = collaborators.PowerUps();
     const engine::Vec3 ballPos = Ball->node()->localPosition;
     // How far the ball came since the last tick: where it will be at the next one.
     const engine::Vec2 ballStep = ballPos.xy() - lastBallPos_;
     lastBallPos_ = ballPos.xy();
     if (ballCollideBat || !Batsman->isPlayingShot()) return;
 
-    const float boost = TimingBoost(ev);
+    const float boost = TimingBoost(powerUps);
     const float R = batHitRegionRange * boost;
 
-    const float M = ev.MoveOffset();
-    if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !ev.CheckActive(PW::SUPER_SHOT)) return;
+    const float M = BattingUI && BattingUI->MoveBatsman ? BattingUI->MoveBatsman->MoveOffset() : 0;
+    if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !powerUps.CheckActive(PW::SUPER_SHOT)) return;
 
     float O = ballPos.x - M;
     float E = 0, narrow = 1;
-    if (ev.CheckActive(PW::GOLD_ACCURACY)) narrow = 0.5f, E = 120;
-    else if (ev.CheckActive(PW::SILVER_ACCURACY)) narrow = 0.8f, E = 80;
-    else if (ev.CheckActive(PW::IRON_ACCURACY)) narrow = 0.9f, E = 40;
+    if (powerUps.CheckActive(PW::GOLD_ACCURACY)) narrow = 0.5f, E = 120;
+    else if (powerUps.CheckActive(PW::SILVER_ACCURACY)) narrow = 0.8f, E = 80;
+    else if (powerUps.CheckActive(PW::IRON_ACCURACY)) narrow = 0.9f, E = 40;
     O *= narrow;
     if (engine::Log::DebugEnabled()) {
         std::ostringstream line;
@@ -231,7 +230,7 @@ void GamePlayController::CheckBatHit() {
     }
 
     const BatsmanManager::ShotHitData H = Batsman->GetHitData(O, E);
-    const bool superShot = ev.CheckActive(PW::SUPER_SHOT);
+    const bool superShot = powerUps.CheckActive(PW::SUPER_SHOT);
     if (!H.shouldConnect && !superShot) return;
     // A timing boost gives the bat a longer window, not an earlier one: the swing meets the ball at
     // the tick nearest its perfect frame, not at the first tick the ball is in reach.
@@ -246,10 +245,11 @@ void GamePlayController::CheckBatHit() {
     }
 
     // Contact.
-    ev.PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
+    collaborators.Sound().PlaySFX(SOUND_FILE_ID::SFX_BALL_HIT);
     const float width = game().input().screenWidth();
-    const ContactHit hit = ComputeContactHit(H, ev.SwipeDistance(), width, superShot, boost);
-    ev.ShowTiming(hit.timing);
+    const float swipe = BattingUI && BattingUI->SwipwBatting ? BattingUI->SwipwBatting->SwipeDistance() : 0;
+    const ContactHit hit = ComputeContactHit(H, swipe, width, superShot, boost);
+    collaborators.Hud().ShowTiming(hit.timing);
     MatchTally::GetInstance()->OnContact(hit.timing == BallResult::HIT_TIMING::PERFECT);
     static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE", "TOO_LATE"};
     game().events().Emit("contact", {{"timing", timings[int(hit.timing)]},
@@ -259,10 +259,10 @@ void GamePlayController::CheckBatHit() {
                                      {"elevation", hit.elevation},
                                      {"offset", O}});
     Ball->SetBallHitParameter(hit.elevation, hit.speed, hit.direction);
-    ev.SetUIControlState(false);
-    ev.ShowRunningControl();
+    if (BattingUI) BattingUI->SetUIControlState(false);
+    if (Rbtw) Rbtw->node()->SetActive(true);  // the running control
     ballCollideBat = true;
-    ev.SelectProperFielder();
+    if (Fielders) Fielders->SelectProperFielder();
 }
 
 void GamePlayController::OnDestroy() {
@@ -274,18 +274,13 @@ void GamePlayController::SetPauseState(bool state) {
     if (PauseButton) PauseButton->SetActive(!state);
 }
 
-MatchAppEvents& GamePlayController::App() {
-    static MatchAppEvents neutral;
-    return AppEvents ? *AppEvents : neutral;
-}
-
 void GamePlayController::OnGamePause() {
-    if (leavingMatch_ || App().PauseMenuShowing()) return;
+    if (leavingMatch_ || collaborators.Pause().Showing()) return;
     SetPauseState(true);
     const bool nextballPause = NextBallPause && NextBallPause->Showing();
     if (nextballPause) NextBallPause->node()->SetActive(false);
     game().events().Emit("pause", {{"nextBall", nextballPause}});
-    App().ShowPauseMenu(nextballPause);
+    collaborators.Pause().ShowPauseMenu(nextballPause);
 }
 
 void GamePlayController::LoadMenu() {
@@ -299,7 +294,7 @@ engine::Sequence GamePlayController::LoadMenuScene() {
     co_await engine::WaitSeconds(0.5);
     // The game state change to the menu; until it exists the "Menu" scene is loaded directly.
     engine::Log::Info("Leaving the match for the menu");
-    if (onLeaveMatch) onLeaveMatch();
+    if (collaborators.leaveMatch) collaborators.leaveMatch();
     else if (game().scenes().Has("Menu")) game().scenes().LoadSceneAsync("Menu");
 }
 
@@ -309,11 +304,11 @@ bool GamePlayController::CheckPositionOutOfBoundary(engine::Vec2 pos) const {
     return (dx * dx) / (GroundSize.x * GroundSize.x) + (dy * dy) / (GroundSize.y * GroundSize.y) > 1;
 }
 
-float GamePlayController::TimingBoost(BallEvents& ev) {
-    using PW = BallEvents::PW_ID;
-    if (ev.CheckActive(PW::GOLD_TIMING)) return 1.5f;
-    if (ev.CheckActive(PW::SILVER_TIMING)) return 1.2f;
-    if (ev.CheckActive(PW::IRON_TIMING)) return 1.1f;
+float GamePlayController::TimingBoost(const MatchPowerUps& powerUps) {
+    using PW = PW_ID;
+    if (powerUps.CheckActive(PW::GOLD_TIMING)) return 1.5f;
+    if (powerUps.CheckActive(PW::SILVER_TIMING)) return 1.2f;
+    if (powerUps.CheckActive(PW::IRON_TIMING)) return 1.1f;
     return 1;
 }
 
@@ -354,8 +349,6 @@ GamePlayController::ContactHit GamePlayController::ComputeContactHit(const Batsm
     return {t.timing, elevation, speed, H.direction};
 }
 
-void GamePlayController::SetEvents(BallEvents* e) { events_ = e ? e : neutralEvents_.get(); }
-
 void GamePlayController::LoadSceneValues(const engine::DataFile& f) {
     // A depth scale that stays positive over the whole ground (about 1,200 units deep).
     ScaleFactor100p = f["ScaleFactor100p"].Float(0, 0.08f);
@@ -366,10 +359,9 @@ void GamePlayController::LoadSceneValues(const engine::DataFile& f) {
     InitialGroundScale = f["InitialGroundScale"].Point3(0.05f, 10);
     GroundOrigin = f["GroundOrigin"].Point(-1000, 1000);
     GroundSize = f["GroundSize"].Point(100, 5000);
-    neutralEvents_->batsmanPosition = {0, StrikerBatPos, 0};
 }
 
 void GamePlayController::LoadSceneData() {
     LoadSceneValues(engine::DataFile::Load("match/controller.json"));
-    neutralEvents_->wicketRect = WicketManager::ReadWicketRect(engine::DataFile::Load("match/wickets.json"));
+    StumpsRect = WicketManager::ReadWicketRect(engine::DataFile::Load("match/wickets.json"));
 }

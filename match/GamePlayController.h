@@ -2,27 +2,21 @@
 // The single controller of the match scene: the scene values and shared types the ball flight and
 // the bat contact read (field lines, the depth scale, the boundary ellipse, the pause flag, the out
 // types), the timing classes of a contact and the hit of the struck ball, the bat contact test, the
-// ball cycle and the match's actors. The app around the match is reached through `events()` and
-// `App()` (neutral stand-ins by default).
-#include <functional>
-#include <memory>
-
+// ball cycle and the match's actors. The game around the match is reached through `collaborators`
+// (neutral until the app fills it in).
 #include "actors/BallResult.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "match/BatsmanManager.h"
+#include "match/MatchCollaborators.h"
 
 namespace engine {
 class DataFile;
 class Node;
 }
 class BallDynamics;
-class BallEvents;
 class BowlerManager;
-class HUDManager;
 class NextBallInfo;
-class PauseScreen;
-class MatchAppEvents;
 class BattingControl;
 class WicketManager;
 class UmpireManager;
@@ -34,7 +28,7 @@ class RBTWControl;
 class GamePlayController : public engine::Component {
 public:
     // How a ball ended for the batsman.
-    enum class OUT_TYPE : int { BOWLED = 0, CAUGHT = 1, RUNOUT = 2, NOT_OUT = 3 };
+    using OUT_TYPE = ::BallOutType;
 
     // A timing class with its effect on the struck ball.
     struct HitTiming {
@@ -64,6 +58,9 @@ public:
     engine::Vec3 InitialGroundScale{1.4f, 1.4f, 1};
     engine::Vec2 GroundOrigin{0, 100};   // boundary ellipse: centre (x, 2 * y)
     engine::Vec2 GroundSize{1250, 1300}; // boundary ellipse: semi-axes
+    // The striker's stumps as the ball meets them when the scene has no WicketManager (from
+    // wickets.json in LoadSceneData).
+    engine::Rect StumpsRect{5, -75, 40, 105};
 
     // Scene references.
     BatsmanManager* Batsman = nullptr;
@@ -74,16 +71,13 @@ public:
     engine::Node* FieldGround = nullptr;  // the field picture: parent of trail nodes, the camera
     engine::Node* PauseButton = nullptr;
     BowlerManager* Bowler = nullptr;
-    HUDManager* HudElements = nullptr;
     NextBallInfo* NextBallPause = nullptr;
-    PauseScreen* PauseMenu = nullptr;
     FielderManager* Fielders = nullptr;  // the fielders
     KeeperManager* Keeper = nullptr;     // the wicket-keeper
     RBTWControl* Rbtw = nullptr;         // the running control (the batting controls' run panel)
-    // The app around the match (sound, HUD, pause menu), filled in by the scene; nullptr: neutral.
-    MatchAppEvents* AppEvents = nullptr;
-    // AppEvents, or the neutral stand-in when the scene has none.
-    MatchAppEvents& App();
+    // The game around the match (sound, HUD, power-ups, pause menu, celebration, leaving), filled in
+    // by the app; each member left null is neutral.
+    MatchCollaborators collaborators;
 
     float batHitRegionRange = 80;  // half height of the bat contact window
 
@@ -130,9 +124,6 @@ public:
     engine::Sequence ResetBallCycle();
     // Asks the advertising service for its default interstitial directly (bound to nothing).
     void ShowInterstial();
-    // Leaves the match once it is over or quit; set by whoever started the match. Unset: the "Menu"
-    // scene is loaded when the game has one.
-    std::function<void()> onLeaveMatch;
     // The struck ball has come to rest inside the field (one that stops beyond the rope already has
     // its boundary).
     bool BallAtRest() const;
@@ -151,20 +142,14 @@ public:
     static ContactHit ComputeContactHit(const BatsmanManager::ShotHitData& H, float swipeDistance,
                                         float screenWidth, bool superShot, float timingBoost = 1);
     // The active timing boost's factor (1.5 gold, 1.2 silver, 1.1 iron), 1 without one.
-    static float TimingBoost(BallEvents& ev);
+    static float TimingBoost(const MatchPowerUps& powerUps);
     // Whether the frame difference D (perfect - connect) is expected nearer zero one tick later,
     // the shot showing frames of `frameStayTime` seconds.
     static bool NearerPerfectNextTick(int D, float frameStayTime);
 
-    // The rest of the scene as the ball sees it; neutral until a scene sets its own.
-    BallEvents& events() { return *events_; }
-    // Uses `e` (not owned; nullptr restores the neutral stand-ins).
-    void SetEvents(BallEvents* e);
-
     // Applies the values of controller.json; each key is required and checked (engine::DataError otherwise).
     void LoadSceneValues(const engine::DataFile& f);
-    // Loads data/match/controller.json, and the stumps rectangle of the neutral stand-ins from
-    // data/match/wickets.json.
+    // Loads data/match/controller.json, and StumpsRect from data/match/wickets.json.
     void LoadSceneData();
 
     void Awake() override;
@@ -185,6 +170,4 @@ private:
     bool ballCollideBat = false;
     bool matchUnderWay_ = false;
     engine::Vec2 lastBallPos_;  // the ball's field point at the last contact test
-    std::unique_ptr<BallEvents> neutralEvents_;
-    BallEvents* events_ = nullptr;
 };

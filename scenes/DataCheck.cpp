@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/ads/AdsIntegration.h"
-#include "app/screens/PowerUpInventoryLayout.h"
+#include "scenes/PowerUpInventoryLayout.h"
 #include "art/FlipBookLibrary.h"
 #include "art/MatchArt.h"
 #include "engine/Game.h"

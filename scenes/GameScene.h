@@ -1,7 +1,7 @@
 #pragma once
 // The match scene "Game": the field with every figure, the ball, the batting controls, the HUD,
-// the next-ball panel and the pause menu, wired to the match controller. Built from code and the
-// values in data/match/.
+// the next-ball panel and the pause menu, wired to the match controller. Built actor by actor with
+// MatchActors from code and the values in data/match/.
 namespace art { class FlipBookLibrary; }
 namespace engine { class Node; }
 

@@ -11,7 +11,7 @@
 #include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
 #include "app/screens/MenuPopups.h"
-#include "app/screens/PowerUpInventoryLayout.h"
+#include "scenes/PowerUpInventoryLayout.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/screens/RewardAdPopUp.h"
 #include "app/screens/TimingCalibration.h"

@@ -7,7 +7,7 @@
 #include "art/TeamLogos.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"

@@ -12,7 +12,7 @@
 #include "app/ads/GoogleAdIntegration.h"
 #include "app/ads/RewardResultPopup.h"
 #include "app/screens/HUDFooter.h"
-#include "app/screens/PowerUpInventoryLayout.h"
+#include "scenes/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/ui/PopupTransform.h"
 #include "art/Art.h"

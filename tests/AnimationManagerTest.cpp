@@ -11,7 +11,7 @@
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 

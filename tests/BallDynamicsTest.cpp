@@ -10,7 +10,7 @@ using engine::Vec3;
 using BT = BowlerAttribute::BOWLER_TYPE;
 using OUT = GamePlayController::OUT_TYPE;
 using State = BallDynamics::BALL_STATE;
-using PW = BallEvents::PW_ID;
+using PW = PW_ID;
 
 namespace {
 constexpr float kTol = 0.01f;
@@ -30,10 +30,8 @@ TEST_F(BallDynamicsTest, DeliverySetUpGivesPerTickSpeeds) {
     EXPECT_NEAR(ball->curBallGravity, -167.3117f, 1e-2);
     EXPECT_FLOAT_EQ(ball->whiteBallHeight, 60);
     // The indicator gets the profile's swing times the swing factor and speed times speed factor.
-    ASSERT_EQ(ev.indicators.size(), 1u);
-    EXPECT_FLOAT_EQ(std::get<0>(ev.indicators[0]), 0);
-    EXPECT_FLOAT_EQ(std::get<1>(ev.indicators[0]), 0.5f);
-    EXPECT_EQ(std::get<2>(ev.indicators[0]), BT::FAST);
+    ASSERT_EQ(ShownIndicator(), pitch->SwingIndecators[size_t(PitchPoint::MovementClass(0))]);
+    EXPECT_EQ(ShownIndicator()->color, PitchPoint::SpeedColor(0.5f, BT::FAST));
     // The marker is shown with its depth scale.
     EXPECT_TRUE(marker->ActiveSelf());
     EXPECT_NEAR(marker->localScale.x, 1 - 2 * 0.0227f, 1e-6);
@@ -126,9 +124,7 @@ TEST_F(BallDynamicsTest, SpinAddsToTheLastSidewaysStepAtThePitch) {
     Bowl({35, 220, 0}, 0.6f, 0, 0.8f, 80, BT::OFF_SPIN);
     EXPECT_NEAR(ball->curBallSpinAmount, 8, 1e-4);
     EXPECT_NEAR(ball->curBallSpeed.y, 270 * 0.02f, 1e-4);
-    ASSERT_EQ(ev.indicators.size(), 1u);
-    EXPECT_FLOAT_EQ(std::get<0>(ev.indicators[0]), 0.8f);
-    EXPECT_EQ(std::get<2>(ev.indicators[0]), BT::OFF_SPIN);
+    EXPECT_EQ(ShownIndicator(), pitch->SpinIndecators[size_t(PitchPoint::MovementClass(0.8f))]);
     Tick(32);
     EXPECT_NEAR(BallPos().x, 34.53102f, kTol);
     EXPECT_NEAR(BallPos().y, 231.5808f, kTol);
@@ -144,26 +140,28 @@ TEST_F(BallDynamicsTest, SpinAddsToTheLastSidewaysStepAtThePitch) {
 
 TEST_F(BallDynamicsTest, KeeperPredictionAtReleaseMatchesTheFlight) {
     Bowl({40, 200, 0}, 0.5f, 0.5f, 0, 50);
-    ASSERT_EQ(ev.keeps.size(), 1u);
-    EXPECT_NEAR(ev.keeps[0].first.x, -61.87789f, 0.05f);
-    EXPECT_NEAR(ev.keeps[0].first.y, -164.96f, kTol);
-    EXPECT_NEAR(ev.keeps[0].second, 1.2f, 1e-4);
+    const BallDynamics::KeeperTake take = ball->keeperTake;
+    EXPECT_NEAR(take.position.x, -61.87789f, 0.05f);
+    EXPECT_NEAR(take.position.y, -164.96f, kTol);
+    EXPECT_NEAR(take.reachTime, 1.2f, 1e-4);
     // Predicting moved nothing.
     EXPECT_EQ(BallPos(), (Vec3{30, 460, 0}));
     EXPECT_FALSE(ball->isPitchPointReached);
     Tick(60);
-    EXPECT_NEAR(BallPos().x, ev.keeps[0].first.x, 0.05f);
-    EXPECT_NEAR(BallPos().y, ev.keeps[0].first.y, kTol);
+    EXPECT_NEAR(BallPos().x, take.position.x, 0.05f);
+    EXPECT_NEAR(BallPos().y, take.position.y, kTol);
+    // The keeper was told of it and has gone for it.
+    EXPECT_NE(keeper->curState, KeeperManager::KEEPER_ANIM_STATE::IDLE);
 }
 
 TEST_F(BallDynamicsTest, BowledBallBreaksTheStumpsOnceAndFliesOnToTheKeeper) {
-    ev.wicketRect = {5, -75, 40, 105};
+    wickets->WicketRect = {5, -75, 40, 105};
     Bowl({20, 200, 0}, 0.5f, 0, 0, 50);  // reaches the stumps line at (12.64, -14.21)
     Tick(52);
     ASSERT_EQ(ev.results.size(), 1u);
     EXPECT_EQ(ev.results[0].score, -1);
     EXPECT_EQ(ev.results[0].outState, OUT::BOWLED);
-    EXPECT_EQ(ev.wicketBreaks, 1);
+    EXPECT_TRUE(wickets->WicketBreakStrike->PlayingAnim());
     EXPECT_EQ(ev.sounds, std::vector<SOUND_FILE_ID>{SOUND_FILE_ID::SFX_BOWLED});
     EXPECT_EQ(ev.commentary, std::vector<Commentry::COMMENTRY_ID>{Commentry::COMMENTRY_ID::SOUND_OUT});
     EXPECT_TRUE(ball->isBowled);
@@ -194,7 +192,7 @@ TEST_F(BallDynamicsTest, StumpsRectangleIncludesLeftAndBottomEdgesOnly) {
         SCOPED_TRACE(c.name);
         ball->ResetBall();
         ev.results.clear();
-        ev.wicketRect = {c.left, c.bottom, c.right - c.left, c.top - c.bottom};
+        wickets->WicketRect = {c.left, c.bottom, c.right - c.left, c.top - c.bottom};
         Bowl({20, 200, 0}, 0.5f, 0, 0, 50);
         Tick(52);
         EXPECT_EQ(!ev.results.empty() && ev.results[0].outState == OUT::BOWLED, c.bowled);
@@ -269,6 +267,7 @@ TEST_F(BallDynamicsTest, ContactShowsTheFlashAndHidesTheMarker) {
 // Lofted straight drive from (0, 0) at height 40: elevation 20, speed 28, 82.5 degrees.
 TEST_F(BallDynamicsTest, LoftedDriveFliesAndClearsTheBoundaryOnTheFullForSix) {
     Strike({0, 0, 0}, 40, 20, 28, 82.5f);
+    rbtw->isTakingRun = true;  // the batsmen set off
     ASSERT_EQ(ball->SimulatedFieldPositions().size(), 1u);  // the first landing is already outside
     EXPECT_NEAR(ball->SimulatedFieldPositions()[0].Position.x, 266.7956f, 0.05f);
     EXPECT_NEAR(ball->SimulatedFieldPositions()[0].Position.y, 1812.282f, 0.1f);
@@ -292,7 +291,7 @@ TEST_F(BallDynamicsTest, LoftedDriveFliesAndClearsTheBoundaryOnTheFullForSix) {
     EXPECT_EQ(ev.results[0].outState, OUT::NOT_OUT);
     EXPECT_NEAR(ev.results[0].dist, 73.2726f, 0.01f);  // carry to the first landing point, metres
     EXPECT_EQ(ev.effects, std::vector<bool>{true});
-    EXPECT_EQ(ev.stops, 1);
+    EXPECT_FALSE(rbtw->isRunning()) << "the boundary stops the batsmen";
     EXPECT_NEAR(BallPos().y, 1634.298f, 0.2f);
     Tick(30);  // flies on; reported once
     EXPECT_EQ(ev.results.size(), 1u);
@@ -302,6 +301,7 @@ TEST_F(BallDynamicsTest, LoftedDriveFliesAndClearsTheBoundaryOnTheFullForSix) {
 // Grounded straight drive from (0, 0) at height 40: elevation 4, speed 34 (capped at 30), 82.5 degrees.
 TEST_F(BallDynamicsTest, GroundedDriveBouncesSlowsAndRunsOverTheBoundaryForFour) {
     Strike({0, 0, 0}, 40, 4, 34, 82.5f);
+    rbtw->isTakingRun = true;  // the batsmen set off
     const auto& pts = ball->SimulatedFieldPositions();
     ASSERT_EQ(pts.size(), 4u);  // the last lies beyond the boundary
     EXPECT_NEAR(pts[0].Position.x, 86.14731f, 0.02f);
@@ -336,7 +336,7 @@ TEST_F(BallDynamicsTest, GroundedDriveBouncesSlowsAndRunsOverTheBoundaryForFour)
     EXPECT_EQ(ev.results[0].score, 4);
     EXPECT_FLOAT_EQ(ev.results[0].dist, 0);
     EXPECT_EQ(ev.effects, std::vector<bool>{false});
-    EXPECT_EQ(ev.stops, 1);
+    EXPECT_FALSE(rbtw->isRunning()) << "the boundary stops the batsmen";
 }
 
 TEST_F(BallDynamicsTest, AStruckBallLeftAloneRollsToAStop) {
@@ -395,7 +395,7 @@ TEST_F(BallDynamicsTest, ThrowSpeedGrowsWithDistance) {
     const Case cases[] = {{500, 10}, {250, 7}, {1000, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        ev.keeperOffset = 0;
+        KeeperGlovesAt(0);
         // Thrown straight down the field: no sideways component, so the tick's step is s + accr * t.
         ball->SetBallReturnToKeeper({0, -160 + c.distance}, 170, false);
         EXPECT_EQ(ball->BallState, State::BALL_RETURN_KEEPER);
@@ -422,10 +422,9 @@ TEST_F(BallDynamicsTest, ThrowArrivalDecidesRunOutOrCompletedRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.running);
         ev.results.clear();
-        ev.stops = 0;
-        ev.keeperOffset = 40;
-        ev.running = c.running;
-        ev.runs = c.runs;
+        KeeperGlovesAt(40);
+        rbtw->isTakingRun = c.running;
+        rbtw->runCount = c.runs;
         ball->SetBallReturnToKeeper({300, 600}, 170, false);
         int ticks = 0;
         while (ball->BallState == State::BALL_RETURN_KEEPER && ticks < 500) {
@@ -437,7 +436,7 @@ TEST_F(BallDynamicsTest, ThrowArrivalDecidesRunOutOrCompletedRuns) {
         EXPECT_EQ(ev.results[0].score, c.score);
         EXPECT_EQ(ev.results[0].outState, c.out);
         EXPECT_EQ(ev.results[0].addedRun, c.added);
-        EXPECT_EQ(ev.stops, 1);
+        EXPECT_FALSE(rbtw->isRunning()) << "the throw stops the batsmen";
         // It arrived one tick after passing its closest point, near the keeper's gloves.
         EXPECT_LT(Vec2::Distance(BallPos().xy(), {40, -160}), 60);
         EXPECT_FALSE(ball->Ball->ActiveSelf());
@@ -446,8 +445,8 @@ TEST_F(BallDynamicsTest, ThrowArrivalDecidesRunOutOrCompletedRuns) {
 }
 
 TEST_F(BallDynamicsTest, ThrowFromTheKeepersGlovesArrivesAtOnce) {
-    ev.keeperOffset = 40;
-    ev.runs = 1;
+    KeeperGlovesAt(40);
+    rbtw->runCount = 1;
     ball->SetBallReturnToKeeper({40, -160}, 170, false);
     EXPECT_TRUE(std::isfinite(ball->curBallSpeed.x));
     EXPECT_TRUE(std::isfinite(ball->curBallSpeed.y));

@@ -1,7 +1,9 @@
 #pragma once
-// A headless match scene with just the ball: controller, field picture, ball object with image and
-// shadow, pitch marker, contact flash and trail template, and a recorder in place of the rest of the
-// scene. Each Tick() is one rendered frame of exactly one simulation tick.
+// A headless match scene around the ball, built with the match scene's builders: controller, field
+// picture, ball (with its shadow, contact flash and trail template), pitch marker, stumps, keeper,
+// batting controls, running control and the fielders' manager without fielders; a bare batsman, and
+// a recorder as the game around the match. Each Tick() is one rendered frame of exactly one
+// simulation tick.
 #include <set>
 #include <tuple>
 #include <vector>
@@ -9,18 +11,30 @@
 #include <gtest/gtest.h>
 
 #include "app/audio/Commentry.h"
+#include "art/MatchArt.h"
 #include "engine/Game.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
-#include "match/BallEvents.h"
+#include "actors/AnimationManager.h"
+#include "actors/FielderManager.h"
+#include "actors/KeeperManager.h"
+#include "actors/RBTWControl.h"
+#include "engine/scene/Button.h"
+#include "match/BattingControl.h"
+#include "match/MovementControl.h"
+#include "match/PitchPoint.h"
+#include "match/SwipeControl.h"
+#include "match/WicketManager.h"
+#include "scenes/MatchActors.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 #include "match/TrailNode.h"
 
-// Records every call the ball makes into the scene and answers with settable values.
-struct RecordingEvents : BallEvents {
+// Records every call the ball and the contact make into the game around the match, and answers
+// with settable values.
+struct RecordingEvents : MatchSound, MatchHud, MatchPowerUps, MatchCelebration {
     struct Result {
         int score;
         GamePlayController::OUT_TYPE outState;
@@ -30,24 +44,12 @@ struct RecordingEvents : BallEvents {
     std::vector<Result> results;
     std::vector<SOUND_FILE_ID> sounds;
     std::vector<Commentry::COMMENTRY_ID> commentary;
-    std::vector<std::tuple<float, float, BowlerAttribute::BOWLER_TYPE>> indicators;
-    std::vector<std::pair<engine::Vec3, float>> keeps;
     std::vector<bool> effects;
-    std::vector<PW_ID> checked;
+    mutable std::vector<PW_ID> checked;
     std::set<PW_ID> active;
     std::vector<BallResult::HIT_TIMING> timings;
-    std::vector<bool> uiStates;
-    int runningShown = 0;
-    int fieldersSent = 0;
-    float moveOffset = 0;
-    float swipeDistance = 0;
-    int wicketBreaks = 0;
-    int stops = 0;
-    bool running = false;
-    int runs = 0;
-    float keeperOffset = 0;
 
-    bool CheckActive(PW_ID pwid) override {
+    bool CheckActive(PW_ID pwid) const override {
         checked.push_back(pwid);
         return active.count(pwid) > 0;
     }
@@ -56,22 +58,16 @@ struct RecordingEvents : BallEvents {
     }
     void PlaySFX(SOUND_FILE_ID id) override { sounds.push_back(id); }
     void PlayCommentry(Commentry::COMMENTRY_ID id) override { commentary.push_back(id); }
-    void SetIndicator(float movement, float speed, BowlerAttribute::BOWLER_TYPE type) override {
-        indicators.emplace_back(movement, speed, type);
-    }
-    void StrikerWicketBreak() override { ++wicketBreaks; }
-    void SetKeepBall(engine::Vec3 pos, float reachTime) override { keeps.emplace_back(pos, reachTime); }
-    float GetKeeperOffset() override { return keeperOffset; }
-    bool isRunning() override { return running; }
-    int Runs() override { return runs; }
-    void StopRBTW() override { ++stops; }
     void StartEfect(bool isDouble) override { effects.push_back(isDouble); }
-    float MoveOffset() override { return moveOffset; }
-    float SwipeDistance() override { return swipeDistance; }
-    void SetUIControlState(bool state) override { uiStates.push_back(state); }
-    void ShowRunningControl() override { ++runningShown; }
     void ShowTiming(BallResult::HIT_TIMING t) override { timings.push_back(t); }
-    void SelectProperFielder() override { ++fieldersSent; }
+
+    // Makes this the controller's collaborators (but for the pause menu).
+    void Install(GamePlayController& ctrl) {
+        ctrl.collaborators.sound = this;
+        ctrl.collaborators.hud = this;
+        ctrl.collaborators.powerUps = this;
+        ctrl.collaborators.celebration = this;
+    }
 };
 
 struct BallScene {
@@ -84,6 +80,14 @@ struct BallScene {
     engine::Node* flash = nullptr;
     engine::Node* trailTemplate = nullptr;
     BatsmanManager* bat = nullptr;
+    PitchPoint* pitch = nullptr;
+    WicketManager* wickets = nullptr;
+    KeeperManager* keeper = nullptr;
+    RBTWControl* rbtw = nullptr;  // its panel hidden until a contact shows it
+    BattingControl* batting = nullptr;
+    SwipeControl* swipe = nullptr;
+    MovementControl* move = nullptr;
+    FielderManager* fielders = nullptr;
 
     BallScene() {
         engine::Node* root = game.world().SceneRoot();
@@ -97,22 +101,20 @@ struct BallScene {
         field = root->CreateChild("Field");
         field->localPosition = {0, -100, 0};
         ctrl->FieldGround = field;
-        trailTemplate = root->CreateChild("TrailTemplate");
-        trailTemplate->AddComponent<engine::Image>("trail_dot");
-        trailTemplate->AddComponent<TrailNode>();
-        trailTemplate->SetActive(false);
-        marker = field->CreateChild("PitchPoint");
-        flash = field->CreateChild("ContactFlash");
-        flash->SetActive(false);
-        engine::Node* ballNode = field->CreateChild("Ball");
-        ball = ballNode->AddComponent<BallDynamics>();
-        ball->Ball = ballNode->CreateChild("BallImage");
-        ball->Shadow = ballNode->CreateChild("Shadow");
-        ball->pitchPoint = marker;
-        ball->CollissionEffect = flash;
-        ball->pf_trail = trailTemplate;
+        // The match scene's own builders, but for the batsman, whose stand-in frame the tests drive.
+        using A = runchase::MatchActors;
+        const runchase::MatchLayout L;
+        art::MatchArt::RegisterAll();  // the match's pictures and flip-books
+        marker = A::PitchMarker(field);
+        pitch = marker->GetComponent<PitchPoint>();
+        ball = A::Ball(field, marker);
+        flash = ball->CollissionEffect;
+        trailTemplate = ball->pf_trail;
+        // The ball's values as these tests compute with them.
         ball->BowlingPosFast[0] = {30, 460, 60};
+        ball->BowlingPosFast[1] = {-30, 460, 60};
         ball->BowlingPosOffSpin[0] = {25, 450, 50};
+        ball->BowlingPosOffSpin[1] = {-25, 450, 50};
         ball->BallScreenRect = {-230, -300, 460, 820};
         ball->GroundRectMin = {-700, -800};
         ball->GroundRectMax = {700, 500};
@@ -120,7 +122,16 @@ struct BallScene {
         bat = root->CreateChild("Batsman")->AddComponent<BatsmanManager>();
         ctrl->Batsman = bat;
         ctrl->Ball = ball;
-        ctrl->SetEvents(&ev);
+        ctrl->Wickets = wickets = A::Wickets(field, field->CreateChild("StumpsNonStriker"), L.stumpsStriker, *ctrl);
+        wickets->WicketRect = {5, -75, 40, 105};
+        ctrl->Keeper = keeper = A::Keeper(field, *ctrl, L.keeper);
+        engine::Node* canvas = root->CreateChild("Canvas");
+        ctrl->BattingUI = batting = A::BattingControls(canvas, bat->node()->CreateChild("Arrows"), L);
+        swipe = batting->SwipwBatting;
+        move = batting->MoveBatsman;
+        ctrl->Rbtw = rbtw = A::RunningControl(batting, A::Runners(field, L.nonStrikerFar), L);
+        ctrl->Fielders = fielders = A::Fielders(field, 0);  // tests that want a fielder add him
+        ev.Install(*ctrl);
         ctrl->SetPauseState(false);
         Tick();  // Start of every component
     }
@@ -148,6 +159,22 @@ struct BallScene {
     }
 
     engine::Vec3 BallPos() const { return ball->node()->localPosition; }
+    // Where the keeper's gloves are for a throw: 0 (standing), 40 or 110 (taking a delivery, mirrored
+    // or not).
+    void KeeperGlovesAt(float offset) {
+        keeper->curState = offset == 0 ? KeeperManager::KEEPER_ANIM_STATE::IDLE : KeeperManager::KEEPER_ANIM_STATE::KEEP_NORMAL;
+        keeper->animFlipped = offset == 40;
+        ASSERT_EQ(keeper->GetKeeperOffset(), offset);
+    }
+    // The batsman's sideways move, as the move control shows it.
+    void MoveOffset(float x) { move->MoveIndecator->node()->localPosition.x = x; }
+    // The pitch marker's indicator that shows, or nullptr.
+    engine::Image* ShownIndicator() const {
+        for (const auto* set : {&pitch->SwingIndecators, &pitch->SpinIndecators})
+            for (engine::Image* image : *set)
+                if (image->node()->ActiveSelf()) return image;
+        return nullptr;
+    }
     float Height() const { return ball->GetBallHeight(); }
 };
 

@@ -2,12 +2,17 @@
 // boosts, the super shot, and what a contact sets going.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "actors/Fielder.h"
+
+#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "tests/BallTestScene.h"
 
 using engine::Vec3;
-using PW = BallEvents::PW_ID;
+using PW = PW_ID;
 using T = BallResult::HIT_TIMING;
 using Shot = BattingControl::SHOT_TYPE;
 using State = BallDynamics::BALL_STATE;
@@ -19,7 +24,7 @@ bool Connects(std::set<PW> active, float x, float y, float moveOffset = 0,
               Shot shot = Shot::GROUNDED, float degree = 90) {
     BallScene s;
     s.ev.active = std::move(active);
-    s.ev.moveOffset = moveOffset;
+    s.MoveOffset(moveOffset);
     s.bat->PlayShotAnim(shot, degree);
     s.ball->node()->localPosition = {x, y, 0};
     s.ctrl->CheckBatHit();
@@ -126,7 +131,11 @@ TEST(BatContact, TimingBoostWaitsForTheFrameNearestPerfect) {
 TEST_F(BallTestScene, ContactStrikesTheBallWithTimingAndPower) {
     game.random().Seed(31);
     engine::Random same(31);
-    ev.swipeDistance = 0.2f * 540;  // half power
+    swipe->swipeLength = 0.2f * 540;  // half power
+    // One fielder, for the contact to send.
+    fielders->AllFielders.push_back(field->CreateChild("Fielder")->AddComponent<Fielder>());
+    int sent = 0;
+    game.events().SetListener([&](const nlohmann::json& e) { sent += e["event"] == "fielder_sent"; });
     bat->PlayShotAnim(Shot::GROUNDED, 90);  // straight drive, perfect frame 6
     bat->standInFrameIndex = 9;             // D = -3: just early
     ball->node()->localPosition = {0, 10, 0};
@@ -152,9 +161,9 @@ TEST_F(BallTestScene, ContactStrikesTheBallWithTimingAndPower) {
     EXPECT_NEAR(ball->curBallSpeed.y, -speed * std::sin(rad), 1e-4);
     EXPECT_EQ(ev.timings, std::vector<T>{T::JUST_EARLY});
     EXPECT_EQ(ev.sounds, std::vector<SOUND_FILE_ID>{SOUND_FILE_ID::SFX_BALL_HIT});
-    EXPECT_EQ(ev.uiStates, std::vector<bool>{false});
-    EXPECT_EQ(ev.runningShown, 1);
-    EXPECT_EQ(ev.fieldersSent, 1);
+    EXPECT_FALSE(batting->ShotTypeButton->node()->ActiveSelf()) << "the shot-type button is put away";
+    EXPECT_TRUE(rbtw->node()->ActiveSelf()) << "the running control shows";
+    EXPECT_EQ(sent, 1);
     EXPECT_FALSE(ball->SimulatedFieldPositions().empty());
 
     // Once struck, the test does nothing more this delivery.
@@ -164,7 +173,7 @@ TEST_F(BallTestScene, ContactStrikesTheBallWithTimingAndPower) {
 
 TEST_F(BallTestScene, SuperShotIsPerfectAtFullPowerEvenBeforeTheRelease) {
     ev.active = {PW::SUPER_SHOT};
-    ev.swipeDistance = 3;
+    swipe->swipeLength = 3;
     Bowl({40, 200, 0}, 0.5f, 0, 0, 50);
     ball->ResetBall();
     ball->SetBowlerParameters({BowlerAttribute::BOWLER_TYPE::FAST, 100, 100, 0, 100}, true);  // at the release point
@@ -179,7 +188,7 @@ TEST_F(BallTestScene, SuperShotIsPerfectAtFullPowerEvenBeforeTheRelease) {
 }
 
 TEST_F(BallTestScene, NoContactWithoutAShotAndWhilePaused) {
-    ev.swipeDistance = 216;
+    swipe->swipeLength = 216;
     ball->node()->localPosition = {0, 0, 0};
     Tick();
     EXPECT_FALSE(ctrl->CheckBallHit());  // no shot played
@@ -194,7 +203,7 @@ TEST_F(BallTestScene, NoContactWithoutAShotAndWhilePaused) {
 
 // A whole delivery: the swipe comes in time and the ball is struck inside the window.
 TEST_F(BallTestScene, DeliveryStruckAsItReachesTheBat) {
-    ev.swipeDistance = 216;
+    swipe->swipeLength = 216;
     Bowl({20, 200, 0}, 0.5f, 0, 0, 50);  // reaches x of about 13 at the bat line
     bat->PlayShotAnim(Shot::GROUNDED, 90);
     bat->standInFrameIndex = 6;
@@ -231,8 +240,8 @@ TEST(BatContact, NoContactWithADeliveryPastTheStumpsOrTheKeeper) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BallScene s;
-        s.ev.wicketRect = c.stumps;
-        s.ev.swipeDistance = 216;
+        s.wickets->WicketRect = c.stumps;
+        s.swipe->swipeLength = 216;
         s.Bowl({20, 200, 0}, 0.5f, 0, 0, 50);
         for (int i = 0; i < 200 && s.ev.results.empty(); ++i) s.Tick();
         ASSERT_EQ(s.ev.results.size(), 1u);

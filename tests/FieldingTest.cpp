@@ -14,7 +14,7 @@
 #include "actors/FielderManager.h"
 #include "actors/FieldingAttribute.h"
 #include "actors/FlipBook.h"
-#include "actors/MatchActorEvents.h"
+#include "actors/KeeperManager.h"
 #include "actors/MiniGround.h"
 #include "actors/RBTWControl.h"
 #include "engine/Game.h"
@@ -71,7 +71,7 @@ protected:
         ctrl->WicketKeeperPos = -160;
         ctrl->GroundOrigin = {0, 100};
         ctrl->GroundSize = {1250, 1300};
-        ctrl->SetEvents(&ev);
+        ev.Install(*ctrl);
         field = root->CreateChild("Field");
         ctrl->FieldGround = field;
 
@@ -445,17 +445,6 @@ TEST_F(FieldingTest, FieldersWearTheBowlingTeamsKit) {
         }
 }
 
-// Through the scene events the contact sends the fielder.
-TEST_F(FieldingTest, SceneEventsSendTheFielder) {
-    auto* adapter = game.world().SceneRoot()->CreateChild("SceneEvents")->AddComponent<MatchActorEvents>();
-    adapter->Install(ctrl);
-    Start();
-    Place({{0, 300}, {1000, 1000}, {-1000, 1000}});
-    Predict({{{0, 400, 0}, 1.0f}});
-    ctrl->events().SelectProperFielder();
-    EXPECT_EQ(fielders[0]->curAnimState, ANIM::RUNNING);
-}
-
 TEST_F(FieldingTest, EmptyPredictionSendsNobody) {
     Start();
     manager->SelectProperFielder();
@@ -503,7 +492,9 @@ TEST_F(FieldingTest, PickUpAfterTheLandingThenThrowsToTheKeeper) {
     Place({{300, 300}, {-1000, 1000}, {1000, 1000}});
     ball->BallState = State::BALL_HIT_BATSMAN;
     ball->isBallDroppedOnce = true;
-    ev.keeperOffset = 110;
+    auto* keeper = field->CreateChild("Keeper")->AddComponent<KeeperManager>();
+    keeper->curState = KeeperManager::KEEPER_ANIM_STATE::KEEP_NORMAL;  // gloves at x 110
+    ctrl->Keeper = keeper;
     Predict({{{300, 400, 0}, 1.0f}});
     manager->SelectProperFielder();
     Tick(50);
@@ -535,6 +526,10 @@ TEST_F(FieldingTest, PickUpAfterTheLandingThenThrowsToTheKeeper) {
 // A ball that has crossed the rope has its boundary: the fielder sent for it reaches his point
 // and stops there, he neither catches it nor picks it up and throws it in.
 TEST_F(FieldingTest, ABallOverTheRopeIsNotFielded) {
+    engine::Node* runPanel = game.world().SceneRoot()->CreateChild("RunPanel");
+    auto* rbtw = runPanel->AddComponent<RBTWControl>();
+    runPanel->SetActive(false);
+    ctrl->Rbtw = rbtw;
     for (bool dropped : {true, false}) {
         SCOPED_TRACE(dropped ? "a four" : "a six");
         Start();
@@ -543,6 +538,7 @@ TEST_F(FieldingTest, ABallOverTheRopeIsNotFielded) {
         ball->isBallDroppedOnce = dropped;
         ball->isBoundaryChecked = true;
         ev.results.clear();
+        rbtw->isTakingRun = true;
         Predict({{{300, 400, 0}, 1.0f}});
         manager->SelectProperFielder();
         ASSERT_TRUE(manager->ShouldField());
@@ -551,7 +547,7 @@ TEST_F(FieldingTest, ABallOverTheRopeIsNotFielded) {
         EXPECT_NEAR(fielders[0]->Position().y, 400, 5) << "he got to his point";
         game.RunFor(2);
         EXPECT_EQ(ball->BallState, State::BALL_HIT_BATSMAN) << "never gathered nor thrown";
-        EXPECT_EQ(ev.stops, 0) << "a catch would stop the batsmen";
+        EXPECT_TRUE(rbtw->isRunning()) << "a catch would stop the batsmen";
         EXPECT_TRUE(ev.results.empty());
         manager->Reset();
         ball->ResetBall();

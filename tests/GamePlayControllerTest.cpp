@@ -8,9 +8,8 @@
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "match/BallDynamics.h"
-#include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "tests/DataErrorOf.h"
 
@@ -191,7 +190,7 @@ TEST(GamePlayController, SceneValuesComeFromTheMatchDataFiles) {
     EXPECT_LT(ctrl->StrikerWicketPos, ctrl->StrikerBatPos);
     EXPECT_LT(ctrl->InitialGroundPos.y, -101);  // eases to the match view rather than snapping
     EXPECT_GT(ctrl->GroundSize.x, 0);
-    EXPECT_GT(ctrl->events().WicketRect().w, 0);
+    EXPECT_GT(ctrl->StumpsRect.w, 0);
     // The ground art draws its rope on the boundary the ball is judged by.
     EXPECT_FLOAT_EQ(ctrl->GroundSize.x, art::MatchArt::kRopeRx);
     EXPECT_FLOAT_EQ(ctrl->GroundSize.y, art::MatchArt::kRopeRy);

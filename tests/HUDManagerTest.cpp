@@ -57,7 +57,7 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
         EXPECT_EQ(now.runsToMake, 40 - c.runs);
         EXPECT_EQ(score->text, std::to_string(50 + c.runs) + "/" + std::to_string(3 + c.wickets));
         EXPECT_EQ(over->text, "2.1");
-        EXPECT_EQ(info->text, "Score " + std::to_string(40 - c.runs) + " runs from 29 balls");
+        EXPECT_EQ(info->text, "Score " + std::to_string(40 - c.runs) + " runs\nfrom 29 balls");  // as the footer wraps it
 
         EXPECT_TRUE(result->isResultShowing);
         EXPECT_EQ(resultIcon->picture(), c.icon);
@@ -134,7 +134,7 @@ TEST_F(HUDManagerTest, FooterScoreAndOverLabels) {
         footer->UpdateResult();
         EXPECT_EQ(score->text, c.score);
         EXPECT_EQ(over->text, c.over);
-        EXPECT_EQ(info->text, "Score 20 runs from 10 balls");
+        EXPECT_EQ(info->text, "Score 20 runs\nfrom 10 balls");
     }
 }
 
@@ -263,7 +263,7 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
     // The scene's events hand the ball's outcome to the HUD; the stumps are everywhere or nowhere.
     struct ToHud : RecordingEvents {
         HUDManager* hud = nullptr;
-        void ShowBallResult(int s, GamePlayController::OUT_TYPE o, int added, float dist) override {
+        void ShowBallResult(int s, BallOutType o, int added, float dist) override {
             RecordingEvents::ShowBallResult(s, o, added, dist);
             hud->ShowBallResult(s, o, added, dist);
         }
@@ -275,10 +275,10 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
     };
     for (const Case& c : {Case{{-1000, -1000, 2000, 2000}, -1, 4, "out_bowled"}, Case{{0, 0, 0, 0}, 0, 3, "result_0"}}) {
         ToHud toHud;
-        toHud.wicketRect = c.stumps;
         MatchHudScene s;
         toHud.hud = s.hud;
-        s.ctrl->SetEvents(&toHud);
+        s.wickets->WicketRect = c.stumps;
+        s.ctrl->collaborators.hud = &toHud;
 
         s.panel->ShowNextBallInfo(*s.bowler, true);
         s.ball->SetPitchPoint({20, 150, 0});
@@ -287,7 +287,7 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
         s.panel->OnFaceBowler();
         s.bowler->StartBowlerRun();
         for (int i = 0; i < 64 * 6 && s.ballsEnded == 0; ++i) s.Step();
-        s.ctrl->SetEvents(nullptr);
+        s.ctrl->collaborators.hud = s.hud;
 
         ASSERT_EQ(toHud.results.size(), 1u);
         EXPECT_EQ(toHud.results[0].score, c.score);

@@ -5,7 +5,6 @@
 #include "actors/AnimationManager.h"
 #include "actors/FlipBook.h"
 #include "actors/KeeperManager.h"
-#include "actors/MatchActorEvents.h"
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -125,32 +124,4 @@ TEST_F(KeeperManagerTest, MirroringSetsTheSignAndOffsetsFollowTheTake) {
     Tick();
     keeper->KeeperReady();
     EXPECT_EQ(keeper->GetKeeperOffset(), 0);
-}
-
-// The ball's calls for the keeper and his gloves reach the real keeper through the adapter.
-TEST_F(KeeperManagerTest, AdapterHandsTheBallsCallsToTheKeeper) {
-    RecordingEvents rest;
-    ctrl->SetEvents(&rest);
-    auto* adapter = game.world().SceneRoot()->CreateChild("SceneEvents")->AddComponent<MatchActorEvents>();
-    adapter->Install(ctrl);
-    EXPECT_EQ(&ctrl->events(), adapter);
-    EXPECT_EQ(adapter->Next, &rest);
-
-    ctrl->events().SetKeepBall({150, -160, 0}, 0);
-    Tick();
-    EXPECT_EQ(keeper->curState, KS::KEEP_JUMP);
-    EXPECT_TRUE(rest.keeps.empty());
-    EXPECT_EQ(ctrl->events().GetKeeperOffset(), 170);
-    // Everything else goes on to the events installed before.
-    ctrl->events().ShowBallResult(4, GamePlayController::OUT_TYPE::NOT_OUT, 0, 0);
-    ASSERT_EQ(rest.results.size(), 1u);
-    EXPECT_EQ(rest.results[0].score, 4);
-
-    ctrl->Keeper = nullptr;  // no keeper in the scene: the rest answers
-    rest.keeperOffset = 33;
-    EXPECT_EQ(ctrl->events().GetKeeperOffset(), 33);
-
-    adapter->node()->Destroy();
-    Tick();
-    EXPECT_NE(&ctrl->events(), static_cast<BallEvents*>(adapter));
 }

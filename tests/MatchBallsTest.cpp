@@ -687,7 +687,7 @@ TEST_F(MatchBallsTest, AQuitRacingTheEndOfABallLeavesTheMatch) {
     NewGame();
     longResult();
     int left = 0;
-    C()->onLeaveMatch = [&] { ++left; };
+    C()->collaborators.leaveMatch = [&] { ++left; };
     FaceBall();
     AimDelivery(120, 150);
     ASSERT_EQ(RunToResult().size(), 1u);

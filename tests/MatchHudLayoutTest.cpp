@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/flow/MatchAppLink.h"
-#include "app/screens/MatchHudLayout.h"
+#include "scenes/MatchHudLayout.h"
 #include "app/screens/MenuPopups.h"
 #include "engine/input/Input.h"
 #include "tests/MatchHudScene.h"
@@ -46,9 +46,10 @@ protected:
 }  // namespace
 
 TEST_F(MatchHudLayoutTest, BuildsClosedAndHandsEveryPieceToTheController) {
-    EXPECT_EQ(ctrl->HudElements, ui.hud);
+    EXPECT_EQ(ctrl->collaborators.hud, ui.hud);
+    EXPECT_EQ(ctrl->collaborators.powerUps, ui.hud);
     EXPECT_EQ(ctrl->NextBallPause, ui.panel);
-    EXPECT_EQ(ctrl->PauseMenu, ui.pause);
+    EXPECT_EQ(ctrl->collaborators.pause, ui.pause);
     EXPECT_EQ(ctrl->PauseButton, ui.pauseButton);
     EXPECT_FALSE(ui.panel->Showing());
     EXPECT_FALSE(ui.reversePopup->ActiveSelf());

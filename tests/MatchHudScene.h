@@ -1,8 +1,7 @@
 #pragma once
-// The ball scene with the bowler (standing figure and four run-ups as plain flip-books), the
-// batting controls with their move control, the next-ball panel, the HUD with its footer, result
-// display and power-up buttons, the pause button and the pause menu with its quit popup, all wired
-// to the controller as a match scene wires them. The power-ups are the match's own selector (with its
+// The ball scene with the bowler (standing figure and four run-ups as plain flip-books of the
+// test's lengths), and the match scene's own HUD, next-ball panel, pause menu and result display,
+// built and wired to the controller with the match scene's builders. The power-ups are the match's own selector (with its
 // HUD slots) over the inventory of the test's game; SetStock gives the inventory its counts.
 #include <functional>
 #include <map>
@@ -25,7 +24,9 @@
 #include "progression/ChallengeManager.h"
 #include "app/screens/MatchPowerUpSelect.h"
 #include "app/screens/PowerUpSelectElement.h"
-#include "app/screens/PowerUpSelectLayout.h"
+#include "scenes/MatchActors.h"
+#include "scenes/MatchHudLayout.h"
+#include "scenes/PowerUpSelectLayout.h"
 #include "progression/PowerUpData.h"
 #include "tests/BallTestScene.h"
 
@@ -43,7 +44,6 @@ struct MatchHudScene : BallScene {
     HUDFooter* footer = nullptr;
     PauseScreen* pause = nullptr;
     engine::Node* pauseButton = nullptr;
-    BattingControl* batting = nullptr;
     engine::Node* moveControl = nullptr;  // the batting move control's object
     engine::Node* reversePopup = nullptr;
     engine::Node* quitPopup = nullptr;
@@ -86,89 +86,43 @@ struct MatchHudScene : BallScene {
         bowler->OffSpinBowler_RR = BuildFlipBook(bowlerNode, "OffSpinBowler_RR", Frames(spinFrames));
         ctrl->Bowler = bowler;
 
-        engine::Node* battingNode = root->CreateChild("BattingControls");
-        batting = battingNode->AddComponent<BattingControl>();
-        moveControl = battingNode->CreateChild("MoveControl");
-        batting->MoveBatsman = moveControl->AddComponent<MovementControl>();
+        moveControl = move->node();
         moveControl->SetActive(false);
-        ctrl->BattingUI = batting;
-        engine::Node* panelNode = root->CreateChild("NextBallPanel");
-        panel = panelNode->AddComponent<NextBallInfo>();
-        bowlInfo = panelNode->CreateChild("BowlInfo")->AddComponent<engine::Text>();
-        bowlSide = panelNode->CreateChild("BowlSide")->AddComponent<engine::Text>();
-        panel->BowlInfo = bowlInfo;
-        panel->BowlSide = bowlSide;
-        panelNode->SetActive(false);
-        ctrl->NextBallPause = panel;
-
-        engine::Node* hudNode = root->CreateChild("HUD");
-        hud = hudNode->AddComponent<HUDManager>();
-        engine::Node* footerNode = hudNode->CreateChild("Footer");
-        footer = footerNode->AddComponent<HUDFooter>();
-        logo = footerNode->CreateChild("Logo")->AddComponent<engine::Image>();
-        score = footerNode->CreateChild("Score")->AddComponent<engine::Text>();
-        over = footerNode->CreateChild("Over")->AddComponent<engine::Text>();
-        info = footerNode->CreateChild("Info")->AddComponent<engine::Text>();
-        footer->Logo = logo;
-        footer->Score = score;
-        footer->Over = over;
-        footer->InfoString = info;
-        hud->FooterManager = footer;
+        // The HUD, the next-ball panel, the pause menu and the result display as the match scene
+        // builds them.
+        const MatchHudLayout::Parts ui = MatchHudLayout::Build(root, ctrl);
+        panel = ui.panel;
+        bowlInfo = panel->BowlInfo;
+        bowlSide = panel->BowlSide;
+        hud = ui.hud;
+        footer = ui.footer;
+        logo = footer->Logo;
+        score = footer->Score;
+        over = footer->Over;
+        info = footer->InfoString;
         powerUps = PowerUpSelectLayout::Build(root->CreateChild("Card"), {0, 0}, hud).select;
-        hud->PwBtn_SuperShot = MakePowerUpButton(hudNode, "PwBtn_SuperShot", PW_ID::SUPER_SHOT);
-        hud->PwBtn_ReverseBall = MakePowerUpButton(hudNode, "PwBtn_ReverseBall", PW_ID::REVERSE_BALL);
-        reversePopup = hudNode->CreateChild("ReverseBallPopup");
-        hud->ReverseBallPopup = reversePopup;
-        engine::Node* resultNode = hudNode->CreateChild("BallResult");
-        result = resultNode->AddComponent<BallResult>();
-        resultIcon = resultNode->CreateChild("ResIcon")->AddComponent<engine::Image>();
-        sixDist = resultNode->CreateChild("SixPanel")->CreateChild("SixDist")->AddComponent<engine::Text>();
-        result->ResIcon = resultIcon;
-        result->SixDist = sixDist;
+        reversePopup = ui.reversePopup;
+        result = runchase::MatchActors::BallResultDisplay(root, runchase::MatchLayout{});
+        resultIcon = result->ResIcon;
+        sixDist = result->SixDist;
         result->endBallCycle = [this] { ++ballsEnded; };
         hud->BallCycleFeedBack = result;
-        ctrl->HudElements = hud;
-
-        pauseButton = root->CreateChild("PauseButton");
-        ctrl->PauseButton = pauseButton;
-        engine::Node* pauseNode = root->CreateChild("PauseScreen");
-        pause = pauseNode->AddComponent<PauseScreen>();
-        btnResume = MakeButton(pauseNode, "BtnResume");
-        btnSound = MakeButton(pauseNode, "BtnSound");
-        btnNoSound = MakeButton(pauseNode, "BtnNoSound");
-        btnCommentry = MakeButton(pauseNode, "BtnCommentry");
-        btnNoCommentry = MakeButton(pauseNode, "BtnNoCommentry");
-        btnHome = MakeButton(pauseNode, "BtnHome");
-        challengeLine = pauseNode->CreateChild("ChallengeString")->AddComponent<engine::Text>();
-        quitPopup = root->CreateChild("QuitPopup");
-        pause->BtnResume = btnResume;
-        pause->BtnSound = btnSound;
-        pause->BtnNoSound = btnNoSound;
-        pause->BtnCommentry = btnCommentry;
-        pause->BtnNoCommentry = btnNoCommentry;
-        pause->BtnHome = btnHome;
-        pause->QuitPopup = quitPopup;
-        pause->ChallengeString = challengeLine;
-        ctrl->PauseMenu = pause;
+        pauseButton = ui.pauseButton;
+        pause = ui.pause;
+        btnResume = pause->BtnResume;
+        btnSound = pause->BtnSound;
+        btnNoSound = pause->BtnNoSound;
+        btnCommentry = pause->BtnCommentry;
+        btnNoCommentry = pause->BtnNoCommentry;
+        btnHome = pause->BtnHome;
+        challengeLine = pause->ChallengeString;
+        quitPopup = ui.quitPopup;
         root->AddComponent<MatchAppLink>()->Install(ctrl);
 
         // A match starts paused, its panel waiting for the player.
         ctrl->SetPauseState(true);
         if (beforeStart) beforeStart();
         Step();  // Start of the new components
-    }
-
-    static PowerUpSelectElement* MakePowerUpButton(engine::Node* parent, const std::string& name, PW_ID id) {
-        engine::Node* n = parent->CreateChild(name);
-        auto* b = n->AddComponent<PowerUpSelectElement>();
-        b->PowerUpID = id;
-        b->CountText = n->CreateChild("Count")->AddComponent<engine::Text>();
-        b->Tick = n->CreateChild("Tick");
-        b->Tick->SetActive(false);
-        return b;
-    }
-    static engine::Button* MakeButton(engine::Node* parent, const std::string& name) {
-        return parent->CreateChild(name)->AddComponent<engine::Button>();
     }
 
     void Step(int frames = 1) {

@@ -11,11 +11,11 @@
 #include "app/flow/AutoplayBot.h"
 #include "app/screens/CoachHints.h"
 #include "app/screens/PauseScreen.h"
-#include "app/screens/PowerUpSelectLayout.h"
+#include "scenes/PowerUpSelectLayout.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/UiInput.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "app/flow/MatchAppLink.h"
 #include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
@@ -26,7 +26,6 @@
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
 #include "match/BatsmanManager.h"
-#include "match/BallEvents.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
 #include "tests/MatchTestScene.h"
@@ -449,17 +448,16 @@ TEST_F(MatchSceneTest, TheBoundaryBurstThrowsRibbonsOverTheHudAndTheSoundsReachT
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->node()->Parent(), Find("Canvas"));
     EXPECT_EQ(fx->InFlight(), 0);
-    // The ball's call reaches the effect through the actors' and the scene's events.
-    ctrl->events().StartEfect(true);
+    // The ball's call reaches the effect as the match's celebration.
+    ctrl->collaborators.Celebration().StartEfect(true);
     const int two = fx->InFlight();
     EXPECT_EQ(two, 2 * fx->ParticlaCount);
     game.RunFor(8);
     EXPECT_EQ(fx->InFlight(), 0);
-    ctrl->events().StartEfect(false);
+    ctrl->collaborators.Celebration().StartEfect(false);
     EXPECT_EQ(fx->InFlight(), fx->ParticlaCount);
     // The match's sounds go through the app's side of the match to the sound player.
-    ASSERT_NE(ctrl->AppEvents, nullptr);
-    EXPECT_NE(dynamic_cast<MatchAppLink*>(ctrl->AppEvents), nullptr);
+    EXPECT_NE(dynamic_cast<MatchAppLink*>(ctrl->collaborators.sound), nullptr);
 }
 
 // A ball is live from its release to its booked result, counted in unpaused game time; one that never

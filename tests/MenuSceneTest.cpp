@@ -13,7 +13,7 @@
 #include "app/screens/LogoIconSelection.h"
 #include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
-#include "app/screens/PowerUpInventoryLayout.h"
+#include "scenes/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/audio/SoundHelper.h"
@@ -326,7 +326,7 @@ TEST_F(MenuSceneTest, TheFreePowerUpOfferPaysOnePowerUpForAVideoWatchedToTheEnd)
     const PW_ID kind = PowerUpData::FromName(std::string(rewards[0]["kind"]));
     EXPECT_EQ(Find("RewardResultIcon")->GetComponent<engine::Image>()->picture(), data->GetIconSprite(kind));
     EXPECT_FALSE(data->GetIconSprite(kind).empty());
-    EXPECT_EQ(Text("RewardResultName"), PowerUpInventoryLayout::KindTitle(kind)) << "the reward is named";
+    EXPECT_EQ(Text("RewardResultName"), PowerUpRow::KindTitle(kind)) << "the reward is named";
     EXPECT_FALSE(Shown("RewardAdPopUp"));
     EXPECT_TRUE(Shown("BtnFreePowerUp"));
     EXPECT_TRUE(Shown("RewardPanel"));

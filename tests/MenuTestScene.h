@@ -16,7 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 class MenuTestScene : public ::testing::Test {
 protected:

@@ -12,7 +12,8 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
+#include "app/screens/MenuPopups.h"
 #include "tests/MatchHudScene.h"
 
 namespace {
@@ -30,7 +31,9 @@ protected:
         }
         return -1;
     }
-    bool ScreenShown() const { return pause->node()->ActiveSelf(); }
+    // The menu, and its quit box, are up (shown and not on their way out).
+    bool ScreenShown() const { return MenuPopups::IsOpen(pause->node()); }
+    bool QuitBoxShown() const { return MenuPopups::IsOpen(quitPopup); }
 };
 
 // One second, give or take the tick it comes due at and the frame that notices it, never before.
@@ -43,7 +46,7 @@ void ExpectOneSecond(double elapsed) {
 
 TEST_F(PauseScreenTest, StartsHiddenWithTheSwitchesShowingTheSettings) {
     EXPECT_FALSE(ScreenShown());
-    EXPECT_FALSE(quitPopup->ActiveSelf());
+    EXPECT_FALSE(QuitBoxShown());
     EXPECT_FALSE(pause->showNextBall);
     EXPECT_TRUE(btnSound->node()->ActiveSelf());
     EXPECT_FALSE(btnNoSound->node()->ActiveSelf());
@@ -56,6 +59,7 @@ TEST(PauseScreenStart, SwitchedOffSettingsShowTheOffButtons) {
         SoundHelper::GetInstance()->SetEnableBgMusic(false);
         Commentry::GetInstance()->SetEnableCommentry(false);
     });
+    s.ctrl->OnGamePause();
     EXPECT_FALSE(s.btnSound->node()->ActiveSelf());
     EXPECT_TRUE(s.btnNoSound->node()->ActiveSelf());
     EXPECT_FALSE(s.btnCommentry->node()->ActiveSelf());
@@ -75,7 +79,7 @@ TEST_F(PauseScreenTest, PausingAtTheNextBallPanelAndResumingBringsThePanelBackSt
     EXPECT_FALSE(panel->node()->ActiveSelf());
     EXPECT_TRUE(ScreenShown());
     EXPECT_TRUE(pause->showNextBall);
-    EXPECT_EQ(challengeLine->text, "Only 40 runs remaining from 30 balls to complete this challenge");
+    EXPECT_EQ(challengeLine->text, "Only 40 runs remaining from 30\nballs to complete this challenge");
 
     ExpectOneSecond(ActsAfter([&] { btnResume->Click(); }, [&] { return !ScreenShown(); }));
     EXPECT_TRUE(panel->node()->ActiveSelf());
@@ -101,7 +105,7 @@ TEST_F(PauseScreenTest, PausingDuringPlayAndResumingEndsThePause) {
     ctrl->OnGamePause();
     EXPECT_TRUE(ctrl->GamePaused());
     EXPECT_FALSE(pause->showNextBall);
-    EXPECT_EQ(challengeLine->text, "Only 37 runs remaining from 29 balls to complete this challenge");
+    EXPECT_EQ(challengeLine->text, "Only 37 runs remaining from 29\nballs to complete this challenge");
 
     ExpectOneSecond(ActsAfter([&] { btnResume->Click(); }, [&] { return !ctrl->GamePaused(); }));
     EXPECT_FALSE(ScreenShown());
@@ -139,9 +143,9 @@ TEST_F(PauseScreenTest, MenuActionsActOneSecondAfterTheTap) {
     };
     const Case cases[] = {
         {"home opens the quit popup", [&] { btnHome->Click(); },
-         [&] { return !ScreenShown() && quitPopup->ActiveSelf(); }},
+         [&] { return !ScreenShown() && QuitBoxShown(); }},
         {"closing the quit popup returns to the menu", [&] { pause->OnQuitPopClose(); },
-         [&] { return ScreenShown() && !quitPopup->ActiveSelf(); }},
+         [&] { return ScreenShown() && !QuitBoxShown(); }},
         {"commentary off", [&] { btnCommentry->Click(); },
          [&] { return !Commentry::GetInstance()->CommentryEnable() && btnNoCommentry->node()->ActiveSelf() &&
                       !btnCommentry->node()->ActiveSelf(); }},
@@ -177,9 +181,9 @@ TEST_F(PauseScreenTest, QuitContinueLeavesForTheMenuHalfASecondAfterTheBoxCloses
     bool menuBuilt = false;
     game.scenes().Register("Menu", [&](engine::Node*) { menuBuilt = true; });
     ctrl->OnGamePause();
-    ExpectOneSecond(ActsAfter([&] { btnHome->Click(); }, [&] { return quitPopup->ActiveSelf(); }));
+    ExpectOneSecond(ActsAfter([&] { btnHome->Click(); }, [&] { return QuitBoxShown(); }));
 
-    ExpectOneSecond(ActsAfter([&] { pause->OnQuitContinue(); }, [&] { return !quitPopup->ActiveSelf(); }));
+    ExpectOneSecond(ActsAfter([&] { pause->OnQuitContinue(); }, [&] { return !QuitBoxShown(); }));
     const double requestedAt = Now();
     while (!menuBuilt && Now() - requestedAt < 2) Step();
     EXPECT_TRUE(menuBuilt);
@@ -213,7 +217,7 @@ TEST_F(PauseScreenTest, ASecondTapWhileAnActionWaitsIsIgnored) {
             Step();
             if (pause->Showing()) ASSERT_TRUE(ctrl->GamePaused()) << "a box over a running match";
         }
-        EXPECT_EQ(quitPopup->ActiveSelf(), c.quitBoxAfter);
+        EXPECT_EQ(QuitBoxShown(), c.quitBoxAfter);
         EXPECT_EQ(ctrl->GamePaused(), c.quitBoxAfter);
         EXPECT_EQ(Commentry::GetInstance()->CommentryEnable(), commentary);
         // Back to a running match for the next case.

@@ -14,7 +14,7 @@
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchPowerUpSelect.h"
 #include "app/screens/PowerUpSelectElement.h"
-#include "app/screens/PowerUpSelectLayout.h"
+#include "scenes/PowerUpSelectLayout.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"

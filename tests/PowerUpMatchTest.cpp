@@ -55,7 +55,8 @@ TEST_F(PowerUpMatchTest, TwoBoostsTickedOnTheCardAreSpentAndShownWhenTheMatchSta
     EXPECT_FALSE(Shown(slots->Find("Slot2")));
     EXPECT_EQ(slots->Find("Slot0")->GetComponent<engine::Image>()->picture(), "powerup_icon_3");
     EXPECT_EQ(slots->Find("Slot1")->GetComponent<engine::Image>()->picture(), "powerup_icon_2");
-    HUDManager* hud = GamePlayController::GetInstance()->HudElements;
+    auto* hud = dynamic_cast<HUDManager*>(GamePlayController::GetInstance()->collaborators.powerUps);
+    ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->CheckActive(PW::GOLD_TIMING));
     EXPECT_TRUE(hud->CheckActive(PW::SILVER_STRENGTH));
     EXPECT_FALSE(hud->CheckActive(PW::IRON_TIMING));

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/ads/RewardResultPopup.h"
-#include "app/screens/PowerUpInventoryLayout.h"
+#include "scenes/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/ui/PopupTransform.h"
 #include "art/Art.h"

@@ -5,7 +5,6 @@
 
 #include "actors/AnimationManager.h"
 #include "actors/FlipBook.h"
-#include "actors/MatchActorEvents.h"
 #include "actors/RBTWControl.h"
 #include "engine/Game.h"
 #include "engine/scene/Button.h"
@@ -242,18 +241,15 @@ TEST_F(RBTWControlTest, ResetBringsEveryoneHomeAndHidesThePanel) {
     EXPECT_EQ(rbtw->Runs(), 1);
 }
 
-// The contact shows the panel through the scene events, and the ball reads the running state when
-// a throw reaches the keeper: running is a run-out with the
-// completed runs added, standing is the completed runs.
+// The ball reads the running control's state when a throw reaches the keeper: running is a run-out
+// with the completed runs added, standing is the completed runs.
 TEST_F(RBTWControlTest, ThrowReachingTheKeeperDecidesTheRunOut) {
     RecordingEvents rest;
     engine::Node* root = game.world().SceneRoot();
     auto* ctrl = root->CreateChild("Controller")->AddComponent<GamePlayController>();
     ctrl->WicketKeeperPos = -160;
     ctrl->Rbtw = rbtw;
-    ctrl->SetEvents(&rest);
-    auto* adapter = root->CreateChild("SceneEvents")->AddComponent<MatchActorEvents>();
-    adapter->Install(ctrl);
+    rest.Install(*ctrl);
     engine::Node* ballNode = root->CreateChild("Ball");
     auto* ball = ballNode->AddComponent<BallDynamics>();
     ball->Ball = ballNode->CreateChild("BallImage");
@@ -265,9 +261,7 @@ TEST_F(RBTWControlTest, ThrowReachingTheKeeperDecidesTheRunOut) {
     using OUT = GamePlayController::OUT_TYPE;
     for (bool runningAtArrival : {true, false}) {
         rbtw->Reset();
-        EXPECT_FALSE(panel->ActiveSelf());
-        ctrl->events().ShowRunningControl();  // as the contact does
-        EXPECT_TRUE(panel->ActiveSelf());
+        panel->SetActive(true);  // as the contact does
         RunOne();
         if (runningAtArrival) button->Click();  // set off for a second run
         ball->SetBallReturnToKeeper({0, 40}, 170, false);  // 200 units: arrives in well under 35 ticks

@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "match/BallEvents.h"
+#include "match/MatchCollaborators.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 
@@ -172,8 +172,8 @@ TEST(ShotHitData, DeviationStaysWithinItsBoundsAndDefenceStaysSlow) {
 }
 
 TEST(ShotHitData, HitDataAsksThePowerUpListForTheSuperShot) {
-    struct SuperShot : BallEvents {
-        bool CheckActive(PW_ID pwid) override { return pwid == PW_ID::SUPER_SHOT; }
+    struct SuperShot : MatchPowerUps {
+        bool CheckActive(PW_ID pwid) const override { return pwid == PW_ID::SUPER_SHOT; }
     } superShot;
     engine::Game game;
     engine::Node* root = game.world().SceneRoot();
@@ -182,13 +182,13 @@ TEST(ShotHitData, HitDataAsksThePowerUpListForTheSuperShot) {
     bat->PlayShotAnim(Shot::GROUNDED, 10);  // cover drive
     bat->standInFrameIndex = 4;
     EXPECT_FALSE(bat->GetHitData(-500, 0).shouldConnect);
-    ctrl->SetEvents(&superShot);
+    ctrl->collaborators.powerUps = &superShot;
     const BatsmanManager::ShotHitData h = bat->GetHitData(-500, 0);
     EXPECT_TRUE(h.shouldConnect);
     EXPECT_FLOAT_EQ(h.speed, 32);
     EXPECT_EQ(h.connectFrame, 4);
     EXPECT_EQ(h.perfectFrame, 6);
-    ctrl->SetEvents(nullptr);
+    ctrl->collaborators.powerUps = nullptr;
     // With an animation set, its active frame is the connect frame.
     AnimationManager* anim = root->CreateChild("Shot")->AddComponent<AnimationManager>();
     anim->curIndex = 7;

@@ -17,7 +17,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sched/Clock.h"
 
 namespace fs = std::filesystem;

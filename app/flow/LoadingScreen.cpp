@@ -81,7 +81,7 @@ void LoadingScreen::OnScreenTap() {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     if (!ctrl) return;
     // The power-ups chosen on the card are spent and take their HUD slots.
-    if (ctrl->HudElements && ctrl->HudElements->PowerUpUI) ctrl->HudElements->PowerUpUI->UpdatePowerUpUsed();
+    if (Hud && Hud->PowerUpUI) Hud->PowerUpUI->UpdatePowerUpUsed();
     ctrl->InitiateNextBall();
 }
 

@@ -12,6 +12,7 @@ class Image;
 class Text;
 }  // namespace engine
 struct ChallengeDataBundle;
+class HUDManager;
 
 class LoadingScreen : public engine::Component {
 public:
@@ -25,6 +26,7 @@ public:
     engine::Text* ChallengeText = nullptr;
     engine::Image* LoadingCircle = nullptr;
     engine::Text* LoadingText = nullptr;
+    HUDManager* Hud = nullptr;  // on the match's card: the HUD whose power-up list takes the chosen power-ups
 
     // "45/2 (3.3 Over)": runs, wickets and overs.
     static std::string ScoreLine(int runs, int wickets, int balls);

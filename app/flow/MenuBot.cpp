@@ -9,7 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 const std::string& ShortName(TEAM_IDS team) {

@@ -15,7 +15,7 @@
 #include "app/screens/TournamentFinalsPanel.h"
 #include "app/screens/TournamentStandingPanel.h"
 #include "app/screens/MenuPopups.h"
-#include "app/screens/PowerUpInventoryLayout.h"
+#include "app/screens/PowerUpRow.h"
 #include "app/screens/RewardAdPopUp.h"
 #include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
@@ -25,7 +25,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "progression/ChallengeManager.h"
 #include "progression/IPLTournament.h"
 #include "progression/PendingTournamentResult.h"
@@ -157,7 +157,7 @@ void MenuController::RewardPowerUpReceived(bool pwUp) {
     PowerUpData* data = PowerUpData::GetInstance();
     const PW_ID id = data->GrantRewardPowerUp();
     if (RewardResultIcon) RewardResultIcon->setPicture(data->GetIconSprite(id));
-    if (RewardResultName) RewardResultName->text = PowerUpInventoryLayout::KindTitle(id);
+    if (RewardResultName) RewardResultName->text = PowerUpRow::KindTitle(id);
     MenuPopups::Open(RewardPanel);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "progression/ChallengeManager.h"
 #include "progression/ChallengeRecordJson.h"
 #include "progression/DailyChase.h"

@@ -71,7 +71,7 @@ void CoachHints::MarkDone(Hint h) {
 CoachHints::Hint CoachHints::Choose() const {
     const GamePlayController* c = Controller;
     if (done_ == kAllDone || !c || !c->MatchUnderWay()) return COUNT;
-    if (c->PauseMenu && c->PauseMenu->Showing()) return COUNT;
+    if (Pause && Pause->Showing()) return COUNT;
     if (c->NextBallPause && c->NextBallPause->Showing()) {
         for (Hint h : {SHOT_TYPE, MOVE, PLAY})
             if (!Done(h)) return h;
@@ -80,7 +80,7 @@ CoachHints::Hint CoachHints::Choose() const {
     if (c->GamePaused()) return COUNT;
     if (c->CheckBallHit()) return !Done(RUN) && c->Rbtw && c->Rbtw->node()->ActiveInHierarchy() ? RUN : COUNT;
     // The ball is on its way, from the run-up on, until its result shows.
-    const BallResult* result = c->HudElements ? c->HudElements->BallCycleFeedBack : nullptr;
+    const BallResult* result = Hud ? Hud->BallCycleFeedBack : nullptr;
     if (!Done(SWIPE) && !(result && result->isResultShowing)) return SWIPE;
     return COUNT;
 }

@@ -17,6 +17,8 @@ class Node;
 class Text;
 }  // namespace engine
 class GamePlayController;
+class HUDManager;
+class PauseScreen;
 
 // Coach hints of the match scene.
 class CoachHints : public engine::Component {
@@ -26,9 +28,11 @@ public:
     static constexpr const char* PREF_BALLS = "coach_hints_balls";  // balls faced with hints left
     static constexpr int kRetireAfterBalls = 8;
 
-    // Scene references: the controller and the hint's own picture and label (children of this
-    // component's node, which is moved to where the hint points).
+    // Scene references: the controller, the HUD, the pause menu and the hint's own picture and label
+    // (children of this component's node, which is moved to where the hint points).
     GamePlayController* Controller = nullptr;
+    HUDManager* Hud = nullptr;
+    PauseScreen* Pause = nullptr;
     engine::Image* Panel = nullptr;
     engine::Text* Label = nullptr;
 

@@ -95,6 +95,10 @@ void HUDManager::OnSuperShot() {
     else PowerUpUI->HudShowDisableLast();
 }
 
+void HUDManager::ShowTiming(BallResult::HIT_TIMING t) {
+    if (BallCycleFeedBack) BallCycleFeedBack->ShowTiming(t);
+}
+
 void HUDManager::SpendArmedSuperShot() {
     if (!PwBtn_SuperShot || !PwBtn_SuperShot->Selected()) return;
     PowerUpData& powerUps = *PowerUpData::GetInstance();

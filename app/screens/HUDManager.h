@@ -19,7 +19,7 @@ class MatchPowerUpSelect;
 class PowerUpSelectElement;
 
 // Match HUD: books ball outcomes and runs the power-up buttons.
-class HUDManager : public engine::Component {
+class HUDManager : public engine::Component, public MatchHud, public MatchPowerUps {
 public:
     using OUT_TYPE = GamePlayController::OUT_TYPE;
 
@@ -44,22 +44,24 @@ public:
     // A delivery books one outcome: every later report for the same delivery (a bowled ball struck
     // on its way to the keeper, a throw from beyond the rope) is refused and only logged, as the
     // event "result_refused".
-    void ShowBallResult(int score, OUT_TYPE outState, int addedRun, float dist);
+    void ShowBallResult(int score, OUT_TYPE outState, int addedRun, float dist) override;
+    // The timing of a contact, on the ball result display.
+    void ShowTiming(BallResult::HIT_TIMING t) override;
     // Before a ball: disarms a still armed super shot without cost, shows the super-shot button while
     // super shots are left and the reverse-ball button from the second ball on while reverse balls
     // are left, and refreshes both counts.
-    void ShowPowerUpButtons(bool isFirstBall);
+    void ShowPowerUpButtons(bool isFirstBall) override;
     // The super-shot button: arms or disarms the super shot (spent only when the ball is faced).
     void OnSuperShot();
     // The batsman faces the bowler: an armed super shot is spent now.
-    void SpendArmedSuperShot();
+    void SpendArmedSuperShot() override;
     // The reverse-ball button: asks for confirmation while reverse balls are left.
     void OnReverseBall();
     // The confirmation: undoes the last ball's booking and spends one reverse ball.
     void ReverseBallConfirm();
 
     // Whether a power-up is active in this match (the selector's answer; false without one).
-    bool CheckActive(PW_ID pwid) const;
+    bool CheckActive(PW_ID pwid) const override;
     // An out state by its name, as the event log writes it ("RUNOUT").
     static const char* OutTypeName(OUT_TYPE t);
 

@@ -6,24 +6,24 @@
 #include "engine/input/Input.h"
 #include "match/GamePlayController.h"
 
-void MatchPauseKeys::PauseIfUnderWay(GamePlayController* ctrl) {
+void MatchPauseKeys::PauseIfUnderWay(GamePlayController* ctrl, PauseScreen* pause) {
     if (!ctrl || !ctrl->MatchUnderWay()) return;
-    if (ctrl->PauseMenu && ctrl->PauseMenu->Showing()) {
-        ctrl->PauseMenu->CancelResume();  // a player who leaves mid-countdown comes back to the menu
+    if (pause && pause->Showing()) {
+        pause->CancelResume();  // a player who leaves mid-countdown comes back to the menu
         return;
     }
     ctrl->OnGamePause();
 }
 
-void MatchPauseKeys::OnBackKey(GamePlayController* ctrl) {
+void MatchPauseKeys::OnBackKey(GamePlayController* ctrl, PauseScreen* pause) {
     if (!ctrl) return;
-    if (ctrl->PauseMenu && ctrl->PauseMenu->Showing()) {
-        ctrl->PauseMenu->OnBackKey();
+    if (pause && pause->Showing()) {
+        pause->OnBackKey();
         return;
     }
-    PauseIfUnderWay(ctrl);
+    PauseIfUnderWay(ctrl, pause);
 }
 
 void MatchPauseKeys::ReadInput() {
-    if (game().input().backPressed() && !AdHelper::GetInstance()->TakeBackKey()) OnBackKey(Controller);
+    if (game().input().backPressed() && !AdHelper::GetInstance()->TakeBackKey()) OnBackKey(Controller, Pause);
 }

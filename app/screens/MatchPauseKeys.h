@@ -6,17 +6,19 @@
 #include "engine/scene/Component.h"
 
 class GamePlayController;
+class PauseScreen;
 
 // The back key and focus loss of the match scene.
 class MatchPauseKeys : public engine::Component {
 public:
     GamePlayController* Controller = nullptr;
+    PauseScreen* Pause = nullptr;  // the match's pause menu
 
     // Opens the pause menu if the match is under way and not paused by the menu already; with the
     // menu up, a resume being counted down is called off.
-    static void PauseIfUnderWay(GamePlayController* ctrl);
+    static void PauseIfUnderWay(GamePlayController* ctrl, PauseScreen* pause);
     // The back key: resume from the menu, close the popup, or pause the match.
-    static void OnBackKey(GamePlayController* ctrl);
+    static void OnBackKey(GamePlayController* ctrl, PauseScreen* pause);
 
     uint8_t UsedHooks() const override { return kUsesReadInput; }
     void ReadInput() override;

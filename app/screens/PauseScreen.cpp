@@ -175,6 +175,11 @@ void PauseScreen::OnResumeDelay() {
     if (ctrl->PauseButton) ctrl->PauseButton->SetActive(true);
 }
 
+void PauseScreen::ShowPauseMenu(bool nextballPause) {
+    UpdatePauseDta(nextballPause);
+    MenuPopups::Open(node());
+}
+
 bool PauseScreen::Showing() const { return MenuPopups::IsOpen(node()) || MenuPopups::IsOpen(QuitPopup); }
 
 void PauseScreen::OnHomeDelay() {

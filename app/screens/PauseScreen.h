@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "match/MatchCollaborators.h"
 
 namespace engine {
 class Button;
@@ -17,7 +18,7 @@ struct ChallengeDataBundle;
 
 // Pause menu of the match scene. While one tapped action waits for its second, further taps on
 // the menu and its popup are ignored, and the match stays paused whenever either of them shows.
-class PauseScreen : public engine::Component {
+class PauseScreen : public engine::Component, public MatchPauseMenu {
 public:
     static constexpr double ACTION_DELAY = 1.0;  // seconds from a tap to its effect
 
@@ -56,7 +57,9 @@ public:
     void OnCommentryDelay(int state);
 
     // The menu or its quit popup is up (and not on its way out).
-    bool Showing() const;
+    bool Showing() const override;
+    // The match asks for the menu: prepared (UpdatePauseDta) and opened.
+    void ShowPauseMenu(bool nextballPause) override;
     // Seconds until a tapped Resume takes effect; 0 when none is counted down.
     double ResumeCountdownLeft() const;
     // The countdown's text for `secondsLeft`: "Play in 0.6".

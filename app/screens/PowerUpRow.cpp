@@ -10,6 +10,13 @@
 #include "engine/scene/Text.h"
 #include "engine/sched/Sequence.h"
 
+const char* PowerUpRow::KindTitle(PW_ID pwid) {
+    static const char* const titles[PowerUpData::KIND_COUNT] = {
+        "Golden Strength", "Golden Accuracy", "Golden Timing", "Silver Strength", "Silver Accuracy", "Silver Timing",
+        "Iron Strength",   "Iron Accuracy",   "Iron Timing",   "Super Shot",      "Ball Reverse"};
+    return PowerUpData::IsKind(pwid) ? titles[int(pwid)] : "";
+}
+
 void PowerUpRow::Setup() {
     engine::Log::Info(std::string("Icon ") + PowerUpData::Name(PowerId) + " loaded ");
     if (PowerUpIcon) PowerUpData::GetInstance()->ConnectPowerUpSprite(PowerId, PowerUpIcon->picture());

@@ -25,6 +25,9 @@ public:
     engine::Image* PowerUpIcon = nullptr;
     int32_t AdsNeededToShow = 1;  // videos watched to the end per pack
     int32_t AdViewed = 0;
+
+    // What a row calls its kind ("Golden Timing", "Super Shot"); "" for no kind.
+    static const char* KindTitle(PW_ID pwid);
     std::string ID;               // the row's object name
     engine::Text* CounterLabel = nullptr;
     std::string current;          // ID while the row counts the videos it starts

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "match/MatchCollaborators.h"
 
 namespace engine {
 class Node;
@@ -13,7 +14,7 @@ class Node;
 class Ribbon;
 
 // A burst of ribbons, from a pool of copies of its template.
-class ParticleEffect : public engine::ComponentOf<ParticleEffect> {
+class ParticleEffect : public engine::ComponentOf<ParticleEffect>, public MatchCelebration {
 public:
     engine::Node* PF_Ribbon = nullptr;       // the ribbon template: an image and a Ribbon
     std::vector<std::string> RibbonSprtes;  // ribbon pictures; the last entry is held back
@@ -28,7 +29,7 @@ public:
     static ParticleEffect* Build(engine::Node* parent, const std::string& name, int countPerColumn = 12);
 
     // One column of ribbons at x = 0, or two at the corners when `isDouble`.
-    void StartEfect(bool isDouble);
+    void StartEfect(bool isDouble) override;
 
     // The pooled ribbons (made on Start).
     const std::vector<Ribbon*>& Pool() const { return pool_; }

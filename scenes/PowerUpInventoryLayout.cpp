@@ -1,4 +1,4 @@
-#include "app/screens/PowerUpInventoryLayout.h"
+#include "scenes/PowerUpInventoryLayout.h"
 
 #include <string>
 
@@ -45,13 +45,6 @@ std::array<int32_t, PowerUpData::KIND_COUNT> PowerUpInventoryLayout::ReadAdsNeed
     return out;
 }
 
-const char* PowerUpInventoryLayout::KindTitle(PW_ID pwid) {
-    static const char* const titles[PowerUpData::KIND_COUNT] = {
-        "Golden Strength", "Golden Accuracy", "Golden Timing", "Silver Strength", "Silver Accuracy", "Silver Timing",
-        "Iron Strength",   "Iron Accuracy",   "Iron Timing",   "Super Shot",      "Ball Reverse"};
-    return PowerUpData::IsKind(pwid) ? titles[int(pwid)] : "";
-}
-
 PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent) {
     Parts p;
     p.inventory = PopupTransform::Build(parent, "PW_Inventory", {0, 0});
@@ -79,7 +72,7 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
         icon->localPosition = {-205, 0, 0};
         icon->localScale = {0.62f, 0.62f, 1};
         row->PowerUpIcon = icon->AddComponent<engine::Image>(art::PowerUpArt::IconName(kind));
-        Label(rowNode, "Name", {-168, 10}, 19, engine::TextAlign::Left)->text = KindTitle(id);
+        Label(rowNode, "Name", {-168, 10}, 19, engine::TextAlign::Left)->text = PowerUpRow::KindTitle(id);
         row->CountText = Label(rowNode, "Count", {-165, -16}, 18, engine::TextAlign::Left);
         row->CountText->color = engine::Color{1, 0.85f, 0.3f, 1};
         engine::Text* videos = Label(rowNode, "VideosLabel", {56, 12}, 15, engine::TextAlign::Center);

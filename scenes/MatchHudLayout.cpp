@@ -1,4 +1,4 @@
-#include "app/screens/MatchHudLayout.h"
+#include "scenes/MatchHudLayout.h"
 
 #include <algorithm>
 #include <string>
@@ -178,11 +178,16 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     // Both are built hidden (as every pop-up is): a scene is drawn once before its components start, and the menu must
     // not flash up on that frame.
     p.pause->Prepare();
-    hudNode->AddComponent<MatchPauseKeys>()->Controller = ctrl;
+    auto* keys = hudNode->AddComponent<MatchPauseKeys>();
+    keys->Controller = ctrl;
+    keys->Pause = p.pause;
+    p.hints->Hud = p.hud;
+    p.hints->Pause = p.pause;
 
-    ctrl->HudElements = p.hud;
     ctrl->NextBallPause = p.panel;
-    ctrl->PauseMenu = p.pause;
+    ctrl->collaborators.hud = p.hud;
+    ctrl->collaborators.powerUps = p.hud;
+    ctrl->collaborators.pause = p.pause;
     ctrl->PauseButton = p.pauseButton;
     return p;
 }

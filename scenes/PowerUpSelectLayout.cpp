@@ -1,4 +1,4 @@
-#include "app/screens/PowerUpSelectLayout.h"
+#include "scenes/PowerUpSelectLayout.h"
 
 #include <algorithm>
 #include <string>

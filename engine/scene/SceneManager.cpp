@@ -1,4 +1,4 @@
-#include "engine/scenes/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"

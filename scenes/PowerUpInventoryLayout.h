@@ -36,6 +36,4 @@ public:
 
     // Builds both pop-ups under `parent`.
     static Parts Build(engine::Node* parent);
-    // What a row calls its kind ("Golden Timing", "Super Shot").
-    static const char* KindTitle(PW_ID pwid);
 };

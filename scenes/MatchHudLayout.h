@@ -38,7 +38,7 @@ public:
     };
 
     // Builds everything under `root`, in drawing order (HUD, panel, popups, pause menu), and sets the
-    // controller's HudElements, NextBallPause, PauseMenu and PauseButton. The next-ball panel starts
+    // controller's NextBallPause and PauseButton and its HUD, power-up and pause-menu collaborators. The next-ball panel starts
     // closed (the controller opens it); the ball result display and the fielders' map are not built
     // here.
     static Parts Build(engine::Node* root, GamePlayController* ctrl);
