@@ -119,14 +119,20 @@ TEST_F(MatchArtTest, UmpireAndStumpsBooksShowRegisteredPictures) {
     EXPECT_GT(last.DifferingPixels(standing), 200);
 }
 
-TEST_F(MatchArtTest, ShotsMeetTheBallOnTheirPerfectFrameAndLastHalfASecondOrSo) {
+TEST_F(MatchArtTest, ShotsMeetTheBallOnTheirPerfectFrameAndAreOverSoonAfterIt) {
     for (int id = 0; id < 19; ++id) {
         const FlipBookDef& def = Book("bat_shot_" + std::to_string(id));
         const int p = kPerfect[id];
         ASSERT_GE(def.frames.size(), size_t(p + 5)) << id;
         const float d = Duration(def);
-        EXPECT_GE(d, 0.35f) << id;
+        EXPECT_GE(d, 0.2f) << id;
         EXPECT_LE(d, 0.85f) << id;
+        // A stroke's swing is over about a tenth of a second after the perfect frame: a ball that
+        // comes later than that is past a bat that has already gone through. A defensive block is
+        // held.
+        float afterPerfect = 0;
+        for (size_t i = size_t(p) + 1; i < def.frames.size(); ++i) afterPerfect += def.frames[i].stayTime;
+        if (id < 16) EXPECT_LE(afterPerfect, 0.1f) << id;
         // A slow backlift, then the bat comes down fast: the perfect frame shows a fifth of a second
         // or so into the shot, and it and its neighbours are the shortest frames.
         float toPerfect = 0;

@@ -54,7 +54,7 @@ constexpr float kStraight = 82.5f; // swipe angle of the straight drives
 constexpr float kFullPower = 260;  // swipe length (virtual pixels) at full power on the 540 screen
 
 // Far behind the keeper, where no fielder can reach a ball struck forward in time.
-constexpr Vec2 kOutOfPlay{0, -900};
+constexpr Vec2 kOutOfPlay{0, -1250};
 
 class MatchBallsTest : public ::testing::Test {
 protected:

@@ -137,7 +137,7 @@ TEST_F(MatchSceneTest, TheSwingShowsOnTheFrameOfTheReleaseAndTheContactFrameIsTh
     FaceFirstBall();
     ASSERT_GT(RunToRelease(5), 0);
     GamePlayController* c = GamePlayController::GetInstance();
-    while (c->Ball->node()->localPosition.y > 260 && game.clock().time < 30) game.Step(1.0 / 60);
+    while (c->Ball->node()->localPosition.y > 200 && game.clock().time < 30) game.Step(1.0 / 60);
     const engine::Vec2 from{270, 250}, to{270, 520};
     game.input().PushDown(from);
     game.Step(1.0 / 60);
