@@ -129,6 +129,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a date YYYY-MM-DD from 1970 to 9999";
             },
             "DATE"));
+    app.add_option("--replay", c.replay,
+                   "Play back a replay file (from the data folder's replays/): the same match, touches and outcomes")
+        ->excludes("--autoplay")
+        ->excludes("--input")
+        ->excludes("--scene")
+        ->excludes("--daily")
+        ->excludes("--teams");
     try {
         app.parse(argc, argv);
         if (c.teams.size() == 2 && c.teams[0] == c.teams[1])

@@ -29,6 +29,8 @@ struct CommandLine {
     std::vector<std::string> powerups;
     // The daily chase of this date (YYYY-MM-DD) stands for today's; "" for the clock's date.
     std::string daily;
+    // A replay file to play back (only read).
+    std::string replay;
 };
 
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`

@@ -20,6 +20,8 @@ void SetGameIdentity(engine::GameOptions& options);
 void SetUpGame(engine::Game& game, const std::string& scene);
 // The same with the match settings of the command line (teams, matches, the bot).
 void SetUpGame(engine::Game& game, const CommandLine& commandLine);
+// Before every frame of the loop, with the step it will run (the match's replay records it).
+void BeforeFrame(engine::Game& game, double dt);
 // The window lost focus (true) this frame.
 void OnWindowFocus(engine::Game& game, bool lost);
 // Ends the run: the last event, the final save. False, after one line on stderr, when the run could not

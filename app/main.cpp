@@ -2,11 +2,14 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "app/flow/ReplayFile.h"
+#include "app/flow/ReplayRecorder.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/FrameStats.h"
@@ -16,6 +19,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
+
+namespace runchase {
+const char* GameVersion();
+}
 
 int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
@@ -40,6 +47,23 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A replay is refused whole, with one line, before anything starts.
+    std::optional<ReplayFile> replay;
+    if (!cl->replay.empty()) {
+        std::string error;
+        replay = ReplayFile::Load(cl->replay, runchase::GameVersion(), error);
+        if (!replay) {
+            std::fprintf(stderr, "runchase: --replay: %s: %s\n", cl->replay.c_str(), error.c_str());
+            return 2;
+        }
+        // It plays the recorded match and saves nothing: no preferences, log or replays are written.
+        cl->scene = "Game";
+        cl->matches = 1;
+        cl->dataDir.clear();
+        cl->seed = replay->seed;
+        cl->seedGiven = true;
+    }
+
     engine::GameOptions options;
     runchase::SetGameIdentity(options);
     options.headless = cl->headless;
@@ -54,6 +78,8 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot open a window; run with --headless for the game without one");
         return 1;
     }
+    ReplayRecorder* replays = ReplayRecorder::GetInstance();
+    if (replay) replays->StartPlayback(std::move(*replay));
     runchase::SetUpGame(game, *cl);
 
     bool shotTaken = false;
@@ -88,7 +114,27 @@ int main(int argc, char** argv) {
 
     const double endTime = cl->seconds.value_or(-1);
     auto timeUp = [&] { return endTime > 0 && game.clock().frameTime + 1e-9 >= endTime; };
-    if (cl->headless) {
+    if (replays->PlayingBack()) {
+        // The recorded frames, each with its own step; a window keeps to their pace.
+        engine::Renderer* window = game.renderer();
+        engine::Input ignored;  // the window's own touches play no part
+        while (!game.QuitRequested() && !timeUp()) {
+            const Clock::time_point frameStart = Clock::now();
+            const uint64_t scene = loadMark();
+            const std::optional<double> step = replays->NextStep();
+            if (!step) break;
+            if (window && !window->PumpEvents(ignored)) break;
+            if (replays->TakeFocusLost()) runchase::OnWindowFocus(game, true);
+            replays->FeedUntil(game.clock().frameTime + *step);
+            game.Frame(*step);
+            frameDone(frameStart, scene);
+            maybeScreenshot();
+            if (window) {
+                const double left = *step - msSince(frameStart) / 1000;
+                if (left > 0) SDL_Delay(Uint32(left * 1000));
+            }
+        }
+    } else if (cl->headless) {
         const double dt = options.headlessFrameDelta;
         while (!game.QuitRequested() && !timeUp()) {
             const Clock::time_point frameStart = Clock::now();
@@ -97,6 +143,7 @@ int main(int argc, char** argv) {
             if (cl->at && !shotTaken && *cl->at > game.clock().frameTime) step = std::min(step, *cl->at - game.clock().frameTime);
             if (endTime > 0) step = std::min(step, endTime - game.clock().frameTime);
             if (script) script->FeedUntil(game.clock().frameTime + step, game.input());
+            runchase::BeforeFrame(game, step);
             game.Step(step);
             frameDone(frameStart, scene);
             maybeScreenshot();
@@ -115,10 +162,12 @@ int main(int argc, char** argv) {
             if (!window->PumpEvents(game.input())) break;
             runchase::OnWindowFocus(game, window->FocusLost());
             Uint64 now = SDL_GetPerformanceCounter();
-            double dt = double(now - last) / freq;
+            // Steps are kept to whole tenths of a millisecond, so a replay runs exactly these.
+            const double dt = std::round(double(now - last) / freq * 1e4) / 1e4;
             last = now;
             lastTicks = SDL_GetTicks();
             if (script) script->FeedUntil(game.clock().frameTime + dt, game.input());
+            runchase::BeforeFrame(game, dt);
             game.Frame(dt);
             frameDone(frameStart, scene);
             maybeScreenshot();

@@ -86,6 +86,11 @@ public:
     // One frame with drawing (when there is a renderer).
     void Frame(double dt);
 
+    // Time gathered towards the next tick (less than one tick).
+    double Accumulator() const { return accumulator_; }
+    // Puts the clocks where another run's were (a replay starting where its match started).
+    void RestoreClock(const Clock& clock, double accumulator) { clock_ = clock, accumulator_ = accumulator; }
+
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 

@@ -21,6 +21,7 @@
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/MatchAppLink.h"
 #include "app/flow/QuickMatch.h"
+#include "app/flow/ReplayRecorder.h"
 #include "app/flow/RootGameController.h"
 #include "app/ui/AutoTween.h"
 #include "art/TeamLogos.h"
@@ -159,12 +160,16 @@ void BuildGameScene(Node* root) {
     } else {
         RootGameController::GetController()->OnMatchStarted();
     }
+    // A replay of the match starts here (or, playing one back, the match goes on from its start).
+    ReplayRecorder::GetInstance()->BeginMatch(quick->direct ? quick->matchesPlayed + 1
+                                                            : RootGameController::GetController()->matchesPlayed);
     Layout L;
     L.Load();
 
     auto* ctrl = root->AddComponent<GamePlayController>();
     ctrl->LoadSceneData();
     ctrl->onLeaveMatch = [quick] {
+        ReplayRecorder::GetInstance()->EndMatch(true);
         if (quick->direct) quick->LeaveMatch();
         else RootGameController::GetController()->LeaveMatch();
     };

@@ -65,6 +65,7 @@ AutoplayBot* AutoplayBot::Create(float skill) {
     engine::Node* node = world.PersistentRoot()->CreateChild("AutoplayBot");
     auto* bot = node->AddComponent<AutoplayBot>();
     bot->skill = std::clamp(skill, 0.0f, 1.0f);
+    bot->random_.Seed(engine::Game::Current().random().GetSeed() ^ 0xB07B07B07ull);
     return bot;
 }
 
@@ -337,7 +338,7 @@ void AutoplayBot::WatchDelivery() {
     // Commit early enough that a hurried swipe can still come as early as the error makes it.
     const double spread = (1 - skill) * 0.2;
     if (start - now > 0.05 + 3 * spread) return;  // look again nearer the moment
-    engine::Random& rnd = g.random();
+    engine::Random& rnd = random_;
     const double timingError = rnd.Gaussian(0, float(spread));
     const float aimError = rnd.Gaussian(0, (1 - skill) * 25);
     swipePlanned_ = true;

@@ -8,6 +8,7 @@
 
 #include "app/flow/TouchPlan.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "progression/PowerUpData.h"
@@ -29,6 +30,9 @@ public:
     void Update() override;
 
 private:
+    // The bot's own errors draw from their own source, so the game's sequence is the same whether
+    // the bot or a replay of its touches plays.
+    engine::Random random_{1};
     // What the bot can see of the current ball.
     struct BallSight {
         bool visible = false;
