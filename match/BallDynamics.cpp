@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Trig.h"
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "engine/sched/Clock.h"
@@ -232,8 +233,8 @@ void BallDynamics::SetBallHitParameter(float elevation, float hit_speed, float d
     }
     V = std::min(V, 30.0f);
     const float rad = direction * 0.017453292f;
-    curBallSpeed = {V * std::cos(rad), -V * std::sin(rad), elevation};
-    curBallAccr = std::fabs(4 * std::sin(rad));
+    curBallSpeed = {V * engine::Cos(rad), -V * engine::Sin(rad), elevation};
+    curBallAccr = std::fabs(4 * engine::Sin(rad));
     ballTraverseTime = balldropTime = 0;
     curBallLinearPos = node()->localPosition;
     ballSpeedFactor = 1;
@@ -406,7 +407,7 @@ void BallDynamics::SetBallReturnToKeeper(Vec2 fromPos, float height, bool toWick
     curBallSpeed.z = engine::Game::Current().random().Range(8.0f, 15.0f);
     node()->localPosition = {fromPos.x, fromPos.y, 0};
     if (Ball) Ball->localPosition = {0, height, 0};
-    curBallAccr = std::fabs(4 * std::sin(std::atan2(-curBallSpeed.y, curBallSpeed.x)));
+    curBallAccr = std::fabs(4 * engine::Sin(engine::Atan2(-curBallSpeed.y, curBallSpeed.x)));
     ballTraverseTime = balldropTime = 0;
     curBallLinearPos = node()->localPosition;
     ballSpeedFactor = 1;
