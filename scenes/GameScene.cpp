@@ -26,7 +26,9 @@
 #include "app/ui/AutoTween.h"
 #include "art/TeamLogos.h"
 #include "app/screens/HUDManager.h"
+#include "app/screens/InstantReplay.h"
 #include "app/screens/MatchHudLayout.h"
+#include "app/screens/PauseScreen.h"
 #include "app/screens/PowerUpSelectLayout.h"
 #include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
@@ -48,6 +50,7 @@
 #include "scenes/FlipBooks.h"
 #include "scenes/MatchCard.h"
 #include "scenes/MatchSceneEvents.h"
+#include "scenes/ReplayOverlay.h"
 #include "scenes/RunUpPath.h"
 
 namespace runchase {
@@ -174,6 +177,8 @@ void BuildGameScene(Node* root) {
         else RootGameController::GetController()->LeaveMatch();
     };
     root->AddComponent<MatchAppLink>()->Install(ctrl);
+    // Before every figure: each tick it records the field as the last tick and frame left it.
+    auto* replay = root->AddComponent<InstantReplay>();
 
     // ---- the field: everything below moves and zooms with it --------------------------------------
     Node* field = root->CreateChild("FieldGround");
@@ -386,6 +391,9 @@ void BuildGameScene(Node* root) {
     auto* actorEvents = root->AddComponent<MatchActorEvents>();
     actorEvents->Next = sceneEvents;
     actorEvents->Install(ctrl);
+
+    // The instant replay, over the field and the HUD (the pre-match card goes over it).
+    BuildReplayOverlay(replay, hudRoot, resultNode, hud.pause ? hud.pause->node() : nullptr, ctrl, result);
 
     // The pre-match card: a full-screen tap area over the field with the card on it.
     Node* card = hudRoot->CreateChild("TapToStart");

@@ -196,6 +196,9 @@ TEST_F(EndToEndTest, TheSameTouchesGiveTheSameMatchAtAnyFrameRate) {
     std::vector<std::string> at60;
     for (const char* rate : {"60", "30", "144", "24000"}) {
         const std::string events = Path(std::string("e") + rate + ".jsonl");
+        // The script's taps are timed for balls that are not shown again.
+        fs::create_directories(Path(std::string("d") + rate));
+        std::ofstream(Path(std::string("d") + rate + "/preferences.json")) << R"({"values":{"auto_replay_state":{"i":0}}})";
         const RunResult r = RunGame("--headless --scene Game --seed 5 --seconds 26 --frame-rate " + std::string(rate) +
                                     " --input " + script + " --events " + events + " --data-dir " + Path(std::string("d") + rate));
         ASSERT_EQ(r.status, 0) << r.err;

@@ -165,6 +165,14 @@ void AutoplayBot::Update() {
     if (Busy()) return;
 
     if (HandleVideo()) return;
+    // An instant replay shows a ball that is over: a tap skips it.
+    if (engine::Node* replay = Find("InstantReplayOverlay"); replay && replay->ActiveInHierarchy()) {
+        if (skipReplays && now >= nextLook_) {
+            Tap({270, 480}, 0.05);
+            nextLook_ = now + 0.5;
+        }
+        return;
+    }
     if (Shown(Looked::TapToStart)) {
         if (!SelectPowerUps()) return;
         if (now >= nextLook_) {

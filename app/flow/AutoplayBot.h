@@ -20,6 +20,8 @@ class Node;
 class AutoplayBot : public engine::ComponentOf<AutoplayBot> {
 public:
     float skill = 0.8f;
+    // Instant replays are skipped with a tap as they start (false: the bot watches them).
+    bool skipReplays = true;
     // Power-ups it takes into every match: boosts ticked on the start card, the super shot armed on
     // the HUD before each ball while any are left.
     std::vector<PW_ID> powerUps;
