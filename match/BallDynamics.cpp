@@ -224,6 +224,7 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
 
 void BallDynamics::SetBallHitParameter(float elevation, float hit_speed, float direction) {
     BallState = BALL_STATE::BALL_HIT_BATSMAN;
+    struckBallEnd_ = node()->localPosition.xy();
     float V = hit_speed;
     if (BallEvents* ev = Events()) {
         if (ev->CheckActive(PW::GOLD_STRENGTH)) V *= 1.5f;
@@ -332,6 +333,7 @@ void BallDynamics::UpdateAfterContact(GamePlayController& ctrl) {
     if (Ball) Ball->localPosition.y = h2;
     curBallLinearPos = moved;
     node()->localPosition = moved;
+    if (BallState == BALL_STATE::BALL_HIT_BATSMAN) struckBallEnd_ = moved.xy();
     Set3DScale();
 
     const engine::Rect& r = BallScreenRect;

@@ -24,6 +24,8 @@
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
 #include "app/screens/InstantReplay.h"
+#include "app/screens/WagonWheel.h"
+#include "art/WagonWheelArt.h"
 #include "app/screens/PauseScreen.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
@@ -40,6 +42,7 @@
 #include "match/GamePlayController.h"
 #include "match/WicketManager.h"
 #include "progression/ChallengeManager.h"
+#include "progression/MatchTally.h"
 
 namespace {
 
@@ -238,6 +241,16 @@ protected:
     }
 
     ChallengeDataBundle Challenge() const { return ChallengeManager::GetInstance()->CurrentChallenge(); }
+    // The innings' wagon wheel as the result screen draws it, and the plan's point of the field point
+    // a ball_result's "end" names.
+    WagonWheel WheelNow() {
+        WagonWheel wheel;
+        wheel.Show(*MatchTally::GetInstance());
+        return wheel;
+    }
+    static Vec2 OnPlan(const nlohmann::json& result) {
+        return art::WagonWheelArt::FieldToPlan({result["end"][0].get<float>(), result["end"][1].get<float>()});
+    }
     // Runs and wickets booked since the game began (a quick challenge may start part-way through).
     int RunsBooked() const { return Challenge().currentRun - start_.currentRun; }
     int WicketsBooked() const { return Challenge().currentWicket - start_.currentWicket; }
@@ -322,6 +335,14 @@ TEST_P(MatchBallsBoundaryTest, AFullPowerStrokeIntoAnEmptyFieldReachesTheRope) {
     EXPECT_EQ(results[0]["addedRun"], 0);
     EXPECT_EQ(RunsBooked(), c.score);
     EXPECT_EQ(WicketsBooked(), 0);
+    // The wagon wheel's line runs from the stumps to where the log says the ball ended: beyond the rope.
+    ASSERT_TRUE(results[0].contains("end"));
+    EXPECT_TRUE(C()->CheckPositionOutOfBoundary({results[0]["end"][0].get<float>(), results[0]["end"][1].get<float>()}));
+    const WagonWheel wheel = WheelNow();
+    ASSERT_EQ(wheel.lines.size(), 1u);
+    EXPECT_EQ(wheel.lines[0].runs, c.score);
+    EXPECT_EQ(wheel.lines[0].to, OnPlan(results[0]));
+    EXPECT_EQ(wheel.lines[0].from, art::WagonWheelArt::FieldToPlan({0, C()->StrikerWicketPos}));
     const float dist = results[0]["dist"];
     if (c.score == 4) {
         EXPECT_TRUE(C()->Ball->BallDroppedOnce()) << "along the ground";
@@ -418,6 +439,12 @@ TEST_F(MatchBallsTest, ALoftedShotLandingOnAFielderIsCaughtWhenItComesDown) {
     EXPECT_EQ(results[0]["score"], -1) << results[0];
     EXPECT_EQ(results[0]["outState"], "CAUGHT");
     EXPECT_EQ(results[0]["addedRun"], 0);
+    // The wicket's mark on the wagon wheel is where the log says he took it.
+    EXPECT_LT(Vec2::Distance({results[0]["end"][0].get<float>(), results[0]["end"][1].get<float>()}, catcher->node()->localPosition.xy()), 60);
+    const WagonWheel wheel = WheelNow();
+    EXPECT_TRUE(wheel.lines.empty());
+    ASSERT_EQ(wheel.wickets.size(), 1u);
+    EXPECT_EQ(wheel.wickets[0], OnPlan(results[0]));
     EXPECT_EQ(WicketsBooked(), 1);
     EXPECT_EQ(RunsBooked(), 0);
     RunToNextPanel();
