@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -59,10 +60,13 @@ void Frame() {
     web->lastTicks = SDL_GetTicks();
     if (!window->PumpEvents(game.input())) return End(0);
     runchase::OnWindowFocus(game, window->FocusLost());
-    const double dt = double(start - web->last) / freq;
+    // Steps are kept to whole tenths of a millisecond, as on the desktop, so the match's replay file
+    // holds exactly the steps it ran.
+    const double dt = std::round(double(start - web->last) / freq * 1e4) / 1e4;
     web->last = start;
     // Only the last game frame of a browser frame is drawn.
     for (int i = 1; i <= web->gameFramesPerFrame && !game.QuitRequested(); ++i) {
+        runchase::BeforeFrame(game, dt);
         if (i < web->gameFramesPerFrame) game.Step(dt);
         else game.Frame(dt);
     }
@@ -103,7 +107,8 @@ int main(int argc, char** argv) {
         return code;
     };
     if (!cl) return fail(exitCode);
-    const char* desktopOnly = cl->headless ? "headless" : !cl->input.empty() ? "input" : !cl->screenshot.empty() ? "screenshot" : nullptr;
+    const char* desktopOnly = cl->headless ? "headless" : !cl->input.empty() ? "input" : !cl->screenshot.empty() ? "screenshot"
+                              : !cl->replay.empty() ? "replay" : nullptr;
     if (desktopOnly) {
         std::fprintf(stderr, "runchase: %s is not available in the browser\n", desktopOnly);
         return fail(2);
