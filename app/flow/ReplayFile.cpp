@@ -128,7 +128,8 @@ std::string ReplayFile::Serialize() const {
         }
         out += line.dump() + "\n";
     }
-    // Runs of equal steps, a few hundred to a line.
+    // Steps a few hundred to a line; a step of whole tenths of a millisecond (a window's) as that
+    // whole number, any other in seconds; a run of equal steps as [step, count].
     json runs = json::array();
     auto flush = [&] {
         if (runs.empty()) return;
@@ -138,8 +139,10 @@ std::string ReplayFile::Serialize() const {
     for (size_t i = 0; i < steps.size();) {
         size_t n = 1;
         while (i + n < steps.size() && steps[i + n] == steps[i]) ++n;
-        runs.push_back(json::array({steps[i], n}));
-        if (runs.size() >= 256) flush();
+        const double tenths = std::round(steps[i] * 1e4);
+        const json step = tenths / 1e4 == steps[i] ? json(int64_t(tenths)) : json(steps[i]);
+        runs.push_back(n == 1 ? step : json::array({step, n}));
+        if (runs.size() >= 1024) flush();
         i += n;
     }
     flush();
@@ -258,11 +261,15 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
                 r.touches.push_back(e);
             } else if (j.contains("steps")) {
                 if (!j["steps"].is_array()) Bad("steps not a list");
-                for (const json& run : j["steps"]) {
-                    if (!run.is_array() || run.size() != 2 || !run[0].is_number()) Bad("a bad run of steps");
-                    const double dt = run[0].get<double>();
+                for (const json& item : j["steps"]) {
+                    const bool run = item.is_array();
+                    if (run && item.size() != 2) Bad("a bad run of steps");
+                    const json& value = run ? item[0] : item;
+                    if (!value.is_number()) Bad("a step that is not a number");
+                    // A whole number counts tenths of a millisecond.
+                    const double dt = value.is_number_integer() ? double(value.get<int64_t>()) / 1e4 : value.get<double>();
                     if (!std::isfinite(dt) || dt < 0 || dt > 1) Bad("a step out of range");
-                    const uint64_t n = Unsigned(run[1]);
+                    const uint64_t n = run ? Unsigned(item[1]) : 1;
                     if (n == 0 || n > (uint64_t(1) << 30) || r.steps.size() + n > (size_t(1) << 30)) Bad("a run of steps out of range");
                     r.steps.insert(r.steps.end(), size_t(n), dt);
                 }

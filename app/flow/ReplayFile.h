@@ -5,8 +5,8 @@
 // frame's time step, the frames at which the window lost focus). Played back from the same start with
 // the same touches and steps, the match gives the same outcomes and events.
 //
-// JSON lines: a header {"replay": kFormat, ...}, then {"touch": ...} lines, {"steps": [[dt, n], ...]}
-// lines (runs of equal steps), {"focus_lost": frame} lines and a last {"end": ...} line. A file of
+// JSON lines: a header {"replay": kFormat, ...}, then {"touch": ...} lines, {"steps": [...]} lines
+// (each step in seconds, or a whole number of tenths of a millisecond, or a run [step, count]), {"focus_lost": frame} lines and a last {"end": ...} line. A file of
 // another format or game version, or one that is damaged anywhere, is refused as a whole.
 #include <cstdint>
 #include <optional>
