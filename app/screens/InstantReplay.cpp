@@ -54,7 +54,9 @@ void InstantReplay::Track() {
     }
     last_.assign(nodes_.size(), Pose{});
     saved_.assign(nodes_.size(), Pose{});
-    changes_.reserve(nodes_.size() * 4 + size_t(kMaxTicks) * 24);
+    // A ball's clip holds some 1,000 changes (20 to 40 KB); room for a few times that is kept from
+    // the start, and a very long ball grows it.
+    changes_.reserve(nodes_.size() + 4096);
     tickStart_.reserve(kMaxTicks);
     hiddenTrail_.reserve(512);
     contactTiming_.reserve(32);
@@ -187,7 +189,7 @@ void InstantReplay::Play(bool automatic) {
     ApplyTick(0);
     if (Overlay) Overlay->SetActive(true);
     if (TimingBadge) TimingBadge->node()->SetActive(false);
-    game().events().Emit("replay_start", {{"delivery", recordedDelivery_}, {"auto", automatic}, {"ticks", ClipTicks()}});
+    game().events().Emit("replay_start", {{"delivery", recordedDelivery_}, {"auto", automatic}, {"ticks", ClipTicks()}, {"bytes", changes_.size() * sizeof(Change) + tickStart_.size() * sizeof(uint32_t)}});
 }
 
 void InstantReplay::ApplyTick(int tick) {
@@ -212,6 +214,11 @@ void InstantReplay::ApplyTick(int tick) {
 }
 
 void InstantReplay::PlayTick() {
+    // The match went on under it (the pause menu's resume): the replay gives way.
+    if (Controller && !Controller->GamePaused()) {
+        Finish(true);
+        return;
+    }
     auto nearKey = [&](int key) { return key >= 0 && std::abs(cursor_ - float(key)) <= float(kSlowTicks); };
     cursor_ += nearKey(contactTick_) || nearKey(resultTick_) ? kSlowSpeed : 1.0f;
     const int end = int(tickStart_.size()) - 1;

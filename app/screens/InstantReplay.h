@@ -6,8 +6,8 @@
 // six or a wicket (once a ball, unless switched off), or when the result banner's Replay button is
 // pressed; a tap skips it. It books nothing: the match is held while it plays and put back as it was.
 //
-// The recording keeps, per tick, only the objects that changed since the tick before, in buffers
-// sized once, so recording allocates nothing in play.
+// The recording keeps, per tick, only the objects that changed since the tick before (some 20 to
+// 40 KB a ball), in buffers sized once for the usual ball, so recording allocates nothing in play.
 #include <cstdint>
 #include <functional>
 #include <string>
