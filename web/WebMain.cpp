@@ -13,6 +13,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "app/flow/ReplayFile.h"
+#include "app/flow/ReplayRecorder.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -22,6 +24,9 @@
 namespace {
 
 // The running page's game; lives until the page closes.
+// Where the page puts a replay file it was asked to play (?replay=NAME).
+constexpr const char* kReplayDir = "/replay";
+
 struct WebGame {
     runchase::CommandLine cl;
     std::unique_ptr<engine::Game> game;
@@ -50,8 +55,32 @@ void End(int exitCode) {
     EM_ASM({ Module.runchaseEnded($0); }, exitCode);
 }
 
+// A replay: the recorded frames, each with its own step, at the page's pace; the page's own touches
+// play no part.
+void ReplayFrame() {
+    engine::Game& game = *web->game;
+    ReplayRecorder* replays = ReplayRecorder::GetInstance();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    engine::Input ignored;
+    if (!game.renderer()->PumpEvents(ignored)) return End(0);
+    for (int i = 1; i <= web->gameFramesPerFrame && !game.QuitRequested(); ++i) {
+        const std::optional<double> step = replays->NextStep();
+        if (!step) return End(0);
+        if (replays->TakeFocusLost()) runchase::OnWindowFocus(game, true);
+        replays->FeedUntil(game.clock().frameTime + *step);
+        if (i < web->gameFramesPerFrame) game.Step(*step);
+        else game.Frame(*step);
+    }
+    const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
+    EM_ASM({ Module.runchaseFrameDone($0); }, workMs);
+    const bool timeUp = web->cl.seconds && game.clock().frameTime + 1e-9 >= *web->cl.seconds;
+    if (game.QuitRequested() || timeUp) End(0);
+}
+
 void Frame() {
     engine::Game& game = *web->game;
+    if (ReplayRecorder::GetInstance()->PlayingBack()) return ReplayFrame();
     engine::Renderer* window = game.renderer();
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -82,7 +111,8 @@ void Frame() {
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (!web || web->ended) return EM_FALSE;
     if (e->hidden) {
-        runchase::OnWindowFocus(*web->game, true);
+        // A replay plays only what it recorded.
+        if (!ReplayRecorder::GetInstance()->PlayingBack()) runchase::OnWindowFocus(*web->game, true);
         if (web->game->prefs().Dirty()) web->game->prefs().Flush();
         StoreSavesAfterFlush();
     } else {
@@ -107,8 +137,7 @@ int main(int argc, char** argv) {
         return code;
     };
     if (!cl) return fail(exitCode);
-    const char* desktopOnly = cl->headless ? "headless" : !cl->input.empty() ? "input" : !cl->screenshot.empty() ? "screenshot"
-                              : !cl->replay.empty() ? "replay" : nullptr;
+    const char* desktopOnly = cl->headless ? "headless" : !cl->input.empty() ? "input" : !cl->screenshot.empty() ? "screenshot" : nullptr;
     if (desktopOnly) {
         std::fprintf(stderr, "runchase: %s is not available in the browser\n", desktopOnly);
         return fail(2);
@@ -117,6 +146,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "runchase: scene: no scene named \"%s\" (scenes: %s)\n", cl->scene.c_str(),
                      runchase::SceneNames().c_str());
         return fail(2);
+    }
+
+    // ?replay=NAME: a replay file served beside the page, which the page has fetched into kReplayDir
+    // before the start. Only a plain file name is taken, never a path.
+    std::optional<ReplayFile> replay;
+    if (!cl->replay.empty()) {
+        const std::string& name = cl->replay;
+        const bool plain = name.size() <= 128 && name.front() != '.' &&
+                           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") == std::string::npos;
+        std::string error = plain ? "" : "only the name of a file beside the page is taken";
+        if (plain) replay = ReplayFile::Load(std::string(kReplayDir) + "/" + name, RUNCHASE_VERSION, error);
+        if (!replay) {
+            std::fprintf(stderr, "runchase: replay: %s: %s\n", name.c_str(), error.c_str());
+            return fail(2);
+        }
+        cl->scene = "Game";
+        cl->matches = 1;
+        cl->dataDir.clear();  // a replay saves nothing
+        cl->seed = replay->seed;
+        cl->seedGiven = true;
     }
 
     web = new WebGame;
@@ -134,6 +183,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot draw on the page's canvas");
         return fail(1);
     }
+    if (replay) ReplayRecorder::GetInstance()->StartPlayback(std::move(*replay));
     runchase::SetUpGame(*web->game, web->cl);
     web->last = SDL_GetPerformanceCounter();
     web->lastTicks = SDL_GetTicks();

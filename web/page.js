@@ -129,6 +129,19 @@
       ENV.RUNCHASE_ROOT = '/game';
       FS.mkdir(SAVES);
       FS.mount(IDBFS, {}, SAVES);
+      // ?replay=NAME plays the replay file NAME served beside the page: a plain file name only.
+      const replay = params.get('replay');
+      if (replay !== null && /^[A-Za-z0-9_-][A-Za-z0-9._-]{0,127}$/.test(replay)) {
+        Module.addRunDependency('replay');
+        fetch(replay).then((r) => {
+          if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+          return r.arrayBuffer();
+        }).then((bytes) => {
+          FS.mkdir('/replay');
+          FS.writeFile('/replay/' + replay, new Uint8Array(bytes));
+        }).catch((e) => console.warn('runchase: cannot fetch the replay ' + replay + ': ' + e))
+          .finally(() => Module.removeRunDependency('replay'));
+      }
       Module.addRunDependency('saves');
       FS.syncfs(true, (err) => {
         if (err) console.warn('runchase: cannot read the saves from the browser: ' + err);
