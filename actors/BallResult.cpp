@@ -95,6 +95,8 @@ engine::Sequence BallResult::TimingStay() {
 void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
     if (isResultShowing) return;
     isResultShowing = true;
+    shownScore = scoreIndecator;
+    shownOutType = outType;
 
     using Sound = SOUND_FILE_ID;
     using Line = COMMENTRY_ID;

@@ -51,6 +51,9 @@ public:
     float CatchBannerY(float catchY) const { return catchY < CatchSplitY ? CatchHighY : CatchLowY; }
 
     bool isResultShowing = false;
+    // The result shown last (ShowResult's score indicator and out type).
+    int shownScore = 0;
+    int shownOutType = 3;
     bool isTimingShowing = false;
     float updateTimer = 0;  // seconds accumulated by the badge's growth
     float accr = 0.5f;      // growth factor of the badge

@@ -7,6 +7,7 @@
 #include "actors/FielderManager.h"
 #include "actors/MiniGround.h"
 #include "actors/RBTWControl.h"
+#include "engine/core/Trig.h"
 #include "engine/scene/Node.h"
 #include "engine/sched/Clock.h"
 #include "match/BallDynamics.h"
@@ -101,7 +102,7 @@ void Fielder::SetFielderStateAnim(ANIM state, engine::Vec2 pos, engine::Vec2 end
     // A runner always heads for his end point, also one he already stands on (he then arrives at once).
     if (state == ANIM::RUNNING) targetRun = {endPoint.x, endPoint.y, 0};
     if (!(pos == endPoint)) {
-        double a = std::atan2(double(endPoint.y) - pos.y, double(endPoint.x) - pos.x) * 180.0 / 3.14159265358979323846;
+        double a = double(engine::Atan2(endPoint.y - pos.y, endPoint.x - pos.x)) * 180.0 / 3.14159265358979323846;
         if (a < 0) a += 360;
         const Facing f = FacingForAngle(float(a));
         curDirection = f.direction;

@@ -8,6 +8,7 @@
 #include "actors/Fielder.h"
 #include "actors/FieldingAttribute.h"
 #include "actors/MiniGround.h"
+#include "engine/core/Trig.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -86,8 +87,8 @@ void FielderManager::Reset() {
 
 void FielderManager::SendFielder(Fielder* f, float runSpeed, engine::Vec2 target, bool fields, float eta) {
     const engine::Vec2 from = f->Position();
-    const float a = std::atan2(target.y - from.y, target.x - from.x);
-    const engine::Vec2 v{runSpeed * std::cos(a), runSpeed * std::sin(a)};
+    const float a = engine::Atan2(target.y - from.y, target.x - from.x);
+    const engine::Vec2 v{runSpeed * engine::Cos(a), runSpeed * engine::Sin(a)};
     f->SetFielderStateAnim(Fielder::ANIM::RUNNING, from, target, v);
     f->ballDueIn = eta;
     engine::Game::Current().events().Emit(

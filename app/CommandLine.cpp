@@ -217,6 +217,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a number above 0 and at most 1";
             },
             "0..1"));
+    app.add_option("--replay", c.replay,
+                   "Play back a replay file (from the data folder's replays/): the same match, touches and outcomes")
+        ->excludes("--autoplay")
+        ->excludes("--input")
+        ->excludes("--scene")
+        ->excludes("--daily")
+        ->excludes("--teams");
     try {
         app.parse(argc, argv);
         // An empty value would quietly mean the default or nothing at all.

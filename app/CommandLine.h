@@ -35,6 +35,8 @@ struct CommandLine {
     // full power (0: a little over full power).
     std::string botStyle = "mixed";
     double botPower = 0;
+    // A replay file to play back (only read).
+    std::string replay;
 };
 
 // Parses argv. On success returns the options; on --help or --version prints and sets `exitCode`

@@ -8,6 +8,7 @@
 #include "app/flow/AutoplayBot.h"
 #include "app/flow/MenuBot.h"
 #include "app/flow/QuickMatch.h"
+#include "app/flow/ReplayRecorder.h"
 #include "app/screens/MatchPauseKeys.h"
 #include "app/flow/RootGameController.h"
 #include "engine/Game.h"
@@ -92,6 +93,9 @@ bool SetUpGame(engine::Game& game, const CommandLine& cl) {
     engine::Log::Info("Seed " + std::to_string(cl.seed) + (cl.seedGiven ? "" : " (from the clock; replay with --seed " + std::to_string(cl.seed) + ")"));
     RootGameController::GetController()->matchesToPlay = cl.matches;
     if (cl.inputOffsetMs) InputOffset::SaveMs(game.prefs(), *cl.inputOffsetMs);
+    // Every match is recorded into the data folder, unless this run is itself a replay.
+    ReplayRecorder* replays = ReplayRecorder::GetInstance();
+    replays->enabled = !game.options().dataDir.empty() && !replays->PlayingBack();
     if (cl.autoplay) {
         AutoplayBot* bot = AutoplayBot::Create(float(cl.skill));
         for (const std::string& name : cl.powerups) bot->powerUps.push_back(PowerUpData::FromName(name));
@@ -105,9 +109,15 @@ bool SetUpGame(engine::Game& game, const CommandLine& cl) {
     return true;
 }
 
+void BeforeFrame(engine::Game& game, double dt) {
+    (void)game;
+    ReplayRecorder::GetInstance()->BeforeFrame(dt);
+}
+
 void OnWindowFocus(engine::Game& game, bool lost) {
     // A player who leaves the window finds the match waiting behind the pause menu.
     if (!lost) return;
+    ReplayRecorder::GetInstance()->FocusLost();
     const std::vector<MatchPauseKeys*> keys = game.world().SceneRoot()->GetComponentsInChildren<MatchPauseKeys>(true);
     MatchPauseKeys::PauseIfUnderWay(GamePlayController::GetInstance(), keys.empty() ? nullptr : keys.front()->Pause);
 }
@@ -120,6 +130,8 @@ std::string FrozenBall() {
 }
 
 bool ShutDownGame(engine::Game& game) {
+    // A match still under way is saved as far as it went.
+    ReplayRecorder::GetInstance()->EndMatch(false);
     game.events().Emit("game_end", {{"frames", game.clock().frameCount}});
     engine::PrefStore& prefs = game.prefs();
     const bool saved = prefs.Flush();

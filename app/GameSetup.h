@@ -24,6 +24,8 @@ void SetUpGame(engine::Game& game, const std::string& scene);
 // every file of data/ (scenes/DataCheck.h): false, after one line on stderr naming the damaged file
 // and key, when the game cannot start on them (exit status 2).
 bool SetUpGame(engine::Game& game, const CommandLine& commandLine);
+// Before every frame of the loop, with the step it will run (the match's replay records it).
+void BeforeFrame(engine::Game& game, double dt);
 // The window lost focus (true) this frame.
 void OnWindowFocus(engine::Game& game, bool lost);
 // The longest a ball takes from its release to its result; one live longer is frozen.

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -9,6 +10,8 @@
 #include "app/CommandLine.h"
 #include "app/FrameReport.h"
 #include "app/GameSetup.h"
+#include "app/flow/ReplayFile.h"
+#include "app/flow/ReplayRecorder.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -20,6 +23,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sched/FramePacer.h"
 #include "progression/SavedKeys.h"
+
+namespace runchase {
+const char* GameVersion();
+}
 
 // The data files are checked at start-up (SetUpGame); one changed or removed since then stops the run
 // the same way, with one line and exit status 2, when a scene reads it.
@@ -45,6 +52,23 @@ int main(int argc, char** argv) try {
         return 2;
     }
 
+    // A replay is refused whole, with one line, before anything starts.
+    std::optional<ReplayFile> replay;
+    if (!cl->replay.empty()) {
+        std::string error;
+        replay = ReplayFile::Load(cl->replay, runchase::GameVersion(), error);
+        if (!replay) {
+            std::fprintf(stderr, "runchase: --replay: %s: %s\n", cl->replay.c_str(), error.c_str());
+            return 2;
+        }
+        // It plays the recorded match and saves nothing: no preferences, log or replays are written.
+        cl->scene = "Game";
+        cl->matches = 1;
+        cl->dataDir.clear();
+        cl->seed = replay->seed;
+        cl->seedGiven = true;
+    }
+
     engine::GameOptions options;
     runchase::SetGameIdentity(options);
     options.headless = cl->headless;
@@ -60,6 +84,8 @@ int main(int argc, char** argv) try {
         engine::Log::Error("Cannot open a window; run with --headless for the game without one");
         return 1;
     }
+    ReplayRecorder* replays = ReplayRecorder::GetInstance();
+    if (replay) replays->StartPlayback(std::move(*replay));
     if (!runchase::SetUpGame(game, *cl)) return 2;
 
     bool shotTaken = false;
@@ -86,7 +112,27 @@ int main(int argc, char** argv) try {
 
     const double endTime = cl->seconds.value_or(-1);
     auto timeUp = [&] { return endTime > 0 && game.clock().frameTime + 1e-9 >= endTime; };
-    if (cl->headless) {
+    if (replays->PlayingBack()) {
+        // The recorded frames, each with its own step; a window keeps to their pace.
+        engine::Renderer* window = game.renderer();
+        engine::Input ignored;  // the window's own touches play no part
+        while (!game.QuitRequested() && !timeUp()) {
+            const Clock::time_point began = Clock::now();
+            frameStart();
+            const std::optional<double> step = replays->NextStep();
+            if (!step) break;
+            if (window && !window->PumpEvents(ignored)) break;
+            if (replays->TakeFocusLost()) runchase::OnWindowFocus(game, true);
+            replays->FeedUntil(game.clock().frameTime + *step);
+            game.Frame(*step);
+            frameDone();
+            maybeScreenshot();
+            if (window) {
+                const double left = *step - std::chrono::duration<double>(Clock::now() - began).count();
+                if (left > 0) SDL_Delay(Uint32(left * 1000));
+            }
+        }
+    } else if (cl->headless) {
         const double dt = options.headlessFrameDelta;
         while (!game.QuitRequested() && !timeUp()) {
             frameStart();
@@ -94,6 +140,7 @@ int main(int argc, char** argv) try {
             if (cl->at && !shotTaken && *cl->at > game.clock().frameTime) step = std::min(step, *cl->at - game.clock().frameTime);
             if (endTime > 0) step = std::min(step, endTime - game.clock().frameTime);
             if (script) script->FeedUntil(game.clock().frameTime + step, game.input());
+            runchase::BeforeFrame(game, step);
             game.Step(step);
             frameDone();
             maybeScreenshot();
@@ -114,10 +161,12 @@ int main(int argc, char** argv) try {
             if (!window->PumpEvents(game.input())) break;
             runchase::OnWindowFocus(game, window->FocusLost());
             Uint64 now = SDL_GetPerformanceCounter();
-            double dt = double(now - last) / freq;
+            // Steps are kept to whole tenths of a millisecond, so a replay runs exactly these.
+            const double dt = std::round(double(now - last) / freq * 1e4) / 1e4;
             last = now;
             lastTicks = SDL_GetTicks();
             if (script) script->FeedUntil(game.clock().frameTime + dt, game.input());
+            runchase::BeforeFrame(game, dt);
             game.Frame(dt);
             frameDone();
             maybeScreenshot();

@@ -2,6 +2,7 @@
 
 #include "art/FlipBookLibrary.h"
 #include "art/PowerUpArt.h"
+#include "art/WagonWheelArt.h"
 
 namespace art {
 
@@ -10,6 +11,7 @@ void RegisterAll() {
     RegisterFieldPictures();
     RegisterUiEffectPictures();
     PowerUpArt::Register();
+    WagonWheelArt::Register();
     FlipBookLibrary* library = FlipBookLibrary::GetInstance();
     library->EnsureLoaded();
     library->RegisterFigurePictures();

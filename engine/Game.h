@@ -92,6 +92,10 @@ public:
     static constexpr const char* kLockFileName = "runchase.lock";
     // False when another copy of the game holds the data folder: this run saves nothing.
     bool OwnsDataDir() const { return ownsDataDir_; }
+    // Time gathered towards the next tick (less than one tick).
+    double Accumulator() const { return accumulator_; }
+    // Puts the clocks where another run's were (a replay starting where its match started).
+    void RestoreClock(const Clock& clock, double accumulator) { clock_ = clock, accumulator_ = accumulator; }
 
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }

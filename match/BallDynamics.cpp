@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Trig.h"
 #include "engine/Game.h"
 #include "engine/platform/DataFile.h"
 #include "engine/scene/Node.h"
@@ -227,6 +228,7 @@ void BallDynamics::UpdateBowledBall(GamePlayController& ctrl) {
 
 void BallDynamics::SetBallHitParameter(float elevation, float hit_speed, float direction) {
     BallState = BALL_STATE::BALL_HIT_BATSMAN;
+    struckBallEnd_ = node()->localPosition.xy();
     float V = hit_speed;
     if (const GamePlayController* ctrl = GamePlayController::GetInstance()) {
         const MatchPowerUps& p = ctrl->collaborators.PowerUps();
@@ -237,8 +239,8 @@ void BallDynamics::SetBallHitParameter(float elevation, float hit_speed, float d
     }
     V = std::min(V, 30.0f);
     const float rad = direction * 0.017453292f;
-    curBallSpeed = {V * std::cos(rad), -V * std::sin(rad), elevation};
-    curBallAccr = std::fabs(4 * std::sin(rad));
+    curBallSpeed = {V * engine::Cos(rad), -V * engine::Sin(rad), elevation};
+    curBallAccr = std::fabs(4 * engine::Sin(rad));
     ballTraverseTime = balldropTime = 0;
     curBallLinearPos = node()->localPosition;
     ballSpeedFactor = 1;
@@ -336,6 +338,7 @@ void BallDynamics::UpdateAfterContact(GamePlayController& ctrl) {
     if (Ball) Ball->localPosition.y = h2;
     curBallLinearPos = moved;
     node()->localPosition = moved;
+    if (BallState == BALL_STATE::BALL_HIT_BATSMAN) struckBallEnd_ = moved.xy();
     Set3DScale();
 
     const engine::Rect& r = BallScreenRect;
@@ -410,7 +413,7 @@ void BallDynamics::SetBallReturnToKeeper(Vec2 fromPos, float height, bool toWick
     curBallSpeed.z = engine::Game::Current().random().Range(8.0f, 15.0f);
     node()->localPosition = {fromPos.x, fromPos.y, 0};
     if (Ball) Ball->localPosition = {0, height, 0};
-    curBallAccr = std::fabs(4 * std::sin(std::atan2(-curBallSpeed.y, curBallSpeed.x)));
+    curBallAccr = std::fabs(4 * engine::Sin(engine::Atan2(-curBallSpeed.y, curBallSpeed.x)));
     ballTraverseTime = balldropTime = 0;
     curBallLinearPos = node()->localPosition;
     ballSpeedFactor = 1;

@@ -94,6 +94,9 @@ public:
     // The delivery can no longer be struck: it has hit the stumps or the keeper has it.
     bool DeliveryFinished() const { return isBowled || isKept; }
     // The struck ball is still to be fielded: in flight or rolling, and not over the rope.
+    // Where the struck ball was last in play before a fielder took it (or where it stopped or left
+    // the field); the contact point until it moves.
+    engine::Vec2 StruckBallEnd() const { return struckBallEnd_; }
     bool StruckBallInPlay() const { return BallState == BALL_STATE::BALL_HIT_BATSMAN && !isBoundaryChecked; }
     // The struck ball has come to rest inside the field.
     bool StruckBallAtRest() const { return StruckBallInPlay() && ballSpeedFactor <= 0.001f; }
@@ -140,6 +143,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    engine::Vec2 struckBallEnd_;
     void UpdateBowledBall(GamePlayController& ctrl);
     void UpdateAfterContact(GamePlayController& ctrl);
     void FollowBall(GamePlayController& ctrl, float f, float vx, float S);

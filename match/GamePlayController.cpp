@@ -251,6 +251,7 @@ void GamePlayController::CheckBatHit() {
     const ContactHit hit = ComputeContactHit(H, swipe, width, superShot, boost);
     collaborators.Hud().ShowTiming(hit.timing);
     MatchTally::GetInstance()->OnContact(hit.timing == BallResult::HIT_TIMING::PERFECT);
+    MatchTally::GetInstance()->OnTiming(int(hit.timing));
     static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE", "TOO_LATE"};
     game().events().Emit("contact", {{"timing", timings[int(hit.timing)]},
                                      {"frameDifference", H.perfectFrame - H.connectFrame},

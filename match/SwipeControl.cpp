@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Trig.h"
 #include "engine/Game.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Image.h"
@@ -72,7 +73,7 @@ SwipeControl::LoftedArrowKind SwipeControl::LoftedArrowFor(float A) {
 }
 
 float SwipeControl::SwipeAngle(engine::Vec2 from, engine::Vec2 to) {
-    return std::atan2(to.y - from.y, to.x - from.x) * 57.29578f;
+    return engine::Atan2(to.y - from.y, to.x - from.x) * 57.29578f;
 }
 
 void SwipeControl::Reset() {

@@ -12,8 +12,11 @@
 #include "actors/RBTWControl.h"
 #include "app/flow/MatchAppLink.h"
 #include "app/flow/QuickMatch.h"
+#include "app/flow/ReplayRecorder.h"
 #include "app/flow/RootGameController.h"
 #include "app/screens/HUDManager.h"
+#include "app/screens/InstantReplay.h"
+#include "app/screens/PauseScreen.h"
 #include "app/ui/ParticleEffect.h"
 #include "art/FlipBookLibrary.h"
 #include "art/TeamLogos.h"
@@ -28,6 +31,7 @@
 #include "progression/ChallengeManager.h"
 #include "scenes/MatchActors.h"
 #include "scenes/MatchHudLayout.h"
+#include "scenes/ReplayOverlay.h"
 
 namespace runchase {
 
@@ -53,6 +57,9 @@ void BuildGameScene(Node* root) {
     } else {
         RootGameController::GetController()->OnMatchStarted();
     }
+    // A replay of the match starts here (or, playing one back, the match goes on from its start).
+    ReplayRecorder::GetInstance()->BeginMatch(quick->direct ? quick->matchesPlayed + 1
+                                                            : RootGameController::GetController()->matchesPlayed);
     MatchLayout L;
     L.Load(engine::DataFile::Load("match/scene.json"));
     using A = MatchActors;
@@ -60,10 +67,13 @@ void BuildGameScene(Node* root) {
     auto* ctrl = root->AddComponent<GamePlayController>();
     ctrl->LoadSceneData();
     ctrl->collaborators.leaveMatch = [quick] {
+        ReplayRecorder::GetInstance()->EndMatch(true);
         if (quick->direct) quick->LeaveMatch();
         else RootGameController::GetController()->LeaveMatch();
     };
     root->AddComponent<MatchAppLink>()->Install(ctrl);
+    // Before every figure: each tick it records the field as the last tick and frame left it.
+    auto* replay = root->AddComponent<InstantReplay>();
 
     // ---- the field: everything below moves and zooms with it --------------------------------------
     Node* field = root->CreateChild("FieldGround");
@@ -105,6 +115,9 @@ void BuildGameScene(Node* root) {
     hud.hud->BallCycleFeedBack = result;
     hud.hud->MiniGroundManager = map;
     hud.hud->RunningPanel = ctrl->Rbtw->node();
+
+    // The instant replay, over the field and the HUD (the pre-match card goes over it).
+    BuildReplayOverlay(replay, hudRoot, result->node(), hud.pause ? hud.pause->node() : nullptr, ctrl, result);
 
     A::StartCard(hudRoot, hud.hud);
 

@@ -8,6 +8,7 @@
 #include "app/screens/LogoIconSelection.h"
 #include "app/screens/MainMenuControllerNew.h"
 #include "app/screens/ManagerScreenChallengeEnd.h"
+#include "app/screens/WagonWheel.h"
 #include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
 #include "app/screens/MenuPopups.h"
@@ -201,6 +202,17 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
 }
 
 // ---- challenge end -----------------------------------------------------------------------------
+// The innings at a glance: the wagon wheel between the two teams, the timing bar along the foot of
+// the figures.
+void BuildWagonWheel(Node* screen) {
+    Node* plan = B::Picture(screen, "WagonWheel", "wagon_ground", {0, 182})->node();
+    auto* wheel = plan->AddComponent<WagonWheel>();
+    wheel->Plan = plan;
+    wheel->TimingBar = B::Place(screen, "TimingSpread", {0, -216});
+    wheel->barWidth = 400;
+    wheel->barHeight = 16;
+}
+
 ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
     Node* screen = B::Place(root, "ChallengeEndScreen", {0, 0});
     auto* end = screen->AddComponent<ManagerScreenChallengeEnd>();
@@ -226,6 +238,7 @@ ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
     end->RunsMade->node()->name = "RunsMade";
     end->BallsFaced->node()->name = "BallsFaced";
     end->Wickets->node()->name = "Wickets";
+    BuildWagonWheel(screen);
 
     end->ContinueButton = B::MakeButton(screen, "BtnContinue", "btn_continue", {0, -345}, {260, 96}, [end] { end->OnContinue(); })->node();
     AutoTween::Attach(end->ContinueButton, 1.0f, 1.06f, 0.08f);

@@ -206,6 +206,9 @@ TEST_F(EndToEndTest, TheSameTouchesGiveTheSameMatchAtAnyFrameRate) {
     std::vector<std::string> at60;
     for (const char* rate : {"60", "30", "144", "24000"}) {
         const std::string events = Path(std::string("e") + rate + ".jsonl");
+        // The script's taps are timed for balls that are not shown again.
+        fs::create_directories(Path(std::string("d") + rate));
+        std::ofstream(Path(std::string("d") + rate + "/preferences.json")) << R"({"values":{"auto_replay_state":{"i":0}}})";
         const RunResult r = RunGame("--headless --scene Game --seed 5 --seconds 26 --frame-rate " + std::string(rate) +
                                     " --input " + script + " --events " + events + " --data-dir " + Path(std::string("d") + rate));
         ASSERT_EQ(r.status, 0) << r.err;
@@ -654,3 +657,77 @@ TEST_F(EndToEndTest, ATournamentSeasonKilledAndResumedEndsWithATableThatAddsUp) 
 }
 
 }  // namespace
+
+// The game's own events of one match, from its match_start to its match_end: without the lines of
+// the bot, which a replay has no part in, and those of the run around the match.
+std::vector<std::string> MatchLines(const fs::path& p, int match) {
+    std::vector<std::string> out;
+    std::istringstream in(ReadFile(p));
+    int seen = 0;
+    bool inMatch = false;
+    for (std::string line; std::getline(in, line);) {
+        const auto e = nlohmann::json::parse(line);
+        const std::string name = e["event"].get<std::string>();
+        if (name == "match_start") inMatch = ++seen == match;
+        if (inMatch && name.rfind("bot_", 0) != 0 && name != "daily_start") out.push_back(line);
+        if (name == "match_end") inMatch = false;
+    }
+    return out;
+}
+
+std::vector<fs::path> Replays(const fs::path& data) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(data / "replays"))
+        for (const auto& e : fs::directory_iterator(data / "replays")) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(EndToEndTest, EachMatchSavedAsAReplayReproducesItsEventLog) {
+    // Through the menus at an odd frame rate with power-ups, and straight into a daily chase.
+    const std::string runs[] = {"--autoplay --matches 2 --seed 7 --frame-rate 37 --powerups GOLD_TIMING,SUPER_SHOT",
+                                "--scene Game --autoplay --matches 1 --seed 9 --daily 2027-01-03 --skill 0.3"};
+    for (size_t run = 0; run < std::size(runs); ++run) {
+        const std::string data = Path("data" + std::to_string(run)), events = Path("orig" + std::to_string(run) + ".jsonl");
+        const RunResult r = RunGame("--headless " + runs[run] + " --data-dir " + data + " --events " + events);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<fs::path> files = Replays(data);
+        ASSERT_EQ(files.size(), run == 0 ? 2u : 1u);
+        for (size_t m = 0; m < files.size(); ++m) {
+            const std::string replayed = Path("replay" + std::to_string(run) + "_" + std::to_string(m) + ".jsonl");
+            const std::string before = ReadFile(files[m]);
+            const RunResult p = RunGame("--headless --replay " + files[m].string() + " --events " + replayed);
+            ASSERT_EQ(p.status, 0) << p.err;
+            const std::vector<std::string> original = MatchLines(events, int(m) + 1), again = MatchLines(replayed, 1);
+            ASSERT_GT(original.size(), 5u);
+            EXPECT_EQ(original, again) << runs[run] << ", match " << m + 1;
+            EXPECT_EQ(ReadFile(files[m]), before);  // only read
+        }
+    }
+}
+
+TEST_F(EndToEndTest, AReplayOfAnotherVersionOrDamagedIsRefusedWithOneLine) {
+    const std::string data = Path("data");
+    ASSERT_EQ(RunGame("--headless --scene Game --autoplay --matches 1 --seed 3 --data-dir " + data).status, 0);
+    const std::vector<fs::path> files = Replays(data);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string good = ReadFile(files[0]);
+    std::string older = good;
+    older.replace(older.find("\"version\":\""), 11, "\"version\":\"0.0.0-");
+    const std::pair<const char*, std::string> cases[] = {
+        {"other version", older},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"not a replay", "{\"t\":1,\"type\":\"tap\",\"x\":1,\"y\":1}\n"},
+        {"empty", ""},
+    };
+    for (const auto& [what, text] : cases) {
+        std::ofstream(Path("bad.jsonl"), std::ios::trunc) << text;
+        const RunResult r = RunGame("--headless --replay " + Path("bad.jsonl"));
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what << ": " << r.err;
+        EXPECT_NE(r.err.find("--replay"), std::string::npos) << r.err;
+    }
+    const RunResult folder = RunGame("--headless --replay " + dir.string());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("not a regular file"), std::string::npos) << folder.err;
+}

@@ -24,10 +24,14 @@
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
 #include "app/ui/PopupTransform.h"
+#include "app/screens/InstantReplay.h"
+#include "app/screens/WagonWheel.h"
+#include "art/WagonWheelArt.h"
 #include "app/screens/PauseScreen.h"
 #include "app/GameSetup.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -39,6 +43,7 @@
 #include "match/GamePlayController.h"
 #include "match/WicketManager.h"
 #include "progression/ChallengeManager.h"
+#include "progression/MatchTally.h"
 
 namespace {
 
@@ -82,6 +87,8 @@ protected:
         shotsBefore_ = 0;
         game_ = std::make_unique<engine::Game>();
         game().events().SetListener([this](const nlohmann::json& e) { events.push_back(e); });
+        // These balls are timed as they are played; showing them again is tested on its own.
+        game().prefs().SetInt(InstantReplay::PREF_AUTO, autoReplays ? 1 : 0);
         runchase::SetUpGame(game(), "Game");
         game().RunFor(0.2);
         start_ = Challenge();
@@ -242,6 +249,16 @@ protected:
     }
 
     ChallengeDataBundle Challenge() const { return ChallengeManager::GetInstance()->CurrentChallenge(); }
+    // The innings' wagon wheel as the result screen draws it, and the plan's point of the field point
+    // a ball_result's "end" names.
+    WagonWheel WheelNow() {
+        WagonWheel wheel;
+        wheel.Show(*MatchTally::GetInstance());
+        return wheel;
+    }
+    static Vec2 OnPlan(const nlohmann::json& result) {
+        return art::WagonWheelArt::FieldToPlan({result["end"][0].get<float>(), result["end"][1].get<float>()});
+    }
     // Runs and wickets booked since the game began (a quick challenge may start part-way through).
     int RunsBooked() const { return Challenge().currentRun - start_.currentRun; }
     int WicketsBooked() const { return Challenge().currentWicket - start_.currentWicket; }
@@ -250,6 +267,7 @@ protected:
         return image ? image->picture() : "";
     }
 
+    bool autoReplays = false;
     std::unique_ptr<engine::Game> game_;
     std::vector<nlohmann::json> events;
     size_t shotsBefore_ = 0;
@@ -325,6 +343,14 @@ TEST_P(MatchBallsBoundaryTest, AFullPowerStrokeIntoAnEmptyFieldReachesTheRope) {
     EXPECT_EQ(results[0]["addedRun"], 0);
     EXPECT_EQ(RunsBooked(), c.score);
     EXPECT_EQ(WicketsBooked(), 0);
+    // The wagon wheel's line runs from the stumps to where the log says the ball ended: beyond the rope.
+    ASSERT_TRUE(results[0].contains("end"));
+    EXPECT_TRUE(C()->CheckPositionOutOfBoundary({results[0]["end"][0].get<float>(), results[0]["end"][1].get<float>()}));
+    const WagonWheel wheel = WheelNow();
+    ASSERT_EQ(wheel.lines.size(), 1u);
+    EXPECT_EQ(wheel.lines[0].runs, c.score);
+    EXPECT_EQ(wheel.lines[0].to, OnPlan(results[0]));
+    EXPECT_EQ(wheel.lines[0].from, art::WagonWheelArt::FieldToPlan({0, C()->StrikerWicketPos}));
     const float dist = results[0]["dist"];
     if (c.score == 4) {
         EXPECT_TRUE(C()->Ball->BallDroppedOnce()) << "along the ground";
@@ -421,6 +447,12 @@ TEST_F(MatchBallsTest, ALoftedShotLandingOnAFielderIsCaughtWhenItComesDown) {
     EXPECT_EQ(results[0]["score"], -1) << results[0];
     EXPECT_EQ(results[0]["outState"], "CAUGHT");
     EXPECT_EQ(results[0]["addedRun"], 0);
+    // The wicket's mark on the wagon wheel is where the log says he took it.
+    EXPECT_LT(Vec2::Distance({results[0]["end"][0].get<float>(), results[0]["end"][1].get<float>()}, catcher->node()->localPosition.xy()), 60);
+    const WagonWheel wheel = WheelNow();
+    EXPECT_TRUE(wheel.lines.empty());
+    ASSERT_EQ(wheel.wickets.size(), 1u);
+    EXPECT_EQ(wheel.wickets[0], OnPlan(results[0]));
     EXPECT_EQ(WicketsBooked(), 1);
     EXPECT_EQ(RunsBooked(), 0);
     RunToNextPanel();
@@ -737,6 +769,137 @@ TEST_F(MatchBallsTest, LosingFocusAtTheNextBallPanelPausesBehindTheMenuAndBrings
     EXPECT_FALSE(C()->GamePaused());
     AimDelivery(120, 150);
     ASSERT_EQ(RunToResult().size(), 2u);
+}
+
+// ---- The instant replay --------------------------------------------------------------------------
+
+// Notes every new place where the ball is drawn, frame by frame.
+class BallSampler : public engine::Component {
+public:
+    std::vector<Vec3> seen;
+    void Update() override {
+        const BallDynamics* b = GamePlayController::GetInstance()->Ball;
+        const Vec3 p = b->node()->localPosition;
+        const Vec3 drawn{p.x, p.y, b->Ball && b->Ball->ActiveSelf() ? b->Ball->localPosition.y : -1};
+        if (seen.empty() || !(seen.back() == drawn)) seen.push_back(drawn);
+    }
+};
+
+class MatchBallsReplayTest : public MatchBallsTest {
+protected:
+    MatchBallsReplayTest() {
+        autoReplays = true;
+        NewGame();
+    }
+    InstantReplay* Replay() { return game().world().SceneRoot()->GetComponentInChildren<InstantReplay>(true); }
+    // A straight lofted six into an empty field, up to its replay; `live` gets the ball's places from
+    // its release on.
+    void PlaySix(std::vector<Vec3>* live = nullptr) {
+        FaceStraightBall(-80);
+        ChooseShotType(ShotType::LOFTED);
+        ClearTheField();
+        ASSERT_TRUE(RunUntil([&] { return Released(); }, 6));
+        BallSampler* sampler = nullptr;
+        if (live) {
+            sampler = game().world().SceneRoot()->AddComponent<BallSampler>();
+            sampler->Update();
+        }
+        PlayShot(kStraight, kFullPower);
+        ASSERT_TRUE(RunUntil([&] { return !Named("replay_start").empty(); }, 15));
+        if (live) {
+            *live = sampler->seen;
+            live->pop_back();  // drawn by the replay's first tick
+            sampler->seen.clear();
+        }
+        ASSERT_EQ(Named("ball_result").size(), 1u);
+        ASSERT_EQ(Named("ball_result")[0]["score"], 6);
+    }
+};
+
+TEST_F(MatchBallsReplayTest, ASixIsShownAgainTheSameBallSlowedAtTheContactAndBooksNothing) {
+    std::vector<Vec3> live;
+    PlaySix(&live);
+    ASSERT_EQ(Named("replay_start").size(), 1u);
+    EXPECT_EQ(Named("replay_start")[0]["delivery"], C()->DeliveryNumber());
+    EXPECT_EQ(Named("replay_start")[0]["auto"], true);
+    EXPECT_TRUE(Shown("ReplayTag"));
+    const ChallengeDataBundle booked = Challenge();
+    const double startedAt = game().clock().time;
+    BallSampler* sampler = game().world().SceneRoot()->GetComponentInChildren<BallSampler>(true);
+    sampler->Update();
+    bool badgeAtContact = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Replay()->ContactTick() >= 0 && Replay()->Cursor() >= float(Replay()->ContactTick()))
+                badgeAtContact = badgeAtContact || Shown("ReplayTiming");
+            return !Named("replay_end").empty();
+        },
+        30));
+    EXPECT_EQ(Named("replay_end")[0]["skipped"], false);
+    EXPECT_EQ(Named("replay_end")[0]["delivery"], C()->DeliveryNumber());
+    // The same ball: its path, place by place, from the release to the end of the clip (the last
+    // place drawn is the next ball's).
+    std::vector<Vec3> again = sampler->seen;
+    again.pop_back();
+    ASSERT_GT(again.size(), 40u);
+    ASSERT_LE(again.size(), live.size());
+    const auto differ = std::mismatch(again.begin(), again.end(), live.begin());
+    EXPECT_EQ(differ.first, again.end()) << "the replay's path parts from the ball's at place "
+                                         << differ.first - again.begin() << " of " << again.size();
+    EXPECT_TRUE(badgeAtContact) << "the timing class shows from the contact";
+    // Slower than the ball itself: a quarter speed around the contact and the rope.
+    const double took = game().clock().time - startedAt;
+    EXPECT_GT(took, Replay()->ClipTicks() * engine::Clock::kFixedDelta + 2.0) << took;
+    // It books nothing.
+    EXPECT_EQ(Challenge(), booked);
+    EXPECT_FALSE(Shown("ReplayTag"));
+    RunToNextPanel();
+    EXPECT_EQ(Named("ball_result").size(), 1u);
+    EXPECT_EQ(Named("replay_start").size(), 1u) << "once a ball";
+    EXPECT_EQ(RunsBooked(), 6);
+}
+
+TEST_F(MatchBallsReplayTest, ATapSkipsTheReplayAndTheBallEndsAsAlways) {
+    PlaySix();
+    game().RunFor(0.3);
+    Tap("InstantReplayOverlay");
+    ASSERT_EQ(Named("replay_end").size(), 1u);
+    EXPECT_EQ(Named("replay_end")[0]["skipped"], true);
+    EXPECT_FALSE(Shown("ReplayTag"));
+    RunToNextPanel();
+    EXPECT_EQ(Named("ball_result").size(), 1u);
+    EXPECT_EQ(RunsBooked(), 6);
+    EXPECT_EQ(Named("shot").size(), 1u) << "the tap played no shot";
+}
+
+TEST_F(MatchBallsReplayTest, SwitchedOffNoneComesByItselfButTheBannerOffersOne) {
+    game().prefs().SetInt(InstantReplay::PREF_AUTO, 0);
+    NewGame();
+    FaceStraightBall(-80);
+    ChooseShotType(ShotType::LOFTED);
+    ClearTheField();
+    PlayShot(kStraight, kFullPower);
+    ASSERT_EQ(RunToResult().size(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return Shown("ReplayButton"); }, 1));
+    Tap("ReplayButton");
+    ASSERT_EQ(Named("replay_start").size(), 1u);
+    EXPECT_EQ(Named("replay_start")[0]["auto"], false);
+    ASSERT_TRUE(RunUntil([&] { return !Named("replay_end").empty(); }, 30));
+    RunToNextPanel();
+    EXPECT_EQ(Named("replay_start").size(), 1u);
+    EXPECT_EQ(Named("ball_result").size(), 1u);
+}
+
+TEST(InstantReplaySetting, ASavedValueOutOfRangeLeavesReplaysOn) {
+    engine::Game game;
+    const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {7, true}, {-1, true}};
+    EXPECT_TRUE(InstantReplay::AutoReplaysOn()) << "on by default";
+    for (const auto& [value, on] : cases) {
+        game.prefs().SetInt(InstantReplay::PREF_AUTO, value);
+        EXPECT_EQ(InstantReplay::AutoReplaysOn(), on) << value;
+    }
+    InstantReplay::SetAutoReplays(false);
+    EXPECT_EQ(game.prefs().GetInt(InstantReplay::PREF_AUTO, 1), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/ads/RewardResultPopup.h"
 #include "app/flow/RootGameController.h"
+#include "app/screens/WagonWheel.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Button.h"
@@ -169,6 +170,45 @@ TEST_F(MenuScreensTest, ResultScreens) {
     Check("result_lost_tournament", "");
     Tap("BtnRetry");
     Check("retry_box", "RetryConfirmAdPopup");
+}
+
+// The innings at a glance after a won and a lost chase: its lines, its wickets and its timing bar
+// on the screen with every result figure still in sight.
+TEST_F(MenuScreensTest, ResultScreensShowTheInningsWagonWheel) {
+    struct Innings {
+        bool won;
+        std::vector<MatchTally::ShotEnd> shots;
+        std::array<int32_t, 7> timings;
+    };
+    const Innings innings[] = {
+        {true,
+         {{-300, 400, 1, 3}, {900, 300, 4, 3}, {-200, 1150, 6, 3}, {400, -500, 2, 3}, {0, 0, 0, 3}, {-1000, -300, 4, 3},
+          {300, 900, 0, 1}},
+         {0, 1, 1, 4, 1, 0, 0}},
+        {false, {{100, 300, 1, 3}, {0, -60, 0, 0}, {-500, 700, 0, 1}, {600, 200, 1, 2}}, {0, 2, 0, 0, 1, 1, 0}},
+    };
+    for (const Innings& i : innings) {
+        MatchTally& tally = *MatchTally::GetInstance();
+        tally.Reset();
+        tally.shots = i.shots;
+        tally.timings = i.timings;
+        EnterAfter(false, i.won);
+        Check(i.won ? "result_won_wheel" : "result_lost_wheel", "");
+        const WagonWheel* wheel = Find("WagonWheel")->GetComponent<WagonWheel>();
+        int scoring = 0, out = 0;
+        for (const auto& s : i.shots) scoring += s.runs > 0, out += s.outType != 3;
+        EXPECT_EQ(wheel->lines.size(), size_t(scoring));
+        EXPECT_EQ(wheel->wickets.size(), size_t(out));
+        float width = 0;
+        for (const auto& seg : wheel->segments) width += seg.width;
+        EXPECT_NEAR(width, wheel->barWidth, 0.01f);
+        // Nothing of the result is covered: the plan sits between the teams, the bar under the figures.
+        const engine::Rect plan = {-64, 182 - 64, 128, 128};
+        for (const char* name : {"WinnerLogo", "LoserLogo", "MatchResult", "RunsMade", "BallsFaced", "Wickets"}) {
+            const engine::Vec2 at = Find(name)->WorldPosition();
+            EXPECT_FALSE(plan.Contains(at)) << name;
+        }
+    }
 }
 
 TEST_F(MenuScreensTest, ResultOfADailyChaseWithANewRecord) {

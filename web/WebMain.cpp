@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "app/CommandLine.h"
 #include "app/FrameReport.h"
 #include "app/GameSetup.h"
+#include "app/flow/ReplayFile.h"
+#include "app/flow/ReplayRecorder.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -24,6 +27,9 @@
 namespace {
 
 // The running page's game; lives until the page closes.
+// Where the page puts a replay file it was asked to play (?replay=NAME).
+constexpr const char* kReplayDir = "/replay";
+
 struct WebGame {
     runchase::CommandLine cl;
     std::unique_ptr<engine::Game> game;
@@ -55,8 +61,32 @@ void End(int exitCode) {
     EM_ASM({ Module.runchaseEnded($0); }, exitCode);
 }
 
+// A replay: the recorded frames, each with its own step, at the page's pace; the page's own touches
+// play no part.
+void ReplayFrame() {
+    engine::Game& game = *web->game;
+    ReplayRecorder* replays = ReplayRecorder::GetInstance();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    engine::Input ignored;
+    if (!game.renderer()->PumpEvents(ignored)) return End(0);
+    for (int i = 1; i <= web->gameFramesPerFrame && !game.QuitRequested(); ++i) {
+        const std::optional<double> step = replays->NextStep();
+        if (!step) return End(0);
+        if (replays->TakeFocusLost()) runchase::OnWindowFocus(game, true);
+        replays->FeedUntil(game.clock().frameTime + *step);
+        if (i < web->gameFramesPerFrame) game.Step(*step);
+        else game.Frame(*step);
+    }
+    const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
+    EM_ASM({ Module.runchaseFrameDone($0); }, workMs);
+    const bool timeUp = web->cl.seconds && game.clock().frameTime + 1e-9 >= *web->cl.seconds;
+    if (game.QuitRequested() || timeUp) End(0);
+}
+
 void Frame() {
     engine::Game& game = *web->game;
+    if (ReplayRecorder::GetInstance()->PlayingBack()) return ReplayFrame();
     engine::Renderer* window = game.renderer();
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -66,10 +96,13 @@ void Frame() {
     web->lastTicks = SDL_GetTicks();
     if (!window->PumpEvents(game.input())) return End(0);
     runchase::OnWindowFocus(game, window->FocusLost());
-    const double dt = double(start - web->last) / freq;
+    // Steps are kept to whole tenths of a millisecond, as on the desktop, so the match's replay file
+    // holds exactly the steps it ran.
+    const double dt = std::round(double(start - web->last) / freq * 1e4) / 1e4;
     web->last = start;
     // Only the last game frame of a browser frame is drawn.
     for (int i = 1; i <= web->gameFramesPerFrame && !game.QuitRequested(); ++i) {
+        runchase::BeforeFrame(game, dt);
         if (i < web->gameFramesPerFrame) game.Step(dt);
         else game.Frame(dt);
     }
@@ -90,7 +123,8 @@ void Frame() {
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (!web || web->ended) return EM_FALSE;
     if (e->hidden) {
-        runchase::OnWindowFocus(*web->game, true);
+        // A replay plays only what it recorded.
+        if (!ReplayRecorder::GetInstance()->PlayingBack()) runchase::OnWindowFocus(*web->game, true);
         if (web->game->prefs().Dirty()) web->game->prefs().Flush();
         StoreSavesAfterFlush();
     } else {
@@ -140,6 +174,26 @@ int main(int argc, char** argv) {
         return fail(2);
     }
 
+    // ?replay=NAME: a replay file served beside the page, which the page has fetched into kReplayDir
+    // before the start. Only a plain file name is taken, never a path.
+    std::optional<ReplayFile> replay;
+    if (!cl->replay.empty()) {
+        const std::string& name = cl->replay;
+        const bool plain = name.size() <= 128 && name.front() != '.' &&
+                           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") == std::string::npos;
+        std::string error = plain ? "" : "only the name of a file beside the page is taken";
+        if (plain) replay = ReplayFile::Load(std::string(kReplayDir) + "/" + name, RUNCHASE_VERSION, error);
+        if (!replay) {
+            std::fprintf(stderr, "runchase: replay: %s: %s\n", name.c_str(), error.c_str());
+            return fail(2);
+        }
+        cl->scene = "Game";
+        cl->matches = 1;
+        cl->dataDir.clear();  // a replay saves nothing
+        cl->seed = replay->seed;
+        cl->seedGiven = true;
+    }
+
     web = new WebGame;
     web->cl = *cl;
     if (cl->frameStats) web->frameStats.emplace(started);
@@ -158,6 +212,7 @@ int main(int argc, char** argv) {
         return fail(1);
     }
     SDL_SetEventFilter(StampTouch, nullptr);
+    if (replay) ReplayRecorder::GetInstance()->StartPlayback(std::move(*replay));
     if (!runchase::SetUpGame(*web->game, web->cl)) return fail(2);
     web->last = SDL_GetPerformanceCounter();
     web->lastTicks = SDL_GetTicks();

@@ -29,7 +29,10 @@
       if (PAGE_OWN.has(key)) continue;
       if (SWITCHES.has(key)) {
         if (switchOn(value)) args.push('--' + key);
-      } else if (VALUES.has(key) || (autoplay && BOT_VALUES.has(key)) || (key === 'daily' && inMatch)) {
+      } else if (VALUES.has(key) || (autoplay && BOT_VALUES.has(key)) || (key === 'daily' && inMatch) ||
+                 key === 'replay') {
+        // replay: the game takes only a plain file name beside the page (fetched below) and refuses
+        // anything else, so a path never reaches a file.
         args.push('--' + key, value);
       } else {
         console.warn('runchase: the page leaves out the parameter "' + key + '"' +
@@ -229,6 +232,19 @@
       FS.mkdir(SAVES);
       if (autoplay) return;
       FS.mount(IDBFS, {}, SAVES);
+      // ?replay=NAME plays the replay file NAME served beside the page: a plain file name only.
+      const replay = params.get('replay');
+      if (replay !== null && /^[A-Za-z0-9_-][A-Za-z0-9._-]{0,127}$/.test(replay)) {
+        Module.addRunDependency('replay');
+        fetch(replay).then((r) => {
+          if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+          return r.arrayBuffer();
+        }).then((bytes) => {
+          FS.mkdir('/replay');
+          FS.writeFile('/replay/' + replay, new Uint8Array(bytes));
+        }).catch((e) => console.warn('runchase: cannot fetch the replay ' + replay + ': ' + e))
+          .finally(() => Module.removeRunDependency('replay'));
+      }
       Module.addRunDependency('saves');
       FS.syncfs(true, (err) => {
         if (err) console.warn('runchase: cannot read the saves from the browser: ' + err);

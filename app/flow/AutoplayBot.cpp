@@ -74,6 +74,7 @@ AutoplayBot* AutoplayBot::Create(float skill) {
     engine::Node* node = world.PersistentRoot()->CreateChild("AutoplayBot");
     auto* bot = node->AddComponent<AutoplayBot>();
     bot->skill = std::clamp(skill, 0.0f, 1.0f);
+    bot->random_.Seed(engine::Game::Current().random().GetSeed() ^ 0xB07B07B07ull);
     return bot;
 }
 
@@ -174,6 +175,14 @@ void AutoplayBot::Update() {
     if (Busy()) return;
 
     if (HandleVideo()) return;
+    // An instant replay shows a ball that is over: a tap skips it.
+    if (engine::Node* replay = Find("InstantReplayOverlay"); replay && replay->ActiveInHierarchy()) {
+        if (skipReplays && now >= nextLook_) {
+            Tap({270, 480}, 0.05);
+            nextLook_ = now + 0.5;
+        }
+        return;
+    }
     if (Shown(Looked::TapToStart)) {
         if (!SelectPowerUps()) return;
         if (now >= nextLook_) {
@@ -352,7 +361,7 @@ void AutoplayBot::WatchDelivery() {
     // Commit early enough that a hurried swipe can still come as early as the error makes it.
     const double spread = (1 - skill) * 0.2;
     if (start - now > 0.05 + 3 * spread) return;  // look again nearer the moment
-    engine::Random& rnd = g.random();
+    engine::Random& rnd = random_;
     const double timingError = rnd.Gaussian(0, float(spread));
     const float aimError = rnd.Gaussian(0, (1 - skill) * 25);
     swipePlanned_ = true;

@@ -8,6 +8,7 @@
 
 #include "app/flow/TouchPlan.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "progression/PowerUpData.h"
@@ -19,6 +20,8 @@ class Node;
 class AutoplayBot : public engine::ComponentOf<AutoplayBot> {
 public:
     float skill = 0.8f;
+    // Instant replays are skipped with a tap as they start (false: the bot watches them).
+    bool skipReplays = true;
     // Power-ups it takes into every match: boosts ticked on the start card, the super shot armed on
     // the HUD before each ball while any are left.
     std::vector<PW_ID> powerUps;
@@ -37,6 +40,9 @@ public:
     void Update() override;
 
 private:
+    // The bot's own errors draw from their own source, so the game's sequence is the same whether
+    // the bot or a replay of its touches plays.
+    engine::Random random_{1};
     // What the bot can see of the current ball.
     struct BallSight {
         bool visible = false;

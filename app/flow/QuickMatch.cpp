@@ -1,5 +1,7 @@
 #include "app/flow/QuickMatch.h"
 
+#include "app/flow/ReplayRecorder.h"
+
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/scene/SceneManager.h"
@@ -13,17 +15,20 @@ QuickMatch* QuickMatch::GetInstance() { return &engine::Game::Current().services
 
 void QuickMatch::StartChallenge() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
+    // A replay plays its own challenge again.
+    const ReplayFile* replay = ReplayRecorder::GetInstance()->Playback();
     const ChallengeDataBundle c =
-        dailyDay ? DailyChase::MakeChase(*dailyDay)
-                 : challenges->CreateNewChallenge(completion, userTeam, opponentTeam, MATCH_TYPE::QUICK_CHALLENGE, userTeam);
+        replay     ? replay->challenge
+        : dailyDay ? DailyChase::MakeChase(*dailyDay)
+                   : challenges->CreateNewChallenge(completion, userTeam, opponentTeam, MATCH_TYPE::QUICK_CHALLENGE, userTeam);
     challenges->SetCurActiveChallenge(c);
     TeamData::SetMatchKits(c.battingTeamId, c.bowlingTeamId);
     nlohmann::json fields = ChallengeRecordJson(c);
-    fields["match"] = matchesPlayed + 1;
+    fields["match"] = replay ? replay->match : matchesPlayed + 1;
     engine::Game& game = engine::Game::Current();
     game.events().Emit("match_start", fields);
     MatchTally::GetInstance()->Reset();
-    if (dailyDay) {
+    if (dailyDay && !replay) {
         DailyChase::GetInstance()->SeedMatchRandom(*dailyDay);
         game.events().Emit("daily_start", {{"date", UtcDate::Format(*dailyDay)}, {"chase", ChallengeRecordJson(c)}, {"first", false}});
     }

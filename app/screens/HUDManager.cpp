@@ -14,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
+#include "match/BallDynamics.h"
+#include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
 #include "progression/DailyChase.h"
 #include "progression/MatchTally.h"
@@ -55,6 +57,11 @@ void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, floa
     ChallengeManager& challenges = *ChallengeManager::GetInstance();
     challenges.UpdateScore(runs, score == -1);
     MatchTally::GetInstance()->OnBall(score);
+    // Where the shot ended: the struck ball's last place in play, or the striker's stumps.
+    const float stumpsY = ctrl ? ctrl->StrikerWicketPos : -60;
+    engine::Vec2 end{0, stumpsY};
+    if (ctrl && ctrl->Ball && ctrl->CheckBallHit()) end = ctrl->Ball->StruckBallEnd();
+    MatchTally::GetInstance()->OnBallEnd(end.x, end.y, 0, stumpsY, runs, int(outState));
     if (DailyChase* daily = game().services().Find<DailyChase>()) daily->OnBallBooked();
     if (FooterManager) FooterManager->UpdateResult();
     if (RunningPanel) RunningPanel->SetActive(false);
@@ -68,7 +75,8 @@ void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, floa
                                          {"currentWicket", c.currentWicket},
                                          {"currentBall", c.currentBall},
                                          {"runsToMake", c.runsToMake},
-                                         {"ballToFace", c.ballToFace}});
+                                         {"ballToFace", c.ballToFace},
+                                         {"end", {end.x, end.y}}});
     if (BallCycleFeedBack) BallCycleFeedBack->ShowResult(score, int(outState), dist);
     else engine::Log::Info("Ball result display missing: score " + std::to_string(score));
 }

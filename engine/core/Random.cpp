@@ -20,6 +20,11 @@ void Random::Seed(uint64_t seed) {
     for (auto& s : s_) s = SplitMix(x);
 }
 
+void Random::SetState(uint64_t seed, const State& state) {
+    seed_ = seed;
+    for (size_t i = 0; i < 4; ++i) s_[i] = state[i];
+}
+
 uint64_t Random::NextU64() {
     // xoshiro256**
     uint64_t result = Rotl(s_[1] * 5, 7) * 9;

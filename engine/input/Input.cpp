@@ -53,6 +53,10 @@ void Input::Step(double now) {
     for (RawTouchEvent e : queue_) {
         if (e.time != RawTouchEvent::kNow && e.time > now + 1e-9) { waiting.push_back(e); continue; }
         if (e.time == RawTouchEvent::kNow) e.time = now == kAnyTime ? 0 : now;
+        if (!e.applied) {
+            e.applied = true;
+            if (observer_) observer_(e);
+        }
         if (!later.empty() && e.kind != RawTouchEvent::Back) { later.push_back(e); continue; }
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
         switch (e.kind) {

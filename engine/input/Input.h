@@ -5,6 +5,7 @@
 // then (Step), so a touch acts at the tick it belongs to whatever the frame rate. The mouse is one
 // finger; Escape is the back key.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct RawTouchEvent {
     int64_t fingerId = 0;
     Vec2 position;
     double time = kNow;
+    bool applied = false;  // already reported to the observer (an event kept for a later step)
 };
 
 class Input {
@@ -64,6 +66,9 @@ public:
     void SetWallClock(double wallMs, double gameTime) { wallAnchorMs_ = wallMs, gameAnchor_ = gameTime; }
     double GameTimeOfWall(double wallMs) const;
 
+    // Sees every press once, as it first comes due in Step, with its time (a recorder of the match).
+    void SetObserver(std::function<void(const RawTouchEvent&)> observer) { observer_ = std::move(observer); }
+
     int touchCount() const { return int(touches_.size()); }
     const Touch& GetTouch(int i) const { return touches_[size_t(i)]; }
     bool backPressed() const { return back_; }
@@ -80,6 +85,7 @@ private:
     std::vector<RawTouchEvent> waiting_;   // events not yet due
     std::vector<Touch> touches_;
     bool back_ = false;
+    std::function<void(const RawTouchEvent&)> observer_;
     double wallAnchorMs_ = 0;
     double gameAnchor_ = 0;
 };

@@ -615,6 +615,37 @@ try {
     const same = got && got.date === date && Object.entries(want).every(([k, v]) => got.chase[k] === v);
     check(same, `the daily chase of ${date} is the desktop's` + (same || !got ? '' : ': ' + JSON.stringify(got.chase)));
   }
+
+  // 5. A replay file recorded on the desktop plays in the page with the desktop's events (the match's
+  // lines, without the bot's own). web-test.sh records one when a desktop build is at hand.
+  const desktopReplay = process.env.RUNCHASE_DESKTOP_REPLAY, desktopEvents = process.env.RUNCHASE_DESKTOP_EVENTS;
+  if (desktopReplay && desktopEvents) {
+    fs.copyFileSync(desktopReplay, path.join(servedSite, 'desktop-replay.jsonl'));
+    const matchLines = (events) => {
+      const out = [];
+      let inMatch = false;
+      for (const e of events) {
+        if (e.event === 'match_start') inMatch = true;
+        if (inMatch && !e.event.startsWith('bot_') && e.event !== 'daily_start') out.push(JSON.stringify(e));
+        if (e.event === 'match_end') inMatch = false;
+      }
+      return out;
+    };
+    const want = matchLines(fs.readFileSync(desktopEvents, 'utf8').split('\n').filter((l) => l).map((l) => JSON.parse(l)));
+    log = listen(page);
+    await page.goto(base + '?replay=desktop-replay.jsonl&speed=40');
+    await waitFor(page, () => Module.runchaseStats?.ended != null, 120000, 'the replay ends');
+    const got = matchLines(log.events);
+    const same = got.length === want.length && got.every((l, i) => l === want[i]);
+    const first = got.findIndex((l, i) => l !== want[i]);
+    check(want.length > 5 && same, `a desktop replay plays the desktop's match in the page (${got.length} of ${want.length} lines)` +
+      (same ? '' : `; first difference: ${got[first]} against ${want[first]}`));
+    // Only a plain name beside the page is taken.
+    log = listen(page);
+    await page.goto(base + '?replay=' + encodeURIComponent('../desktop-replay.jsonl'));
+    await waitFor(page, () => Module.runchaseStats?.ended != null, 30000, 'a replay path is refused');
+    check((await stats(page)).ended === 2, 'a replay named by a path is refused with status 2');
+  }
   await page.close();
 } finally {
   await browser.close();
