@@ -622,9 +622,14 @@ try {
   const at = await waitForEvent(page, log, 'daily_digest', 0, 60000);
   const digest = at >= 0 ? log.events[at] : null;
   figures.dailyDigestMs = Date.now() - digestStart;
+  // From the game's start (its files loaded) to the digest's line.
+  figures.dailyDigestGameMs = await page.evaluate(() => {
+    const s = Module.runchaseStats;
+    return s.firstEventMs.daily_digest == null ? null : Math.round(s.firstEventMs.daily_digest - s.mainStartMs);
+  });
   check(digest && digest.first === '2027-01-01' && digest.dates === 20000 && digest.digest === 'c4f4d46160ec615a',
     `the daily chases of 20,000 dates from 2027-01-01 are the desktop's (digest ${digest && digest.digest}, ` +
-    `${figures.dailyDigestMs} ms with the page's load)`);
+    `${figures.dailyDigestGameMs} ms from the game's start, ${figures.dailyDigestMs} ms with the page's load)`);
   await page.close();
 } finally {
   await browser.close();
