@@ -198,6 +198,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a date YYYY-MM-DD from 1970 to 9999";
             },
             "DATE"));
+    app.add_option("--daily-digest", c.dailyDigest,
+                   "For tests: print a daily_digest event with the fingerprint of the daily chases of this many dates "
+                   "from the --daily date (1 to 100000), then exit")
+        ->needs("--daily")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                if (!v.empty() && v.size() <= 6 && v.find_first_not_of("0123456789") == std::string::npos &&
+                    std::stoi(v) >= 1 && std::stoi(v) <= 100000)
+                    return {};
+                return "\"" + v + "\" is not a whole number of dates from 1 to 100000";
+            },
+            "N"));
     app.add_option("--bot-style", c.botStyle,
                    "With --autoplay: how the bot bats, mixed (its own choice, the default), lofted, grounded, "
                    "lofted-pull (always the lofted pull) or defensive")
@@ -240,6 +252,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         };
         if (!c.tournament.empty() && c.scene == "Game")
             throw CLI::ValidationError("--tournament", "a season is played through the menus, not with --scene Game");
+        if (c.dailyDigest > 0 && UtcDate::Parse(c.daily).value_or(UtcDate::kLastDay) + c.dailyDigest - 1 > UtcDate::kLastDay)
+            throw CLI::ValidationError("--daily-digest", "the dates run past 9999-12-31");
         if (c.teams.size() == 2 && national(c.teams[0]) != national(c.teams[1]))
             throw CLI::ValidationError("--teams", "a national and a franchise team cannot meet: give two national or two franchise teams");
     } catch (const CLI::CallForHelp& e) {

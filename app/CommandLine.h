@@ -30,6 +30,8 @@ struct CommandLine {
     std::vector<std::string> powerups;
     // The daily chase of this date (YYYY-MM-DD) stands for today's; "" for the clock's date.
     std::string daily;
+    // Print the fingerprint of the daily chases of this many dates from `daily` and exit (0: play).
+    int dailyDigest = 0;
     // How the bot bats: "mixed" (its own choice ball by ball), "lofted", "grounded" or
     // "lofted-pull" (always the lofted pull) or "defensive", and its swipe length as a share of
     // full power (0: a little over full power).

@@ -78,6 +78,22 @@ bool SetUpGame(engine::Game& game, const CommandLine& cl) {
         std::fprintf(stderr, "runchase: %s\n", e.what());
         return false;
     }
+    if (cl.dailyDigest > 0) {
+        // The generator's fingerprint for the tests, in place of a game: one line, then the run ends.
+        const int first = UtcDate::Parse(cl.daily).value_or(UtcDate::kFirstDay);
+        char hex[19];
+        std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)DailyChase::Digest(first, cl.dailyDigest));
+        // As text: a browser's numbers keep only 53 bits.
+        const nlohmann::json fields = {{"first", UtcDate::Format(first)}, {"dates", cl.dailyDigest}, {"digest", hex}};
+        game.events().Emit("daily_digest", fields);
+        if (game.events().Path() != "-") {
+            nlohmann::json line = {{"event", "daily_digest"}};
+            line.update(fields);
+            std::printf("%s\n", line.dump().c_str());
+        }
+        game.RequestQuit();
+        return true;
+    }
     QuickMatch* match = QuickMatch::GetInstance();
     if (cl.teams.size() == 2) {
         match->userTeam = TeamByShortName(cl.teams[0]);

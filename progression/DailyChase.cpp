@@ -35,6 +35,25 @@ ChallengeDataBundle DailyChase::MakeChase(int day) {
     return ChallengeManager::CreateNewChallenge(random, WIN_SHARE, COMPLETION, t1, t2, MATCH_TYPE::QUICK_CHALLENGE, t1);
 }
 
+uint64_t DailyChase::Digest(int firstDay, int count) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto add = [&h](int32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= uint8_t(uint32_t(v) >> (8 * i));
+            h *= 0x100000001b3ull;
+        }
+    };
+    const int last = std::min(kLast, firstDay + std::max(count, 0) - 1);
+    for (int day = std::max(firstDay, UtcDate::kFirstDay); day <= last; ++day) {
+        const ChallengeDataBundle c = MakeChase(day);
+        for (int32_t v : {c.ballToFace, c.runsToMake, c.currentBall, c.currentRun, c.currentWicket, int32_t(c.battingTeamId),
+                          int32_t(c.bowlingTeamId), int32_t(c.isTournament), int32_t(c.isFirstInnings), c.oppRun, c.oppBall,
+                          c.oppWicket, int32_t(c.isComplete), int32_t(c.challengeID)})
+            add(v);
+    }
+    return h;
+}
+
 std::string DailyChase::ResultText(const DailyResult& r) {
     const std::string chase = std::to_string(r.target) + " from " + std::to_string(r.targetBalls);
     const std::string head = r.won ? "chased " + chase + " in " + Plural(r.balls, "ball", "balls")

@@ -39,6 +39,10 @@ public:
     // then the generator, every draw from one source seeded by the day alone.
     static ChallengeDataBundle MakeChase(int day);
     static uint64_t ChaseSeed(int day);
+    // A fingerprint of the chases of `count` dates from `firstDay` (both within the calendar's
+    // range): FNV-1a 64 over every field of each chase in a fixed order, for comparing the
+    // generator between builds (the desktop's and the browser's must agree).
+    static uint64_t Digest(int firstDay, int count);
     // The seed of the match's own random source on `day`: the same deliveries for the same swipes.
     static uint64_t MatchSeed(int day);
     // "Run Chase daily 2027-01-04 — chased 42 from 30 in 26 balls, 3 sixes, 2 down. Streak 5".

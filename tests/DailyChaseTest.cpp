@@ -139,6 +139,13 @@ TEST(DailyChase, TheSameDateGivesTheSameChaseEverywhere) {
     EXPECT_EQ(game.random().NextU64(), before);
 }
 
+TEST(DailyChase, TheChasesOfTwentyThousandDatesGiveTheFixedDigest) {
+    // The browser build prints the digest of the same dates (--daily-digest) and compares it with
+    // the same constant: any difference of the float arithmetic between the builds shows here.
+    engine::Game game;
+    EXPECT_EQ(DailyChase::Digest(*UtcDate::Parse("2027-01-01"), 20000), 0xc4f4d46160ec615aull);
+}
+
 TEST(DailyChase, TeamsAreTwoDifferentSidesOfOneLeagueAndTheChaseChangesFromDayToDay) {
     engine::Game game;
     int changes = 0;

@@ -171,7 +171,8 @@ TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
                            "--autoplay --daily 2027-01-04 --tournament KKR", "--input-offset-ms 201",
                            "--input-offset-ms -5", "--input-offset-ms 1.5", "--bot-style lofted",
                            "--autoplay --bot-style sideways", "--autoplay --bot-power 0", "--autoplay --bot-power 1.5",
-                           "--bot-power 0.5", "--events ''", "--screenshot ''", "--scene ''"};
+                           "--bot-power 0.5", "--daily-digest 5", "--daily 2027-01-01 --daily-digest 0",
+                           "--daily 9999-12-30 --daily-digest 3", "--events ''", "--screenshot ''", "--scene ''"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -576,6 +577,20 @@ TEST_F(EndToEndTest, ADateGivesTheSameDailyChaseWhateverTheSeed) {
     EXPECT_EQ(chases[0]["bowlingTeamId"], "KKR");
     EXPECT_EQ(chases[0]["runsToMake"], 69);
     EXPECT_EQ(chases[0]["ballToFace"], 36);
+}
+
+TEST_F(EndToEndTest, TheDailyDigestIsPrintedInPlaceOfAGame) {
+    const std::string events = Path("digest.events");
+    RunResult r = RunGame("--headless --scene Game --daily 2027-01-01 --daily-digest 20000 --events " + events +
+                          " --data-dir " + Path("data"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<nlohmann::json> log = Events(events);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0]["event"], "daily_digest");
+    EXPECT_EQ(log[0]["first"], "2027-01-01");
+    EXPECT_EQ(log[0]["dates"], 20000);
+    EXPECT_EQ(log[0]["digest"], "c4f4d46160ec615a");  // DailyChase.TheChasesOfTwentyThousandDatesGiveTheFixedDigest
+    for (const auto& e : log) EXPECT_TRUE(e["event"] == "daily_digest" || e["event"] == "game_end") << e.dump();
 }
 
 TEST_F(EndToEndTest, TheBotPlaysTheDailyChaseTwiceAndOnlyTheFirstCounts) {

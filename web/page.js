@@ -15,8 +15,10 @@
   const VALUES = new Set(['seed', 'scene', 'matches', 'teams']);
   const BOT_VALUES = new Set(['tournament', 'skill', 'powerups']);
   // The daily chase of another date is played only straight into a match (scene=Game), where
-  // nothing is booked: a link never books a day's result.
+  // nothing is booked: a link never books a day's result. So is the tests' fingerprint of the daily
+  // chases (daily-digest, a count of dates from that date).
   const inMatch = params.get('scene') === 'Game';
+  const MATCH_VALUES = new Set(['daily', 'daily-digest']);
   const PAGE_OWN = new Set(['speed']);  // game frames per browser frame, for tests and demos
   const switchOn = (value) => value === '' || value === '1' || value === 'true';
   const autoplay = params.has('autoplay') && switchOn(params.get('autoplay'));
@@ -29,7 +31,7 @@
       if (PAGE_OWN.has(key)) continue;
       if (SWITCHES.has(key)) {
         if (switchOn(value)) args.push('--' + key);
-      } else if (VALUES.has(key) || (autoplay && BOT_VALUES.has(key)) || (key === 'daily' && inMatch) ||
+      } else if (VALUES.has(key) || (autoplay && BOT_VALUES.has(key)) || (MATCH_VALUES.has(key) && inMatch) ||
                  key === 'replay') {
         // replay: the game takes only a plain file name beside the page (fetched below) and refuses
         // anything else, so a path never reaches a file.
@@ -37,7 +39,7 @@
       } else {
         console.warn('runchase: the page leaves out the parameter "' + key + '"' +
           (BOT_VALUES.has(key) ? ' (a flag of the bot: it needs autoplay=1)' : '') +
-          (key === 'daily' ? ' (another date\'s daily chase is played only with scene=Game)' : ''));
+          (MATCH_VALUES.has(key) ? ' (another date\'s daily chase is played only with scene=Game)' : ''));
       }
     }
     return args;

@@ -5,8 +5,8 @@
 // save, checks the game's events in the console, takes screenshots that must not be blank, reloads
 // and checks that the save of the match played by touches came back from IndexedDB, plays a ball
 // with the server gone (the service worker's copy), and measures the frame interval at a phone's
-// density, at 1920x1080 and under CPU throttling, and checks that a few dates' daily chases are the
-// desktop's. Prints the page's figures.
+// density, at 1920x1080 and under CPU throttling, and checks that a few dates' daily chases, and the
+// digest of 20,000 dates' chases, are the desktop's. Prints the page's figures.
 //
 //   node tests/web/browser-test.mjs [build/web] [folder for screenshots]
 // CHROMIUM sets the browser (default: chromium on PATH).
@@ -615,6 +615,21 @@ try {
     const same = got && got.date === date && Object.entries(want).every(([k, v]) => got.chase[k] === v);
     check(same, `the daily chase of ${date} is the desktop's` + (same || !got ? '' : ': ' + JSON.stringify(got.chase)));
   }
+  // The generator gives the desktop's chases over 20,000 dates (the same digest as its unit test).
+  log = listen(page);
+  const digestStart = Date.now();
+  await page.goto(base + '?scene=Game&daily=2027-01-01&daily-digest=20000');
+  const at = await waitForEvent(page, log, 'daily_digest', 0, 60000);
+  const digest = at >= 0 ? log.events[at] : null;
+  figures.dailyDigestMs = Date.now() - digestStart;
+  // From the game's start (its files loaded) to the digest's line.
+  figures.dailyDigestGameMs = await page.evaluate(() => {
+    const s = Module.runchaseStats;
+    return s.firstEventMs.daily_digest == null ? null : Math.round(s.firstEventMs.daily_digest - s.mainStartMs);
+  });
+  check(digest && digest.first === '2027-01-01' && digest.dates === 20000 && digest.digest === 'c4f4d46160ec615a',
+    `the daily chases of 20,000 dates from 2027-01-01 are the desktop's (digest ${digest && digest.digest}, ` +
+    `${figures.dailyDigestGameMs} ms from the game's start, ${figures.dailyDigestMs} ms with the page's load)`);
 
   // 5. A replay file recorded on the desktop plays in the page with the desktop's events (the match's
   // lines, without the bot's own). web-test.sh records one when a desktop build is at hand.
