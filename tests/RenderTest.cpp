@@ -271,7 +271,7 @@ TEST_F(RenderTest, FillAmountDrawsTheLeftPart) {
 TEST_F(RenderTest, KitMaterialTintsTheMaskOverTheAuthoredBase) {
     Open(540, 960);
     engine::Picture base = Solid("shirt", {100, 100}, kGrey);
-    base.kitMask = "shirt_kit";
+    base.tintMask = "shirt_kit";
     Sprites().Register(base);
     // The kit covers the middle square; its trim is a stripe along the top of that square.
     Sprites().Register(Painted("shirt_kit", {100, 100}, [](float u, float v) {
@@ -309,7 +309,7 @@ TEST_F(RenderTest, KitMaterialTintsTheMaskOverTheAuthoredBase) {
 struct KitFigure {
     explicit KitFigure(engine::SpriteRegistry& sprites, Vec2 maskSize = {100, 100}) {
         engine::Picture base = Solid("figure", {100, 100}, kGrey);
-        base.kitMask = "figure_kit";
+        base.tintMask = "figure_kit";
         sprites.Register(base);
         sprites.Register(Painted("figure_kit", maskSize, [](float u, float) { return u < 0.5f ? kWhite : Color::Clear(); }));
         sprites.Register(Painted("figure_kit_trim", maskSize, [](float u, float v) {

@@ -429,12 +429,12 @@ SDL_Texture* PictureTextures::UseHeld(const Key& key, const Held& held) {
     return o->second.texture;
 }
 
-uint64_t PictureTextures::ColoursOf(const Kit& kit) {
-    return (uint64_t(kit.rgb & 0xffffff) << 32) | (kit.trim ? kit.trimArgb : 0);
+uint64_t PictureTextures::ColoursOf(const Tint& tint) {
+    return (uint64_t(tint.rgb & 0xffffff) << 32) | (tint.trim ? tint.trimArgb : 0);
 }
 
-bool PictureTextures::Holds(const Picture& picture, const Kit* kit, bool mirrored) const {
-    const Variant v{&picture, kit ? kit->mask : nullptr, kit ? kit->trim : nullptr, kit ? ColoursOf(*kit) : 0, mirrored};
+bool PictureTextures::Holds(const Picture& picture, const Tint* tint, bool mirrored) const {
+    const Variant v{&picture, tint ? tint->mask : nullptr, tint ? tint->trim : nullptr, tint ? ColoursOf(*tint) : 0, mirrored};
     return held_.count(v) != 0;
 }
 
@@ -933,13 +933,13 @@ SDL_Texture* PictureTextures::Get(const Picture& picture, float pixelsPerUnit, b
     return Resolve(Key{&picture, nullptr, nullptr, 0, 0, -1, mirrored}, pixelsPerUnit);
 }
 
-bool PictureTextures::CanFlatten(const Picture& base, const Kit& kit) {
-    return kit.mask && kit.mask->size == base.size && (!kit.trim || kit.trim->size == base.size);
+bool PictureTextures::CanFlatten(const Picture& base, const Tint& tint) {
+    return tint.mask && tint.mask->size == base.size && (!tint.trim || tint.trim->size == base.size);
 }
 
-SDL_Texture* PictureTextures::GetKit(const Picture& base, const Kit& kit, float pixelsPerUnit, bool mirrored) {
-    if (!CanFlatten(base, kit)) return nullptr;
-    return Resolve(Key{&base, kit.mask, kit.trim, ColoursOf(kit), 0, -1, mirrored}, pixelsPerUnit);
+SDL_Texture* PictureTextures::GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored) {
+    if (!CanFlatten(base, tint)) return nullptr;
+    return Resolve(Key{&base, tint.mask, tint.trim, ColoursOf(tint), 0, -1, mirrored}, pixelsPerUnit);
 }
 
 PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int width) const {
@@ -1046,7 +1046,7 @@ std::shared_ptr<PictureTextures::Raster> PictureTextures::Plan(const Key& key) c
         r->draw = picture.draw;
     }
     if (key.mask) {
-        r->kit = true;
+        r->tint = true;
         r->mask = key.mask->draw;
         if (key.trim) r->trim = key.trim->draw;
         r->rgb = uint32_t(key.colours >> 32);
@@ -1063,7 +1063,7 @@ void PictureTextures::Rasterise(Raster& r) {
     std::vector<uint32_t> px(n, 0u);
     if (r.tile) r.drawTile(reinterpret_cast<uint8_t*>(px.data()), w, h, w * 4, r.scale, r.offsetX, r.offsetY);
     else r.draw(reinterpret_cast<uint8_t*>(px.data()), w, h, w * 4, r.scale);
-    if (r.kit) {
+    if (r.tint) {
         // The layers are premultiplied; each goes over what is there in its colour.
         std::vector<uint32_t> layer;
         auto over = [&](const PictureDrawer& draw, uint32_t argb) {

@@ -63,19 +63,19 @@ public:
     // the right one waits in the queue.
     SDL_Texture* Get(const Picture& picture, float pixelsPerUnit, bool mirrored = false);
 
-    // How a kit-coloured picture looks: its kit mask tinted `rgb` (0xRRGGBB) over the base as
+    // How a picture with a tint mask looks: the mask tinted `rgb` (0xRRGGBB) over the base as
     // authored, and the mask's trim (when not nullptr) tinted `trimArgb` (0xAARRGGBB) over that.
-    struct Kit {
+    struct Tint {
         const Picture* mask = nullptr;
         const Picture* trim = nullptr;
         uint32_t rgb = 0xffffff;
         uint32_t trimArgb = 0xffffffff;
     };
     // True when the mask and trim are the base's size, so the three can be flattened into one texture.
-    static bool CanFlatten(const Picture& base, const Kit& kit);
-    // The base with its kit flattened into one texture (one quad a figure instead of three), cached
+    static bool CanFlatten(const Picture& base, const Tint& tint);
+    // The base with its tint flattened into one texture (one quad a figure instead of three), cached
     // per picture, bucket, colours and mirroring. nullptr if it cannot be made.
-    SDL_Texture* GetKit(const Picture& base, const Kit& kit, float pixelsPerUnit, bool mirrored = false);
+    SDL_Texture* GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored = false);
 
     // How a picture shown at a density is split into tiles; `tiled` is false for one kept whole.
     struct Tiling {
@@ -141,8 +141,8 @@ public:
 
     void Clear();
     size_t Count() const { return textures_.size(); }
-    // True when `picture` (with `kit` when not nullptr) is held at any size.
-    bool Holds(const Picture& picture, const Kit* kit, bool mirrored) const;
+    // True when `picture` (with `tint` when not nullptr) is held at any size.
+    bool Holds(const Picture& picture, const Tint* tint, bool mirrored) const;
     // True when `picture` is held made at the size it shows at `pixelsPerUnit` (copied pixel for
     // pixel, not resized).
     bool HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored = false) const;
@@ -270,7 +270,7 @@ private:
         const Picture* picture;
         const Picture* mask;  // nullptr: the picture alone
         const Picture* trim;
-        uint64_t colours;     // kit rgb << 32 | trim argb
+        uint64_t colours;     // tint rgb << 32 | trim argb
         int bucket;
         int tile;             // -1: the whole picture, else row * columns + column
         bool mirrored;
@@ -294,7 +294,7 @@ private:
         PictureDrawer draw, mask, trim;
         PictureTileDrawer drawTile;
         uint32_t rgb = 0xffffff, trimArgb = 0xffffffff;
-        bool kit = false, tile = false, mirrored = false, straight = false;
+        bool tint = false, tile = false, mirrored = false, straight = false;
         int w = 0, h = 0, offsetX = 0, offsetY = 0;
         float scale = 1;
         // Made: the box round the visible pixels (cropW x cropH from cropX, cropY of w x h).
@@ -329,7 +329,7 @@ private:
         bool stalls = false;  // a frame in play waited for it: nothing stands in while it is made
         std::shared_ptr<Raster> raster;  // being rasterised by a worker
     };
-    // One picture as one variant (kit colours, mirroring) across buckets: which buckets it has whole.
+    // One picture as one variant (tint colours, mirroring) across buckets: which buckets it has whole.
     struct Variant {
         const Picture* picture;
         const Picture* mask;
@@ -351,8 +351,8 @@ private:
     // once it has held, until then the nearest it has.
     SDL_Texture* Resolve(Key key, float pixelsPerUnit);
     static float ScaleOf(const Key& key);
-    // A kit's colours as a key holds them: rgb << 32 | trim argb.
-    static uint64_t ColoursOf(const Kit& kit);
+    // A tint's colours as a key holds them: rgb << 32 | trim argb.
+    static uint64_t ColoursOf(const Tint& tint);
     // The sizes a variant is held at.
     struct Held {
         int bucket;

@@ -822,24 +822,24 @@ void SdlRenderer::DrawImage(const Image& image, const Placement& at, const Node*
 void SdlRenderer::DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha) {
     const Picture* picture = image.GetPicture();
     const Material* material = image.material.get();
-    if (!material || !material->kit) {
+    if (!material || !material->tinted) {
         DrawPicture(*picture, nullptr, at, size, fill, image.color, alpha);
         return;
     }
-    // Kit: the base as authored, the kit mask in the image's colour over it, then the trim.
-    const Picture* mask = picture->kitMask.empty() ? nullptr : registry_->Find(picture->kitMask);
+    // Tint: the base as authored, the tint mask in the image's colour over it, then the trim.
+    const Picture* mask = picture->tintMask.empty() ? nullptr : registry_->Find(picture->tintMask);
     if (!mask) {
         DrawPicture(*picture, nullptr, at, size, fill, Color::White(), alpha);
         return;
     }
     const Picture* trim = material->hasTrim ? TrimOf(*mask) : nullptr;
-    PictureTextures::Kit kit;
-    kit.mask = mask;
-    kit.trim = trim;
-    kit.rgb = Rgb(image.color);
-    kit.trimArgb = (uint32_t(Byte(material->trim.a)) << 24) | Rgb(material->trim);
-    if (PictureTextures::CanFlatten(*picture, kit)) {
-        DrawPicture(*picture, &kit, at, size, fill, Color::White(), alpha);
+    PictureTextures::Tint tint;
+    tint.mask = mask;
+    tint.trim = trim;
+    tint.rgb = Rgb(image.color);
+    tint.trimArgb = (uint32_t(Byte(material->trim.a)) << 24) | Rgb(material->trim);
+    if (PictureTextures::CanFlatten(*picture, tint)) {
+        DrawPicture(*picture, &tint, at, size, fill, Color::White(), alpha);
         return;
     }
     DrawPicture(*picture, nullptr, at, size, fill, Color::White(), alpha);
@@ -847,7 +847,7 @@ void SdlRenderer::DrawImagePictures(const Image& image, const Placement& at, Vec
     if (trim) DrawPicture(*trim, nullptr, at, size, fill, material->trim, alpha * Clamp(material->trim.a, 0, 1));
 }
 
-void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size,
+void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size,
                               float fill, const Color& tint, float alpha) {
     if (picture.size.x <= 0 || picture.size.y <= 0) return;
     // Pixels per picture unit along each side, as shown.
@@ -871,7 +871,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
     const SDL_Color color{Byte(tint.r * k), Byte(tint.g * k), Byte(tint.b * k), Byte(alpha)};
     // A picture too large to keep whole at this density goes in tiles, when it is shown upright.
     const bool upright = place.ex.y == 0 && place.ey.x == 0 && place.ex.x > 0 && place.ey.y < 0;
-    if (!kit && fill >= 1 && upright && !mirrored && picture.drawTile && !ahead_) {
+    if (!masked && fill >= 1 && upright && !mirrored && picture.drawTile && !ahead_) {
         const PictureTextures::Tiling tiling = pictures_->TilingOf(picture, density);
         if (tiling.tiled) {
             DrawTiles(picture, tiling, place, x0, y0, x1, y0 + size.y, color);
@@ -888,7 +888,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
         const auto usable = [&](const Node* owner, uint64_t since) -> const Substitute* {
             auto it = lastFrames_.find(owner);
             if (it == lastFrames_.end() || it->second.several || it->second.picture == &picture || it->second.frame < since ||
-                !pictures_->Holds(*it->second.picture, it->second.hasKit ? &it->second.kit : nullptr, mirrored))
+                !pictures_->Holds(*it->second.picture, it->second.hasTint ? &it->second.tint : nullptr, mirrored))
                 return nullptr;
             return &it->second;
         };
@@ -901,7 +901,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
         }
     }
     pictures_->SetSubstitutable(substitute != nullptr);
-    SDL_Texture* tex = kit ? pictures_->GetKit(picture, *kit, density, mirrored) : pictures_->Get(picture, density, mirrored);
+    SDL_Texture* tex = masked ? pictures_->GetTinted(picture, *masked, density, mirrored) : pictures_->Get(picture, density, mirrored);
     const bool substituted = pictures_->Substituted();
     pictures_->SetSubstitutable(false);
     if (!tex && substitute && substituted) {
@@ -910,19 +910,19 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit
         const Vec2 scaled{s.picture->size.x * size.x / picture.size.x, s.picture->size.y * size.y / picture.size.y};
         const Node* flipBook = flipBook_;
         flipBook_ = nullptr;
-        DrawPicture(*s.picture, s.hasKit ? &s.kit : nullptr, at, scaled, fill, tint, alpha);
+        DrawPicture(*s.picture, s.hasTint ? &s.tint : nullptr, at, scaled, fill, tint, alpha);
         flipBook_ = flipBook;
         // Shown in this frame: it stands in again in the next one if need be.
-        RememberShown(s.picture, s.hasKit ? &s.kit : nullptr);
+        RememberShown(s.picture, s.hasTint ? &s.tint : nullptr);
         return;
     }
     if (!tex) return;
-    if (flipBook_) RememberShown(&picture, kit);
+    if (flipBook_) RememberShown(&picture, masked);
     DrawQuad(tex, place, x0, y0, x1, y0 + size.y, u0, u1, color);
 }
 
-void SdlRenderer::RememberShown(const Picture* picture, const PictureTextures::Kit* kit) {
-    Substitute shown{picture, kit ? *kit : PictureTextures::Kit{}, kit != nullptr, framesDrawn_};
+void SdlRenderer::RememberShown(const Picture* picture, const PictureTextures::Tint* tint) {
+    Substitute shown{picture, tint ? *tint : PictureTextures::Tint{}, tint != nullptr, framesDrawn_};
     lastFrames_[flipBook_] = shown;
     if (const Node* figure = flipBook_->Parent()) {
         // Also as the figure's, unless it shows two flip-books at once.

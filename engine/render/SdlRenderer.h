@@ -107,8 +107,8 @@ private:
     void DrawNode(Node* node, Press press, const Node* flipBook = nullptr);
     void DrawImage(const Image& image, const Placement& at, const Node* flipBook);
     void DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha);
-    // `kit`: the picture's kit flattened over it (nullptr: the picture alone).
-    void DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size, float fill,
+    // `masked`: the picture's tint mask flattened over it (nullptr: the picture alone).
+    void DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size, float fill,
                      const Color& tint, float alpha);
     void DrawText(const Text& text, const Placement& at);
     // The pixel size each label was last shown at, and when that last changed.
@@ -262,8 +262,8 @@ private:
     // any of them showed, which stands in when the figure takes up another flip-book.
     struct Substitute {
         const Picture* picture = nullptr;
-        PictureTextures::Kit kit;
-        bool hasKit = false;
+        PictureTextures::Tint tint;
+        bool hasTint = false;
         uint64_t frame = 0;  // when it was shown
         const Node* from = nullptr;  // as a figure's: the flip-book that showed it
         bool several = false;        // as a figure's: it showed more than one flip-book in that frame
@@ -272,7 +272,7 @@ private:
     std::unordered_map<const Node*, Substitute> lastFrames_;
     const Node* flipBook_ = nullptr;  // the flip-book of the image being drawn, if it has a stand-in
     // Notes what flipBook_ shows in this frame.
-    void RememberShown(const Picture* picture, const PictureTextures::Kit* kit);
+    void RememberShown(const Picture* picture, const PictureTextures::Tint* tint);
     SdlInput input_;
 };
 
