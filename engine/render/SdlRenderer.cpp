@@ -13,8 +13,8 @@
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
-#include "engine/render/BandThreads.h"
-#include "engine/render/Blend.h"
+#include "engine/render/software/BandThreads.h"
+#include "engine/render/software/Blend.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/sched/FramePacer.h"

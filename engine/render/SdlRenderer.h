@@ -12,7 +12,7 @@
 
 #include "engine/input/SdlInput.h"
 #include "engine/render/PictureTextures.h"
-#include "engine/render/Presenter.h"
+#include "engine/render/software/Presenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextTextures.h"
 
