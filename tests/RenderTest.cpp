@@ -552,7 +552,7 @@ TEST_F(RenderTest, ResizedTexelsGoOnceUndrawnByTimeAndBeyondTheirShare) {
     ASSERT_NE(sdl, nullptr);
     engine::PictureTextures& pictures = *sdl->Pictures();
     pictures.SetBudget(size_t(8) << 20);
-    const size_t share = size_t(double(pictures.Budget()) * engine::PictureTextures::kResizedShare);
+    const size_t share = size_t(double(pictures.Budget()) * engine::RenderTuning::kResizedShare);
     // Twenty faded pictures, each copied through texels of its own: more than their share, all
     // kept while they show.
     const std::vector<Node*> shown = FadedSigns("sign", 100, {-210, -360}, {140, 180});
@@ -566,7 +566,7 @@ TEST_F(RenderTest, ResizedTexelsGoOnceUndrawnByTimeAndBeyondTheirShare) {
     EXPECT_LE(pictures.ResizedBytes(), share);
     EXPECT_GT(pictures.ResizedCount(), 0u);
     // And none once half a second has passed undrawn, in however few frames.
-    for (double t = 0; t < engine::PictureTextures::kKeepSeconds + 0.1; t += 0.05) game.Step(0.05);
+    for (double t = 0; t < engine::RenderTuning::kKeepSeconds + 0.1; t += 0.05) game.Step(0.05);
     Draw();
     Draw();
     EXPECT_EQ(pictures.ResizedCount(), 0u);
@@ -657,7 +657,7 @@ TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
         t->text = std::to_string(i);
         Draw();
     }
-    EXPECT_LE(sdl->TextTextureCount(), engine::TextTextures::kCapacity);
+    EXPECT_LE(sdl->TextTextureCount(), engine::RenderTuning::kTextsKept);
     EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);  // "299" still draws
     // At a new size and outline every frame: the fonts kept for them stay bounded too.
     for (int i = 0; i < 60; ++i) {
@@ -665,7 +665,7 @@ TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
         t->outline = float(i % 3);
         Draw();
     }
-    EXPECT_LE(sdl->TextFontCount(), engine::TextTextures::kSizedFonts);
+    EXPECT_LE(sdl->TextFontCount(), engine::RenderTuning::kSizedFonts);
     EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);
     t->fontSize = 30;
     t->outline = 0;
@@ -705,7 +705,7 @@ TEST_F(RenderTest, APulsingLabelIsDrawnFromTheSizeItHasUntilItsSizeHolds) {
     EXPECT_EQ(sdl->TextTextureCount(), 1u);
     EXPECT_NEAR(inkedWidth(), before * 1.2f, 8) << "drawn at its size, resized";
     // Once its size holds, rendered at it.
-    for (double held = 0; held < engine::PictureTextures::kResizingSeconds + 0.05; held += 0.05) {
+    for (double held = 0; held < engine::RenderTuning::kResizingSeconds + 0.05; held += 0.05) {
         game.Step(0.05);
         Draw();
     }
@@ -1449,7 +1449,7 @@ TEST_F(RenderTest, ResizesInFlightKeepToTheirShare) {
     if (!window) GTEST_SKIP() << "no video device";
     engine::PictureTextures& pictures = *Sdl(*renderer).Pictures();
     pictures.SetBudget(size_t(8) << 20);
-    const size_t share = size_t(double(pictures.Budget()) * engine::PictureTextures::kResizingShare);
+    const size_t share = size_t(double(pictures.Budget()) * engine::RenderTuning::kResizingShare);
     // Twenty faded signs made at their size, then all shown a little larger at once (a zoom come to
     // rest): each wants its texels resized smoothly by the workers.
     const std::vector<Node*> signs = FadedSigns("wide_sign", 240, {-180, -380}, {120, 190});

@@ -41,7 +41,7 @@ void Unpremultiply(uint32_t* px, size_t count) {
 PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software_) resized_.reserve(kMaxResized);
+    if (software_) resized_.reserve(RenderTuning::kMaxResized);
     // Whether this renderer blends premultiplied pixels decides how pictures are rasterised, on
     // whichever thread: found out once, on a texture of one pixel.
     if (renderer) {
@@ -90,7 +90,7 @@ void PictureTextures::NextFrame(double now) {
     size_t bytes = 0;
     for (size_t i = 0; i < resized_.size();) {
         const ResizedPixels& r = resized_[i];
-        if (r.drawn + kKeepFrames < frame_ || (r.drawn + 1 < frame_ && now_ - r.drawnAt > kKeepSeconds)) {
+        if (r.drawn + RenderTuning::kKeepFrames < frame_ || (r.drawn + 1 < frame_ && now_ - r.drawnAt > RenderTuning::kKeepSeconds)) {
             Free(resized_[i]);
             resized_[i] = resized_.back();
             resized_.pop_back();
@@ -101,7 +101,7 @@ void PictureTextures::NextFrame(double now) {
     }
     // Within their share of the budget, but for those the last frame drew (drawn again now, most
     // likely): a pop-up shrinking into place leaves one at every size it passed.
-    const size_t share = size_t(double(budget_) * kResizedShare);
+    const size_t share = size_t(double(budget_) * RenderTuning::kResizedShare);
     while (bytes > share) {
         ResizedPixels* oldest = nullptr;
         for (ResizedPixels& r : resized_)
@@ -147,7 +147,7 @@ void PictureTextures::Clear() {
 
 void PictureTextures::SetOwnPixels(bool own) {
     ownPixels_ = software_ && own;
-    if (!budgetFixed_) budget_ = ownPixels_ ? kOwnPixelsBudget : kDefaultBudget;
+    if (!budgetFixed_) budget_ = ownPixels_ ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget;
 }
 
 void PictureTextures::SetBudget(size_t bytes) {
@@ -159,7 +159,7 @@ void PictureTextures::SetBudget(size_t bytes) {
 void PictureTextures::SetOutputPixels(size_t pixels) {
     outputPixels_ = pixels;
     // About eight screens' worth of pixels at the output's density, and never less than the default.
-    const size_t budget = std::max(ownPixels_ ? kOwnPixelsBudget : kDefaultBudget, pixels * 4 * 8);
+    const size_t budget = std::max(ownPixels_ ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget, pixels * 4 * RenderTuning::kBudgetScreens);
     if (budgetFixed_ || budget == budget_) return;
     budget_ = budget;
     Trim();
@@ -177,7 +177,7 @@ void PictureTextures::PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t al
 }
 
 SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation) {
-    if (!software_ || !texture || w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) return nullptr;
+    if (!software_ || !texture || w <= 0 || h <= 0 || w > RenderTuning::kMaxTextureSize || h > RenderTuning::kMaxTextureSize) return nullptr;
     auto* source = static_cast<SDL_Surface*>(SDL_GetTextureUserData(texture));
     if (!source) return nullptr;
     ResizedPixels* best = nullptr;
@@ -206,7 +206,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
         // one while there is room, or the longest undrawn one.
         for (ResizedPixels& r : resized_)
             if (r.drawn + 1 < frame_ && (!best || r.drawn < best->drawn)) best = &r;
-        if (!best && resized_.size() < kMaxResized) {
+        if (!best && resized_.size() < RenderTuning::kMaxResized) {
             resized_.emplace_back();
             best = &resized_.back();
         }
@@ -216,7 +216,7 @@ SDL_Texture* PictureTextures::Resized(SDL_Texture* texture, const SDL_Rect& from
         if (!best) return nullptr;
         Free(*best);
         // Room to spare, so the texture serves the next sizes of a picture that grows or shrinks.
-        const int cw = std::min((w + 63) / 64 * 64, kMaxTextureSize), ch = std::min((h + 63) / 64 * 64, kMaxTextureSize);
+        const int cw = std::min((w + 63) / 64 * 64, RenderTuning::kMaxTextureSize), ch = std::min((h + 63) / 64 * 64, RenderTuning::kMaxTextureSize);
         best->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
         if (best->texture) best->pixels = SoftwarePixels(best->texture, cw, ch);
         if (!best->pixels) {
@@ -265,7 +265,7 @@ SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect&
     pending = false;
     auto it = info_.find(texture);
     if (!workers_ || it == info_.end() || !it->second.pixels) return Resized(texture, from, w, h);
-    if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) return nullptr;
+    if (w <= 0 || h <= 0 || w > RenderTuning::kMaxTextureSize || h > RenderTuning::kMaxTextureSize) return nullptr;
     const auto same = [&](const auto& r) {
         return r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w && r.fromH == from.h &&
                r.w == w && r.h == h;
@@ -279,7 +279,7 @@ SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect&
     for (const ResizeJob& r : resizing_)
         if (same(r)) return nullptr;
     // A zoom coming to rest asks for every figure on the screen at once.
-    if (!resizing_.empty() && ResizingBytes() + size_t(w) * size_t(h) * 4 > size_t(double(budget_) * kResizingShare))
+    if (!resizing_.empty() && ResizingBytes() + size_t(w) * size_t(h) * 4 > size_t(double(budget_) * RenderTuning::kResizingShare))
         return nullptr;
     const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
     if (!source) return nullptr;
@@ -325,7 +325,7 @@ void PictureTextures::TakeResized() {
         // Kept in a slot of its own: the longest undrawn one goes when all are taken, never one
         // drawn in this frame (a queued copy still reads it).
         ResizedPixels* slot = nullptr;
-        if (resized_.size() < kMaxResized) slot = &resized_.emplace_back();
+        if (resized_.size() < RenderTuning::kMaxResized) slot = &resized_.emplace_back();
         else
             for (ResizedPixels& z : resized_)
                 if (z.drawn < frame_ && (!slot || z.drawn < slot->drawn)) slot = &z;
@@ -371,7 +371,7 @@ float PictureTextures::BucketScale(int bucket) { return std::exp(float(bucket) *
 namespace {
 // Pixels of a picture's raster at a scale, along one side.
 int RasterSide(float units, float scale, int cap) { return std::clamp(int(std::ceil(units * scale - 1e-3f)), 1, cap); }
-constexpr int kMaxTiledSide = 4 * PictureTextures::kMaxTextureSize;
+constexpr int kMaxTiledSide = 4 * RenderTuning::kMaxTextureSize;
 // The bucket of a raster made at the size it is shown at (Key::exact is its width then).
 constexpr int kExactBucket = kMaxBucket + 1;
 }  // namespace
@@ -386,10 +386,10 @@ const PictureTextures::Held* PictureTextures::BestHeld(const Key& key, float sca
     // The smallest that only has to shrink, or else the largest.
     const Held* best = nullptr;
     for (const Held& h : v->second) {
-        const bool fits = h.scale >= scale * 0.999f;
+        const bool fits = h.scale >= scale * RenderTuning::kFitsRatio;
         if (!best) best = &h;
-        else if (fits && (best->scale < scale * 0.999f || h.scale < best->scale)) best = &h;
-        else if (!fits && best->scale < scale * 0.999f && h.scale > best->scale) best = &h;
+        else if (fits && (best->scale < scale * RenderTuning::kFitsRatio || h.scale < best->scale)) best = &h;
+        else if (!fits && best->scale < scale * RenderTuning::kFitsRatio && h.scale > best->scale) best = &h;
     }
     return best;
 }
@@ -399,7 +399,7 @@ const PictureTextures::Held* PictureTextures::NearExact(const Key& exact) const 
     if (v == held_.end()) return nullptr;
     const Held* best = nullptr;
     for (const Held& h : v->second)
-        if (h.exact > 0 && std::abs(h.exact - exact.exact) * 100 <= exact.exact * kNearExactPercent &&
+        if (h.exact > 0 && std::abs(h.exact - exact.exact) * 100 <= exact.exact * RenderTuning::kNearExactPercent &&
             (!best || std::abs(h.exact - exact.exact) < std::abs(best->exact - exact.exact)))
             best = &h;
     return best;
@@ -416,7 +416,7 @@ bool PictureTextures::DrawnAt(SDL_Texture* texture, int w, int h) {
     if (i.drawnFrame + 1 >= frame_ && i.drawnFrame != 0 && (i.drawnW != w || i.drawnH != h)) i.resizedAt = now_;
     i.drawnW = w, i.drawnH = h, i.drawnFrame = frame_;
     // Until a raster at the new size could be there.
-    return now_ - i.resizedAt < kResizingSeconds;
+    return now_ - i.resizedAt < RenderTuning::kResizingSeconds;
 }
 
 SDL_Texture* PictureTextures::UseHeld(const Key& key, const Held& held) {
@@ -439,7 +439,7 @@ bool PictureTextures::Holds(const Picture& picture, const Tint* tint, bool mirro
 }
 
 bool PictureTextures::HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored) const {
-    const Key key{&picture, nullptr, nullptr, 0, kExactBucket, -1, mirrored, RasterSide(picture.size.x, pixelsPerUnit, kMaxTextureSize)};
+    const Key key{&picture, nullptr, nullptr, 0, kExactBucket, -1, mirrored, RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize)};
     auto it = textures_.find(key);
     return it != textures_.end() && it->second.texture;
 }
@@ -461,10 +461,10 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     key.bucket = Bucket(pixelsPerUnit, largest);
     // A raster the size it is shown at is copied pixel for pixel; one too large for a texture is
     // kept at the largest bucket that fits.
-    if (pixelsPerUnit <= 0 || largest * pixelsPerUnit > float(kMaxTextureSize)) return Find(key);
+    if (pixelsPerUnit <= 0 || largest * pixelsPerUnit > float(RenderTuning::kMaxTextureSize)) return Find(key);
     Key exact = key;
     exact.bucket = kExactBucket;
-    exact.exact = RasterSide(picture.size.x, pixelsPerUnit, kMaxTextureSize);
+    exact.exact = RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize);
     auto it = textures_.find(exact);
     if (it != textures_.end() && !it->second.queued) {
         Touch(it->second);
@@ -487,18 +487,18 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
         asked.width = exact.exact;
         asked.since = now_;
     }
-    const bool steady = now_ - asked.since >= kSteadySeconds;
+    const bool steady = now_ - asked.since >= RenderTuning::kSteadySeconds;
     if (steady) Queue(exact);
     // Until then another size serves, unless the nearest is much too small to look sharp: then a
     // bucket a little larger than needed, which serves the whole of a growth.
     const float scale = ScaleOf(exact);
     const Held* held = BestHeld(exact, scale);
     if (ahead_) {
-        if (!steady && (!held || held->scale * 1.42f < scale) && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
+        if (!steady && (!held || held->scale * RenderTuning::kTooSmallHeld < scale) && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
         return nullptr;
     }
     if (held) {
-        if (held->scale * 1.42f < scale && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
+        if (held->scale * RenderTuning::kTooSmallHeld < scale && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
         if (SDL_Texture* t = UseHeld(exact, *held)) return t;
     }
     // Not shown yet and on its way at another size (a pop-up that grows or shrinks as it appears):
@@ -513,10 +513,10 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
 }
 
 size_t PictureTextures::BytesAt(const Picture& picture, float scale) {
-    return size_t(RasterSide(picture.size.x, scale, kMaxTextureSize)) * size_t(RasterSide(picture.size.y, scale, kMaxTextureSize)) * 4;
+    return size_t(RasterSide(picture.size.x, scale, RenderTuning::kMaxTextureSize)) * size_t(RasterSide(picture.size.y, scale, RenderTuning::kMaxTextureSize)) * 4;
 }
 
-size_t PictureTextures::FirstRasterBytes() const { return std::max(kWaitedBytes, outputPixels_ * 2); }
+size_t PictureTextures::FirstRasterBytes() const { return std::max(RenderTuning::kWaitedBytes, outputPixels_ * 4 / RenderTuning::kFirstRasterScreenDivisor); }
 
 SDL_Texture* PictureTextures::Find(const Key& key) {
     auto it = textures_.find(key);
@@ -538,7 +538,7 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
     const float scale = ScaleOf(key);
     if (const Held* held = BestHeld(key, scale)) {
         // Not a larger one than a first raster would be (see Resolve) while the one held serves.
-        if ((held->scale < scale * 0.999f && BytesAt(*key.picture, scale) <= FirstRasterBytes()) || held->scale > scale * 2.01f)
+        if ((held->scale < scale * RenderTuning::kFitsRatio && BytesAt(*key.picture, scale) <= FirstRasterBytes()) || held->scale > scale * RenderTuning::kTooLargeHeld)
             Queue(key);
         if (SDL_Texture* t = UseHeld(key, *held)) return t;
     }
@@ -652,7 +652,7 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
                 if (drew) continue;
                 // Rasters larger than a wait's worth are not waited for at all: they come a few
                 // frames on either way.
-                if (UrgentBytes() > kWaitedBytes || !doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
+                if (UrgentBytes() > RenderTuning::kWaitedBytes || !doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
                     // Still at the front of the workers' queue; the frames until it is made show
                     // without it rather than wait again.
                     for (const Key& key : urgent_)
@@ -730,7 +730,7 @@ bool PictureTextures::DrawSmallUrgent() {
         if (it == textures_.end() || !it->second.raster) continue;
         const std::shared_ptr<Raster> raster = it->second.raster;
         // Claimed as a worker claims it: whoever starts first draws it.
-        if (RasterBytes(*raster) > kSmallRaster || raster->started.exchange(true)) continue;
+        if (RasterBytes(*raster) > RenderTuning::kSmallRaster || raster->started.exchange(true)) continue;
         if (!raster->cancelled) Rasterise(*raster);
         std::lock_guard<std::mutex> lock(doneMutex_);
         done_.push_back(key);
@@ -794,7 +794,7 @@ void PictureTextures::SetPreparing(bool preparing) {
     // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps, which
     // it keeps; it is given back to the system as a scene loads. Never in play: trimming holds each
     // heap's lock for milliseconds, and this thread's allocations wait for it.
-    if (preparing && !preparing_ && freedSinceTrim_ > kTrimAfterBytes) {
+    if (preparing && !preparing_ && freedSinceTrim_ > RenderTuning::kTrimAfterBytes) {
         freedSinceTrim_ = 0;
         malloc_trim(0);
     }
@@ -857,32 +857,31 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
     if (key.tile >= 0) tileBytes_ -= std::min(tileBytes_, e.bytes);
     freedSinceTrim_ += e.bytes;
     if (e.texture) {
-        if (gone_.size() >= kGoneRemembered) gone_.clear();
+        if (gone_.size() >= RenderTuning::kGoneRemembered) gone_.clear();
         gone_[key] = e.spells;
     }
     textures_.erase(it);
 }
 
 void PictureTextures::Touch(Entry& e) {
-    if (now_ - e.seen > kSpellGap) ++e.spells;  // shown again after a while
+    if (now_ - e.seen > RenderTuning::kReturnGap) ++e.spells;  // shown again after a while
     e.used = frame_;
     e.seen = now_;
 }
 
 void PictureTextures::Trim() {
     if (bytes_ + inFlightBytes_ <= budget_) return;
-    // Tiles keep at most kTileShare of the budget when whole pictures want more: a camera
-    // panning over the ground makes new tiles all the time, and must not push out the pictures every
-    // ball shows again, whose loss stalls the frame that shows them next. A tile is made again off
-    // the frame while the stand-in shows. Within each, what was least recently seen goes first, but
-    // what keeps coming back (the pictures of every ball, the tiles round the pitch) counts as seen
-    // more recently the more often it has come back, and a size of a picture that has another size
-    // held (which stands in while it is made again) as less so. A picture that stalled a frame in
-    // play each time it came back (the ball, the panel between balls) goes last of all.
+    // Tiles keep at most RenderTuning::kTileShare of the budget when whole pictures want more: a
+    // camera panning over a large picture makes new tiles all the time, and must not push out the
+    // pictures shown again and again, whose loss stalls the frame that shows them next. A tile is made
+    // again off the frame while the stand-in shows. Within each, what was least recently seen goes
+    // first, but what keeps coming back counts as seen more recently the more often it has come back,
+    // and a size of a picture that has another size held (which stands in while it is made again) as
+    // less so. A picture that stalled a frame in play each time it came back goes last of all.
     const auto unseen = [this](const Key& key, const Entry& e) {
-        const double t = (now_ - e.seen) / double(1 + 2 * std::min(e.spells, 4));
+        const double t = (now_ - e.seen) / double(1 + 2 * std::min(e.spells, RenderTuning::kMostReturnsWeighed));
         auto v = key.tile < 0 ? held_.find(VariantOf(key)) : held_.end();
-        return v != held_.end() && v->second.size() > 1 ? t * 3 : t;
+        return v != held_.end() && v->second.size() > 1 ? t * RenderTuning::kOtherSizeHeldWeight : t;
     };
     // Weighed once, then dropped in order until what is held and what the workers are making fit
     // the budget: whole pictures and tiles, then tiles just made (the ring ahead of the camera,
@@ -894,20 +893,19 @@ void PictureTextures::Trim() {
         const Entry& e = it->second;
         if (!e.texture || e.raster || e.used >= frame_) continue;
         const bool tile = it->first.tile >= 0;
-        const int pool = tile && now_ - e.seen < kSpellGap ? kRing
+        const int pool = tile && now_ - e.seen < RenderTuning::kReturnGap ? kRing
                          : tile                         ? kTiles
                          : e.stalls && e.spells > 0     ? kStalling
                                                         : kPictures;
         evictable_[pool].push_back(Evictable{unseen(it->first, it->second), it->second.used, it});
     }
     // The pictures that stall are not dropped at all while they fit a small share of the budget and
-    // have shown lately: the ball and the panel between balls would each cost a frame its wait at
-    // every ball.
+    // have shown lately: each would cost a frame its wait every time it came back.
     auto& stalling = evictable_[kStalling];
     size_t stallingBytes = 0;
     for (const Evictable& v : stalling) stallingBytes += v.it->second.bytes;
-    if (stallingBytes <= size_t(double(budget_) * kStallingShare))
-        std::erase_if(stalling, [this](const Evictable& v) { return now_ - v.it->second.seen < kStallingKeptSeconds; });
+    if (stallingBytes <= size_t(double(budget_) * RenderTuning::kStallingShare))
+        std::erase_if(stalling, [this](const Evictable& v) { return now_ - v.it->second.seen < RenderTuning::kStallingKeptSeconds; });
     for (auto& pool : evictable_)
         std::sort(pool.begin(), pool.end(), [](const Evictable& a, const Evictable& b) {
             return a.unseen != b.unseen ? a.unseen > b.unseen : a.used < b.used;
@@ -915,7 +913,7 @@ void PictureTextures::Trim() {
     size_t next[4] = {0, 0, 0, 0};
     while (bytes_ + inFlightBytes_ > budget_) {
         // Of pictures and tiles, the one over its share first.
-        const bool tiles = tileBytes_ > size_t(double(budget_) * kTileShare);
+        const bool tiles = tileBytes_ > size_t(double(budget_) * RenderTuning::kTileShare);
         const int order[4] = {tiles ? kTiles : kPictures, tiles ? kPictures : kTiles, kRing, kStalling};
         const Evictable* victim = nullptr;
         for (int pool : order)
@@ -948,9 +946,9 @@ PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int wi
     const float scale = float(width) / picture.size.x;
     t.width = width;
     t.height = RasterSide(picture.size.y, scale, kMaxTiledSide);
-    t.tiled = std::max(t.width, t.height) > kTiledAbove;
-    t.columns = (t.width + kTileSize - 1) / kTileSize;
-    t.rows = (t.height + kTileSize - 1) / kTileSize;
+    t.tiled = std::max(t.width, t.height) > RenderTuning::kTiledAbove;
+    t.columns = (t.width + RenderTuning::kTileSize - 1) / RenderTuning::kTileSize;
+    t.rows = (t.height + RenderTuning::kTileSize - 1) / RenderTuning::kTileSize;
     return t;
 }
 
@@ -972,7 +970,7 @@ PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float 
         st.pending = 0;
     } else if (width == st.shown) {
         st.pending = 0;
-    } else if (now_ - st.since >= kSteadyTileSeconds && st.pending != width) {
+    } else if (now_ - st.since >= RenderTuning::kSteadyTileSeconds && st.pending != width) {
         // Tiles still waiting for a density that did not last are not made.
         for (auto& [key, e] : textures_)
             if (key.picture == &picture && key.tile >= 0 && key.exact == st.pending && e.raster) e.raster->cancelled = true;
@@ -1015,7 +1013,7 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
 }
 
 SDL_Texture* PictureTextures::GetStandIn(const Picture& picture) {
-    Key key{&picture, nullptr, nullptr, 0, Bucket(1e9f, std::max(picture.size.x, picture.size.y), kTiledAbove), -1, false};
+    Key key{&picture, nullptr, nullptr, 0, Bucket(1e9f, std::max(picture.size.x, picture.size.y), RenderTuning::kTiledAbove), -1, false};
     // One not made with the scene (a pop-up zooming in from past the size that is kept in tiles)
     // is no larger than a first raster: it only shows while the tiles on the screen are made.
     if (workers_ && !preparing_ && !textures_.count(key))
@@ -1033,16 +1031,16 @@ std::shared_ptr<PictureTextures::Raster> PictureTextures::Plan(const Key& key) c
     if (tile) {
         const int width = RasterSide(picture.size.x, r->scale, kMaxTiledSide);
         const int height = RasterSide(picture.size.y, r->scale, kMaxTiledSide);
-        const int columns = (width + kTileSize - 1) / kTileSize;
-        r->offsetX = (key.tile % columns) * kTileSize;
-        r->offsetY = (key.tile / columns) * kTileSize;
-        r->w = std::min(kTileSize, width - r->offsetX);
-        r->h = std::min(kTileSize, height - r->offsetY);
+        const int columns = (width + RenderTuning::kTileSize - 1) / RenderTuning::kTileSize;
+        r->offsetX = (key.tile % columns) * RenderTuning::kTileSize;
+        r->offsetY = (key.tile / columns) * RenderTuning::kTileSize;
+        r->w = std::min(RenderTuning::kTileSize, width - r->offsetX);
+        r->h = std::min(RenderTuning::kTileSize, height - r->offsetY);
         if (r->w <= 0 || r->h <= 0) return nullptr;
         r->drawTile = picture.drawTile;
     } else {
-        r->w = RasterSide(picture.size.x, r->scale, kMaxTextureSize);
-        r->h = RasterSide(picture.size.y, r->scale, kMaxTextureSize);
+        r->w = RasterSide(picture.size.x, r->scale, RenderTuning::kMaxTextureSize);
+        r->h = RasterSide(picture.size.y, r->scale, RenderTuning::kMaxTextureSize);
         r->draw = picture.draw;
     }
     if (key.mask) {

@@ -28,6 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
 
 struct SDL_Renderer;
@@ -41,15 +42,6 @@ class RasterWorkers;
 
 class PictureTextures {
 public:
-    static constexpr int kMaxTextureSize = 4096;  // pixels along either side
-    // A picture whose raster is larger than this along a side is kept in tiles of kTileSize pixels.
-    static constexpr int kTiledAbove = 2048;
-    static constexpr int kTileSize = 256;
-    static constexpr size_t kDefaultBudget = size_t(96) << 20;
-    // The least a window that keeps each raster once (SetOwnPixels) is given: with no second copy
-    // and the workers making what is missing, it keeps what a match shows again in less.
-    static constexpr size_t kOwnPixelsBudget = size_t(64) << 20;
-
     explicit PictureTextures(SDL_Renderer* renderer);
     ~PictureTextures();
     PictureTextures(const PictureTextures&) = delete;
@@ -85,7 +77,7 @@ public:
         int columns = 0, rows = 0;
     };
     // The tiles a large picture is shown in: made at the density it is shown at once that has held
-    // for kSteadySeconds; until then (a zoom) at the density it had before.
+    // for RenderTuning::kSteadySeconds; until then (a zoom) at the density it had before.
     Tiling TilingOf(const Picture& picture, float pixelsPerUnit);
     // The tiling at the new density while its tiles are made (tiled is false when there is none);
     // ShowPendingTiling makes it the one shown, once those on the screen are ready.
@@ -105,12 +97,6 @@ public:
     // While asking ahead of need (pictures a shown flip-book shows next), what is missing is queued
     // (made at once while preparing) and nothing is returned for it.
     void SetAhead(bool ahead) { ahead_ = ahead; }
-    // A picture shown at one size for this long (game seconds) is made at that size; until then
-    // (a zoom, a pop-up growing) the sizes it has serve, resized.
-    static constexpr double kSteadySeconds = 0.1;
-    // As long for the tiles of a large picture, a whole screen of them (the end of a zoom creeps by a
-    // pixel now and then).
-    static constexpr double kSteadyTileSeconds = 0.3;
     // With workers and `defer`, a picture with no texture at any size (a stall) is given to the
     // workers like the rest and nullptr returned; the frame then waits for all of them at once, for
     // stallWaitMilliseconds at most (WaitForStalls, true when there were any), and is gathered
@@ -125,7 +111,7 @@ public:
     }
     bool Substituted() const { return substituted_; }
     bool WaitForStalls();
-    double stallWaitMilliseconds = 2;
+    double stallWaitMilliseconds = RenderTuning::kStallWaitMilliseconds;
     // Turns the pictures the workers have rasterised into textures, or without workers makes queued
     // ones, until `milliseconds` have passed (at least one when any wait).
     void Pump(double milliseconds);
@@ -212,7 +198,7 @@ public:
     // When `texture`, last drawn growing or shrinking (DrawnAt), is drawn smoothly again.
     double ResizingUntil(SDL_Texture* texture) const {
         auto it = info_.find(texture);
-        return it != info_.end() ? it->second.resizedAt + kResizingSeconds : 0;
+        return it != info_.end() ? it->second.resizedAt + RenderTuning::kResizingSeconds : 0;
     }
     // A window on the software renderer copies texels itself (the SDL texture is only a handle): a
     // picture's texture keeps the worker's raster as its pixels, with no copy made on this thread,
@@ -222,34 +208,29 @@ public:
     // texture, made the first time.
     SDL_Texture* Texels(SDL_Texture* texture);
     // Notes that `texture` is drawn resized to w x h in this frame; true while it is
-    // growing or shrinking, and for kResizingSeconds after (a raster at the size it stops at is
+    // growing or shrinking, and for RenderTuning::kResizingSeconds after (a raster at the size it stops at is
     // made meanwhile): then it is resized to the nearest texel as it is drawn, else smoothly.
     bool DrawnAt(SDL_Texture* texture, int w, int h);
-    static constexpr double kResizingSeconds = 0.25;
     // The software renderer keeps a streaming texture's pixels in a surface: that surface, wrapped
     // (nullptr when the texture cannot be locked), to be kept as the texture's user data so that the
     // window can copy its texels itself. FreeSoftwarePixels frees the wrapper a texture keeps.
     static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h);
     static void FreeSoftwarePixels(SDL_Texture* texture);
-    // Starts a frame shown at game time `now` (seconds): resized texels not drawn in the previous
-    // frame may be reused for others; those not drawn for kKeepFrames frames or kKeepSeconds are
-    // freed, and the longest undrawn go while they hold more than kResizedShare of the budget.
+    // Starts a frame shown at game time `now` (seconds): resized texels not drawn in the previous frame may be reused
+    // for others; those not drawn for RenderTuning::kKeepFrames frames or RenderTuning::kKeepSeconds are freed, and the
+    // longest undrawn go while they hold more than RenderTuning::kResizedShare of the budget.
     void NextFrame(double now = 0);
-    static constexpr uint64_t kKeepFrames = 600;
-    static constexpr double kKeepSeconds = 0.5;
-    static constexpr double kResizedShare = 1.0 / 16;
     size_t ResizedCount() const { return resized_.size(); }
-    // Bytes held by the resized texels (besides the budget: at most kMaxResized textures, and
-    // kResizedShare of the budget but for those drawn in the last frame).
+    // Bytes held by the resized texels (besides the budget: at most RenderTuning::kMaxResized textures, and
+    // RenderTuning::kResizedShare of the budget but for those drawn in the last frame).
     size_t ResizedBytes() const {
         size_t n = 0;
         for (const ResizedPixels& r : resized_) n += BytesOf(r);
         return n;
     }
     // Resizes given to the workers and not yet taken hold their output meanwhile: at most
-    // kResizingShare of the budget at once (one alone may be more), the rest are given as others
+    // RenderTuning::kResizingShare of the budget at once (one alone may be more), the rest are given as others
     // come back and drawn to the nearest texel until then.
-    static constexpr double kResizingShare = 1.0 / 16;
     size_t ResizingBytes() const {
         size_t n = 0;
         for (const ResizeJob& r : resizing_) n += size_t(r.w) * size_t(r.h) * 4;
@@ -262,7 +243,7 @@ public:
 
     // The bucket index for a density: the smallest k with sqrt(2)^k >= pixelsPerUnit, lowered so that
     // the picture's larger side stays within `maxSide` pixels.
-    static int Bucket(float pixelsPerUnit, float largestSide, int maxSide = kMaxTextureSize);
+    static int Bucket(float pixelsPerUnit, float largestSide, int maxSide = RenderTuning::kMaxTextureSize);
     static float BucketScale(int bucket);
 
 private:
@@ -323,7 +304,7 @@ private:
         size_t bytes = 0;
         uint64_t used = 0;   // frame it was last drawn in
         double seen = 0;     // and the game time then
-        int spells = 0;      // times it was shown again after kSpellGap unseen, or made again
+        int spells = 0;      // times it was shown again after RenderTuning::kReturnGap unseen, or made again
         bool queued = false;
         bool waited = false;  // a frame in play waited for it in vain: later frames do not
         bool stalls = false;  // a frame in play waited for it: nothing stands in while it is made
@@ -362,17 +343,10 @@ private:
     const Held* BestHeld(const Key& key, float scale) const;
     // Marks an entry drawn in this frame.
     void Touch(Entry& e);
-    static constexpr double kSpellGap = 1.0;
-    // The share of the budget tiles keep to when whole pictures want room.
-    static constexpr double kTileShare = 0.5;
-    static constexpr double kStallingShare = 1.0 / 16;  // see Trim
-    static constexpr double kStallingKeptSeconds = 30;
     // Dropped entries and how often they had come back, so that one made again is known as such.
     std::unordered_map<Key, int, KeyHash> gone_;
-    static constexpr size_t kGoneRemembered = 4096;
-    // The raster held at the size nearest to that of `exact`, when it is within kNearExactPercent.
+    // The raster held at the size nearest to that of `exact`, when it is within RenderTuning::kNearExactPercent.
     const Held* NearExact(const Key& exact) const;
-    static constexpr int kNearExactPercent = 3;
     SDL_Texture* UseHeld(const Key& key, const Held& held);
     Tiling TilingAt(const Picture& picture, int width) const;
     // Makes the texture of `key` now and keeps it.
@@ -382,14 +356,12 @@ private:
     // `urgent`: asked for while preparing, so the scene's first frame waits for it.
     void Queue(const Key& key, bool urgent = false);
     SDL_Texture* Stall(const Key& key);
-    // Draws on this thread one urgent raster of at most kSmallRaster bytes that no worker has begun;
+    // Draws on this thread one urgent raster of at most RenderTuning::kSmallRaster bytes that no worker has begun;
     // false when there is none.
     bool DrawSmallUrgent();
-    static constexpr size_t kSmallRaster = size_t(64) << 10;
-    // The bytes of the urgent rasters not made yet; a frame in play waits for at most kWaitedBytes,
+    // The bytes of the urgent rasters not made yet; a frame in play waits for at most RenderTuning::kWaitedBytes,
     // about what the workers make in a wait.
     size_t UrgentBytes() const;
-    static constexpr size_t kWaitedBytes = size_t(256) << 10;
     static size_t BytesAt(const Picture& picture, float scale);
     size_t outputPixels_ = 0;
     // Gives a queued key's raster to the workers; false when it is not to be made now (see there).
@@ -433,7 +405,6 @@ private:
     std::vector<std::pair<uint64_t, SDL_Surface*>> resizedDone_;  // made (under doneMutex_)
     uint64_t resizings_ = 0;
     void TakeResized();
-    static constexpr size_t kMaxResized = 96;
     void Free(ResizedPixels& r);
 
     SDL_Renderer* renderer_;
@@ -480,8 +451,7 @@ private:
     size_t tileBytes_ = 0;  // of them, the tiles'
     uint64_t serials_ = 0;
     size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back
-    static constexpr size_t kTrimAfterBytes = size_t(32) << 20;
-    size_t budget_ = kDefaultBudget;
+    size_t budget_ = RenderTuning::kPictureBudget;
     bool budgetFixed_ = false;
     uint64_t stalls_ = 0;
     uint64_t version_ = ~uint64_t(0);

@@ -150,14 +150,13 @@ bool SdlRenderer::Setup() {
     // A window rasterises its pictures on worker threads; an offscreen frame (tests, screenshots)
     // shows the same whatever the timing.
     if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
-    // A window on the software renderer copies texels itself, on a few threads at once: three, or
-    // as many as seven where the cores the raster workers leave allow (a whole 1440 x 2560 window
-    // drawn again as the camera moves took 5-8 ms on four threads). Between paced frames they sleep.
+    // A window on the software renderer copies texels itself, on a few threads at once (see
+    // RenderTuning for how many). Between paced frames they sleep.
     if (window_) pictures_->SetOwnPixels(true);
     if (window_) FindRefreshInterval();
     if (const int workers = RasterWorkers::ThreadsForThisMachine(); window_ && pictures_->Software() && workers > 1) {
         const int cores = int(std::thread::hardware_concurrency());
-        copiers_ = std::make_unique<BandThreads>(std::max(std::min(3, workers), std::min(7, cores - 1 - workers)),
+        copiers_ = std::make_unique<BandThreads>(std::max(std::min(RenderTuning::kLeastBandThreads, workers), std::min(RenderTuning::kMostBandThreads, cores - 1 - workers)),
                                                  refreshInterval_ <= 0);
     }
     texts_ = std::make_unique<TextTextures>(renderer_);
@@ -190,7 +189,7 @@ void SdlRenderer::FindRefreshInterval() {
 
 void SdlRenderer::PresentFromThread(Presenter::Send send) {
     presenter_.reset();
-    if (send && window_) presenter_ = std::make_unique<Presenter>(std::move(send), kMaxDirtyAreas);
+    if (send && window_) presenter_ = std::make_unique<Presenter>(std::move(send), RenderTuning::kMaxDirtyAreas);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -557,8 +556,8 @@ void SdlRenderer::DrawBlits(SDL_Surface* target) {
     // In bands of rows, one on each copying thread and one here; a small change all here.
     long area = 0;
     for (const SDL_Rect& r : dirty_) area += long(r.w) * long(r.h);
-    banded_ = copiers_ && area * 8 > long(clip_.w) * long(clip_.h);
-    const int bands = banded_ ? 4 * (copiers_->Threads() + 1) : 1;
+    banded_ = copiers_ && area * RenderTuning::kBandedAbove > long(clip_.w) * long(clip_.h);
+    const int bands = banded_ ? RenderTuning::kBandsPerThread * (copiers_->Threads() + 1) : 1;
     const std::function<void(int)> band = [this, target, bands](int k) {
         const int top = clip_.y + clip_.h * k / bands, bottom = clip_.y + clip_.h * (k + 1) / bands;
         for (const SDL_Rect& area : dirty_) {
@@ -710,7 +709,7 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
             for (size_t a = 0; a < dirty_.size() && !joined; ++a)
                 for (size_t b = a + 1; b < dirty_.size() && !joined; ++b) {
                     const SDL_Rect u = Union(dirty_[a], dirty_[b]);
-                    if (Area(u) <= (Area(dirty_[a]) + Area(dirty_[b])) * 5 / 4 || dirty_.size() > kMaxDirtyAreas ||
+                    if (Area(u) <= (Area(dirty_[a]) + Area(dirty_[b])) * RenderTuning::kJoinAreasNumerator / RenderTuning::kJoinAreasDenominator || dirty_.size() > RenderTuning::kMaxDirtyAreas ||
                         SDL_HasIntersection(&dirty_[a], &dirty_[b])) {
                         dirty_[a] = u;
                         dirty_[b] = dirty_.back();
@@ -724,7 +723,7 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
         still_ = dirty_.empty();
         // Most of the canvas changes: drawn whole. Only a window on the software renderer keeps its
         // last frame; other renderers draw every frame they present whole.
-        if (area * 10 > Area(clip) * 7 || !pictures_->Software()) incremental = false;
+        if (area * 10 > Area(clip) * RenderTuning::kWholeFrameTenths || !pictures_->Software()) incremental = false;
     }
     if (!incremental) {
         dirty_.assign(1, clip);
@@ -784,7 +783,7 @@ void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
     // The hidden siblings after a shown picture (the next frames of a playing flip-book, in order,
     // round to its start): their pictures are asked for ahead of need, a few frames on.
     int asked = 0;
-    for (size_t k = 1; k < n && asked < kFramesAhead; ++k) {
+    for (size_t k = 1; k < n && asked < RenderTuning::kFramesAhead; ++k) {
         Node* child = node->Child((last + k) % n);
         if (!child->ActiveInHierarchy() && child->ComponentCount() > 0 && child->ChildCount() == 0) {
             ++asked;
@@ -944,7 +943,7 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
     const bool opaque = standIn && pictures_->Opaque(standIn);
     const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
     if (!s.shown) return;
-    const int size = PictureTextures::kTileSize;
+    const int size = RenderTuning::kTileSize;
     if (!preparing_ && opaque) {
         Command mark;
         mark.opaque = true;
@@ -980,7 +979,7 @@ SdlRenderer::TileSpan SdlRenderer::TilesShown(const PictureTextures::Tiling& til
     s.left = std::max(L, float(clip_.x)), s.right = std::min(R, float(clip_.x + clip_.w));
     s.top = std::max(T, float(clip_.y)), s.bottom = std::min(B, float(clip_.y + clip_.h));
     if (s.left >= s.right || s.top >= s.bottom) return s;
-    const int size = PictureTextures::kTileSize;
+    const int size = RenderTuning::kTileSize;
     s.c0 = std::max(0, int((s.left - L) / pxX) / size), s.c1 = std::min(tiling.columns - 1, int((s.right - L) / pxX) / size);
     s.r0 = std::max(0, int((s.top - T) / pxY) / size), s.r1 = std::min(tiling.rows - 1, int((s.bottom - T) / pxY) / size);
     s.shown = true;
@@ -1111,23 +1110,23 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
     const float alpha = Clamp(text.color.a, 0, 1);
     if (alpha <= 0) return;
     const float density = std::max(Len(at.ex), Len(at.ey));  // pixels per local unit
-    int px = std::min(int(std::lround(text.fontSize * density)), TextTextures::kMaxPixelSize);
+    int px = std::min(int(std::lround(text.fontSize * density)), RenderTuning::kMaxTextPixelSize);
     if (px < 1) return;
     // A label that grows or shrinks (a pulse) is drawn resized while it does, from the size it was
     // rendered at before (or rendered at sizes about 8% apart), rather than rendered again at every
     // size it passes on the drawing thread; once its size holds, at it.
     bool changing = false;
-    if (px > kTextStepsFrom) {
+    if (px > RenderTuning::kTextStepsFrom) {
         if (textSizes_.size() > 4096) textSizes_.clear();
         TextSize& size = textSizes_[&text];
         if (size.px != px) {
             if (size.px != 0) size.changedAt = now_;
             size.px = px;
         }
-        changing = now_ - size.changedAt < PictureTextures::kResizingSeconds;
+        changing = now_ - size.changedAt < RenderTuning::kResizingSeconds;
         if (changing) {
-            const int step = int(std::ceil(std::log(float(px) / float(kTextStepsFrom)) / std::log(1.08f)));
-            px = std::min(std::max(px, int(std::ceil(float(kTextStepsFrom) * std::pow(1.08f, float(step))))), TextTextures::kMaxPixelSize);
+            const int step = int(std::ceil(std::log(float(px) / float(RenderTuning::kTextStepsFrom)) / std::log(RenderTuning::kTextSizeStep)));
+            px = std::min(std::max(px, int(std::ceil(float(RenderTuning::kTextStepsFrom) * std::pow(RenderTuning::kTextSizeStep, float(step))))), RenderTuning::kMaxTextPixelSize);
         }
     }
     float unitsPerPixel = text.fontSize / float(px);

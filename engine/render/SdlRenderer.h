@@ -77,9 +77,8 @@ public:
     void PresentFromThread(Presenter::Send send);
     const Presenter* GetPresenter() const { return presenter_.get(); }
     // How many frames of a playing flip-book are made ahead of the one shown.
-    static constexpr int kFramesAhead = 4;
     // How long each frame may spend after presenting on pictures queued for another density.
-    double pumpMilliseconds = 1.5;
+    double pumpMilliseconds = RenderTuning::kPumpMilliseconds;
 
 private:
     // Sets the allocator up for many large pixel buffers that come and go (glibc).
@@ -117,7 +116,6 @@ private:
         double changedAt = -1e9;
     };
     std::unordered_map<const Text*, TextSize> textSizes_;
-    static constexpr int kTextStepsFrom = 16;  // pixels: smaller labels are rendered at every size
     double now_ = 0;                           // the game time of the frame being drawn
     // Tiles of a large picture over the local rectangle x0..x1, y0..y1 (not turned or mirrored); the
     // tiles near the screen are asked for ahead of need.
@@ -220,7 +218,6 @@ private:
         uint64_t hash;
         SDL_Rect box;
     };
-    static constexpr size_t kMaxDirtyAreas = 8;
     std::vector<Drawn> drawn_, lastDrawn_;
     std::vector<SDL_Rect> dirty_;
     // Where a picture was drawn resized to the nearest texel, until it can be drawn smoothly: at
