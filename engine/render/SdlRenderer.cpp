@@ -14,7 +14,6 @@
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/render/software/BandThreads.h"
-#include "engine/render/software/Blend.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/sched/FramePacer.h"
@@ -154,11 +153,14 @@ bool SdlRenderer::Setup() {
     // RenderTuning for how many). Between paced frames they sleep.
     if (window_) pictures_->SetOwnPixels(true);
     if (window_) FindRefreshInterval();
+    std::unique_ptr<BandThreads> threads;
     if (const int workers = RasterWorkers::ThreadsForThisMachine(); window_ && pictures_->Software() && workers > 1) {
         const int cores = int(std::thread::hardware_concurrency());
-        copiers_ = std::make_unique<BandThreads>(std::max(std::min(RenderTuning::kLeastBandThreads, workers), std::min(RenderTuning::kMostBandThreads, cores - 1 - workers)),
-                                                 refreshInterval_ <= 0);
+        threads = std::make_unique<BandThreads>(std::max(std::min(RenderTuning::kLeastBandThreads, workers),
+                                                         std::min(RenderTuning::kMostBandThreads, cores - 1 - workers)),
+                                                refreshInterval_ <= 0);
     }
+    blits_ = std::make_unique<WindowBlits>(std::move(threads));
     texts_ = std::make_unique<TextTextures>(renderer_);
     // SDL's X11 framebuffer may be sent from another thread (Xlib is started for threads); the
     // others present through textures or the window system's main thread.
@@ -194,7 +196,7 @@ void SdlRenderer::PresentFromThread(Presenter::Send send) {
 
 SdlRenderer::~SdlRenderer() {
     presenter_.reset();
-    copiers_.reset();
+    blits_.reset();
     pictures_.reset();
     texts_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -274,13 +276,13 @@ void SdlRenderer::Present() {
     SDL_RenderFlush(renderer_);
     if (presenter_) {
         if (exposed_ || show_ == Show::Whole) presenter_->Show(nullptr, 0);
-        else if (show_ == Show::Areas) presenter_->Show(dirty_.data(), int(dirty_.size()));
+        else if (show_ == Show::Areas) presenter_->Show(dirty_.Areas().data(), int(dirty_.Areas().size()));
         // A window just shown or uncovered (the first frame too) is on the screen before going on.
         if (exposed_) presenter_->Wait();
     } else if (exposed_ || show_ == Show::Whole) {
         SDL_UpdateWindowSurface(window_);
     } else {
-        SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
+        SDL_UpdateWindowSurfaceRects(window_, dirty_.Areas().data(), int(dirty_.Areas().size()));
     }
     exposed_ = false;
 }
@@ -341,7 +343,7 @@ void SdlRenderer::WarmFlipBooks(Node* node) {
     for (size_t i = 0; i < n; ++i) WarmFlipBooks(node->Child(i));
 }
 
-bool SdlRenderer::Covers(const Command& c) const {
+bool SdlRenderer::Covers(const DrawCommand& c) const {
     return c.opaque && !c.turned && c.color.a == 255 && c.left <= float(clip_.x) && c.top <= float(clip_.y) &&
            c.right >= float(clip_.x + clip_.w) && c.bottom >= float(clip_.y + clip_.h);
 }
@@ -349,7 +351,7 @@ bool SdlRenderer::Covers(const Command& c) const {
 void SdlRenderer::Render(World& world) {
     lastWorld_ = &world;
     // The camera moves for many frames on end: the band threads start waking while this one gathers.
-    if (banded_ && copiers_) copiers_->Wake();
+    if (blits_) blits_->WakeIfBanded();
     // A new scene's pictures are made before its first frame is drawn.
     if (world.SceneGeneration() != preparedGeneration_) Prepare(world);
 
@@ -398,7 +400,7 @@ void SdlRenderer::Render(World& world) {
     const bool incremental = FindChanges(first, clip);
     // A renderer that keeps no frame of its own draws nothing at all when nothing changed (and a
     // frame the window keeps draws nothing below, as no area changed).
-    if (still_ && !exposed_ && !pictures_->Software()) {
+    if (dirty_.Still() && !exposed_ && !pictures_->Software()) {
         show_ = Show::Nothing;
         return;
     }
@@ -406,7 +408,7 @@ void SdlRenderer::Render(World& world) {
     SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
     if (incremental) {
         if (!covered)
-            for (const SDL_Rect& r : dirty_) SDL_RenderFillRect(renderer_, &r);
+            for (const SDL_Rect& r : dirty_.Areas()) SDL_RenderFillRect(renderer_, &r);
     } else if (!covered) {
         SDL_RenderClear(renderer_);
     } else {
@@ -424,21 +426,24 @@ void SdlRenderer::Render(World& world) {
         DrawThroughRenderer(first, commands_.size(), incremental);
         return;
     }
-    show_ = !incremental ? Show::Whole : dirty_.empty() ? Show::Nothing : Show::Areas;
+    show_ = !incremental ? Show::Whole : dirty_.Areas().empty() ? Show::Nothing : Show::Areas;
     // Runs of copies the window draws itself, and between them what the renderer must draw. A copy
     // outside every area drawn again is left out (nor resized).
-    const auto shows = [&](const Command& c) {
+    const auto shows = [&](const DrawCommand& c) {
         if (!c.texture) return false;
         if (!incremental) return true;
-        for (const SDL_Rect& area : dirty_)
+        for (const SDL_Rect& area : dirty_.Areas())
             if (SDL_HasIntersection(&c.box, &area)) return true;
         return false;
     };
     for (size_t i = first; i < commands_.size();) {
-        blits_.clear();
+        blits_->Clear();
         for (; i < commands_.size(); ++i)
-            if (shows(commands_[i]) && !PlanBlit(commands_[i])) break;
-        if (!blits_.empty()) DrawBlits(target);
+            if (shows(commands_[i]) && !blits_->Plan(commands_[i], *pictures_, dirty_)) break;
+        if (!blits_->Empty()) {
+            SDL_RenderFlush(renderer_);  // what the renderer has queued (the clearing) lands first
+            blits_->Draw(target, dirty_.Areas(), clip);
+        }
         if (i == commands_.size()) break;
         DrawThroughRenderer(i, i + 1, incremental);
         SDL_RenderFlush(renderer_);
@@ -447,10 +452,10 @@ void SdlRenderer::Render(World& world) {
 }
 
 void SdlRenderer::DrawThroughRenderer(size_t begin, size_t end, bool incremental) {
-    for (const SDL_Rect& area : dirty_) {
+    for (const SDL_Rect& area : dirty_.Areas()) {
         SDL_RenderSetClipRect(renderer_, &area);
         for (size_t i = begin; i < end; ++i) {
-            const Command& c = commands_[i];
+            const DrawCommand& c = commands_[i];
             if (!c.texture) continue;
             if (incremental && !SDL_HasIntersection(&c.box, &area)) continue;
             pictures_->PrepareBlend(c.texture, c.opaque, c.color.a);
@@ -493,248 +498,14 @@ SDL_Surface* SdlRenderer::DirectTarget() const {
     return target;
 }
 
-bool SdlRenderer::PlanBlit(const Command& c) {
-    if (c.turned) return false;
-    const uint32_t modulation = (uint32_t(c.color.a) << 24) | (uint32_t(c.color.r) << 16) | (uint32_t(c.color.g) << 8) | c.color.b;
-    Blit b;
-    if (uint32_t rgb = 0; pictures_->Solid(c.texture, rgb)) {
-        // One colour throughout: a rectangle of that colour times the tint.
-        const auto mul = [](uint32_t v, uint32_t m) { return (v * m + 127) / 255; };
-        b.argb = (modulation & 0xff000000u) | (mul((rgb >> 16) & 0xff, c.color.r) << 16) |
-                 (mul((rgb >> 8) & 0xff, c.color.g) << 8) | mul(rgb & 0xff, c.color.b);
-        b.opaque = c.color.a == 255;
-        const int x0 = int(std::lround(c.left)), y0 = int(std::lround(c.top));
-        b.plan.to = {x0, y0, int(std::lround(c.right)) - x0, int(std::lround(c.bottom)) - y0};
-        blits_.push_back(b);
-        return true;
-    }
-    const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(c.texture));
-    if (!source) return false;
-    if (!PlanCopy(c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, source->w, source->h, b.plan))
-        return true;  // less than half a pixel shows
-    b.source = source;
-    b.opaque = c.opaque && modulation == 0xffffffffu;
-    b.modulation = modulation;
-    // Resized while it grows or shrinks: the nearest texel, blended as it is copied.
-    if (!b.plan.sameSize && !b.opaque && pictures_->DrawnAt(c.texture, b.plan.to.w, b.plan.to.h)) {
-        blits_.push_back(b);
-        NoteRough(c, pictures_->ResizingUntil(c.texture));
-        return true;
-    }
-    if (!b.plan.sameSize && !b.opaque) {
-        // Resized and blended: every texel the rectangle touches, resized smoothly (kept while it
-        // is drawn at that size), then blended pixel for pixel.
-        const CopyPlan& p = b.plan;
-        const int tw = source->w, th = source->h;
-        const int sx = std::clamp(int(std::floor(p.fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(p.fv0 + 1e-3f)), 0, th - 1);
-        const int ex = std::clamp(int(std::ceil(p.fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(p.fv1 - 1e-3f)), sy + 1, th);
-        // The tint or fade goes on as it is blended, so that a fade does not resize it again.
-        bool pending = false;
-        SDL_Texture* resized = pictures_->ResizedLater(c.texture, {sx, sy, ex - sx, ey - sy}, p.to.w, p.to.h, pending);
-        if (pending) {
-            blits_.push_back(b);  // the nearest texel until the workers have resized it
-            NoteRough(c, -1);
-            return true;
-        }
-        const auto* pixels = resized ? static_cast<const SDL_Surface*>(SDL_GetTextureUserData(resized)) : nullptr;
-        if (!pixels) return false;
-        b.source = pixels;
-        b.plan.sameSize = true;
-        b.plan.from = {0, 0, p.to.w, p.to.h};
-    }
-    blits_.push_back(b);
-    return true;
-}
-
-void SdlRenderer::NoteRough(const Command& c, double until) {
-    std::erase_if(rough_, [&](const Rough& r) { return r.texture == c.texture; });
-    rough_.push_back(Rough{c.texture, c.box, until});
-}
-
-void SdlRenderer::DrawBlits(SDL_Surface* target) {
-    SDL_RenderFlush(renderer_);  // what the renderer has queued (the clearing) lands first
-    // In bands of rows, one on each copying thread and one here; a small change all here.
-    long area = 0;
-    for (const SDL_Rect& r : dirty_) area += long(r.w) * long(r.h);
-    banded_ = copiers_ && area * RenderTuning::kBandedAbove > long(clip_.w) * long(clip_.h);
-    const int bands = banded_ ? RenderTuning::kBandsPerThread * (copiers_->Threads() + 1) : 1;
-    const std::function<void(int)> band = [this, target, bands](int k) {
-        const int top = clip_.y + clip_.h * k / bands, bottom = clip_.y + clip_.h * (k + 1) / bands;
-        for (const SDL_Rect& area : dirty_) {
-            const SDL_Rect rows{area.x, std::max(area.y, top), area.w, std::min(area.y + area.h, bottom) - std::max(area.y, top)};
-            if (rows.h <= 0) continue;
-            for (const Blit& b : blits_) DrawBlit(target, b, rows);
-        }
-    };
-    if (bands > 1) copiers_->Run(bands, band);
-    else band(0);
-}
-
-void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& within) {
-    SDL_Rect part;
-    if (!SDL_IntersectRect(&b.plan.to, &within, &part)) return;
-    auto* dst = static_cast<uint8_t*>(target->pixels);
-    const auto row = [&](int y) { return reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(target->pitch)) + part.x; };
-    if (!b.source) {
-        const uint32_t a = b.argb >> 24;
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            uint32_t* out = row(y);
-            if (b.opaque) std::fill_n(out, part.w, b.argb | 0xff000000u);
-            else
-                for (int x = 0; x < part.w; ++x) out[x] = blend::Over(b.argb, out[x], a);
-        }
-        return;
-    }
-    const SDL_Surface* source = b.source;
-    const CopyPlan& p = b.plan;
-    const int x0 = p.to.x, y0 = p.to.y, sx = p.from.x, sy = p.from.y;
-    const auto* src = static_cast<const uint8_t*>(source->pixels);
-    if (p.sameSize) {
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(sy + y - y0) * size_t(source->pitch)) + (sx + part.x - x0);
-            uint32_t* out = row(y);
-            if (b.opaque) {
-                std::memcpy(out, in, size_t(part.w) * 4);  // texel for pixel
-                continue;
-            }
-            blend::BlendRow(out, in, part.w, b.modulation);
-        }
-        return;
-    }
-    // Resized (the ground in a zoom, a figure growing): the nearest texel, stepped in 16.16 fixed
-    // point as SDL's own stretch does.
-    const int tw = source->w, th = source->h;
-    const uint32_t incX = (uint32_t(p.from.w) << 16) / uint32_t(p.to.w), incY = (uint32_t(p.from.h) << 16) / uint32_t(p.to.h);
-    for (int y = part.y; y < part.y + part.h; ++y) {
-        const int ty = std::min(sy + int(((incY >> 1) + uint32_t(y - y0) * incY) >> 16), th - 1);
-        const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(ty) * size_t(source->pitch));
-        uint32_t* out = row(y);
-        uint32_t pos = (incX >> 1) + uint32_t(part.x - x0) * incX;
-        if (b.opaque) {
-            for (int x = 0; x < part.w; ++x, pos += incX) out[x] = in[std::min(sx + int(pos >> 16), tw - 1)];
-            continue;
-        }
-        // The texels picked, a stretch of the row at a time, then blended.
-        uint32_t picked[256];
-        for (int x = 0; x < part.w; x += 256) {
-            const int count = std::min(256, part.w - x);
-            for (int i = 0; i < count; ++i, pos += incX) picked[i] = in[std::min(sx + int(pos >> 16), tw - 1)];
-            blend::BlendRow(out + x, picked, count, b.modulation);
-        }
-    }
-}
-
-namespace {
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdull;
-}
-uint64_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-int Area(const SDL_Rect& r) { return r.w * r.h; }
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect u;
-    SDL_UnionRect(&a, &b, &u);
-    return u;
-}
-}  // namespace
-
 bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
     // A screenshot's frame is drawn elsewhere and leaves what the window shows as it was.
-    still_ = false;
     if (!window_ || fullFrame_) {
-        dirty_.assign(1, clip);
+        dirty_.Whole(clip);
         return false;
     }
-    // What each drawn copy looks like and where, chained to the one before it so that a change of
-    // order shows as a change.
-    drawn_.clear();
-    uint64_t before = 0;
-    for (size_t i = first; i < commands_.size(); ++i) {
-        Command& c = commands_[i];
-        if (!c.texture) continue;
-        uint64_t h = Mix(c.serial ? c.serial : uint64_t(reinterpret_cast<uintptr_t>(c.texture)), c.turned);
-        float minX = c.left, minY = c.top, maxX = c.right, maxY = c.bottom;
-        if (c.turned) {
-            minX = maxX = c.vert[0].position.x, minY = maxY = c.vert[0].position.y;
-            for (const SDL_Vertex& v : c.vert) {
-                h = Mix(Mix(Mix(Mix(h, Bits(v.position.x)), Bits(v.position.y)), Bits(v.tex_coord.x)), Bits(v.tex_coord.y));
-                minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
-                minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
-            }
-        } else {
-            for (float f : {c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1}) h = Mix(h, Bits(f));
-        }
-        h = Mix(h, (uint64_t(c.color.r) << 24) | (uint64_t(c.color.g) << 16) | (uint64_t(c.color.b) << 8) | c.color.a);
-        // A pixel of margin for the smoothing at the edges.
-        const SDL_Rect box{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) - int(std::floor(minX)) + 2,
-                           int(std::ceil(maxY)) - int(std::floor(minY)) + 2};
-        SDL_IntersectRect(&box, &clip, &c.box);
-        drawn_.push_back(Drawn{Mix(h, before), c.box});
-        before = h;
-    }
-    std::sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.hash < b.hash; });
-
-    const bool same = lastValid_ && lastClip_.x == clip.x &&
-                      lastClip_.y == clip.y && lastClip_.w == clip.w && lastClip_.h == clip.h && lastWidth_ == width_ &&
-                      lastHeight_ == height_ && lastClear_ == Rgb(clearColor);
-    dirty_.clear();
-    bool incremental = same && !wholeFrame_;
-    if (incremental) {
-        // Where a copy appears or goes (or changes), in this frame or the last.
-        const auto differences = [&](const std::vector<Drawn>& a, const std::vector<Drawn>& b) {
-            size_t j = 0;
-            for (const Drawn& d : a) {
-                while (j < b.size() && b[j].hash < d.hash) ++j;
-                if (j < b.size() && b[j].hash == d.hash) continue;
-                if (d.box.w > 0 && d.box.h > 0) dirty_.push_back(d.box);
-            }
-        };
-        differences(drawn_, lastDrawn_);
-        differences(lastDrawn_, drawn_);
-        // Pictures drawn resized to the nearest texel are drawn again once they can be drawn smoothly.
-        std::erase_if(rough_, [&](const Rough& r) {
-            if (r.until >= 0 ? now_ < r.until : pictures_->Resizing(r.texture)) return false;
-            dirty_.push_back(r.box);
-            return true;
-        });
-        // Fewer, larger areas: those that lie close together are joined, and those that overlap
-        // always (each area is drawn from the bottom up, so an overlap would be blended twice).
-        bool joined = true;
-        while (joined && dirty_.size() > 1) {
-            joined = false;
-            for (size_t a = 0; a < dirty_.size() && !joined; ++a)
-                for (size_t b = a + 1; b < dirty_.size() && !joined; ++b) {
-                    const SDL_Rect u = Union(dirty_[a], dirty_[b]);
-                    if (Area(u) <= (Area(dirty_[a]) + Area(dirty_[b])) * RenderTuning::kJoinAreasNumerator / RenderTuning::kJoinAreasDenominator || dirty_.size() > RenderTuning::kMaxDirtyAreas ||
-                        SDL_HasIntersection(&dirty_[a], &dirty_[b])) {
-                        dirty_[a] = u;
-                        dirty_[b] = dirty_.back();
-                        dirty_.pop_back();
-                        joined = true;
-                    }
-                }
-        }
-        int area = 0;
-        for (const SDL_Rect& r : dirty_) area += Area(r);
-        still_ = dirty_.empty();
-        // Most of the canvas changes: drawn whole. Only a window on the software renderer keeps its
-        // last frame; other renderers draw every frame they present whole.
-        if (area * 10 > Area(clip) * RenderTuning::kWholeFrameTenths || !pictures_->Software()) incremental = false;
-    }
-    if (!incremental) {
-        dirty_.assign(1, clip);
-        rough_.clear();
-    }
-    std::swap(drawn_, lastDrawn_);
-    lastValid_ = true;
-    lastClip_ = clip;
-    lastWidth_ = width_, lastHeight_ = height_;
-    lastClear_ = Rgb(clearColor);
-    return incremental;
+    const DirtyAreas::Output output{clip, width_, height_, Rgb(clearColor), now_};
+    return dirty_.Find(commands_, first, output, wholeFrame_, *pictures_);
 }
 
 void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
@@ -945,7 +716,7 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
     if (!s.shown) return;
     const int size = RenderTuning::kTileSize;
     if (!preparing_ && opaque) {
-        Command mark;
+        DrawCommand mark;
         mark.opaque = true;
         mark.color = color;  // a faded picture covers nothing
         mark.left = s.left, mark.right = s.right, mark.top = s.top, mark.bottom = s.bottom;
@@ -1014,7 +785,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
     }
     // Top of the picture (local y1) is texture row v0.
     const Vec2 p[4] = {at.Map(x0, y1), at.Map(x1, y1), at.Map(x1, y0), at.Map(x0, y0)};
-    Command c;
+    DrawCommand c;
     c.texture = texture;
     c.serial = pictures_->Serial(texture);
     c.opaque = pictures_->Opaque(texture);
@@ -1046,26 +817,6 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
     commands_.push_back(c);
 }
 
-bool SdlRenderer::PlanCopy(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
-                           int tw, int th, CopyPlan& plan) {
-    const int x0 = int(std::lround(left)), y0 = int(std::lround(top));
-    int w = int(std::lround(right)) - x0, h = int(std::lround(bottom)) - y0;
-    if (w <= 0 || h <= 0) return false;
-    plan.fu0 = u0 * float(tw), plan.fu1 = u1 * float(tw), plan.fv0 = v0 * float(th), plan.fv1 = v1 * float(th);
-    // Shown at its own size to the pixel a placement between pixels rounds to, or a pixel off it
-    // (a raster made at the size shown, placed between pixels): copied as it is rather than resized.
-    plan.sameSize = std::fabs(plan.fu1 - plan.fu0 - float(w)) < 2 && std::fabs(plan.fv1 - plan.fv0 - float(h)) < 2;
-    if (plan.sameSize) {
-        w = std::min(w, tw), h = std::min(h, th);
-        plan.from = {std::clamp(int(std::lround(plan.fu0)), 0, tw - w), std::clamp(int(std::lround(plan.fv0)), 0, th - h), w, h};
-    } else {
-        const int sx = std::clamp(int(std::lround(plan.fu0)), 0, tw - 1), sy = std::clamp(int(std::lround(plan.fv0)), 0, th - 1);
-        plan.from = {sx, sy, std::clamp(int(std::lround(plan.fu1)) - sx, 1, tw - sx), std::clamp(int(std::lround(plan.fv1)) - sy, 1, th - sy)};
-    }
-    plan.to = {x0, y0, w, h};
-    return true;
-}
-
 bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0,
                              float u1, float v1, SDL_Color color) {
     SDL_Texture* texels = pictures_->Texels(texture);
@@ -1092,9 +843,7 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
         return true;
     } else {
         // Every texel the rectangle touches, resized smoothly.
-        const int sx = std::clamp(int(std::floor(plan.fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(plan.fv0 + 1e-3f)), 0, th - 1);
-        const int ex = std::clamp(int(std::ceil(plan.fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(plan.fv1 - 1e-3f)), sy + 1, th);
-        from = {sx, sy, ex - sx, ey - sy};
+        from = TouchedTexels(plan, tw, th);
         drawn = pictures_->Resized(texture, from, w, h, modulation);
         from = {0, 0, w, h};
     }
