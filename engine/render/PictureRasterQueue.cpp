@@ -21,22 +21,22 @@ namespace engine {
 using namespace picture_textures;
 
 SDL_Texture* PictureTextures::Stall(const Key& key) {
-    if (substitutable_) {
+    if (request_.standIn) {
         // Another picture stands in this frame (the frame a flip-book showed last): made off the frame.
         Queue(key);
-        substituted_ = true;
+        standInWanted_ = true;
         return nullptr;
     }
     if (!textures_.count(key)) ++stalls_;  // not again while it is still being made
-    if (!workers_ || !deferStalls_) {
+    if (!workers_ || !DefersStalls()) {
         Entry& e = MakeNow(key);
-        e.stalls = e.stalls || !preparing_;
+        e.stalls = e.stalls || !Loading();
         return e.texture;
     }
     // Made by the workers together with the frame's other missing pictures; the frame waits for
     // them (WaitForStalls) and asks again.
     Queue(key, true);
-    if (auto it = textures_.find(key); it != textures_.end() && !preparing_) it->second.stalls = true;
+    if (auto it = textures_.find(key); it != textures_.end() && !Loading()) it->second.stalls = true;
     return nullptr;
 }
 
@@ -61,7 +61,7 @@ void PictureTextures::Queue(const Key& key, bool urgent) {
     }
     // Waited for: it goes ahead of what is only asked for ahead of need. A frame in play waits for
     // it once; the scene's first frame always.
-    if (urgent && it->second.raster && (!it->second.waited || preparing_) && urgent_.insert(key).second && !added)
+    if (urgent && it->second.raster && (!it->second.waited || Loading()) && urgent_.insert(key).second && !added)
         workers_->Submit(Task(key, it->second.raster), true);
 }
 
@@ -74,7 +74,7 @@ bool PictureTextures::Submit(const Key& key, Entry& e, bool first) {
     // Asked for ahead of need in play (a flip-book's next frames), only into room the cache has:
     // made by pushing out what shows now, or the frames made ahead before it, it would only be made
     // again. When its frame comes the one before stands in while it is made.
-    if (ahead_ && !preparing_ && bytes_ + inFlightBytes_ + RasterBytes(*e.raster) > budget_) {
+    if (Ahead() && !Loading() && bytes_ + inFlightBytes_ + RasterBytes(*e.raster) > budget_) {
         e.raster.reset();
         return false;
     }
@@ -264,23 +264,25 @@ void PictureTextures::Pump(double milliseconds) {
     queue_.erase(queue_.begin(), queue_.begin() + ptrdiff_t(done));
 }
 
-void PictureTextures::SetPreparing(bool preparing) {
+void PictureTextures::StartLoad() {
 #if defined(__GLIBC__)
     // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps, which
     // it keeps; it is given back to the system as a scene loads. Never in play: trimming holds each
     // heap's lock for milliseconds, and this thread's allocations wait for it.
-    if (preparing && !preparing_ && freedSinceTrim_ > RenderTuning::kTrimAfterBytes) {
+    if (freedSinceTrim_ > RenderTuning::kTrimAfterBytes) {
         freedSinceTrim_ = 0;
         malloc_trim(0);
     }
 #endif
+}
+
+void PictureTextures::FinishLoad() {
     // What the scene shows, given to the workers together, is waited for (without workers it was
     // made as it was asked for).
-    if (preparing_ && !preparing && workers_) {
+    if (workers_) {
         Trim();  // room for what is on its way, before it comes
         TakeDone(true);
     }
-    preparing_ = preparing;
 }
 
 void PictureTextures::Finish() {

@@ -146,7 +146,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     // first. A pop-up zooming in from far larger than it comes to rest at would otherwise have a
     // raster of megabytes made for a few frames (and resized texels at every size it passes). It
     // shows resized until its size holds, and is then made at that size.
-    if (workers_ && !preparing_ && pixelsPerUnit > 0) {
+    if (workers_ && !Loading() && pixelsPerUnit > 0) {
         const size_t bytes = BytesAt(picture, pixelsPerUnit), most = FirstRasterBytes();
         if (bytes > most && !held_.count(VariantOf(key))) {
             pixelsPerUnit *= std::sqrt(float(double(most) / double(bytes)));
@@ -166,10 +166,10 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
         Touch(it->second);
         return it->second.texture;
     }
-    if (preparing_) {
+    if (Loading()) {
         if (!workers_) return MakeNow(exact).texture;
         // What shows next is not waited for: the workers have it ready a few frames on.
-        Queue(exact, !ahead_);
+        Queue(exact, !Ahead());
         return nullptr;
     }
     // A raster within a few percent of the size shown serves as well, resized once while that size
@@ -189,7 +189,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     // bucket a little larger than needed, which serves the whole of a growth.
     const float scale = ScaleOf(exact);
     const Held* held = BestHeld(exact, scale);
-    if (ahead_) {
+    if (Ahead()) {
         if (!steady && (!held || held->scale * RenderTuning::kTooSmallHeld < scale) && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
         return nullptr;
     }
@@ -220,12 +220,12 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
         Touch(it->second);
         return it->second.texture;  // a failed picture is remembered as nullptr
     }
-    if (preparing_) {
+    if (Loading()) {
         if (!workers_) return MakeNow(key).texture;
-        Queue(key, !ahead_);
+        Queue(key, !Ahead());
         return nullptr;
     }
-    if (ahead_) {
+    if (Ahead()) {
         Queue(key);
         return nullptr;
     }
@@ -241,7 +241,8 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
     return Stall(key);
 }
 
-SDL_Texture* PictureTextures::Get(const Picture& picture, float pixelsPerUnit, bool mirrored) {
+SDL_Texture* PictureTextures::Get(const Picture& picture, float pixelsPerUnit, bool mirrored, const Request& request) {
+    Answering answering(*this, request);
     return Resolve(Key{&picture, nullptr, nullptr, 0, 0, -1, mirrored}, pixelsPerUnit);
 }
 
@@ -249,7 +250,9 @@ bool PictureTextures::CanFlatten(const Picture& base, const Tint& tint) {
     return tint.mask && tint.mask->size == base.size && (!tint.trim || tint.trim->size == base.size);
 }
 
-SDL_Texture* PictureTextures::GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored) {
+SDL_Texture* PictureTextures::GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored,
+                                        const Request& request) {
+    Answering answering(*this, request);
     if (!CanFlatten(base, tint)) return nullptr;
     return Resolve(Key{&base, tint.mask, tint.trim, ColoursOf(tint), 0, -1, mirrored}, pixelsPerUnit);
 }

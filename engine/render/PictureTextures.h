@@ -6,12 +6,12 @@
 // Memory is bounded: the textures live in a cache with a byte budget, and when it is passed the
 // textures drawn longest ago go first (never one drawn in the current frame), weighed by how often
 // they came back; the tiles of large pictures keep to half the budget when others want room. A
-// picture too large to keep whole at its density (the ground) is kept in tiles, with one whole copy
+// picture too large to keep whole at its density is kept in tiles, with one whole copy
 // at a low density that stands in for a tile not made yet.
 //
 // Rasterising is kept off the frames in play where it can be: what a scene shows, and what its shown
-// flip-books show next, is rasterised when it loads (Preparing), on every worker thread at once; in
-// play, the next pictures of what is shown are asked for ahead of need (SetAhead), and a picture that
+// flip-books show next, is rasterised when it loads (Purpose::Load), on every worker thread at once;
+// in play, the next pictures of what is shown are asked for ahead of need (Purpose::Soon), and a picture that
 // needs another density (a figure that grows, the camera zooming) is drawn from the density it
 // already has while the right one waits. Queued pictures are rasterised by worker threads
 // (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made
@@ -40,6 +40,26 @@ namespace engine {
 
 class RasterWorkers;
 
+// Why a picture is asked for, which decides what happens when it is not held at the size asked:
+// A draw asks for a picture with a request: what it is for, and whether it has a stand-in.
+//   Now       made at once on this thread (tests, tools; and outside a frame);
+//   Frame     drawn in a frame: with workers it is given to them with the frame's other missing
+//             pictures and nullptr returned; the frame waits for all of them at once, for
+//             stallWaitMilliseconds at most (WaitForStalls), and is gathered again: what is not
+//             made by then is missing from that frame and shows once it is (a stall);
+//   Soon      shown soon (the next frames of a shown flip-book): queued, into room the cache has,
+//             and nothing returned;
+//   Load      shown by a scene that is loading: gathered and made on every worker at once when
+//             the load ends (FinishLoad), before the scene's first frame; never a stall;
+//   LoadSoon  shown soon by a loading scene: queued behind what it shows.
+enum class PicturePurpose { Now, Frame, Soon, Load, LoadSoon };
+struct PictureRequest {
+    PicturePurpose purpose = PicturePurpose::Now;
+    // The caller has another picture to draw in its place (the frame a flip-book showed last): one
+    // not held at any size is queued and nullptr returned, and StandInWanted() says so.
+    bool standIn = false;
+};
+
 class PictureTextures {
 public:
     explicit PictureTextures(SDL_Renderer* renderer);
@@ -47,13 +67,18 @@ public:
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
 
+    using Purpose = PicturePurpose;
+    using Request = PictureRequest;
+    // True when the last request asked for a stand-in and got nullptr for that reason.
+    bool StandInWanted() const { return standInWanted_; }
+
     // Drops every texture when the registry's count of replaced pictures differs from the one the
     // textures were made for.
     void Sync(uint64_t registryReplacements);
     // The texture of `picture` for drawing at `pixelsPerUnit`, or nullptr if it cannot be made.
     // `mirrored` gives the picture flipped left to right. It may be one of another density while
     // the right one waits in the queue.
-    SDL_Texture* Get(const Picture& picture, float pixelsPerUnit, bool mirrored = false);
+    SDL_Texture* Get(const Picture& picture, float pixelsPerUnit, bool mirrored = false, const Request& request = {});
 
     // How a picture with a tint mask looks: the mask tinted `rgb` (0xRRGGBB) over the base as
     // authored, and the mask's trim (when not nullptr) tinted `trimArgb` (0xAARRGGBB) over that.
@@ -67,7 +92,8 @@ public:
     static bool CanFlatten(const Picture& base, const Tint& tint);
     // The base with its tint flattened into one texture (one quad a figure instead of three), cached
     // per picture, bucket, colours and mirroring. nullptr if it cannot be made.
-    SDL_Texture* GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored = false);
+    SDL_Texture* GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored = false,
+                           const Request& request = {});
 
     // How a picture shown at a density is split into tiles; `tiled` is false for one kept whole.
     struct Tiling {
@@ -78,38 +104,24 @@ public:
     };
     // The tiles a large picture is shown in: made at the density it is shown at once that has held
     // for RenderTuning::kSteadySeconds; until then (a zoom) at the density it had before.
-    Tiling TilingOf(const Picture& picture, float pixelsPerUnit);
+    Tiling TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request = {});
     // The tiling at the new density while its tiles are made (tiled is false when there is none);
     // ShowPendingTiling makes it the one shown, once those on the screen are ready.
     Tiling PendingTiling(const Picture& picture) const;
     void ShowPendingTiling(const Picture& picture);
     // Tile (column, row) of `tiling`, or nullptr when it is not made yet (it is queued then, and
-    // made at once while preparing). `queueOnly`: ask for it ahead of need (queued, also while
-    // preparing), nothing is returned.
-    SDL_Texture* GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly = false);
+    // made with the scene while it loads). `queueOnly`: ask for it ahead of need (queued, also while
+    // loading), nothing is returned.
+    SDL_Texture* GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly = false,
+                         const Request& request = {});
     // The whole picture at the low density that stands in for its missing tiles.
-    SDL_Texture* GetStandIn(const Picture& picture);
+    SDL_Texture* GetStandIn(const Picture& picture, const Request& request = {});
 
-    // While preparing (a scene loads), what is missing is gathered and made when preparing ends, on
-    // the worker threads at once, and is not counted as a stall.
-    void SetPreparing(bool preparing);
-    bool Preparing() const { return preparing_; }
-    // While asking ahead of need (pictures a shown flip-book shows next), what is missing is queued
-    // (made at once while preparing) and nothing is returned for it.
-    void SetAhead(bool ahead) { ahead_ = ahead; }
-    // With workers and `defer`, a picture with no texture at any size (a stall) is given to the
-    // workers like the rest and nullptr returned; the frame then waits for all of them at once, for
-    // stallWaitMilliseconds at most (WaitForStalls, true when there were any), and is gathered
-    // again: what is not made by then is missing from that frame and shows once it is. In play, a
-    // small one is drawn by the frame itself and large ones are not waited for (see TakeDone).
-    void SetDeferStalls(bool defer) { deferStalls_ = defer; }
-    // While set, a picture with no texture at any size is queued and nullptr returned, and
-    // Substituted() says so: the caller draws another in its place for now.
-    void SetSubstitutable(bool substitutable) {
-        substitutable_ = substitutable;
-        substituted_ = false;
-    }
-    bool Substituted() const { return substituted_; }
+    // A scene starts loading: memory freed since the last load goes back to the system (never in
+    // play: it holds the allocator's locks for milliseconds).
+    void StartLoad();
+    // The scene's pictures asked for with Purpose::Load are made, on the workers at once, and waited for.
+    void FinishLoad();
     bool WaitForStalls();
     double stallWaitMilliseconds = RenderTuning::kStallWaitMilliseconds;
     // Turns the pictures the workers have rasterised into textures, or without workers makes queued
@@ -353,7 +365,7 @@ private:
     Entry& MakeNow(const Key& key);
     // Keeps a made texture (of a queued raster, or made at once) for `key`.
     Entry& Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes);
-    // `urgent`: asked for while preparing, so the scene's first frame waits for it.
+    // `urgent`: asked for while a scene loads (or a frame waits for it), so the scene's first frame waits for it.
     void Queue(const Key& key, bool urgent = false);
     SDL_Texture* Stall(const Key& key);
     // Draws on this thread one urgent raster of at most RenderTuning::kSmallRaster bytes that no worker has begun;
@@ -367,7 +379,7 @@ private:
     // Gives a queued key's raster to the workers; false when it is not to be made now (see there).
     bool Submit(const Key& key, Entry& e, bool first = false);
     // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
-    // until every urgent one (asked for while preparing) is done.
+    // until every urgent one (asked for while a scene loads, or by a frame) is done.
     // `maxMilliseconds` (not negative): waits for the urgent ones that long at most, or without
     // `waitUrgent` spends that long at most making textures.
     void TakeDone(bool waitUrgent, double maxMilliseconds = -1);
@@ -410,10 +422,22 @@ private:
     SDL_Renderer* renderer_;
     bool software_ = false;
     bool ownPixels_ = false;
-    bool preparing_ = false;
-    bool ahead_ = false;
-    bool deferStalls_ = false;
-    bool substitutable_ = false, substituted_ = false;
+    // The request being answered (Purpose::Now outside one), and what its answer was.
+    Request request_;
+    bool standInWanted_ = false;
+    bool Loading() const { return request_.purpose == Purpose::Load || request_.purpose == Purpose::LoadSoon; }
+    bool Ahead() const { return request_.purpose == Purpose::Soon || request_.purpose == Purpose::LoadSoon; }
+    bool DefersStalls() const { return request_.purpose == Purpose::Frame || request_.purpose == Purpose::Soon; }
+    // Answers `request` for the span of one public call.
+    struct Answering {
+        Answering(PictureTextures& cache, const Request& request) : cache(cache), saved(cache.request_) {
+            cache.request_ = request;
+            cache.standInWanted_ = false;
+        }
+        ~Answering() { cache.request_ = saved; }
+        PictureTextures& cache;
+        Request saved;
+    };
     uint64_t frame_ = 1;
     std::vector<ResizedPixels> resized_;
     std::unordered_map<Key, Entry, KeyHash> textures_;
@@ -461,7 +485,7 @@ private:
     size_t inFlight_ = 0;                            // rasters given to the workers, not yet textures
     size_t inFlightBytes_ = 0;                       // and their pixels, which the budget makes room for
     static size_t RasterBytes(const Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
-    std::unordered_set<Key, KeyHash> urgent_;        // of those, asked for while preparing
+    std::unordered_set<Key, KeyHash> urgent_;        // of those, waited for (a scene loading, a frame)
     std::mutex doneMutex_;                           // guards done_ (workers add, this thread takes)
     std::condition_variable doneReady_;
     std::vector<Key> done_;

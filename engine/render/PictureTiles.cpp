@@ -32,7 +32,8 @@ PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int wi
     return t;
 }
 
-PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float pixelsPerUnit) {
+PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request) {
+    Answering answering(*this, request);
     if (!picture.drawTile || picture.size.x <= 0 || picture.size.y <= 0 || pixelsPerUnit <= 0) return Tiling{};
     // Tiles are made at the density shown, so that they are copied pixel for pixel. While that
     // changes (a zoom), the tiles already made are drawn resized; once it has held for a while the
@@ -45,7 +46,7 @@ PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float 
         st.asked = width;
         st.since = now_;
     }
-    if (st.shown == 0 || preparing_) {
+    if (st.shown == 0 || Loading()) {
         st.shown = width;
         st.pending = 0;
     } else if (width == st.shown) {
@@ -72,7 +73,9 @@ void PictureTextures::ShowPendingTiling(const Picture& picture) {
     it->second.pending = 0;
 }
 
-SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly) {
+SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly,
+                                      const Request& request) {
+    Answering answering(*this, request);
     if (column < 0 || row < 0 || column >= tiling.columns || row >= tiling.rows) return nullptr;
     const Key key{&picture, nullptr, nullptr, 0, kExactBucket, row * tiling.columns + column, false, tiling.exact};
     auto it = textures_.find(key);
@@ -82,8 +85,8 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
         }
         return it->second.texture;
     }
-    // While preparing, the tiles on the screen are made at once and those round them queued.
-    if (preparing_ && !queueOnly) {
+    // While a scene loads, the tiles on the screen are made with it and those round them queued.
+    if (Loading() && !queueOnly) {
         if (!workers_) return MakeNow(key).texture;
         Queue(key, true);
         return nullptr;
@@ -92,11 +95,12 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
     return nullptr;
 }
 
-SDL_Texture* PictureTextures::GetStandIn(const Picture& picture) {
+SDL_Texture* PictureTextures::GetStandIn(const Picture& picture, const Request& request) {
+    Answering answering(*this, request);
     Key key{&picture, nullptr, nullptr, 0, Bucket(1e9f, std::max(picture.size.x, picture.size.y), RenderTuning::kTiledAbove), -1, false};
     // One not made with the scene (a pop-up zooming in from past the size that is kept in tiles)
     // is no larger than a first raster: it only shows while the tiles on the screen are made.
-    if (workers_ && !preparing_ && !textures_.count(key))
+    if (workers_ && !Loading() && !textures_.count(key))
         while (key.bucket > kMinBucket && BytesAt(picture, BucketScale(key.bucket)) > FirstRasterBytes()) --key.bucket;
     return Find(key);
 }

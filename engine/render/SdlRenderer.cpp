@@ -314,17 +314,15 @@ void SdlRenderer::Prepare(World& world) {
     // it does not show may make room for those it must make.
     pictures_->NextFrame(world.game().clock().frameTime);
     preparing_ = true;
-    pictures_->SetPreparing(true);
+    pictures_->StartLoad();
     DrawNode(world.SceneRoot(), Press{});
     DrawNode(world.PersistentRoot(), Press{});
     // The first frame of every flip-book not playing yet (a figure's other animations) is made in
     // the background, so that starting one later does not wait for it.
     ahead_ = true;
-    pictures_->SetAhead(true);
     WarmFlipBooks(world.SceneRoot());
-    pictures_->SetAhead(false);
     ahead_ = false;
-    pictures_->SetPreparing(false);
+    pictures_->FinishLoad();
     preparing_ = false;
 }
 
@@ -374,10 +372,10 @@ void SdlRenderer::Render(World& world) {
     ++framesDrawn_;
     const auto gather = [&] {
         commands_.clear();
-        pictures_->SetDeferStalls(true);
+        gathering_ = true;
         DrawNode(world.SceneRoot(), Press{});
         DrawNode(world.PersistentRoot(), Press{});
-        pictures_->SetDeferStalls(false);
+        gathering_ = false;
     };
     gather();
     // Pictures never seen before are made by the workers together, and the frame waits a little for
@@ -559,12 +557,19 @@ void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
         if (!child->ActiveInHierarchy() && child->ComponentCount() > 0 && child->ChildCount() == 0) {
             ++asked;
             ahead_ = true;
-            pictures_->SetAhead(true);
             DrawNode(child, press);
-            pictures_->SetAhead(false);
             ahead_ = false;
         }
     }
+}
+
+PictureTextures::Request SdlRenderer::Asking(bool standIn) const {
+    using Purpose = PictureTextures::Purpose;
+    const Purpose purpose = preparing_ ? (ahead_ ? Purpose::LoadSoon : Purpose::Load)
+                            : ahead_   ? Purpose::Soon
+                            : gathering_ ? Purpose::Frame
+                                         : Purpose::Now;
+    return {purpose, standIn};
 }
 
 const Picture* SdlRenderer::TrimOf(const Picture& mask) {
@@ -642,7 +647,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tin
     // A picture too large to keep whole at this density goes in tiles, when it is shown upright.
     const bool upright = place.ex.y == 0 && place.ey.x == 0 && place.ex.x > 0 && place.ey.y < 0;
     if (!masked && fill >= 1 && upright && !mirrored && picture.drawTile && !ahead_) {
-        const PictureTextures::Tiling tiling = pictures_->TilingOf(picture, density);
+        const PictureTextures::Tiling tiling = pictures_->TilingOf(picture, density, Asking());
         if (tiling.tiled) {
             DrawTiles(picture, tiling, place, x0, y0, x1, y0 + size.y, color);
             // Tiles at a new density are made off the frame and shown once those on the screen are all there.
@@ -670,10 +675,10 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tin
             if (s && s->frame + 1 == framesDrawn_) substitute = s;
         }
     }
-    pictures_->SetSubstitutable(substitute != nullptr);
-    SDL_Texture* tex = masked ? pictures_->GetTinted(picture, *masked, density, mirrored) : pictures_->Get(picture, density, mirrored);
-    const bool substituted = pictures_->Substituted();
-    pictures_->SetSubstitutable(false);
+    const PictureTextures::Request request = Asking(substitute != nullptr);
+    SDL_Texture* tex = masked ? pictures_->GetTinted(picture, *masked, density, mirrored, request)
+                              : pictures_->Get(picture, density, mirrored, request);
+    const bool substituted = pictures_->StandInWanted();
     if (!tex && substitute && substituted) {
         // This frame of the flip-book is still being made: the one it showed last stands in.
         const Substitute s = *substitute;
@@ -708,9 +713,8 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
     // The stand-in (the whole picture at a low density) shows where a tile is still on its way; it
     // also tells whether the picture is opaque. A scene's first frame has every tile it shows made,
     // so the stand-in (the largest raster of all, the ground's) is made right after, not waited for.
-    if (preparing_) pictures_->SetAhead(true);
-    SDL_Texture* standIn = pictures_->GetStandIn(picture);
-    if (preparing_) pictures_->SetAhead(ahead_);
+    SDL_Texture* standIn =
+        pictures_->GetStandIn(picture, preparing_ ? PictureTextures::Request{PictureTextures::Purpose::LoadSoon} : Asking());
     const bool opaque = standIn && pictures_->Opaque(standIn);
     const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
     if (!s.shown) return;
@@ -726,7 +730,7 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
     for (int row = s.r0 - 1; row <= s.r1 + 1; ++row)
         for (int column = s.c0 - 1; column <= s.c1 + 1; ++column) {
             const bool ahead = row < s.r0 || row > s.r1 || column < s.c0 || column > s.c1;
-            SDL_Texture* tile = pictures_->GetTile(picture, tiling, column, row, ahead);
+            SDL_Texture* tile = pictures_->GetTile(picture, tiling, column, row, ahead, Asking());
             if (ahead || preparing_) continue;
             // The tile's texels and the local rectangle they cover (local y runs up, texel rows down).
             const int tx0 = column * size, ty0 = row * size;
@@ -764,7 +768,7 @@ bool SdlRenderer::RequestTiles(const Picture& picture, const PictureTextures::Ti
     if (s.shown)
         for (int row = s.r0; row <= s.r1; ++row)
             for (int column = s.c0; column <= s.c1; ++column)
-                ready = pictures_->GetTile(picture, tiling, column, row, true) != nullptr && ready;
+                ready = pictures_->GetTile(picture, tiling, column, row, true, Asking()) != nullptr && ready;
     return ready;
 }
 

@@ -177,8 +177,13 @@ private:
     uint64_t presented_ = 0;
     bool Covers(const DrawCommand& c) const;
     std::vector<DrawCommand> commands_;
-    bool preparing_ = false;  // Prepare: pictures are made, nothing is queued
-    bool ahead_ = false;      // a hidden child of a shown node: its pictures are asked for, not drawn
+    // What the walk over the nodes is for: a scene's load (Prepare), a frame (gathering its copies),
+    // and within either the pictures shown next (hidden children of a shown node: asked for, not drawn).
+    bool preparing_ = false;
+    bool gathering_ = false;
+    bool ahead_ = false;
+    // The request a picture is asked for with, for what the walk is for.
+    PictureTextures::Request Asking(bool standIn = false) const;
     uint64_t preparedGeneration_ = ~uint64_t(0);
     uint64_t scenesPrepared_ = 0;
     SDL_Window* window_ = nullptr;
