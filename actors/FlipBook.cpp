@@ -1,6 +1,7 @@
 #include "actors/FlipBook.h"
 
 #include "actors/AnimationManager.h"
+#include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 
@@ -15,5 +16,6 @@ AnimationManager* BuildFlipBook(engine::Node* parent, const std::string& name, c
         fm->StayTime = frames[i].stayTime;
         fm->EventKey = frames[i].eventKey;
     }
+    anim->AddComponent<engine::FrameSet>();
     return anim->AddComponent<AnimationManager>();
 }

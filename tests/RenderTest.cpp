@@ -25,6 +25,7 @@
 #include "engine/render/TextTextures.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
@@ -90,6 +91,12 @@ protected:
         Node* n = (parent ? parent : Root())->CreateChild(picture);
         n->localPosition = at;
         n->AddComponent<engine::Image>(picture);
+        return n;
+    }
+    // A flip-book: its children are its frames.
+    static Node* AddFlipBook(Node* parent, const std::string& name) {
+        Node* n = parent->CreateChild(name);
+        n->AddComponent<engine::FrameSet>();
         return n;
     }
     // A game window on the software renderer with no display (SDL's dummy video); nullptr when
@@ -1024,7 +1031,7 @@ TEST_F(RenderTest, AFlipBooksNextFramesAreNotMadeAheadIntoAFullCache) {
         holders.push_back(Root()->CreateChild(name));
         AddImage(name, {0, 0}, holders.back());
     }
-    Node* book = Root()->CreateChild("book");
+    Node* book = AddFlipBook(Root(), "book");
     std::vector<Node*> frames;
     for (int i = 0; i < 4; ++i) {
         const std::string name = "frame" + std::to_string(i);
@@ -1109,7 +1116,7 @@ TEST_F(RenderTest, TilesMadeAsTheCameraPansDoNotPushOutThePicturesShownEarlier) 
 TEST_F(RenderTest, TheNextFramesOfAShownFlipBookAreMadeWithTheSceneNotInPlay) {
     Open(540, 960);
     DrawLog log;
-    Node* book = Root()->CreateChild("book");
+    Node* book = AddFlipBook(Root(), "book");
     for (int i = 0; i < 4; ++i) {
         Sprites().Register(log.Picture("frame" + std::to_string(i), {60, 120}));
         AddImage("frame" + std::to_string(i), {0, 0}, book)->SetActive(i == 0);
@@ -1563,7 +1570,7 @@ TEST_F(RenderTest, AFlipBookFrameNotMadeYetHasTheFrameShownLastStandInWithoutASt
     cache.SetWorkers(1);
     Sprites().Register(Solid("frame_red", {100, 100}, kRed));
     Sprites().Register(Solid("frame_blue", {100, 100}, kBlue));
-    Node* book = Root()->CreateChild("book");
+    Node* book = AddFlipBook(Root(), "book");
     std::vector<Node*> frames;
     for (const char* name : {"frame_red", "frame_blue"}) frames.push_back(AddImage(name, {0, 0}, book));
     // Many frames: the last one is far beyond those asked for ahead of the one shown.
@@ -1604,7 +1611,7 @@ TEST_F(RenderTest, AFigureTakingUpAnotherFlipBookShowsItsLastPoseUntilTheNewOneI
     Sprites().Register(Solid("ready_1", {100, 100}, kBlue));
     // A figure and its flip-books, of which one shows at a time.
     Node* figure = Root()->CreateChild("figure");
-    Node* stance = figure->CreateChild("stance");
+    Node* stance = AddFlipBook(figure, "stance");
     AddImage("stance_0", {0, 0}, stance);
     AddImage("stance_1", {0, 0}, stance)->SetActive(false);
     Draw();
@@ -1612,7 +1619,7 @@ TEST_F(RenderTest, AFigureTakingUpAnotherFlipBookShowsItsLastPoseUntilTheNewOneI
     EXPECT_COLOR(At({0, 0}), kRed);
     // It takes up a new pose whose first frame is not made yet: the last pose stands in.
     stance->SetActive(false);
-    Node* ready = figure->CreateChild("ready");
+    Node* ready = AddFlipBook(figure, "ready");
     AddImage("ready_0", {0, 0}, ready);
     AddImage("ready_1", {0, 0}, ready)->SetActive(false);
     Draw();
@@ -1635,7 +1642,7 @@ TEST_F(RenderTest, TheFirstFrameOfAFlipBookNotPlayingIsMadeWhenTheSceneLoads) {
     Sprites().Register(Solid("run_01", {100, 100}, kBlue));
     Sprites().Register(Solid("shown", {50, 50}, kGrey));
     AddImage("shown", {200, 200});
-    Node* book = Root()->CreateChild("run");
+    Node* book = AddFlipBook(Root(), "run");
     Node* first = AddImage("run_00", {0, 0}, book);
     AddImage("run_01", {0, 0}, book)->SetActive(false);
     first->SetActive(false);

@@ -18,6 +18,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/sched/FramePacer.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
@@ -328,14 +329,10 @@ void SdlRenderer::Prepare(World& world) {
 
 void SdlRenderer::WarmFlipBooks(Node* node) {
     const size_t n = node->ChildCount();
-    bool frames = n > 1, playing = false;
-    for (size_t i = 0; i < n && frames; ++i) {
-        const Node* child = node->Child(i);
-        frames = child->ChildCount() == 0 && child->ComponentCount() > 0;
-        playing = playing || child->ActiveInHierarchy();
-    }
-    if (frames) {
-        if (!playing) DrawNode(node->Child(0), Press{});
+    if (node->GetComponent<FrameSet>()) {
+        bool playing = false;
+        for (size_t i = 0; i < n; ++i) playing = playing || node->Child(i)->ActiveInHierarchy();
+        if (!playing && n > 0) DrawNode(node->Child(0), Press{});
         return;
     }
     for (size_t i = 0; i < n; ++i) WarmFlipBooks(node->Child(i));
@@ -534,23 +531,23 @@ void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
         }
     }
     if (ahead_) return;
-    // One child with pictures shown among hidden ones without children: the frames of a flip-book.
     const size_t n = node->ChildCount();
-    size_t shown = 0, hidden = 0, last = n;
+    size_t shown = 0, last = n;
     for (size_t i = 0; i < n; ++i) {
         const Node* child = node->Child(i);
-        if (child->ComponentCount() == 0) continue;
-        if (child->ActiveInHierarchy()) ++shown, last = i;
-        else if (child->ChildCount() == 0) ++hidden;
+        if (child->ComponentCount() == 0 || !child->ActiveInHierarchy()) continue;
+        ++shown, last = i;
     }
-    const Node* frames = shown == 1 && hidden > 0 ? node : nullptr;
+    // The frame a flip-book shows: the one it showed last stands in while it is made.
+    const Node* frames = shown == 1 && node->GetComponent<FrameSet>() ? node : nullptr;
     for (size_t i = 0; i < n; ++i) {
         Node* child = node->Child(i);
         if (child->ActiveInHierarchy()) DrawNode(child, press, frames);
     }
     if (last == n) return;
-    // The hidden siblings after a shown picture (the next frames of a playing flip-book, in order,
-    // round to its start): their pictures are asked for ahead of need, a few frames on.
+    // The hidden pictures after a shown one, in order round to the start (the next frames of a
+    // flip-book; a result, an icon or a button's other state that takes the shown one's place), are
+    // asked for ahead of need, a few at a time.
     int asked = 0;
     for (size_t k = 1; k < n && asked < RenderTuning::kFramesAhead; ++k) {
         Node* child = node->Child((last + k) % n);
