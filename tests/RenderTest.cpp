@@ -564,19 +564,19 @@ TEST_F(RenderTest, ResizedTexelsGoOnceUndrawnByTimeAndBeyondTheirShare) {
     // kept while they show.
     const std::vector<Node*> shown = FadedSigns("sign", 100, {-210, -360}, {140, 180});
     for (int i = 0; i < 3; ++i) Draw();
-    EXPECT_GT(pictures.ResizedBytes(), share);
-    EXPECT_EQ(pictures.ResizedCount(), shown.size());
+    EXPECT_GT(pictures.Resizes().Bytes(), share);
+    EXPECT_EQ(pictures.Resizes().Count(), shown.size());
     // Hidden, they keep no more than their share.
     for (Node* n : shown) n->SetActive(false);
     Draw();
     Draw();
-    EXPECT_LE(pictures.ResizedBytes(), share);
-    EXPECT_GT(pictures.ResizedCount(), 0u);
+    EXPECT_LE(pictures.Resizes().Bytes(), share);
+    EXPECT_GT(pictures.Resizes().Count(), 0u);
     // And none once half a second has passed undrawn, in however few frames.
     for (double t = 0; t < engine::RenderTuning::kKeepSeconds + 0.1; t += 0.05) game.Step(0.05);
     Draw();
     Draw();
-    EXPECT_EQ(pictures.ResizedCount(), 0u);
+    EXPECT_EQ(pictures.Resizes().Count(), 0u);
 }
 
 TEST_F(RenderTest, ReplacedPictureIsNotDrawnFromOldResizedTexels) {
@@ -1475,14 +1475,14 @@ TEST_F(RenderTest, ResizesInFlightKeepToTheirShare) {
     for (int i = 0; i < 40; ++i) {
         game.Step(0.05);
         Draw();
-        most = std::max(most, pictures.ResizingBytes());
-        waves += pictures.ResizingBytes() > 0;
+        most = std::max(most, pictures.Resizes().ResizingBytes());
+        waves += pictures.Resizes().ResizingBytes() > 0;
     }
     EXPECT_GT(most, 0u);
     EXPECT_LE(most, share);
     EXPECT_GE(waves, 3);
     settle();
-    EXPECT_EQ(pictures.ResizingBytes(), 0u);
+    EXPECT_EQ(pictures.Resizes().ResizingBytes(), 0u);
 }
 
 TEST_F(RenderTest, AFrameIsNotDrawnWhileTheLastIsOnItsWayAndTheScreenMissesNothing) {

@@ -45,10 +45,7 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
     Entry& e = it->second;
     if (e.texture) {
         // Resized texels of this texture must never be taken for those of a later one.
-        for (ResizedPixels& r : resized_)
-            if (r.source == e.texture) r.source = nullptr;
-        for (ResizeJob& r : resizing_)
-            if (r.source == e.texture) r.source = nullptr;
+        resizes_.ForgetSource(e.texture);
         Destroy(e.texture);
         if (key.tile < 0) {
             auto v = held_.find(VariantOf(key));

@@ -30,6 +30,7 @@
 
 #include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/software/ResizedTexels.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -193,20 +194,14 @@ public:
     // picture that is `opaque` or not with alpha `alpha` (0..255), when it is not set yet.
     void PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized = false) const;
 
-    // On SDL's software renderer only: the texels of `from` in `texture` (a picture texture) resized
-    // to w x h pixels, in the top left corner of the returned texture, so that the renderer copies
-    // them pixel for pixel (its own scaled copy makes temporary surfaces on every draw). The resized
-    // texels are kept while they are drawn frame after frame. nullptr when this cannot be done;
-    // then the caller draws the picture texture itself.
-    // `modulation` (0xAARRGGBB) is multiplied into the resized texels.
-    SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation = 0xffffffffu);
+    // On SDL's software renderer only: picture textures' texels resized to the size they are drawn at.
+    ResizedTexels& Resizes() { return resizes_; }
+    const ResizedTexels& Resizes() const { return resizes_; }
     // The same for a window that copies texels itself: a texture whose user data holds the resized
     // texels. With workers the resizing is theirs: nullptr with `pending` set until they are done
     // (the caller draws the picture resized to the nearest texel meanwhile).
     SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending);
     bool Software() const { return software_; }
-    // Whether the workers are resizing texels of `texture` (ResizedLater).
-    bool Resizing(SDL_Texture* texture) const;
     // When `texture`, last drawn growing or shrinking (DrawnAt), is drawn smoothly again.
     double ResizingUntil(SDL_Texture* texture) const {
         auto it = info_.find(texture);
@@ -228,30 +223,8 @@ public:
     // window can copy its texels itself. FreeSoftwarePixels frees the wrapper a texture keeps.
     static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h);
     static void FreeSoftwarePixels(SDL_Texture* texture);
-    // Starts a frame shown at game time `now` (seconds): resized texels not drawn in the previous frame may be reused
-    // for others; those not drawn for RenderTuning::kKeepFrames frames or RenderTuning::kKeepSeconds are freed, and the
-    // longest undrawn go while they hold more than RenderTuning::kResizedShare of the budget.
+    // Starts a frame shown at game time `now` (seconds), and one for the resized texels.
     void NextFrame(double now = 0);
-    size_t ResizedCount() const { return resized_.size(); }
-    // Bytes held by the resized texels (besides the budget: at most RenderTuning::kMaxResized textures, and
-    // RenderTuning::kResizedShare of the budget but for those drawn in the last frame).
-    size_t ResizedBytes() const {
-        size_t n = 0;
-        for (const ResizedPixels& r : resized_) n += BytesOf(r);
-        return n;
-    }
-    // Resizes given to the workers and not yet taken hold their output meanwhile: at most
-    // RenderTuning::kResizingShare of the budget at once (one alone may be more), the rest are given as others
-    // come back and drawn to the nearest texel until then.
-    size_t ResizingBytes() const {
-        size_t n = 0;
-        for (const ResizeJob& r : resizing_) n += size_t(r.w) * size_t(r.h) * 4;
-        return n;
-    }
-    // The kept resized texels are made again when next drawn (their textures stay for reuse).
-    void ForgetResized() {
-        for (ResizedPixels& r : resized_) r.source = nullptr;
-    }
 
     // The bucket index for a density: the smallest k with sqrt(2)^k >= pixelsPerUnit, lowered so that
     // the picture's larger side stays within `maxSide` pixels.
@@ -393,31 +366,6 @@ private:
     };
     std::vector<Evictable> evictable_[4];  // Trim's, kept for their capacity
 
-    // A texture for resized texels, with its pixels seen as a surface.
-    struct ResizedPixels {
-        SDL_Texture* source = nullptr;
-        int fromX = 0, fromY = 0, fromW = 0, fromH = 0, w = 0, h = 0;
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;
-        int capacityW = 0, capacityH = 0;
-        uint64_t drawn = 0;  // frame it was last drawn in
-        double drawnAt = 0;  // and the game time of that frame
-        bool nearest = false;  // resized to the nearest pixel (while its size changes)
-        bool handle = false;   // made by a worker: its texels are only in `pixels`
-        uint32_t modulation = 0xffffffffu;
-    };
-    static size_t BytesOf(const ResizedPixels& r) { return size_t(r.capacityW) * size_t(r.capacityH) * 4; }
-    // A resizing given to the workers, and its texels once made.
-    struct ResizeJob {
-        uint64_t id = 0;
-        SDL_Texture* source = nullptr;  // nullptr once the source is dropped: the result is thrown away
-        int fromX = 0, fromY = 0, fromW = 0, fromH = 0, w = 0, h = 0;
-    };
-    std::vector<ResizeJob> resizing_;                   // given and not yet taken (this thread)
-    std::vector<std::pair<uint64_t, SDL_Surface*>> resizedDone_;  // made (under doneMutex_)
-    uint64_t resizings_ = 0;
-    void TakeResized();
-    void Free(ResizedPixels& r);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -439,7 +387,7 @@ private:
         Request saved;
     };
     uint64_t frame_ = 1;
-    std::vector<ResizedPixels> resized_;
+    ResizedTexels resizes_;
     std::unordered_map<Key, Entry, KeyHash> textures_;
     std::unordered_map<Variant, std::vector<Held>, VariantHash> held_;
     // The width a variant was last asked at, and since when (game time).

@@ -479,7 +479,7 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
     SDL_Rect from = plan.from;
     if (plan.sameSize) {
         drawn = texels;  // copied as it is
-        if (modulated && (drawn = pictures_->Resized(texture, from, w, h, modulation))) from = {0, 0, w, h};
+        if (modulated && (drawn = pictures_->Resizes().Resized(texture, from, w, h, modulation))) from = {0, 0, w, h};
     } else if (pictures_->Opaque(texture) && !modulated) {
         // Opaque and unmodulated, resized (the ground in a zoom, before its tiles at the new size are
         // made): the renderer stretches it straight into the frame, to the nearest texel.
@@ -490,7 +490,7 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
     } else {
         // Every texel the rectangle touches, resized smoothly.
         from = TouchedTexels(plan, tw, th);
-        drawn = pictures_->Resized(texture, from, w, h, modulation);
+        drawn = pictures_->Resizes().Resized(texture, from, w, h, modulation);
         from = {0, 0, w, h};
     }
     if (!drawn) return false;

@@ -61,10 +61,10 @@ public:
     size_t TextTextureCount() const { return texts_ ? texts_->Count() : 0; }
     const TextTextures* Texts() const { return texts_.get(); }
     size_t TextFontCount() const { return texts_ ? texts_->FontCount() : 0; }
-    size_t ResizedPixelCount() const { return pictures_ ? pictures_->ResizedCount() : 0; }
+    size_t ResizedPixelCount() const { return pictures_ ? pictures_->Resizes().Count() : 0; }
     // Benchmarks: the software renderer resizes every picture again in the next frame.
     void ForgetResizedPixels() {
-        if (pictures_) pictures_->ForgetResized();
+        if (pictures_) pictures_->Resizes().Forget();
     }
     // The picture cache (budget, bytes held, stalls), for tests, benchmarks and diagnostics.
     PictureTextures* Pictures() { return pictures_.get(); }

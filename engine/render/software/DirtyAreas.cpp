@@ -89,7 +89,7 @@ bool DirtyAreas::Find(std::vector<DrawCommand>& commands, size_t first, const Ou
         differences(lastDrawn_, drawn_);
         // Pictures drawn resized to the nearest texel are drawn again once they can be drawn smoothly.
         std::erase_if(rough_, [&](const Rough& r) {
-            if (r.until >= 0 ? output.now < r.until : pictures.Resizing(r.texture)) return false;
+            if (r.until >= 0 ? output.now < r.until : pictures.Resizes().Resizing(r.texture)) return false;
             areas_.push_back(r.box);
             return true;
         });
