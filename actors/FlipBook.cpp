@@ -1,7 +1,6 @@
 #include "actors/FlipBook.h"
 
 #include "actors/AnimationManager.h"
-#include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 
@@ -16,6 +15,5 @@ AnimationManager* BuildFlipBook(engine::Node* parent, const std::string& name, c
         fm->StayTime = frames[i].stayTime;
         fm->EventKey = frames[i].eventKey;
     }
-    anim->AddComponent<engine::FrameSet>();
     return anim->AddComponent<AnimationManager>();
 }

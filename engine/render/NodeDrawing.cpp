@@ -93,14 +93,17 @@ void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
     }
     if (ahead_) return;
     const size_t n = node->ChildCount();
-    size_t shown = 0, last = n;
+    size_t shown = 0, hidden = 0, last = n;
     for (size_t i = 0; i < n; ++i) {
         const Node* child = node->Child(i);
-        if (child->ComponentCount() == 0 || !child->ActiveInHierarchy()) continue;
-        ++shown, last = i;
+        if (child->ComponentCount() == 0) continue;
+        if (child->ActiveInHierarchy()) ++shown, last = i;
+        else if (child->ChildCount() == 0) ++hidden;
     }
-    // The frame a flip-book shows: the one it showed last stands in while it is made.
-    const Node* frames = shown == 1 && node->GetComponent<FrameSet>() ? node : nullptr;
+    // The frame a flip-book shows: the one it showed last stands in while it is made. (A frame set
+    // shows one frame among hidden ones; that is counted first, as looking the component up costs
+    // more, on every node of every frame.)
+    const Node* frames = shown == 1 && hidden > 0 && node->GetComponent<FrameSet>() ? node : nullptr;
     for (size_t i = 0; i < n; ++i) {
         Node* child = node->Child(i);
         if (child->ActiveInHierarchy()) DrawNode(child, press, frames);
