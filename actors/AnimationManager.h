@@ -10,8 +10,9 @@
 #include "actors/AnimEventListener.h"
 #include "actors/FrameManager.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FrameSet.h"
 
-class AnimationManager : public engine::ComponentOf<AnimationManager> {
+class AnimationManager : public engine::ComponentOf<AnimationManager, engine::FrameSet> {
 public:
     // Attaches an event key to a frame at run time.
     struct EventData {

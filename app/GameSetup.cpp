@@ -21,6 +21,7 @@
 #include "progression/DailyChase.h"
 #include "progression/PowerUpData.h"
 #include "progression/UtcDate.h"
+#include "app/ads/HouseAdFace.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -49,6 +50,7 @@ std::string SceneNames() {
 
 void SetUpGame(engine::Game& game, const std::string& scene) {
     RegisterArt(game);
+    UseHouseAdFace(game);
     RegisterScenes(game.scenes());
     // The advertising service starts with the game, and the facade polls it from the first frame.
     AdsIntegration::Create();

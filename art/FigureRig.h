@@ -9,7 +9,7 @@
 // colour tint gives the kit's first colour; everything drawn in front of the kit is cut out of it)
 // and the trim mask "<name>_kit_trim" (the parts in the kit's second colour: collar, sleeve bands,
 // trousers and the helmet shell; the trouser and helmet stripes are cut out of it, so they show the
-// first colour). The base names its mask in Picture::kitMask.
+// first colour). The base names its mask in Picture::tintMask.
 #include <cairo.h>
 
 #include <string>

@@ -76,12 +76,12 @@ engine::PictureTileDrawer Painter::MakeTileDrawer(Vec2 size, DrawFn draw, Axis a
 }
 
 const engine::Picture* Painter::Register(const std::string& name, Vec2 size, DrawFn draw, Vec2 pivot, Axis axis,
-                                         const std::string& kitMask) {
+                                         const std::string& tintMask) {
     engine::Picture p;
     p.name = name;
     p.size = size;
     p.pivot = pivot;
-    p.kitMask = kitMask;
+    p.tintMask = tintMask;
     p.drawTile = MakeTileDrawer(size, std::move(draw), axis);
     p.draw = WholeOf(p.drawTile);
     return engine::Game::Current().services().Get<engine::SpriteRegistry>().Register(std::move(p));

@@ -57,7 +57,7 @@ public:
     // Registers (or replaces) a picture in the running game's sprite registry. Nothing is drawn now.
     static const engine::Picture* Register(const std::string& name, engine::Vec2 size, DrawFn draw,
                                            engine::Vec2 pivot = {0.5f, 0.5f}, Axis axis = Axis::YDown,
-                                           const std::string& kitMask = {});
+                                           const std::string& tintMask = {});
 
     // Colours.
     static void SetColor(cairo_t* cr, engine::Color c);

@@ -63,7 +63,7 @@ void BM_PicturesOverMatches(benchmark::State& state) {
         state.counters["MiB_after_last"] = double(r->Pictures()->Bytes()) / (1 << 20);
         state.counters["MiB_most"] = double(mostBytes) / (1 << 20);
         state.counters["budget_MiB"] = double(r->Pictures()->Budget()) / (1 << 20);
-        state.counters["resized_MiB"] = double(r->Pictures()->ResizedBytes()) / (1 << 20);
+        state.counters["resized_MiB"] = double(r->Pictures()->Resizes().Bytes()) / (1 << 20);
         state.counters["textures_after_first"] = double(firstCount);
         state.counters["textures_after_last"] = double(r->Pictures()->Count());
         state.counters["stalls_per_match"] = double(r->Pictures()->StallCount()) / matches;

@@ -128,7 +128,7 @@ engine::MaterialRef TeamData::LoadTeamMaterial(TEAM_IDS team) {
     }
     auto material = std::make_shared<engine::Material>();
     material->name = resource.substr(resource.rfind('/') + 1);
-    material->kit = kit.kit;
+    material->tinted = kit.kit;
     material->hasTrim = true;
     material->trim = kit.trim;
     return material;

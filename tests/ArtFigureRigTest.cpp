@@ -143,7 +143,7 @@ TEST_F(ArtFigureRigTest, KitMaskCoversTheShirtAndTrousersButNotTheHeadBatOrPads)
     rig.RegisterFrame("bat_probe", pose, outfit, box);
     const engine::Picture* base = registry().Find("bat_probe");
     ASSERT_NE(base, nullptr);
-    EXPECT_EQ(base->kitMask, "bat_probe_kit");
+    EXPECT_EQ(base->tintMask, "bat_probe_kit");
     EXPECT_EQ(base->size, box.size);
     EXPECT_EQ(base->pivot, box.pivot);
 
@@ -184,7 +184,7 @@ TEST_F(ArtFigureRigTest, FiguresWithoutKitHaveNoMasks) {
     rig.RegisterFrame("umpire_probe", FigurePose{}, *art::FigureOutfit::Preset("umpire"), box);
     const engine::Picture* p = registry().Find("umpire_probe");
     ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->kitMask.empty());
+    EXPECT_TRUE(p->tintMask.empty());
     EXPECT_FALSE(registry().Has("umpire_probe_kit"));
     EXPECT_GT(art::PictureRaster::Of(*p, 2).CoveredShare(), 0.05f);
 }

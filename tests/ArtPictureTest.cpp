@@ -66,7 +66,7 @@ TEST_F(ArtPictureTest, YUpPicturesHaveTheirOriginAtTheBottomLeft) {
         {0.5f, 0.0f}, art::Axis::YUp, "probe_up_kit");
     const engine::Picture& p = Get("probe_up");
     EXPECT_EQ(p.pivot, (engine::Vec2{0.5f, 0.0f}));
-    EXPECT_EQ(p.kitMask, "probe_up_kit");
+    EXPECT_EQ(p.tintMask, "probe_up_kit");
     art::PictureRaster r = art::PictureRaster::Of(p, 3);
     EXPECT_GT(r.AtFraction(0.5f, 0.1f).a, 0.99f);
     EXPECT_EQ(r.AtFraction(0.5f, 0.9f).a, 0.0f);

@@ -1,4 +1,4 @@
-#include "engine/render/BandThreads.h"
+#include "engine/render/software/BandThreads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Blend.h"
+#include "engine/render/software/Blend.h"
 
 #include <gtest/gtest.h>
 

@@ -213,6 +213,30 @@ TEST_F(HouseAdServiceTest, SkipWorksOnlyAfterTwoSeconds) {
     EXPECT_EQ(Finishes().size(), 1u);  // the countdown does not report again
 }
 
+TEST_F(HouseAdServiceTest, TheCardWearsTheFaceTheGameGivesItElseAPlainPanel) {
+    // The game's face: its own panel picture, and what it puts on it under the countdown and buttons.
+    const auto show = [&] {
+        ShowWhenReady();
+        engine::Node* card = CardNode();
+        EXPECT_NE(card, nullptr);
+        return card;
+    };
+    engine::Node* plain = show();
+    EXPECT_EQ(plain->GetComponent<engine::Image>()->picture(), engine::HouseAdCard::kPanelPicture);
+    EXPECT_EQ(plain->Find("Title"), nullptr);
+    game.RunFor(HouseAdService::kSkippableAfter + 0.1);
+    ads.Card()->Skip();
+    game.RunFor(0.1);  // the next card is ready a warm-up after this one ends
+
+    engine::HouseAdFace& face = game.services().Get<engine::HouseAdFace>();
+    face.panelPicture = "own_panel";
+    face.decorate = [](engine::Node* card) { card->CreateChild("Title"); };
+    engine::Node* own = show();
+    EXPECT_EQ(own->GetComponent<engine::Image>()->picture(), "own_panel");
+    ASSERT_NE(own->Find("Title"), nullptr);
+    EXPECT_EQ(own->Child(0)->name, "Title");  // drawn first, under the countdown and buttons
+}
+
 TEST_F(HouseAdServiceTest, CardCoversTheScreenAndTakesItsTouches) {
     game.EnsureRenderer();
     engine::Renderer& r = *game.renderer();

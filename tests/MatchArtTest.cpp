@@ -96,8 +96,8 @@ TEST_F(MatchArtTest, FigureBooksHaveEnoughFramesWithKitMasks) {
         for (const auto& frame : def.frames) {
             const engine::Picture* p = registry().Find(frame.picture);
             ASSERT_NE(p, nullptr) << name << " " << frame.picture;
-            EXPECT_EQ(p->kitMask, art::FigureRig::KitMaskName(frame.picture)) << name;
-            EXPECT_TRUE(registry().Has(p->kitMask)) << name;
+            EXPECT_EQ(p->tintMask, art::FigureRig::KitMaskName(frame.picture)) << name;
+            EXPECT_TRUE(registry().Has(p->tintMask)) << name;
         }
     }
 }

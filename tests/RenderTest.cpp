@@ -25,6 +25,7 @@
 #include "engine/render/TextTextures.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
@@ -90,6 +91,12 @@ protected:
         Node* n = (parent ? parent : Root())->CreateChild(picture);
         n->localPosition = at;
         n->AddComponent<engine::Image>(picture);
+        return n;
+    }
+    // A flip-book: its children are its frames.
+    static Node* AddFlipBook(Node* parent, const std::string& name) {
+        Node* n = parent->CreateChild(name);
+        n->AddComponent<engine::FrameSet>();
         return n;
     }
     // A game window on the software renderer with no display (SDL's dummy video); nullptr when
@@ -271,7 +278,7 @@ TEST_F(RenderTest, FillAmountDrawsTheLeftPart) {
 TEST_F(RenderTest, KitMaterialTintsTheMaskOverTheAuthoredBase) {
     Open(540, 960);
     engine::Picture base = Solid("shirt", {100, 100}, kGrey);
-    base.kitMask = "shirt_kit";
+    base.tintMask = "shirt_kit";
     Sprites().Register(base);
     // The kit covers the middle square; its trim is a stripe along the top of that square.
     Sprites().Register(Painted("shirt_kit", {100, 100}, [](float u, float v) {
@@ -309,7 +316,7 @@ TEST_F(RenderTest, KitMaterialTintsTheMaskOverTheAuthoredBase) {
 struct KitFigure {
     explicit KitFigure(engine::SpriteRegistry& sprites, Vec2 maskSize = {100, 100}) {
         engine::Picture base = Solid("figure", {100, 100}, kGrey);
-        base.kitMask = "figure_kit";
+        base.tintMask = "figure_kit";
         sprites.Register(base);
         sprites.Register(Painted("figure_kit", maskSize, [](float u, float) { return u < 0.5f ? kWhite : Color::Clear(); }));
         sprites.Register(Painted("figure_kit_trim", maskSize, [](float u, float v) {
@@ -552,24 +559,24 @@ TEST_F(RenderTest, ResizedTexelsGoOnceUndrawnByTimeAndBeyondTheirShare) {
     ASSERT_NE(sdl, nullptr);
     engine::PictureTextures& pictures = *sdl->Pictures();
     pictures.SetBudget(size_t(8) << 20);
-    const size_t share = size_t(double(pictures.Budget()) * engine::PictureTextures::kResizedShare);
+    const size_t share = size_t(double(pictures.Budget()) * engine::RenderTuning::kResizedShare);
     // Twenty faded pictures, each copied through texels of its own: more than their share, all
     // kept while they show.
     const std::vector<Node*> shown = FadedSigns("sign", 100, {-210, -360}, {140, 180});
     for (int i = 0; i < 3; ++i) Draw();
-    EXPECT_GT(pictures.ResizedBytes(), share);
-    EXPECT_EQ(pictures.ResizedCount(), shown.size());
+    EXPECT_GT(pictures.Resizes().Bytes(), share);
+    EXPECT_EQ(pictures.Resizes().Count(), shown.size());
     // Hidden, they keep no more than their share.
     for (Node* n : shown) n->SetActive(false);
     Draw();
     Draw();
-    EXPECT_LE(pictures.ResizedBytes(), share);
-    EXPECT_GT(pictures.ResizedCount(), 0u);
+    EXPECT_LE(pictures.Resizes().Bytes(), share);
+    EXPECT_GT(pictures.Resizes().Count(), 0u);
     // And none once half a second has passed undrawn, in however few frames.
-    for (double t = 0; t < engine::PictureTextures::kKeepSeconds + 0.1; t += 0.05) game.Step(0.05);
+    for (double t = 0; t < engine::RenderTuning::kKeepSeconds + 0.1; t += 0.05) game.Step(0.05);
     Draw();
     Draw();
-    EXPECT_EQ(pictures.ResizedCount(), 0u);
+    EXPECT_EQ(pictures.Resizes().Count(), 0u);
 }
 
 TEST_F(RenderTest, ReplacedPictureIsNotDrawnFromOldResizedTexels) {
@@ -657,7 +664,7 @@ TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
         t->text = std::to_string(i);
         Draw();
     }
-    EXPECT_LE(sdl->TextTextureCount(), engine::TextTextures::kCapacity);
+    EXPECT_LE(sdl->TextTextureCount(), engine::RenderTuning::kTextsKept);
     EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);  // "299" still draws
     // At a new size and outline every frame: the fonts kept for them stay bounded too.
     for (int i = 0; i < 60; ++i) {
@@ -665,7 +672,7 @@ TEST_F(RenderTest, ChangingLabelKeepsTheTextCacheBounded) {
         t->outline = float(i % 3);
         Draw();
     }
-    EXPECT_LE(sdl->TextFontCount(), engine::TextTextures::kSizedFonts);
+    EXPECT_LE(sdl->TextFontCount(), engine::RenderTuning::kSizedFonts);
     EXPECT_GT(Inked(*renderer, {-40, -40}, {40, 40}), 0);
     t->fontSize = 30;
     t->outline = 0;
@@ -705,7 +712,7 @@ TEST_F(RenderTest, APulsingLabelIsDrawnFromTheSizeItHasUntilItsSizeHolds) {
     EXPECT_EQ(sdl->TextTextureCount(), 1u);
     EXPECT_NEAR(inkedWidth(), before * 1.2f, 8) << "drawn at its size, resized";
     // Once its size holds, rendered at it.
-    for (double held = 0; held < engine::PictureTextures::kResizingSeconds + 0.05; held += 0.05) {
+    for (double held = 0; held < engine::RenderTuning::kResizingSeconds + 0.05; held += 0.05) {
         game.Step(0.05);
         Draw();
     }
@@ -1024,7 +1031,7 @@ TEST_F(RenderTest, AFlipBooksNextFramesAreNotMadeAheadIntoAFullCache) {
         holders.push_back(Root()->CreateChild(name));
         AddImage(name, {0, 0}, holders.back());
     }
-    Node* book = Root()->CreateChild("book");
+    Node* book = AddFlipBook(Root(), "book");
     std::vector<Node*> frames;
     for (int i = 0; i < 4; ++i) {
         const std::string name = "frame" + std::to_string(i);
@@ -1109,7 +1116,7 @@ TEST_F(RenderTest, TilesMadeAsTheCameraPansDoNotPushOutThePicturesShownEarlier) 
 TEST_F(RenderTest, TheNextFramesOfAShownFlipBookAreMadeWithTheSceneNotInPlay) {
     Open(540, 960);
     DrawLog log;
-    Node* book = Root()->CreateChild("book");
+    Node* book = AddFlipBook(Root(), "book");
     for (int i = 0; i < 4; ++i) {
         Sprites().Register(log.Picture("frame" + std::to_string(i), {60, 120}));
         AddImage("frame" + std::to_string(i), {0, 0}, book)->SetActive(i == 0);
@@ -1449,7 +1456,7 @@ TEST_F(RenderTest, ResizesInFlightKeepToTheirShare) {
     if (!window) GTEST_SKIP() << "no video device";
     engine::PictureTextures& pictures = *Sdl(*renderer).Pictures();
     pictures.SetBudget(size_t(8) << 20);
-    const size_t share = size_t(double(pictures.Budget()) * engine::PictureTextures::kResizingShare);
+    const size_t share = size_t(double(pictures.Budget()) * engine::RenderTuning::kResizingShare);
     // Twenty faded signs made at their size, then all shown a little larger at once (a zoom come to
     // rest): each wants its texels resized smoothly by the workers.
     const std::vector<Node*> signs = FadedSigns("wide_sign", 240, {-180, -380}, {120, 190});
@@ -1468,14 +1475,14 @@ TEST_F(RenderTest, ResizesInFlightKeepToTheirShare) {
     for (int i = 0; i < 40; ++i) {
         game.Step(0.05);
         Draw();
-        most = std::max(most, pictures.ResizingBytes());
-        waves += pictures.ResizingBytes() > 0;
+        most = std::max(most, pictures.Resizes().ResizingBytes());
+        waves += pictures.Resizes().ResizingBytes() > 0;
     }
     EXPECT_GT(most, 0u);
     EXPECT_LE(most, share);
     EXPECT_GE(waves, 3);
     settle();
-    EXPECT_EQ(pictures.ResizingBytes(), 0u);
+    EXPECT_EQ(pictures.Resizes().ResizingBytes(), 0u);
 }
 
 TEST_F(RenderTest, AFrameIsNotDrawnWhileTheLastIsOnItsWayAndTheScreenMissesNothing) {
@@ -1563,7 +1570,7 @@ TEST_F(RenderTest, AFlipBookFrameNotMadeYetHasTheFrameShownLastStandInWithoutASt
     cache.SetWorkers(1);
     Sprites().Register(Solid("frame_red", {100, 100}, kRed));
     Sprites().Register(Solid("frame_blue", {100, 100}, kBlue));
-    Node* book = Root()->CreateChild("book");
+    Node* book = AddFlipBook(Root(), "book");
     std::vector<Node*> frames;
     for (const char* name : {"frame_red", "frame_blue"}) frames.push_back(AddImage(name, {0, 0}, book));
     // Many frames: the last one is far beyond those asked for ahead of the one shown.
@@ -1604,7 +1611,7 @@ TEST_F(RenderTest, AFigureTakingUpAnotherFlipBookShowsItsLastPoseUntilTheNewOneI
     Sprites().Register(Solid("ready_1", {100, 100}, kBlue));
     // A figure and its flip-books, of which one shows at a time.
     Node* figure = Root()->CreateChild("figure");
-    Node* stance = figure->CreateChild("stance");
+    Node* stance = AddFlipBook(figure, "stance");
     AddImage("stance_0", {0, 0}, stance);
     AddImage("stance_1", {0, 0}, stance)->SetActive(false);
     Draw();
@@ -1612,7 +1619,7 @@ TEST_F(RenderTest, AFigureTakingUpAnotherFlipBookShowsItsLastPoseUntilTheNewOneI
     EXPECT_COLOR(At({0, 0}), kRed);
     // It takes up a new pose whose first frame is not made yet: the last pose stands in.
     stance->SetActive(false);
-    Node* ready = figure->CreateChild("ready");
+    Node* ready = AddFlipBook(figure, "ready");
     AddImage("ready_0", {0, 0}, ready);
     AddImage("ready_1", {0, 0}, ready)->SetActive(false);
     Draw();
@@ -1635,7 +1642,7 @@ TEST_F(RenderTest, TheFirstFrameOfAFlipBookNotPlayingIsMadeWhenTheSceneLoads) {
     Sprites().Register(Solid("run_01", {100, 100}, kBlue));
     Sprites().Register(Solid("shown", {50, 50}, kGrey));
     AddImage("shown", {200, 200});
-    Node* book = Root()->CreateChild("run");
+    Node* book = AddFlipBook(Root(), "run");
     Node* first = AddImage("run_00", {0, 0}, book);
     AddImage("run_01", {0, 0}, book)->SetActive(false);
     first->SetActive(false);

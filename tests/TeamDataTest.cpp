@@ -89,7 +89,7 @@ TEST(TeamData, MatchKitsDressBothSidesFromTheMaterialFiles) {
     for (int i = 0; i < TeamData::kTeamCount; ++i) {
         engine::MaterialRef m = TeamData::LoadTeamMaterial(Team(i));
         ASSERT_NE(m, nullptr) << TeamData::TeamMaterialPathList[i];
-        EXPECT_TRUE(m->kit);
+        EXPECT_TRUE(m->tinted);
         ASSERT_TRUE(m->hasTrim);
         for (int j = 0; j < i; ++j) {
             if ((i < 8) != (j < 8)) continue;
@@ -125,7 +125,7 @@ TEST(TeamData, MissingOrUnreadableMaterialLeavesAnEmptySlot) {
         EXPECT_EQ(m != nullptr, c.loads) << TeamData::TeamIdName(c.team);
         EXPECT_EQ(lines.empty(), c.loads) << TeamData::TeamIdName(c.team);
         if (m) {
-            EXPECT_FALSE(m->kit);
+            EXPECT_FALSE(m->tinted);
             EXPECT_EQ(m->trim.ToHex(), "#405060");
         }
     }

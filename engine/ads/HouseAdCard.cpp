@@ -44,45 +44,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 void PaintPanel(cairo_t* cr) {
-    // Night sky over a floodlit ground, a ball in flight above the title.
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 960);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.03, 0.06, 0.10);
-    cairo_pattern_add_color_stop_rgb(sky, 0.62, 0.05, 0.14, 0.12);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.02, 0.08, 0.05);
-    cairo_set_source(cr, sky);
+    cairo_set_source_rgb(cr, 0.04, 0.06, 0.08);
     cairo_paint(cr);
-    cairo_pattern_destroy(sky);
-
-    cairo_pattern_t* glow = cairo_pattern_create_radial(270, 300, 10, 270, 300, 330);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 0.35, 0.55, 0.40, 0.35);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 0.35, 0.55, 0.40, 0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
-
-    // The pitch, narrowing towards the far end.
-    cairo_move_to(cr, 215, 960);
-    cairo_line_to(cr, 325, 960);
-    cairo_line_to(cr, 295, 640);
-    cairo_line_to(cr, 245, 640);
-    cairo_close_path(cr);
-    cairo_set_source_rgba(cr, 0.78, 0.70, 0.50, 0.22);
-    cairo_fill(cr);
-
-    // The ball and its seam.
-    cairo_arc(cr, 270, 300, 62, 0, 2 * kPi);
-    cairo_pattern_t* ball = cairo_pattern_create_radial(250, 280, 8, 270, 300, 62);
-    cairo_pattern_add_color_stop_rgb(ball, 0, 0.95, 0.30, 0.25);
-    cairo_pattern_add_color_stop_rgb(ball, 1, 0.55, 0.06, 0.06);
-    cairo_set_source(cr, ball);
-    cairo_fill(cr);
-    cairo_pattern_destroy(ball);
-    cairo_set_source_rgba(cr, 1, 0.95, 0.85, 0.85);
-    cairo_set_line_width(cr, 3);
-    cairo_arc(cr, 190, 300, 95, -0.62, 0.62);
-    cairo_stroke(cr);
-    cairo_arc(cr, 350, 300, 95, kPi - 0.62, kPi + 0.62);
-    cairo_stroke(cr);
 }
 
 void PaintButton(cairo_t* cr) {
@@ -103,7 +66,9 @@ void PaintBadge(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-Text* AddLabel(Node* parent, const char* name, Vec2 at, std::string text, float size, Color color, bool bold) {
+}  // namespace
+
+Text* HouseAdCard::AddLabel(Node* parent, const char* name, Vec2 at, std::string text, float size, Color color, bool bold) {
     Node* n = parent->CreateChild(name);
     n->localPosition = at;
     Text* t = n->AddComponent<Text>(std::move(text), size);
@@ -111,8 +76,6 @@ Text* AddLabel(Node* parent, const char* name, Vec2 at, std::string text, float 
     t->bold = bold;
     return t;
 }
-
-}  // namespace
 
 void HouseAdCard::RegisterPictures() {
     SpriteRegistry& sprites = Game::Current().services().Get<SpriteRegistry>();
@@ -124,11 +87,12 @@ void HouseAdCard::RegisterPictures() {
 HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service, bool rewarded) {
     RegisterPictures();
     Node* root = world.PersistentRoot()->CreateChild("HouseAd");
-    Image* panel = root->AddComponent<Image>(kPanelPicture);
+    const HouseAdFace* face = Game::Current().services().Find<HouseAdFace>();
+    bool ownPanel = face && !face->panelPicture.empty();
+    Image* panel = root->AddComponent<Image>(ownPanel ? face->panelPicture : std::string(kPanelPicture));
     panel->raycastTarget = true;  // nothing under the card takes touches while it shows
+    if (face && face->decorate) face->decorate(root);
 
-    AddLabel(root, "Title", {0, 40}, "Run Chase", 72, Color::White(), true)->outline = 2;
-    AddLabel(root, "Line", {0, -40}, "Play the next chase!", 32, Color{0.80f, 0.93f, 0.82f}, false);
     AddLabel(root, "Ad", {0, -440}, "Ad", 20, Color{1, 1, 1, 0.6f}, false);
     if (rewarded) AddLabel(root, "RewardLine", {0, -120}, kRewardLine, 26, Color{1, 0.88f, 0.35f}, true);
 

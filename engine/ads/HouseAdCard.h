@@ -1,9 +1,14 @@
 #pragma once
-// The card the house-ad service shows: a dark full-screen panel with the game's name, a line asking
-// to play, a countdown of the seconds left and a Skip button that appears once skipping is allowed.
-// When the time is up the countdown and Skip give way to a Close button, which ends the card as
-// watched to the end. Either way it reports to its service and goes away.
+// The card the house-ad service shows: a full-screen panel with the game's own face on it (see
+// HouseAdFace), a countdown of the seconds left and a Skip button that appears once skipping is
+// allowed. When the time is up the countdown and Skip give way to a Close button, which ends the card
+// as watched to the end. Either way it reports to its service and goes away.
+#include <functional>
+#include <string>
+
 #include "engine/ads/AdService.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -12,6 +17,14 @@ class HouseAdService;
 class Node;
 class Text;
 class World;
+
+// What the game shows on its house card: the picture that fills the panel (registered by the game;
+// empty: a plain dark panel) and what it puts over it (`decorate`, called with the card's node before
+// the countdown and buttons are added). The game fills it in the game's services.
+struct HouseAdFace {
+    std::string panelPicture;
+    std::function<void(Node* card)> decorate;
+};
 
 class HouseAdCard : public Component {
 public:
@@ -27,6 +40,9 @@ public:
     static constexpr const char* kRewardLine = "Watch to the end for your reward";
     // Registers the card's pictures if they are not there yet.
     static void RegisterPictures();
+    // A label under `parent` at `at`, as the card's own lines are made.
+    static Text* AddLabel(Node* parent, const char* name, Vec2 at, std::string text, float size, Color color,
+                          bool bold);
 
     void OnDestroy() override;
     // Ends the card as skipped; does nothing before the Skip button is shown.

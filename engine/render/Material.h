@@ -1,5 +1,5 @@
 #pragma once
-// How an image is drawn beyond its picture. A kit material draws the picture's kit mask tinted with
+// How an image is drawn beyond its picture. A tinting material draws the picture's tint mask tinted with
 // the image's colour over the authored base picture; an optional trim colour tints the mask's trim.
 #include <memory>
 #include <string>
@@ -10,7 +10,7 @@ namespace engine {
 
 struct Material {
     std::string name;
-    bool kit = true;          // draw base as authored + kit mask tinted by the image colour
+    bool tinted = true;       // draw base as authored + tint mask tinted by the image colour
     bool hasTrim = false;
     Color trim = Color::White();
 };

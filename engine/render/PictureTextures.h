@@ -6,12 +6,12 @@
 // Memory is bounded: the textures live in a cache with a byte budget, and when it is passed the
 // textures drawn longest ago go first (never one drawn in the current frame), weighed by how often
 // they came back; the tiles of large pictures keep to half the budget when others want room. A
-// picture too large to keep whole at its density (the ground) is kept in tiles, with one whole copy
+// picture too large to keep whole at its density is kept in tiles, with one whole copy
 // at a low density that stands in for a tile not made yet.
 //
 // Rasterising is kept off the frames in play where it can be: what a scene shows, and what its shown
-// flip-books show next, is rasterised when it loads (Preparing), on every worker thread at once; in
-// play, the next pictures of what is shown are asked for ahead of need (SetAhead), and a picture that
+// flip-books show next, is rasterised when it loads (Purpose::Load), on every worker thread at once;
+// in play, the next pictures of what is shown are asked for ahead of need (Purpose::Soon), and a picture that
 // needs another density (a figure that grows, the camera zooming) is drawn from the density it
 // already has while the right one waits. Queued pictures are rasterised by worker threads
 // (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made
@@ -28,7 +28,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/software/ResizedTexels.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,21 +41,37 @@ namespace engine {
 
 class RasterWorkers;
 
+// Why a picture is asked for, which decides what happens when it is not held at the size asked:
+// A draw asks for a picture with a request: what it is for, and whether it has a stand-in.
+//   Now       made at once on this thread (tests, tools; and outside a frame);
+//   Frame     drawn in a frame: with workers it is given to them with the frame's other missing
+//             pictures and nullptr returned; the frame waits for all of them at once, for
+//             stallWaitMilliseconds at most (WaitForStalls), and is gathered again: what is not
+//             made by then is missing from that frame and shows once it is (a stall);
+//   Soon      shown soon (the next frames of a shown flip-book): queued, into room the cache has,
+//             and nothing returned;
+//   Load      shown by a scene that is loading: gathered and made on every worker at once when
+//             the load ends (FinishLoad), before the scene's first frame; never a stall;
+//   LoadSoon  shown soon by a loading scene: queued behind what it shows.
+enum class PicturePurpose { Now, Frame, Soon, Load, LoadSoon };
+struct PictureRequest {
+    PicturePurpose purpose = PicturePurpose::Now;
+    // The caller has another picture to draw in its place (the frame a flip-book showed last): one
+    // not held at any size is queued and nullptr returned, and StandInWanted() says so.
+    bool standIn = false;
+};
+
 class PictureTextures {
 public:
-    static constexpr int kMaxTextureSize = 4096;  // pixels along either side
-    // A picture whose raster is larger than this along a side is kept in tiles of kTileSize pixels.
-    static constexpr int kTiledAbove = 2048;
-    static constexpr int kTileSize = 256;
-    static constexpr size_t kDefaultBudget = size_t(96) << 20;
-    // The least a window that keeps each raster once (SetOwnPixels) is given: with no second copy
-    // and the workers making what is missing, it keeps what a match shows again in less.
-    static constexpr size_t kOwnPixelsBudget = size_t(64) << 20;
-
     explicit PictureTextures(SDL_Renderer* renderer);
     ~PictureTextures();
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
+
+    using Purpose = PicturePurpose;
+    using Request = PictureRequest;
+    // True when the last request asked for a stand-in and got nullptr for that reason.
+    bool StandInWanted() const { return standInWanted_; }
 
     // Drops every texture when the registry's count of replaced pictures differs from the one the
     // textures were made for.
@@ -61,21 +79,22 @@ public:
     // The texture of `picture` for drawing at `pixelsPerUnit`, or nullptr if it cannot be made.
     // `mirrored` gives the picture flipped left to right. It may be one of another density while
     // the right one waits in the queue.
-    SDL_Texture* Get(const Picture& picture, float pixelsPerUnit, bool mirrored = false);
+    SDL_Texture* Get(const Picture& picture, float pixelsPerUnit, bool mirrored = false, const Request& request = {});
 
-    // How a kit-coloured picture looks: its kit mask tinted `rgb` (0xRRGGBB) over the base as
+    // How a picture with a tint mask looks: the mask tinted `rgb` (0xRRGGBB) over the base as
     // authored, and the mask's trim (when not nullptr) tinted `trimArgb` (0xAARRGGBB) over that.
-    struct Kit {
+    struct Tint {
         const Picture* mask = nullptr;
         const Picture* trim = nullptr;
         uint32_t rgb = 0xffffff;
         uint32_t trimArgb = 0xffffffff;
     };
     // True when the mask and trim are the base's size, so the three can be flattened into one texture.
-    static bool CanFlatten(const Picture& base, const Kit& kit);
-    // The base with its kit flattened into one texture (one quad a figure instead of three), cached
+    static bool CanFlatten(const Picture& base, const Tint& tint);
+    // The base with its tint flattened into one texture (one quad a figure instead of three), cached
     // per picture, bucket, colours and mirroring. nullptr if it cannot be made.
-    SDL_Texture* GetKit(const Picture& base, const Kit& kit, float pixelsPerUnit, bool mirrored = false);
+    SDL_Texture* GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored = false,
+                           const Request& request = {});
 
     // How a picture shown at a density is split into tiles; `tiled` is false for one kept whole.
     struct Tiling {
@@ -85,47 +104,27 @@ public:
         int columns = 0, rows = 0;
     };
     // The tiles a large picture is shown in: made at the density it is shown at once that has held
-    // for kSteadySeconds; until then (a zoom) at the density it had before.
-    Tiling TilingOf(const Picture& picture, float pixelsPerUnit);
+    // for RenderTuning::kSteadySeconds; until then (a zoom) at the density it had before.
+    Tiling TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request = {});
     // The tiling at the new density while its tiles are made (tiled is false when there is none);
     // ShowPendingTiling makes it the one shown, once those on the screen are ready.
     Tiling PendingTiling(const Picture& picture) const;
     void ShowPendingTiling(const Picture& picture);
     // Tile (column, row) of `tiling`, or nullptr when it is not made yet (it is queued then, and
-    // made at once while preparing). `queueOnly`: ask for it ahead of need (queued, also while
-    // preparing), nothing is returned.
-    SDL_Texture* GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly = false);
+    // made with the scene while it loads). `queueOnly`: ask for it ahead of need (queued, also while
+    // loading), nothing is returned.
+    SDL_Texture* GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly = false,
+                         const Request& request = {});
     // The whole picture at the low density that stands in for its missing tiles.
-    SDL_Texture* GetStandIn(const Picture& picture);
+    SDL_Texture* GetStandIn(const Picture& picture, const Request& request = {});
 
-    // While preparing (a scene loads), what is missing is gathered and made when preparing ends, on
-    // the worker threads at once, and is not counted as a stall.
-    void SetPreparing(bool preparing);
-    bool Preparing() const { return preparing_; }
-    // While asking ahead of need (pictures a shown flip-book shows next), what is missing is queued
-    // (made at once while preparing) and nothing is returned for it.
-    void SetAhead(bool ahead) { ahead_ = ahead; }
-    // A picture shown at one size for this long (game seconds) is made at that size; until then
-    // (a zoom, a pop-up growing) the sizes it has serve, resized.
-    static constexpr double kSteadySeconds = 0.1;
-    // As long for the tiles of a large picture, a whole screen of them (the end of a zoom creeps by a
-    // pixel now and then).
-    static constexpr double kSteadyTileSeconds = 0.3;
-    // With workers and `defer`, a picture with no texture at any size (a stall) is given to the
-    // workers like the rest and nullptr returned; the frame then waits for all of them at once, for
-    // stallWaitMilliseconds at most (WaitForStalls, true when there were any), and is gathered
-    // again: what is not made by then is missing from that frame and shows once it is. In play, a
-    // small one is drawn by the frame itself and large ones are not waited for (see TakeDone).
-    void SetDeferStalls(bool defer) { deferStalls_ = defer; }
-    // While set, a picture with no texture at any size is queued and nullptr returned, and
-    // Substituted() says so: the caller draws another in its place for now.
-    void SetSubstitutable(bool substitutable) {
-        substitutable_ = substitutable;
-        substituted_ = false;
-    }
-    bool Substituted() const { return substituted_; }
+    // A scene starts loading: memory freed since the last load goes back to the system (never in
+    // play: it holds the allocator's locks for milliseconds).
+    void StartLoad();
+    // The scene's pictures asked for with Purpose::Load are made, on the workers at once, and waited for.
+    void FinishLoad();
     bool WaitForStalls();
-    double stallWaitMilliseconds = 2;
+    double stallWaitMilliseconds = RenderTuning::kStallWaitMilliseconds;
     // Turns the pictures the workers have rasterised into textures, or without workers makes queued
     // ones, until `milliseconds` have passed (at least one when any wait).
     void Pump(double milliseconds);
@@ -141,8 +140,8 @@ public:
 
     void Clear();
     size_t Count() const { return textures_.size(); }
-    // True when `picture` (with `kit` when not nullptr) is held at any size.
-    bool Holds(const Picture& picture, const Kit* kit, bool mirrored) const;
+    // True when `picture` (with `tint` when not nullptr) is held at any size.
+    bool Holds(const Picture& picture, const Tint* tint, bool mirrored) const;
     // True when `picture` is held made at the size it shows at `pixelsPerUnit` (copied pixel for
     // pixel, not resized).
     bool HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored = false) const;
@@ -195,24 +194,18 @@ public:
     // picture that is `opaque` or not with alpha `alpha` (0..255), when it is not set yet.
     void PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized = false) const;
 
-    // On SDL's software renderer only: the texels of `from` in `texture` (a picture texture) resized
-    // to w x h pixels, in the top left corner of the returned texture, so that the renderer copies
-    // them pixel for pixel (its own scaled copy makes temporary surfaces on every draw). The resized
-    // texels are kept while they are drawn frame after frame. nullptr when this cannot be done;
-    // then the caller draws the picture texture itself.
-    // `modulation` (0xAARRGGBB) is multiplied into the resized texels.
-    SDL_Texture* Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation = 0xffffffffu);
+    // On SDL's software renderer only: picture textures' texels resized to the size they are drawn at.
+    ResizedTexels& Resizes() { return resizes_; }
+    const ResizedTexels& Resizes() const { return resizes_; }
     // The same for a window that copies texels itself: a texture whose user data holds the resized
     // texels. With workers the resizing is theirs: nullptr with `pending` set until they are done
     // (the caller draws the picture resized to the nearest texel meanwhile).
     SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending);
     bool Software() const { return software_; }
-    // Whether the workers are resizing texels of `texture` (ResizedLater).
-    bool Resizing(SDL_Texture* texture) const;
     // When `texture`, last drawn growing or shrinking (DrawnAt), is drawn smoothly again.
     double ResizingUntil(SDL_Texture* texture) const {
         auto it = info_.find(texture);
-        return it != info_.end() ? it->second.resizedAt + kResizingSeconds : 0;
+        return it != info_.end() ? it->second.resizedAt + RenderTuning::kResizingSeconds : 0;
     }
     // A window on the software renderer copies texels itself (the SDL texture is only a handle): a
     // picture's texture keeps the worker's raster as its pixels, with no copy made on this thread,
@@ -222,47 +215,20 @@ public:
     // texture, made the first time.
     SDL_Texture* Texels(SDL_Texture* texture);
     // Notes that `texture` is drawn resized to w x h in this frame; true while it is
-    // growing or shrinking, and for kResizingSeconds after (a raster at the size it stops at is
+    // growing or shrinking, and for RenderTuning::kResizingSeconds after (a raster at the size it stops at is
     // made meanwhile): then it is resized to the nearest texel as it is drawn, else smoothly.
     bool DrawnAt(SDL_Texture* texture, int w, int h);
-    static constexpr double kResizingSeconds = 0.25;
     // The software renderer keeps a streaming texture's pixels in a surface: that surface, wrapped
     // (nullptr when the texture cannot be locked), to be kept as the texture's user data so that the
     // window can copy its texels itself. FreeSoftwarePixels frees the wrapper a texture keeps.
     static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h);
     static void FreeSoftwarePixels(SDL_Texture* texture);
-    // Starts a frame shown at game time `now` (seconds): resized texels not drawn in the previous
-    // frame may be reused for others; those not drawn for kKeepFrames frames or kKeepSeconds are
-    // freed, and the longest undrawn go while they hold more than kResizedShare of the budget.
+    // Starts a frame shown at game time `now` (seconds), and one for the resized texels.
     void NextFrame(double now = 0);
-    static constexpr uint64_t kKeepFrames = 600;
-    static constexpr double kKeepSeconds = 0.5;
-    static constexpr double kResizedShare = 1.0 / 16;
-    size_t ResizedCount() const { return resized_.size(); }
-    // Bytes held by the resized texels (besides the budget: at most kMaxResized textures, and
-    // kResizedShare of the budget but for those drawn in the last frame).
-    size_t ResizedBytes() const {
-        size_t n = 0;
-        for (const ResizedPixels& r : resized_) n += BytesOf(r);
-        return n;
-    }
-    // Resizes given to the workers and not yet taken hold their output meanwhile: at most
-    // kResizingShare of the budget at once (one alone may be more), the rest are given as others
-    // come back and drawn to the nearest texel until then.
-    static constexpr double kResizingShare = 1.0 / 16;
-    size_t ResizingBytes() const {
-        size_t n = 0;
-        for (const ResizeJob& r : resizing_) n += size_t(r.w) * size_t(r.h) * 4;
-        return n;
-    }
-    // The kept resized texels are made again when next drawn (their textures stay for reuse).
-    void ForgetResized() {
-        for (ResizedPixels& r : resized_) r.source = nullptr;
-    }
 
     // The bucket index for a density: the smallest k with sqrt(2)^k >= pixelsPerUnit, lowered so that
     // the picture's larger side stays within `maxSide` pixels.
-    static int Bucket(float pixelsPerUnit, float largestSide, int maxSide = kMaxTextureSize);
+    static int Bucket(float pixelsPerUnit, float largestSide, int maxSide = RenderTuning::kMaxTextureSize);
     static float BucketScale(int bucket);
 
 private:
@@ -270,7 +236,7 @@ private:
         const Picture* picture;
         const Picture* mask;  // nullptr: the picture alone
         const Picture* trim;
-        uint64_t colours;     // kit rgb << 32 | trim argb
+        uint64_t colours;     // tint rgb << 32 | trim argb
         int bucket;
         int tile;             // -1: the whole picture, else row * columns + column
         bool mirrored;
@@ -294,7 +260,7 @@ private:
         PictureDrawer draw, mask, trim;
         PictureTileDrawer drawTile;
         uint32_t rgb = 0xffffff, trimArgb = 0xffffffff;
-        bool kit = false, tile = false, mirrored = false, straight = false;
+        bool tint = false, tile = false, mirrored = false, straight = false;
         int w = 0, h = 0, offsetX = 0, offsetY = 0;
         float scale = 1;
         // Made: the box round the visible pixels (cropW x cropH from cropX, cropY of w x h).
@@ -323,13 +289,13 @@ private:
         size_t bytes = 0;
         uint64_t used = 0;   // frame it was last drawn in
         double seen = 0;     // and the game time then
-        int spells = 0;      // times it was shown again after kSpellGap unseen, or made again
+        int spells = 0;      // times it was shown again after RenderTuning::kReturnGap unseen, or made again
         bool queued = false;
         bool waited = false;  // a frame in play waited for it in vain: later frames do not
         bool stalls = false;  // a frame in play waited for it: nothing stands in while it is made
         std::shared_ptr<Raster> raster;  // being rasterised by a worker
     };
-    // One picture as one variant (kit colours, mirroring) across buckets: which buckets it has whole.
+    // One picture as one variant (tint colours, mirroring) across buckets: which buckets it has whole.
     struct Variant {
         const Picture* picture;
         const Picture* mask;
@@ -351,8 +317,8 @@ private:
     // once it has held, until then the nearest it has.
     SDL_Texture* Resolve(Key key, float pixelsPerUnit);
     static float ScaleOf(const Key& key);
-    // A kit's colours as a key holds them: rgb << 32 | trim argb.
-    static uint64_t ColoursOf(const Kit& kit);
+    // A tint's colours as a key holds them: rgb << 32 | trim argb.
+    static uint64_t ColoursOf(const Tint& tint);
     // The sizes a variant is held at.
     struct Held {
         int bucket;
@@ -362,40 +328,31 @@ private:
     const Held* BestHeld(const Key& key, float scale) const;
     // Marks an entry drawn in this frame.
     void Touch(Entry& e);
-    static constexpr double kSpellGap = 1.0;
-    // The share of the budget tiles keep to when whole pictures want room.
-    static constexpr double kTileShare = 0.5;
-    static constexpr double kStallingShare = 1.0 / 16;  // see Trim
-    static constexpr double kStallingKeptSeconds = 30;
     // Dropped entries and how often they had come back, so that one made again is known as such.
     std::unordered_map<Key, int, KeyHash> gone_;
-    static constexpr size_t kGoneRemembered = 4096;
-    // The raster held at the size nearest to that of `exact`, when it is within kNearExactPercent.
+    // The raster held at the size nearest to that of `exact`, when it is within RenderTuning::kNearExactPercent.
     const Held* NearExact(const Key& exact) const;
-    static constexpr int kNearExactPercent = 3;
     SDL_Texture* UseHeld(const Key& key, const Held& held);
     Tiling TilingAt(const Picture& picture, int width) const;
     // Makes the texture of `key` now and keeps it.
     Entry& MakeNow(const Key& key);
     // Keeps a made texture (of a queued raster, or made at once) for `key`.
     Entry& Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes);
-    // `urgent`: asked for while preparing, so the scene's first frame waits for it.
+    // `urgent`: asked for while a scene loads (or a frame waits for it), so the scene's first frame waits for it.
     void Queue(const Key& key, bool urgent = false);
     SDL_Texture* Stall(const Key& key);
-    // Draws on this thread one urgent raster of at most kSmallRaster bytes that no worker has begun;
+    // Draws on this thread one urgent raster of at most RenderTuning::kSmallRaster bytes that no worker has begun;
     // false when there is none.
     bool DrawSmallUrgent();
-    static constexpr size_t kSmallRaster = size_t(64) << 10;
-    // The bytes of the urgent rasters not made yet; a frame in play waits for at most kWaitedBytes,
+    // The bytes of the urgent rasters not made yet; a frame in play waits for at most RenderTuning::kWaitedBytes,
     // about what the workers make in a wait.
     size_t UrgentBytes() const;
-    static constexpr size_t kWaitedBytes = size_t(256) << 10;
     static size_t BytesAt(const Picture& picture, float scale);
     size_t outputPixels_ = 0;
     // Gives a queued key's raster to the workers; false when it is not to be made now (see there).
     bool Submit(const Key& key, Entry& e, bool first = false);
     // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
-    // until every urgent one (asked for while preparing) is done.
+    // until every urgent one (asked for while a scene loads, or by a frame) is done.
     // `maxMilliseconds` (not negative): waits for the urgent ones that long at most, or without
     // `waitUrgent` spends that long at most making textures.
     void TakeDone(bool waitUrgent, double maxMilliseconds = -1);
@@ -409,42 +366,28 @@ private:
     };
     std::vector<Evictable> evictable_[4];  // Trim's, kept for their capacity
 
-    // A texture for resized texels, with its pixels seen as a surface.
-    struct ResizedPixels {
-        SDL_Texture* source = nullptr;
-        int fromX = 0, fromY = 0, fromW = 0, fromH = 0, w = 0, h = 0;
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;
-        int capacityW = 0, capacityH = 0;
-        uint64_t drawn = 0;  // frame it was last drawn in
-        double drawnAt = 0;  // and the game time of that frame
-        bool nearest = false;  // resized to the nearest pixel (while its size changes)
-        bool handle = false;   // made by a worker: its texels are only in `pixels`
-        uint32_t modulation = 0xffffffffu;
-    };
-    static size_t BytesOf(const ResizedPixels& r) { return size_t(r.capacityW) * size_t(r.capacityH) * 4; }
-    // A resizing given to the workers, and its texels once made.
-    struct ResizeJob {
-        uint64_t id = 0;
-        SDL_Texture* source = nullptr;  // nullptr once the source is dropped: the result is thrown away
-        int fromX = 0, fromY = 0, fromW = 0, fromH = 0, w = 0, h = 0;
-    };
-    std::vector<ResizeJob> resizing_;                   // given and not yet taken (this thread)
-    std::vector<std::pair<uint64_t, SDL_Surface*>> resizedDone_;  // made (under doneMutex_)
-    uint64_t resizings_ = 0;
-    void TakeResized();
-    static constexpr size_t kMaxResized = 96;
-    void Free(ResizedPixels& r);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
     bool ownPixels_ = false;
-    bool preparing_ = false;
-    bool ahead_ = false;
-    bool deferStalls_ = false;
-    bool substitutable_ = false, substituted_ = false;
+    // The request being answered (Purpose::Now outside one), and what its answer was.
+    Request request_;
+    bool standInWanted_ = false;
+    bool Loading() const { return request_.purpose == Purpose::Load || request_.purpose == Purpose::LoadSoon; }
+    bool Ahead() const { return request_.purpose == Purpose::Soon || request_.purpose == Purpose::LoadSoon; }
+    bool DefersStalls() const { return request_.purpose == Purpose::Frame || request_.purpose == Purpose::Soon; }
+    // Answers `request` for the span of one public call.
+    struct Answering {
+        Answering(PictureTextures& cache, const Request& request) : cache(cache), saved(cache.request_) {
+            cache.request_ = request;
+            cache.standInWanted_ = false;
+        }
+        ~Answering() { cache.request_ = saved; }
+        PictureTextures& cache;
+        Request saved;
+    };
     uint64_t frame_ = 1;
-    std::vector<ResizedPixels> resized_;
+    ResizedTexels resizes_;
     std::unordered_map<Key, Entry, KeyHash> textures_;
     std::unordered_map<Variant, std::vector<Held>, VariantHash> held_;
     // The width a variant was last asked at, and since when (game time).
@@ -480,8 +423,7 @@ private:
     size_t tileBytes_ = 0;  // of them, the tiles'
     uint64_t serials_ = 0;
     size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back
-    static constexpr size_t kTrimAfterBytes = size_t(32) << 20;
-    size_t budget_ = kDefaultBudget;
+    size_t budget_ = RenderTuning::kPictureBudget;
     bool budgetFixed_ = false;
     uint64_t stalls_ = 0;
     uint64_t version_ = ~uint64_t(0);
@@ -491,7 +433,7 @@ private:
     size_t inFlight_ = 0;                            // rasters given to the workers, not yet textures
     size_t inFlightBytes_ = 0;                       // and their pixels, which the budget makes room for
     static size_t RasterBytes(const Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
-    std::unordered_set<Key, KeyHash> urgent_;        // of those, asked for while preparing
+    std::unordered_set<Key, KeyHash> urgent_;        // of those, waited for (a scene loading, a frame)
     std::mutex doneMutex_;                           // guards done_ (workers add, this thread takes)
     std::condition_variable doneReady_;
     std::vector<Key> done_;

@@ -1,5 +1,7 @@
 #include "engine/render/RasterWorkers.h"
 
+#include "engine/render/RenderTuning.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -22,7 +24,7 @@ int RasterWorkers::ThreadsForThisMachine() {
     return 0;
 #else
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 4);
+    return std::clamp(cores - 1, 1, RenderTuning::kMostRasterWorkers);
 #endif
 }
 

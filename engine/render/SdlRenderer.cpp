@@ -17,12 +17,12 @@
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
-#include "engine/render/BandThreads.h"
-#include "engine/render/Blend.h"
+#include "engine/render/software/BandThreads.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/sched/FramePacer.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
@@ -32,21 +32,9 @@ namespace engine {
 
 namespace {
 constexpr float kCanvasWidth = 540, kCanvasHeight = 960;
-#ifdef __EMSCRIPTEN__
-// The page's WebGL canvas keeps its pixels from frame to frame (the page makes its context with
-// preserveDrawingBuffer), and the browser's frame callback paces the loop: a window drawn through
-// the renderer draws only where the frame changed, and neither draws nor presents one that changes
-// nothing.
-constexpr bool kRendererKeepsLastFrame = true;
-#else
-// Elsewhere the renderer's back buffer holds no known frame: a frame drawn through the renderer is
-// drawn whole, and one that changes nothing is neither drawn nor presented.
-constexpr bool kRendererKeepsLastFrame = false;
-#endif
 
 Uint8 Byte(float v) { return Uint8(std::lround(Clamp(v, 0, 1) * 255.0f)); }
 uint32_t Rgb(const Color& c) { return (uint32_t(Byte(c.r)) << 16) | (uint32_t(Byte(c.g)) << 8) | Byte(c.b); }
-float Len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title) { return SdlRenderer::OpenWindow(title); }
@@ -165,16 +153,18 @@ bool SdlRenderer::Setup() {
     // A window rasterises its pictures on worker threads; an offscreen frame (tests, screenshots)
     // shows the same whatever the timing.
     if (window_) pictures_->SetWorkers(RasterWorkers::ThreadsForThisMachine());
-    // A window on the software renderer copies texels itself, on a few threads at once: three, or
-    // as many as seven where the cores the raster workers leave allow (a whole 1440 x 2560 window
-    // drawn again as the camera moves took 5-8 ms on four threads). Between paced frames they sleep.
+    // A window on the software renderer copies texels itself, on a few threads at once (see
+    // RenderTuning for how many). Between paced frames they sleep.
     if (window_) pictures_->SetOwnPixels(true);
     if (window_) FindRefreshInterval();
+    std::unique_ptr<BandThreads> threads;
     if (const int workers = RasterWorkers::ThreadsForThisMachine(); window_ && pictures_->Software() && workers > 1) {
         const int cores = int(std::thread::hardware_concurrency());
-        copiers_ = std::make_unique<BandThreads>(std::max(std::min(3, workers), std::min(7, cores - 1 - workers)),
-                                                 refreshInterval_ <= 0);
+        threads = std::make_unique<BandThreads>(std::max(std::min(RenderTuning::kLeastBandThreads, workers),
+                                                         std::min(RenderTuning::kMostBandThreads, cores - 1 - workers)),
+                                                refreshInterval_ <= 0);
     }
+    blits_ = std::make_unique<WindowBlits>(std::move(threads));
     texts_ = std::make_unique<TextTextures>(renderer_);
     // SDL's X11 framebuffer may be sent from another thread (Xlib is started for threads); the
     // others present through textures or the window system's main thread.
@@ -205,12 +195,12 @@ void SdlRenderer::FindRefreshInterval() {
 
 void SdlRenderer::PresentFromThread(Presenter::Send send) {
     presenter_.reset();
-    if (send && window_) presenter_ = std::make_unique<Presenter>(std::move(send), kMaxDirtyAreas);
+    if (send && window_) presenter_ = std::make_unique<Presenter>(std::move(send), RenderTuning::kMaxDirtyAreas);
 }
 
 SdlRenderer::~SdlRenderer() {
     presenter_.reset();
-    copiers_.reset();
+    blits_.reset();
     pictures_.reset();
     texts_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -290,13 +280,13 @@ void SdlRenderer::Present() {
     SDL_RenderFlush(renderer_);
     if (presenter_) {
         if (exposed_ || show_ == Show::Whole) presenter_->Show(nullptr, 0);
-        else if (show_ == Show::Areas) presenter_->Show(dirty_.data(), int(dirty_.size()));
+        else if (show_ == Show::Areas) presenter_->Show(dirty_.Areas().data(), int(dirty_.Areas().size()));
         // A window just shown or uncovered (the first frame too) is on the screen before going on.
         if (exposed_) presenter_->Wait();
     } else if (exposed_ || show_ == Show::Whole) {
         SDL_UpdateWindowSurface(window_);
     } else {
-        SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
+        SDL_UpdateWindowSurfaceRects(window_, dirty_.Areas().data(), int(dirty_.Areas().size()));
     }
     exposed_ = false;
 }
@@ -312,52 +302,7 @@ void SdlRenderer::PlaceCanvas() {
     clip_.h = int(std::lround(hi.y)) - clip_.y;
 }
 
-void SdlRenderer::Prepare(World& world) {
-    registry_ = &world.game().services().Get<SpriteRegistry>();
-    if (registry_->Version() != registryVersion_) {
-        registryVersion_ = registry_->Version();
-        trims_.clear();
-    }
-    pictures_->Sync(registry_->Replacements());
-    PlaceCanvas();
-    preparedGeneration_ = world.SceneGeneration();
-    ++scenesPrepared_;
-    lastFrames_.clear();
-    textSizes_.clear();
-    // What the new scene shows counts as seen in a frame of its own: the last scene's pictures that
-    // it does not show may make room for those it must make.
-    pictures_->NextFrame(world.game().clock().frameTime);
-    preparing_ = true;
-    pictures_->SetPreparing(true);
-    DrawNode(world.SceneRoot(), Press{});
-    DrawNode(world.PersistentRoot(), Press{});
-    // The first frame of every flip-book not playing yet (a figure's other animations) is made in
-    // the background, so that starting one later does not wait for it.
-    ahead_ = true;
-    pictures_->SetAhead(true);
-    WarmFlipBooks(world.SceneRoot());
-    pictures_->SetAhead(false);
-    ahead_ = false;
-    pictures_->SetPreparing(false);
-    preparing_ = false;
-}
-
-void SdlRenderer::WarmFlipBooks(Node* node) {
-    const size_t n = node->ChildCount();
-    bool frames = n > 1, playing = false;
-    for (size_t i = 0; i < n && frames; ++i) {
-        const Node* child = node->Child(i);
-        frames = child->ChildCount() == 0 && child->ComponentCount() > 0;
-        playing = playing || child->ActiveInHierarchy();
-    }
-    if (frames) {
-        if (!playing) DrawNode(node->Child(0), Press{});
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) WarmFlipBooks(node->Child(i));
-}
-
-bool SdlRenderer::Covers(const Command& c) const {
+bool SdlRenderer::Covers(const DrawCommand& c) const {
     return c.opaque && !c.turned && c.color.a == 255 && c.left <= float(clip_.x) && c.top <= float(clip_.y) &&
            c.right >= float(clip_.x + clip_.w) && c.bottom >= float(clip_.y + clip_.h);
 }
@@ -365,7 +310,7 @@ bool SdlRenderer::Covers(const Command& c) const {
 void SdlRenderer::Render(World& world) {
     lastWorld_ = &world;
     // The camera moves for many frames on end: the band threads start waking while this one gathers.
-    if (banded_ && copiers_) copiers_->Wake();
+    if (blits_) blits_->WakeIfBanded();
     // A new scene's pictures are made before its first frame is drawn.
     if (world.SceneGeneration() != preparedGeneration_) Prepare(world);
 
@@ -388,10 +333,10 @@ void SdlRenderer::Render(World& world) {
     ++framesDrawn_;
     const auto gather = [&] {
         commands_.clear();
-        pictures_->SetDeferStalls(true);
+        gathering_ = true;
         DrawNode(world.SceneRoot(), Press{});
         DrawNode(world.PersistentRoot(), Press{});
-        pictures_->SetDeferStalls(false);
+        gathering_ = false;
     };
     gather();
     // Pictures never seen before are made by the workers together, and the frame waits a little for
@@ -418,8 +363,8 @@ void SdlRenderer::Render(World& world) {
         // area changed).
         if (exposed_) {
             incremental = false;
-            dirty_.assign(1, clip);
-        } else if (still_) {
+            dirty_.Whole(clip);
+        } else if (dirty_.Still()) {
             show_ = Show::Nothing;
             ++stillFrames_;
             drawnShare_ = 0;
@@ -427,13 +372,13 @@ void SdlRenderer::Render(World& world) {
         }
     }
     long drawn = 0;
-    for (const SDL_Rect& r : dirty_) drawn += long(r.w) * r.h;
+    for (const SDL_Rect& r : dirty_.Areas()) drawn += long(r.w) * r.h;
     drawnShare_ = clip.w > 0 && clip.h > 0 ? double(drawn) / (double(clip.w) * clip.h) : 1;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
     if (incremental) {
         if (!covered)
-            for (const SDL_Rect& r : dirty_) SDL_RenderFillRect(renderer_, &r);
+            for (const SDL_Rect& r : dirty_.Areas()) SDL_RenderFillRect(renderer_, &r);
     } else if (!covered) {
         SDL_RenderClear(renderer_);
     } else {
@@ -451,21 +396,24 @@ void SdlRenderer::Render(World& world) {
         DrawThroughRenderer(first, commands_.size(), incremental);
         return;
     }
-    show_ = !incremental ? Show::Whole : dirty_.empty() ? Show::Nothing : Show::Areas;
+    show_ = !incremental ? Show::Whole : dirty_.Areas().empty() ? Show::Nothing : Show::Areas;
     // Runs of copies the window draws itself, and between them what the renderer must draw. A copy
     // outside every area drawn again is left out (nor resized).
-    const auto shows = [&](const Command& c) {
+    const auto shows = [&](const DrawCommand& c) {
         if (!c.texture) return false;
         if (!incremental) return true;
-        for (const SDL_Rect& area : dirty_)
+        for (const SDL_Rect& area : dirty_.Areas())
             if (SDL_HasIntersection(&c.box, &area)) return true;
         return false;
     };
     for (size_t i = first; i < commands_.size();) {
-        blits_.clear();
+        blits_->Clear();
         for (; i < commands_.size(); ++i)
-            if (shows(commands_[i]) && !PlanBlit(commands_[i])) break;
-        if (!blits_.empty()) DrawBlits(target);
+            if (shows(commands_[i]) && !blits_->Plan(commands_[i], *pictures_, dirty_)) break;
+        if (!blits_->Empty()) {
+            SDL_RenderFlush(renderer_);  // what the renderer has queued (the clearing) lands first
+            blits_->Draw(target, dirty_.Areas(), clip);
+        }
         if (i == commands_.size()) break;
         DrawThroughRenderer(i, i + 1, incremental);
         SDL_RenderFlush(renderer_);
@@ -474,10 +422,10 @@ void SdlRenderer::Render(World& world) {
 }
 
 void SdlRenderer::DrawThroughRenderer(size_t begin, size_t end, bool incremental) {
-    for (const SDL_Rect& area : dirty_) {
+    for (const SDL_Rect& area : dirty_.Areas()) {
         SDL_RenderSetClipRect(renderer_, &area);
         for (size_t i = begin; i < end; ++i) {
-            const Command& c = commands_[i];
+            const DrawCommand& c = commands_[i];
             if (!c.texture) continue;
             if (incremental && !SDL_HasIntersection(&c.box, &area)) continue;
             pictures_->PrepareBlend(c.texture, c.opaque, c.color.a);
@@ -520,577 +468,14 @@ SDL_Surface* SdlRenderer::DirectTarget() const {
     return target;
 }
 
-bool SdlRenderer::PlanBlit(const Command& c) {
-    if (c.turned) return false;
-    const uint32_t modulation = (uint32_t(c.color.a) << 24) | (uint32_t(c.color.r) << 16) | (uint32_t(c.color.g) << 8) | c.color.b;
-    Blit b;
-    if (uint32_t rgb = 0; pictures_->Solid(c.texture, rgb)) {
-        // One colour throughout: a rectangle of that colour times the tint.
-        const auto mul = [](uint32_t v, uint32_t m) { return (v * m + 127) / 255; };
-        b.argb = (modulation & 0xff000000u) | (mul((rgb >> 16) & 0xff, c.color.r) << 16) |
-                 (mul((rgb >> 8) & 0xff, c.color.g) << 8) | mul(rgb & 0xff, c.color.b);
-        b.opaque = c.color.a == 255;
-        const int x0 = int(std::lround(c.left)), y0 = int(std::lround(c.top));
-        b.plan.to = {x0, y0, int(std::lround(c.right)) - x0, int(std::lround(c.bottom)) - y0};
-        blits_.push_back(b);
-        return true;
-    }
-    const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(c.texture));
-    if (!source) return false;
-    if (!PlanCopy(c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, source->w, source->h, b.plan))
-        return true;  // less than half a pixel shows
-    b.source = source;
-    b.opaque = c.opaque && modulation == 0xffffffffu;
-    b.modulation = modulation;
-    // Resized while it grows or shrinks: the nearest texel, blended as it is copied.
-    if (!b.plan.sameSize && !b.opaque && pictures_->DrawnAt(c.texture, b.plan.to.w, b.plan.to.h)) {
-        blits_.push_back(b);
-        NoteRough(c, pictures_->ResizingUntil(c.texture));
-        return true;
-    }
-    if (!b.plan.sameSize && !b.opaque) {
-        // Resized and blended: every texel the rectangle touches, resized smoothly (kept while it
-        // is drawn at that size), then blended pixel for pixel.
-        const CopyPlan& p = b.plan;
-        const int tw = source->w, th = source->h;
-        const int sx = std::clamp(int(std::floor(p.fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(p.fv0 + 1e-3f)), 0, th - 1);
-        const int ex = std::clamp(int(std::ceil(p.fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(p.fv1 - 1e-3f)), sy + 1, th);
-        // The tint or fade goes on as it is blended, so that a fade does not resize it again.
-        bool pending = false;
-        SDL_Texture* resized = pictures_->ResizedLater(c.texture, {sx, sy, ex - sx, ey - sy}, p.to.w, p.to.h, pending);
-        if (pending) {
-            blits_.push_back(b);  // the nearest texel until the workers have resized it
-            NoteRough(c, -1);
-            return true;
-        }
-        const auto* pixels = resized ? static_cast<const SDL_Surface*>(SDL_GetTextureUserData(resized)) : nullptr;
-        if (!pixels) return false;
-        b.source = pixels;
-        b.plan.sameSize = true;
-        b.plan.from = {0, 0, p.to.w, p.to.h};
-    }
-    blits_.push_back(b);
-    return true;
-}
-
-void SdlRenderer::NoteRough(const Command& c, double until) {
-    std::erase_if(rough_, [&](const Rough& r) { return r.texture == c.texture; });
-    rough_.push_back(Rough{c.texture, c.box, until});
-}
-
-void SdlRenderer::DrawBlits(SDL_Surface* target) {
-    SDL_RenderFlush(renderer_);  // what the renderer has queued (the clearing) lands first
-    // In bands of rows, one on each copying thread and one here; a small change all here.
-    long area = 0;
-    for (const SDL_Rect& r : dirty_) area += long(r.w) * long(r.h);
-    banded_ = copiers_ && area * 8 > long(clip_.w) * long(clip_.h);
-    const int bands = banded_ ? 4 * (copiers_->Threads() + 1) : 1;
-    const std::function<void(int)> band = [this, target, bands](int k) {
-        const int top = clip_.y + clip_.h * k / bands, bottom = clip_.y + clip_.h * (k + 1) / bands;
-        for (const SDL_Rect& area : dirty_) {
-            const SDL_Rect rows{area.x, std::max(area.y, top), area.w, std::min(area.y + area.h, bottom) - std::max(area.y, top)};
-            if (rows.h <= 0) continue;
-            for (const Blit& b : blits_) DrawBlit(target, b, rows);
-        }
-    };
-    if (bands > 1) copiers_->Run(bands, band);
-    else band(0);
-}
-
-void SdlRenderer::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& within) {
-    SDL_Rect part;
-    if (!SDL_IntersectRect(&b.plan.to, &within, &part)) return;
-    auto* dst = static_cast<uint8_t*>(target->pixels);
-    const auto row = [&](int y) { return reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(target->pitch)) + part.x; };
-    if (!b.source) {
-        const uint32_t a = b.argb >> 24;
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            uint32_t* out = row(y);
-            if (b.opaque) std::fill_n(out, part.w, b.argb | 0xff000000u);
-            else
-                for (int x = 0; x < part.w; ++x) out[x] = blend::Over(b.argb, out[x], a);
-        }
-        return;
-    }
-    const SDL_Surface* source = b.source;
-    const CopyPlan& p = b.plan;
-    const int x0 = p.to.x, y0 = p.to.y, sx = p.from.x, sy = p.from.y;
-    const auto* src = static_cast<const uint8_t*>(source->pixels);
-    if (p.sameSize) {
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(sy + y - y0) * size_t(source->pitch)) + (sx + part.x - x0);
-            uint32_t* out = row(y);
-            if (b.opaque) {
-                std::memcpy(out, in, size_t(part.w) * 4);  // texel for pixel
-                continue;
-            }
-            blend::BlendRow(out, in, part.w, b.modulation);
-        }
-        return;
-    }
-    // Resized (the ground in a zoom, a figure growing): the nearest texel, stepped in 16.16 fixed
-    // point as SDL's own stretch does.
-    const int tw = source->w, th = source->h;
-    const uint32_t incX = (uint32_t(p.from.w) << 16) / uint32_t(p.to.w), incY = (uint32_t(p.from.h) << 16) / uint32_t(p.to.h);
-    for (int y = part.y; y < part.y + part.h; ++y) {
-        const int ty = std::min(sy + int(((incY >> 1) + uint32_t(y - y0) * incY) >> 16), th - 1);
-        const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(ty) * size_t(source->pitch));
-        uint32_t* out = row(y);
-        uint32_t pos = (incX >> 1) + uint32_t(part.x - x0) * incX;
-        if (b.opaque) {
-            for (int x = 0; x < part.w; ++x, pos += incX) out[x] = in[std::min(sx + int(pos >> 16), tw - 1)];
-            continue;
-        }
-        // The texels picked, a stretch of the row at a time, then blended.
-        uint32_t picked[256];
-        for (int x = 0; x < part.w; x += 256) {
-            const int count = std::min(256, part.w - x);
-            for (int i = 0; i < count; ++i, pos += incX) picked[i] = in[std::min(sx + int(pos >> 16), tw - 1)];
-            blend::BlendRow(out + x, picked, count, b.modulation);
-        }
-    }
-}
-
-namespace {
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdull;
-}
-uint64_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-int Area(const SDL_Rect& r) { return r.w * r.h; }
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect u;
-    SDL_UnionRect(&a, &b, &u);
-    return u;
-}
-}  // namespace
-
 bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
     // A screenshot's frame is drawn elsewhere and leaves what the window shows as it was.
-    still_ = false;
     if (!window_ || fullFrame_) {
-        dirty_.assign(1, clip);
+        dirty_.Whole(clip);
         return false;
     }
-    // What each drawn copy looks like and where, chained to the one before it so that a change of
-    // order shows as a change.
-    drawn_.clear();
-    uint64_t before = 0;
-    for (size_t i = first; i < commands_.size(); ++i) {
-        Command& c = commands_[i];
-        if (!c.texture) continue;
-        uint64_t h = Mix(c.serial ? c.serial : uint64_t(reinterpret_cast<uintptr_t>(c.texture)), c.turned);
-        float minX = c.left, minY = c.top, maxX = c.right, maxY = c.bottom;
-        if (c.turned) {
-            minX = maxX = c.vert[0].position.x, minY = maxY = c.vert[0].position.y;
-            for (const SDL_Vertex& v : c.vert) {
-                h = Mix(Mix(Mix(Mix(h, Bits(v.position.x)), Bits(v.position.y)), Bits(v.tex_coord.x)), Bits(v.tex_coord.y));
-                minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
-                minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
-            }
-        } else {
-            for (float f : {c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1}) h = Mix(h, Bits(f));
-        }
-        h = Mix(h, (uint64_t(c.color.r) << 24) | (uint64_t(c.color.g) << 16) | (uint64_t(c.color.b) << 8) | c.color.a);
-        // A pixel of margin for the smoothing at the edges.
-        const SDL_Rect box{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) - int(std::floor(minX)) + 2,
-                           int(std::ceil(maxY)) - int(std::floor(minY)) + 2};
-        SDL_IntersectRect(&box, &clip, &c.box);
-        drawn_.push_back(Drawn{Mix(h, before), c.box});
-        before = h;
-    }
-    std::sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.hash < b.hash; });
-
-    const bool same = lastValid_ && lastClip_.x == clip.x &&
-                      lastClip_.y == clip.y && lastClip_.w == clip.w && lastClip_.h == clip.h && lastWidth_ == width_ &&
-                      lastHeight_ == height_ && lastClear_ == Rgb(clearColor);
-    dirty_.clear();
-    bool incremental = same && !wholeFrame_;
-    if (incremental) {
-        // Where a copy appears or goes (or changes), in this frame or the last.
-        const auto differences = [&](const std::vector<Drawn>& a, const std::vector<Drawn>& b) {
-            size_t j = 0;
-            for (const Drawn& d : a) {
-                while (j < b.size() && b[j].hash < d.hash) ++j;
-                if (j < b.size() && b[j].hash == d.hash) continue;
-                if (d.box.w > 0 && d.box.h > 0) dirty_.push_back(d.box);
-            }
-        };
-        differences(drawn_, lastDrawn_);
-        differences(lastDrawn_, drawn_);
-        // Pictures drawn resized to the nearest texel are drawn again once they can be drawn smoothly.
-        std::erase_if(rough_, [&](const Rough& r) {
-            if (r.until >= 0 ? now_ < r.until : pictures_->Resizing(r.texture)) return false;
-            dirty_.push_back(r.box);
-            return true;
-        });
-        // Fewer, larger areas: those that lie close together are joined, and those that overlap
-        // always (each area is drawn from the bottom up, so an overlap would be blended twice).
-        bool joined = true;
-        while (joined && dirty_.size() > 1) {
-            joined = false;
-            for (size_t a = 0; a < dirty_.size() && !joined; ++a)
-                for (size_t b = a + 1; b < dirty_.size() && !joined; ++b) {
-                    const SDL_Rect u = Union(dirty_[a], dirty_[b]);
-                    if (Area(u) <= (Area(dirty_[a]) + Area(dirty_[b])) * 5 / 4 || dirty_.size() > kMaxDirtyAreas ||
-                        SDL_HasIntersection(&dirty_[a], &dirty_[b])) {
-                        dirty_[a] = u;
-                        dirty_[b] = dirty_.back();
-                        dirty_.pop_back();
-                        joined = true;
-                    }
-                }
-        }
-        int area = 0;
-        for (const SDL_Rect& r : dirty_) area += Area(r);
-        still_ = dirty_.empty();
-        // Most of the canvas changes: drawn whole. Only a window on the software renderer (or, in the
-        // browser, any window) keeps its last frame; other renderers draw every frame they present whole.
-        if (area * 10 > Area(clip) * 7 || (!pictures_->Software() && !kRendererKeepsLastFrame)) incremental = false;
-    }
-    if (!incremental) {
-        dirty_.assign(1, clip);
-        rough_.clear();
-    }
-    std::swap(drawn_, lastDrawn_);
-    lastValid_ = true;
-    lastClip_ = clip;
-    lastWidth_ = width_, lastHeight_ = height_;
-    lastClear_ = Rgb(clearColor);
-    return incremental;
-}
-
-void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
-    if (!node || (!node->ActiveInHierarchy() && !ahead_)) return;
-    const size_t count = node->ComponentCount();
-    if (count > 0) {
-        WorldTransform w = node->GetWorldTransform();
-        if (Button* b = node->GetComponent<Button>(); b && (b->pressed() || b->held)) {
-            // Shrink about the button's place: p -> c + (p - c) * s, after any outer press.
-            float s = b->pressedScale;
-            press.offset = press.offset + w.position * (press.scale * (1 - s));
-            press.scale *= s;
-        }
-        const float rad = w.rotation * kDeg2Rad;
-        const float c = std::cos(rad), s = std::sin(rad);
-        const Vec2 canvas = w.position * press.scale + press.offset;
-        const float k = ppu_ * press.scale;
-        Placement at;
-        at.origin = CanvasToPixel(canvas);
-        // Canvas y is up, pixel y is down.
-        at.ex = Vec2{c * w.scale.x, -s * w.scale.x} * k;
-        at.ey = Vec2{-s * w.scale.y, -c * w.scale.y} * k;
-        for (size_t i = 0; i < count; ++i) {
-            Component* comp = node->ComponentAt(i);
-            if (comp->IsDestroyed()) continue;
-            if (auto* image = dynamic_cast<Image*>(comp)) DrawImage(*image, at, flipBook);
-            else if (auto* text = dynamic_cast<Text*>(comp)) DrawText(*text, at);
-        }
-    }
-    if (ahead_) return;
-    // One child with pictures shown among hidden ones without children: the frames of a flip-book.
-    const size_t n = node->ChildCount();
-    size_t shown = 0, hidden = 0, last = n;
-    for (size_t i = 0; i < n; ++i) {
-        const Node* child = node->Child(i);
-        if (child->ComponentCount() == 0) continue;
-        if (child->ActiveInHierarchy()) ++shown, last = i;
-        else if (child->ChildCount() == 0) ++hidden;
-    }
-    const Node* frames = shown == 1 && hidden > 0 ? node : nullptr;
-    for (size_t i = 0; i < n; ++i) {
-        Node* child = node->Child(i);
-        if (child->ActiveInHierarchy()) DrawNode(child, press, frames);
-    }
-    if (last == n) return;
-    // The hidden siblings after a shown picture (the next frames of a playing flip-book, in order,
-    // round to its start): their pictures are asked for ahead of need, a few frames on.
-    int asked = 0;
-    for (size_t k = 1; k < n && asked < kFramesAhead; ++k) {
-        Node* child = node->Child((last + k) % n);
-        if (!child->ActiveInHierarchy() && child->ComponentCount() > 0 && child->ChildCount() == 0) {
-            ++asked;
-            ahead_ = true;
-            pictures_->SetAhead(true);
-            DrawNode(child, press);
-            pictures_->SetAhead(false);
-            ahead_ = false;
-        }
-    }
-}
-
-const Picture* SdlRenderer::TrimOf(const Picture& mask) {
-    auto it = trims_.find(&mask);
-    if (it != trims_.end()) return it->second;
-    std::string name = mask.name + "_trim";
-    const Picture* trim = registry_->Has(name) ? registry_->Find(name) : nullptr;
-    trims_.emplace(&mask, trim);
-    return trim;
-}
-
-void SdlRenderer::DrawImage(const Image& image, const Placement& at, const Node* flipBook) {
-    const Picture* picture = image.GetPicture();
-    if (!picture) return;
-    const Vec2 size = image.size();
-    const float fill = Clamp(image.fillAmount, 0, 1);
-    const float alpha = Clamp(image.color.a * image.alpha, 0, 1);
-    if (size.x == 0 || size.y == 0 || fill <= 0 || alpha <= 0) return;
-    // A frame of a flip-book may have the frame it showed last stand in.
-    flipBook_ = !ahead_ && !preparing_ ? flipBook : nullptr;
-    DrawImagePictures(image, at, size, fill, alpha);
-    flipBook_ = nullptr;
-}
-
-void SdlRenderer::DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha) {
-    const Picture* picture = image.GetPicture();
-    const Material* material = image.material.get();
-    if (!material || !material->kit) {
-        DrawPicture(*picture, nullptr, at, size, fill, image.color, alpha);
-        return;
-    }
-    // Kit: the base as authored, the kit mask in the image's colour over it, then the trim.
-    const Picture* mask = picture->kitMask.empty() ? nullptr : registry_->Find(picture->kitMask);
-    if (!mask) {
-        DrawPicture(*picture, nullptr, at, size, fill, Color::White(), alpha);
-        return;
-    }
-    const Picture* trim = material->hasTrim ? TrimOf(*mask) : nullptr;
-    PictureTextures::Kit kit;
-    kit.mask = mask;
-    kit.trim = trim;
-    kit.rgb = Rgb(image.color);
-    kit.trimArgb = (uint32_t(Byte(material->trim.a)) << 24) | Rgb(material->trim);
-    if (PictureTextures::CanFlatten(*picture, kit)) {
-        DrawPicture(*picture, &kit, at, size, fill, Color::White(), alpha);
-        return;
-    }
-    DrawPicture(*picture, nullptr, at, size, fill, Color::White(), alpha);
-    DrawPicture(*mask, nullptr, at, size, fill, image.color, alpha);
-    if (trim) DrawPicture(*trim, nullptr, at, size, fill, material->trim, alpha * Clamp(material->trim.a, 0, 1));
-}
-
-void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size,
-                              float fill, const Color& tint, float alpha) {
-    if (picture.size.x <= 0 || picture.size.y <= 0) return;
-    // Pixels per picture unit along each side, as shown.
-    const float density = std::max(Len(at.ex) * std::fabs(size.x) / picture.size.x, Len(at.ey) * std::fabs(size.y) / picture.size.y);
-    float x0 = -picture.pivot.x * size.x, x1 = x0 + size.x * fill;
-    const float y0 = -picture.pivot.y * size.y;
-    float u0 = 0, u1 = fill;
-    // Mirrored left to right but not turned: the mirrored texture drawn unmirrored, which keeps the
-    // quad axis-aligned for the cheaper paths below.
-    Placement place = at;
-    const bool mirrored = at.ex.y == 0 && at.ey.x == 0 && at.ex.x < 0 && at.ey.y < 0;
-    if (mirrored) {
-        place.ex.x = -at.ex.x;
-        std::swap(x0, x1);
-        x0 = -x0;
-        x1 = -x1;
-        u0 = 1 - fill;
-        u1 = 1;
-    }
-    const float k = pictures_->Premultiplied() ? alpha : 1;
-    const SDL_Color color{Byte(tint.r * k), Byte(tint.g * k), Byte(tint.b * k), Byte(alpha)};
-    // A picture too large to keep whole at this density goes in tiles, when it is shown upright.
-    const bool upright = place.ex.y == 0 && place.ey.x == 0 && place.ex.x > 0 && place.ey.y < 0;
-    if (!kit && fill >= 1 && upright && !mirrored && picture.drawTile && !ahead_) {
-        const PictureTextures::Tiling tiling = pictures_->TilingOf(picture, density);
-        if (tiling.tiled) {
-            DrawTiles(picture, tiling, place, x0, y0, x1, y0 + size.y, color);
-            // Tiles at a new density are made off the frame and shown once those on the screen are all there.
-            const PictureTextures::Tiling pending = pictures_->PendingTiling(picture);
-            if (pending.tiled && !preparing_ && RequestTiles(picture, pending, place, x0, y0, x1, y0 + size.y))
-                pictures_->ShowPendingTiling(picture);
-            return;
-        }
-    }
-    const Substitute* substitute = nullptr;
-    if (flipBook_) {
-        // Only one shown in the last frame and at hand: a stand-in that must be made itself is no help.
-        const auto usable = [&](const Node* owner, uint64_t since) -> const Substitute* {
-            auto it = lastFrames_.find(owner);
-            if (it == lastFrames_.end() || it->second.several || it->second.picture == &picture || it->second.frame < since ||
-                !pictures_->Holds(*it->second.picture, it->second.hasKit ? &it->second.kit : nullptr, mirrored))
-                return nullptr;
-            return &it->second;
-        };
-        substitute = usable(flipBook_, framesDrawn_ - 1);
-        // A figure going from one flip-book to another (a new pose): the frame its last one showed,
-        // when that was its only flip-book shown and nothing of it is drawn in this frame yet.
-        if (!substitute && flipBook_->Parent()) {
-            const Substitute* s = usable(flipBook_->Parent(), framesDrawn_ - 1);
-            if (s && s->frame + 1 == framesDrawn_) substitute = s;
-        }
-    }
-    pictures_->SetSubstitutable(substitute != nullptr);
-    SDL_Texture* tex = kit ? pictures_->GetKit(picture, *kit, density, mirrored) : pictures_->Get(picture, density, mirrored);
-    const bool substituted = pictures_->Substituted();
-    pictures_->SetSubstitutable(false);
-    if (!tex && substitute && substituted) {
-        // This frame of the flip-book is still being made: the one it showed last stands in.
-        const Substitute s = *substitute;
-        const Vec2 scaled{s.picture->size.x * size.x / picture.size.x, s.picture->size.y * size.y / picture.size.y};
-        const Node* flipBook = flipBook_;
-        flipBook_ = nullptr;
-        DrawPicture(*s.picture, s.hasKit ? &s.kit : nullptr, at, scaled, fill, tint, alpha);
-        flipBook_ = flipBook;
-        // Shown in this frame: it stands in again in the next one if need be.
-        RememberShown(s.picture, s.hasKit ? &s.kit : nullptr);
-        return;
-    }
-    if (!tex) return;
-    if (flipBook_) RememberShown(&picture, kit);
-    DrawQuad(tex, place, x0, y0, x1, y0 + size.y, u0, u1, color);
-}
-
-void SdlRenderer::RememberShown(const Picture* picture, const PictureTextures::Kit* kit) {
-    Substitute shown{picture, kit ? *kit : PictureTextures::Kit{}, kit != nullptr, framesDrawn_};
-    lastFrames_[flipBook_] = shown;
-    if (const Node* figure = flipBook_->Parent()) {
-        // Also as the figure's, unless it shows two flip-books at once.
-        Substitute& f = lastFrames_[figure];
-        shown.several = f.frame == framesDrawn_ && (f.several || f.from != flipBook_);
-        shown.from = flipBook_;
-        f = shown;
-    }
-}
-
-void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
-                            float x0, float y0, float x1, float y1, SDL_Color color) {
-    // The stand-in (the whole picture at a low density) shows where a tile is still on its way; it
-    // also tells whether the picture is opaque. A scene's first frame has every tile it shows made,
-    // so the stand-in (the largest raster of all, the ground's) is made right after, not waited for.
-    if (preparing_) pictures_->SetAhead(true);
-    SDL_Texture* standIn = pictures_->GetStandIn(picture);
-    if (preparing_) pictures_->SetAhead(ahead_);
-    const bool opaque = standIn && pictures_->Opaque(standIn);
-    const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
-    if (!s.shown) return;
-    const int size = PictureTextures::kTileSize;
-    if (!preparing_ && opaque) {
-        Command mark;
-        mark.opaque = true;
-        mark.color = color;  // a faded picture covers nothing
-        mark.left = s.left, mark.right = s.right, mark.top = s.top, mark.bottom = s.bottom;
-        commands_.push_back(mark);
-    }
-    // Tiles on the canvas, and a ring of one round them made ahead of the camera.
-    for (int row = s.r0 - 1; row <= s.r1 + 1; ++row)
-        for (int column = s.c0 - 1; column <= s.c1 + 1; ++column) {
-            const bool ahead = row < s.r0 || row > s.r1 || column < s.c0 || column > s.c1;
-            SDL_Texture* tile = pictures_->GetTile(picture, tiling, column, row, ahead);
-            if (ahead || preparing_) continue;
-            // The tile's texels and the local rectangle they cover (local y runs up, texel rows down).
-            const int tx0 = column * size, ty0 = row * size;
-            const int tx1 = std::min(tiling.width, tx0 + size), ty1 = std::min(tiling.height, ty0 + size);
-            const float fx0 = float(tx0) / float(tiling.width), fx1 = float(tx1) / float(tiling.width);
-            const float fy0 = float(ty0) / float(tiling.height), fy1 = float(ty1) / float(tiling.height);
-            const float lx0 = x0 + (x1 - x0) * fx0, lx1 = x0 + (x1 - x0) * fx1;
-            const float ly1 = y1 - (y1 - y0) * fy0, ly0 = y1 - (y1 - y0) * fy1;
-            if (tile) DrawQuad(tile, at, lx0, ly0, lx1, ly1, 0, 1, color);
-            else if (standIn) DrawQuad(standIn, at, lx0, ly0, lx1, ly1, fx0, fx1, color, fy0, fy1);
-        }
-}
-
-SdlRenderer::TileSpan SdlRenderer::TilesShown(const PictureTextures::Tiling& tiling, const Placement& at, float x0,
-                                               float y0, float x1, float y1) const {
-    TileSpan s;
-    const Vec2 topLeft = at.Map(x0, y1), bottomRight = at.Map(x1, y0);
-    const float L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
-    if (R <= L || B <= T) return s;
-    const float pxX = (R - L) / float(tiling.width), pxY = (B - T) / float(tiling.height);  // screen px per texel
-    s.left = std::max(L, float(clip_.x)), s.right = std::min(R, float(clip_.x + clip_.w));
-    s.top = std::max(T, float(clip_.y)), s.bottom = std::min(B, float(clip_.y + clip_.h));
-    if (s.left >= s.right || s.top >= s.bottom) return s;
-    const int size = PictureTextures::kTileSize;
-    s.c0 = std::max(0, int((s.left - L) / pxX) / size), s.c1 = std::min(tiling.columns - 1, int((s.right - L) / pxX) / size);
-    s.r0 = std::max(0, int((s.top - T) / pxY) / size), s.r1 = std::min(tiling.rows - 1, int((s.bottom - T) / pxY) / size);
-    s.shown = true;
-    return s;
-}
-
-bool SdlRenderer::RequestTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
-                               float x0, float y0, float x1, float y1) {
-    const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
-    bool ready = true;
-    if (s.shown)
-        for (int row = s.r0; row <= s.r1; ++row)
-            for (int column = s.c0; column <= s.c1; ++column)
-                ready = pictures_->GetTile(picture, tiling, column, row, true) != nullptr && ready;
-    return ready;
-}
-
-void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0,
-                           float u1, SDL_Color color, float v0, float v1) {
-    if (preparing_ || ahead_ || !texture) return;
-    // A texture that keeps only the box round its visible pixels covers that part of the rectangle.
-    const PictureTextures::Crop crop = pictures_->CropOf(texture);
-    if (crop.u0 > 0 || crop.v0 > 0 || crop.u1 < 1 || crop.v1 < 1) {
-        const float a0 = std::max(u0, crop.u0), a1 = std::min(u1, crop.u1);
-        const float b0 = std::max(v0, crop.v0), b1 = std::min(v1, crop.v1);
-        if (a0 >= a1 || b0 >= b1) return;
-        const float nx0 = x0 + (x1 - x0) * (a0 - u0) / (u1 - u0), nx1 = x0 + (x1 - x0) * (a1 - u0) / (u1 - u0);
-        const float ny1 = y1 - (y1 - y0) * (b0 - v0) / (v1 - v0), ny0 = y1 - (y1 - y0) * (b1 - v0) / (v1 - v0);
-        x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
-        u0 = (a0 - crop.u0) / (crop.u1 - crop.u0), u1 = (a1 - crop.u0) / (crop.u1 - crop.u0);
-        v0 = (b0 - crop.v0) / (crop.v1 - crop.v0), v1 = (b1 - crop.v0) / (crop.v1 - crop.v0);
-    }
-    // Top of the picture (local y1) is texture row v0.
-    const Vec2 p[4] = {at.Map(x0, y1), at.Map(x1, y1), at.Map(x1, y0), at.Map(x0, y0)};
-    Command c;
-    c.texture = texture;
-    c.serial = pictures_->Serial(texture);
-    c.opaque = pictures_->Opaque(texture);
-    c.color = color;
-    if (at.ex.y == 0 && at.ey.x == 0 && at.ex.x > 0 && at.ey.y < 0) {
-        // Not turned or mirrored: keep only the part inside the canvas, so that a picture far larger
-        // than the screen (the field) costs what the screen shows.
-        const float L = p[0].x, R = p[1].x, T = p[0].y, B = p[3].y;
-        const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
-        const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
-        if (cl >= cr || ct >= cb) return;
-        c.left = cl, c.right = cr, c.top = ct, c.bottom = cb;
-        c.u0 = u0 + (cl - L) / (R - L) * (u1 - u0), c.u1 = u0 + (cr - L) / (R - L) * (u1 - u0);
-        c.v0 = v0 + (ct - T) / (B - T) * (v1 - v0), c.v1 = v0 + (cb - T) / (B - T) * (v1 - v0);
-        commands_.push_back(c);
-        return;
-    }
-    // Turned: skip it when its bounding box misses the canvas.
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vec2& q : p) {
-        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-    }
-    if (maxX <= float(clip_.x) || minX >= float(clip_.x + clip_.w) || maxY <= float(clip_.y) || minY >= float(clip_.y + clip_.h)) return;
-    const float u[4] = {u0, u1, u1, u0};
-    const float v[4] = {v0, v0, v1, v1};
-    c.turned = true;
-    for (int i = 0; i < 4; ++i) c.vert[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{u[i], v[i]}};
-    commands_.push_back(c);
-}
-
-bool SdlRenderer::PlanCopy(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
-                           int tw, int th, CopyPlan& plan) {
-    const int x0 = int(std::lround(left)), y0 = int(std::lround(top));
-    int w = int(std::lround(right)) - x0, h = int(std::lround(bottom)) - y0;
-    if (w <= 0 || h <= 0) return false;
-    plan.fu0 = u0 * float(tw), plan.fu1 = u1 * float(tw), plan.fv0 = v0 * float(th), plan.fv1 = v1 * float(th);
-    // Shown at its own size to the pixel a placement between pixels rounds to, or a pixel off it
-    // (a raster made at the size shown, placed between pixels): copied as it is rather than resized.
-    plan.sameSize = std::fabs(plan.fu1 - plan.fu0 - float(w)) < 2 && std::fabs(plan.fv1 - plan.fv0 - float(h)) < 2;
-    if (plan.sameSize) {
-        w = std::min(w, tw), h = std::min(h, th);
-        plan.from = {std::clamp(int(std::lround(plan.fu0)), 0, tw - w), std::clamp(int(std::lround(plan.fv0)), 0, th - h), w, h};
-    } else {
-        const int sx = std::clamp(int(std::lround(plan.fu0)), 0, tw - 1), sy = std::clamp(int(std::lround(plan.fv0)), 0, th - 1);
-        plan.from = {sx, sy, std::clamp(int(std::lround(plan.fu1)) - sx, 1, tw - sx), std::clamp(int(std::lround(plan.fv1)) - sy, 1, th - sy)};
-    }
-    plan.to = {x0, y0, w, h};
-    return true;
+    const DirtyAreas::Output output{clip, width_, height_, Rgb(clearColor), now_};
+    return dirty_.Find(commands_, first, output, wholeFrame_, *pictures_);
 }
 
 bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0,
@@ -1109,7 +494,7 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
     SDL_Rect from = plan.from;
     if (plan.sameSize) {
         drawn = texels;  // copied as it is
-        if (modulated && (drawn = pictures_->Resized(texture, from, w, h, modulation))) from = {0, 0, w, h};
+        if (modulated && (drawn = pictures_->Resizes().Resized(texture, from, w, h, modulation))) from = {0, 0, w, h};
     } else if (pictures_->Opaque(texture) && !modulated) {
         // Opaque and unmodulated, resized (the ground in a zoom, before its tiles at the new size are
         // made): the renderer stretches it straight into the frame, to the nearest texel.
@@ -1119,62 +504,14 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
         return true;
     } else {
         // Every texel the rectangle touches, resized smoothly.
-        const int sx = std::clamp(int(std::floor(plan.fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(plan.fv0 + 1e-3f)), 0, th - 1);
-        const int ex = std::clamp(int(std::ceil(plan.fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(plan.fv1 - 1e-3f)), sy + 1, th);
-        from = {sx, sy, ex - sx, ey - sy};
-        drawn = pictures_->Resized(texture, from, w, h, modulation);
+        from = TouchedTexels(plan, tw, th);
+        drawn = pictures_->Resizes().Resized(texture, from, w, h, modulation);
         from = {0, 0, w, h};
     }
     if (!drawn) return false;
     if (drawn != texels) pictures_->PrepareBlend(drawn, pictures_->Opaque(texture), color.a, true);
     SDL_RenderCopy(renderer_, drawn, &from, &plan.to);
     return true;
-}
-
-void SdlRenderer::DrawText(const Text& text, const Placement& at) {
-    if (ahead_) return;
-    if (text.text.empty() || text.fontSize <= 0) return;
-    const float alpha = Clamp(text.color.a, 0, 1);
-    if (alpha <= 0) return;
-    const float density = std::max(Len(at.ex), Len(at.ey));  // pixels per local unit
-    int px = std::min(int(std::lround(text.fontSize * density)), TextTextures::kMaxPixelSize);
-    if (px < 1) return;
-    // A label that grows or shrinks (a pulse) is drawn resized while it does, from the size it was
-    // rendered at before (or rendered at sizes about 8% apart), rather than rendered again at every
-    // size it passes on the drawing thread; once its size holds, at it.
-    bool changing = false;
-    if (px > kTextStepsFrom) {
-        if (textSizes_.size() > 4096) textSizes_.clear();
-        TextSize& size = textSizes_[&text];
-        if (size.px != px) {
-            if (size.px != 0) size.changedAt = now_;
-            size.px = px;
-        }
-        changing = now_ - size.changedAt < PictureTextures::kResizingSeconds;
-        if (changing) {
-            const int step = int(std::ceil(std::log(float(px) / float(kTextStepsFrom)) / std::log(1.08f)));
-            px = std::min(std::max(px, int(std::ceil(float(kTextStepsFrom) * std::pow(1.08f, float(step))))), TextTextures::kMaxPixelSize);
-        }
-    }
-    float unitsPerPixel = text.fontSize / float(px);
-    TextTextures::Style style;
-    style.pixelSize = px;
-    style.bold = text.bold;
-    style.rgb = Rgb(text.color);
-    if (text.outline > 0) {
-        style.outlinePixels = std::max(1, int(std::lround(text.outline / unitsPerPixel)));
-        style.outlineRgb = Rgb(text.outlineColor);
-    }
-    style.align = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? 2 : 1;
-    const TextTextures::Entry* found = changing ? texts_->AtNearestSize(text.text, style) : nullptr;
-    const TextTextures::Entry& e = found ? *found : texts_->Get(text.text, style);
-    if (!e.texture) return;
-    unitsPerPixel = text.fontSize / float(e.style.pixelSize);
-    const float w = e.width * unitsPerPixel, h = e.height * unitsPerPixel;
-    const float x0 = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? -w : -w / 2;
-    const size_t before = commands_.size();
-    DrawQuad(e.texture, at, x0, -h / 2, x0 + w, h / 2, 0, 1, SDL_Color{255, 255, 255, Byte(alpha)});
-    if (commands_.size() > before) commands_.back().serial = e.serial;
 }
 
 SDL_Surface* SdlRenderer::ReadBack() {

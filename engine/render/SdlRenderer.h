@@ -11,8 +11,11 @@
 #include <SDL_render.h>
 
 #include "engine/input/SdlInput.h"
+#include "engine/render/DrawCommand.h"
 #include "engine/render/PictureTextures.h"
-#include "engine/render/Presenter.h"
+#include "engine/render/software/DirtyAreas.h"
+#include "engine/render/software/Presenter.h"
+#include "engine/render/software/WindowBlits.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextTextures.h"
 
@@ -29,7 +32,6 @@ class Image;
 class Text;
 struct Picture;
 class SpriteRegistry;
-class BandThreads;
 
 class SdlRenderer : public Renderer {
 public:
@@ -63,10 +65,10 @@ public:
     size_t TextTextureCount() const { return texts_ ? texts_->Count() : 0; }
     const TextTextures* Texts() const { return texts_.get(); }
     size_t TextFontCount() const { return texts_ ? texts_->FontCount() : 0; }
-    size_t ResizedPixelCount() const { return pictures_ ? pictures_->ResizedCount() : 0; }
+    size_t ResizedPixelCount() const { return pictures_ ? pictures_->Resizes().Count() : 0; }
     // Benchmarks: the software renderer resizes every picture again in the next frame.
     void ForgetResizedPixels() {
-        if (pictures_) pictures_->ForgetResized();
+        if (pictures_) pictures_->Resizes().Forget();
     }
     // The picture cache (budget, bytes held, stalls), for tests, benchmarks and diagnostics.
     PictureTextures* Pictures() { return pictures_.get(); }
@@ -81,9 +83,8 @@ public:
     void PresentFromThread(Presenter::Send send);
     const Presenter* GetPresenter() const { return presenter_.get(); }
     // How many frames of a playing flip-book are made ahead of the one shown.
-    static constexpr int kFramesAhead = 4;
     // How long each frame may spend after presenting on pictures queued for another density.
-    double pumpMilliseconds = 1.5;
+    double pumpMilliseconds = RenderTuning::kPumpMilliseconds;
 
 private:
     // Sets the allocator up for many large pixel buffers that come and go (glibc).
@@ -111,8 +112,8 @@ private:
     void DrawNode(Node* node, Press press, const Node* flipBook = nullptr);
     void DrawImage(const Image& image, const Placement& at, const Node* flipBook);
     void DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha);
-    // `kit`: the picture's kit flattened over it (nullptr: the picture alone).
-    void DrawPicture(const Picture& picture, const PictureTextures::Kit* kit, const Placement& at, Vec2 size, float fill,
+    // `masked`: the picture's tint mask flattened over it (nullptr: the picture alone).
+    void DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size, float fill,
                      const Color& tint, float alpha);
     void DrawText(const Text& text, const Placement& at);
     // The pixel size each label was last shown at, and when that last changed.
@@ -121,7 +122,6 @@ private:
         double changedAt = -1e9;
     };
     std::unordered_map<const Text*, TextSize> textSizes_;
-    static constexpr int kTextStepsFrom = 16;  // pixels: smaller labels are rendered at every size
     double now_ = 0;                           // the game time of the frame being drawn
     // Tiles of a large picture over the local rectangle x0..x1, y0..y1 (not turned or mirrored); the
     // tiles near the screen are asked for ahead of need.
@@ -150,61 +150,20 @@ private:
     const Picture* TrimOf(const Picture& mask);
     SDL_Surface* ReadBack();
 
-    // One queued copy. The frame is queued first, so that what an opaque picture covers whole
-    // (everything before the last such copy, the clearing too) is never drawn.
-    struct Command {
-        SDL_Texture* texture = nullptr;  // nullptr: marks an opaque picture drawn in tiles after it
-        bool turned = false;             // drawn as geometry from `vert`
-        bool opaque = false;
-        float left = 0, top = 0, right = 0, bottom = 0;  // pixels, clipped to the canvas (not turned)
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-        SDL_Color color{255, 255, 255, 255};
-        SDL_Vertex vert[4];
-        uint64_t serial = 0;  // what the texture holds (0: known by its address only)
-        SDL_Rect box{};       // the pixels it can touch
-    };
-    // Compares the frame's copies from `first` on with the last frame's and gathers where they differ
-    // (dirty_); true when only those areas need drawing, false (dirty_ is the canvas) when the whole
-    // frame must be: not a window on the software renderer, a new size, or most of it changed.
-    // still_ tells whether anything changed at all.
+    // Gathers where the frame's copies from `first` on differ from the last frame's (dirty_); true
+    // when only those areas need drawing, false (dirty_ is the canvas) when the whole frame must be.
     bool FindChanges(size_t first, const SDL_Rect& clip);
-    bool still_ = false;  // FindChanges found nothing changed since the last frame
-    // How a copy of texels u0..u1, v0..v1 of a tw x th texture to the pixel rectangle left..right,
-    // top..bottom lands: the whole pixels `to` and, when it is shown at its own size, the texels
-    // `from` copied as they are, else those the nearest-texel stretch reads (`fu0`.. are the texel
-    // coordinates). False when less than half a pixel shows.
-    struct CopyPlan {
-        SDL_Rect to{}, from{};
-        bool sameSize = false;
-        float fu0 = 0, fu1 = 0, fv0 = 0, fv1 = 0;
-    };
-    static bool PlanCopy(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1, int tw,
-                         int th, CopyPlan& plan);
+    DirtyAreas dirty_;
     // A window on the software renderer draws into its own pixels itself, in bands of rows on the
     // copying threads and this one: the window's pixels, or nullptr when it cannot (another
     // renderer, a screenshot drawn elsewhere, a pixel format it does not write).
     SDL_Surface* DirectTarget() const;
-    // One copy drawn that way: the texels `plan.from` of `source` (nullptr: a rectangle of `argb`)
-    // to the pixels `plan.to`, copied when `opaque`, else blended, times `modulation` (0xAARRGGBB).
-    struct Blit {
-        const SDL_Surface* source = nullptr;
-        CopyPlan plan;
-        uint32_t argb = 0;
-        uint32_t modulation = 0xffffffffu;
-        bool opaque = false;
-    };
-    // The blit for command `c`, added to blits_; false when the renderer must draw it (turned,
-    // or texels the window cannot read).
-    bool PlanBlit(const Command& c);
-    // Draws blits_ within the dirty areas, a band of rows on each thread.
-    void DrawBlits(SDL_Surface* target);
-    static void DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& within);
+    // The copies such a window draws itself.
+    std::unique_ptr<WindowBlits> blits_;
     // Commands begin..end through the renderer, clipped to each dirty area.
     void DrawThroughRenderer(size_t begin, size_t end, bool incremental);
-    std::vector<Blit> blits_;
-    std::unique_ptr<BandThreads> copiers_;
-    bool banded_ = false;  // the last frame was drawn in bands: the threads are woken early
     bool wholeFrame_ = false;  // drawing the window's frame whole (a screenshot of it)
+    bool fullFrame_ = false;   // drawing a screenshot's copy of the frame
     // How the frame reaches the screen: the window's pixels drawn here are shown where they changed
     // (dirty_), all of them, or (nothing changed) not at all; otherwise the renderer presents.
     enum class Show { Renderer, Areas, Whole, Nothing };
@@ -222,31 +181,15 @@ private:
     bool vsync_ = false;    // the renderer's present waits for the display's refresh
     bool waited_ = false;   // the last frame's present did
     uint64_t presented_ = 0;
-    struct Drawn {
-        uint64_t hash;
-        SDL_Rect box;
-    };
-    static constexpr size_t kMaxDirtyAreas = 8;
-    std::vector<Drawn> drawn_, lastDrawn_;
-    std::vector<SDL_Rect> dirty_;
-    // Where a picture was drawn resized to the nearest texel, until it can be drawn smoothly: at
-    // game time `until`, or (-1) once the workers have resized it.
-    struct Rough {
-        SDL_Texture* texture;
-        SDL_Rect box;
-        double until;
-    };
-    std::vector<Rough> rough_;
-    void NoteRough(const Command& c, double until);
-    bool lastValid_ = false;
-    bool fullFrame_ = false;  // drawing a screenshot's copy of the frame
-    SDL_Rect lastClip_{};
-    int lastWidth_ = 0, lastHeight_ = 0;
-    uint32_t lastClear_ = 0;
-    bool Covers(const Command& c) const;
-    std::vector<Command> commands_;
-    bool preparing_ = false;  // Prepare: pictures are made, nothing is queued
-    bool ahead_ = false;      // a hidden child of a shown node: its pictures are asked for, not drawn
+    bool Covers(const DrawCommand& c) const;
+    std::vector<DrawCommand> commands_;
+    // What the walk over the nodes is for: a scene's load (Prepare), a frame (gathering its copies),
+    // and within either the pictures shown next (hidden children of a shown node: asked for, not drawn).
+    bool preparing_ = false;
+    bool gathering_ = false;
+    bool ahead_ = false;
+    // The request a picture is asked for with, for what the walk is for.
+    PictureTextures::Request Asking(bool standIn = false) const;
     uint64_t preparedGeneration_ = ~uint64_t(0);
     uint64_t scenesPrepared_ = 0;
     SDL_Window* window_ = nullptr;
@@ -268,8 +211,8 @@ private:
     // any of them showed, which stands in when the figure takes up another flip-book.
     struct Substitute {
         const Picture* picture = nullptr;
-        PictureTextures::Kit kit;
-        bool hasKit = false;
+        PictureTextures::Tint tint;
+        bool hasTint = false;
         uint64_t frame = 0;  // when it was shown
         const Node* from = nullptr;  // as a figure's: the flip-book that showed it
         bool several = false;        // as a figure's: it showed more than one flip-book in that frame
@@ -278,7 +221,7 @@ private:
     std::unordered_map<const Node*, Substitute> lastFrames_;
     const Node* flipBook_ = nullptr;  // the flip-book of the image being drawn, if it has a stand-in
     // Notes what flipBook_ shows in this frame.
-    void RememberShown(const Picture* picture, const PictureTextures::Kit* kit);
+    void RememberShown(const Picture* picture, const PictureTextures::Tint* tint);
     SdlInput input_;
 };
 

@@ -103,7 +103,7 @@ TTF_Font* TextTextures::SizedFont(bool bold, int pixelSize, int outline) {
         return base;
     }
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    if (sized_.size() >= kSizedFonts) {
+    if (sized_.size() >= RenderTuning::kSizedFonts) {
         auto oldest = std::min_element(sized_.begin(), sized_.end(), [](const Sized& a, const Sized& b) { return a.used < b.used; });
         TTF_CloseFont(oldest->font);
         *oldest = sized_.back();
@@ -136,7 +136,7 @@ const TextTextures::Entry& TextTextures::Get(const std::string& text, const Styl
         it->frame = frame_;
         if (it->text == text && it->style == style) return *it;
         // Two labels with the same hash: the newer one takes the slot.
-    } else if (lru_.size() >= kCapacity && lru_.back().frame != frame_) {
+    } else if (lru_.size() >= RenderTuning::kTextsKept && lru_.back().frame != frame_) {
         it = std::prev(lru_.end());
         index_.erase(it->hash);
         lru_.splice(lru_.begin(), lru_, it);
@@ -177,7 +177,7 @@ const TextTextures::Entry* TextTextures::AtNearestSize(const std::string& text, 
 }
 
 void TextTextures::SetOutputPixels(size_t pixels) {
-    const size_t budget = std::max(kLeastBudget, pixels * 4);
+    const size_t budget = std::max(RenderTuning::kTextLeastBudget, pixels * 4);
     if (budget == budget_) return;
     budget_ = budget;
     Trim();

@@ -2,13 +2,15 @@
 // Rendered text labels as textures, drawn with the system's DejaVu Sans fonts through SDL2_ttf. A
 // bounded cache (least recently used first out) keyed by text, pixel size, weight, colours and
 // outline, so labels that change every frame (a score, a countdown) and the many a match shows once
-// (names, scores, lines of commentary) do not grow memory without end: at most kCapacity labels and
+// (names, scores, lines of commentary) do not grow memory without end: at most RenderTuning::kTextsKept labels and
 // a byte budget, beyond which only the labels of the last frame and the one being drawn are kept.
 #include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/RenderTuning.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,12 +20,6 @@ namespace engine {
 
 class TextTextures {
 public:
-    static constexpr size_t kCapacity = 256;
-    // A screen's worth of pixels at the output's size, and never less than kLeastBudget.
-    static constexpr size_t kLeastBudget = size_t(4) << 20;
-    static constexpr size_t kSizedFonts = 32;  // fonts open at a size and outline (see SizedFont)
-    static constexpr int kMaxPixelSize = 512;
-
     // What a label looks like once rendered. Colours are 0xRRGGBB; the label's alpha is applied when
     // the texture is drawn.
     struct Style {
@@ -77,14 +73,14 @@ private:
     uint64_t serials_ = 0;
     uint64_t frame_ = 1;
     size_t bytes_ = 0;
-    size_t budget_ = kLeastBudget;
+    size_t budget_ = RenderTuning::kTextLeastBudget;
     static size_t BytesOf(const Entry& e) { return e.texture ? size_t(e.width) * size_t(e.height) * 4 : 0; }
     // Drops the least recently got labels, none got in this frame or the last, while over the budget.
     void Trim();
     TTF_Font* Font(bool bold);
     // The face opened at one pixel size and outline: SDL_ttf forgets the glyphs it has rendered
     // whenever a font's size or outline changes, so each style keeps a font of its own (the
-    // least recently used of kSizedFonts is closed), opened from the file's bytes read once.
+    // least recently used of RenderTuning::kSizedFonts is closed), opened from the file's bytes read once.
     TTF_Font* SizedFont(bool bold, int pixelSize, int outline);
     struct Sized {
         bool bold;

@@ -85,9 +85,10 @@ private:
 };
 
 // Gives a component type the copy used for clones, and tells the frame loop which of the per-tick
-// and per-frame hooks the type defines (a type that defines neither is never visited by it).
-template <class T>
-class ComponentOf : public Component {
+// and per-frame hooks the type defines (a type that defines neither is never visited by it). `Base`:
+// a component class it extends (Component itself unless given).
+template <class T, class Base = Component>
+class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
@@ -97,7 +98,8 @@ public:
         constexpr bool tick = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         constexpr bool frame = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         constexpr bool reads = !std::is_same_v<decltype(&T::ReadInput), void (Component::*)()>;
-        return uint8_t((tick ? kUsesFixedUpdate : 0) | (frame ? kUsesUpdate : 0) | (reads ? kUsesReadInput : 0));
+        return uint8_t((tick ? Component::kUsesFixedUpdate : 0) | (frame ? Component::kUsesUpdate : 0) |
+                       (reads ? Component::kUsesReadInput : 0));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "engine/render/Presenter.h"
+#include "engine/render/software/Presenter.h"
 
 #include <algorithm>
 

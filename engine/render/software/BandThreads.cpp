@@ -1,4 +1,6 @@
-#include "engine/render/BandThreads.h"
+#include "engine/render/software/BandThreads.h"
+
+#include "engine/render/RenderTuning.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,8 +9,8 @@ namespace engine {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto kAwakeAfterBand = std::chrono::milliseconds(1);
-constexpr auto kAwakeAfterWake = std::chrono::milliseconds(2);
+constexpr auto kAwakeAfterBand = std::chrono::milliseconds(RenderTuning::kAwakeAfterBandMs);
+constexpr auto kAwakeAfterWake = std::chrono::milliseconds(RenderTuning::kAwakeAfterWakeMs);
 }  // namespace
 
 BandThreads::BandThreads(int threads, bool stayAwake) : stayAwake_(stayAwake) {
