@@ -872,6 +872,18 @@ TEST_F(MatchBallsReplayTest, ATapSkipsTheReplayAndTheBallEndsAsAlways) {
     EXPECT_EQ(Named("shot").size(), 1u) << "the tap played no shot";
 }
 
+TEST_F(MatchBallsReplayTest, ThePauseMenuHoldsAReplayWhereItIs) {
+    PlaySix();
+    game().RunFor(0.3);
+    runchase::OnWindowFocus(game(), true);
+    ASSERT_TRUE(Shown("PauseScreen"));
+    const float held = Replay()->Cursor();
+    game().RunFor(3);
+    EXPECT_EQ(Replay()->Cursor(), held) << "nothing moves behind the pause menu";
+    EXPECT_TRUE(Named("replay_end").empty());
+    EXPECT_EQ(Named("ball_result").size(), 1u);
+}
+
 TEST_F(MatchBallsReplayTest, SwitchedOffNoneComesByItselfButTheBannerOffersOne) {
     game().prefs().SetInt(InstantReplay::PREF_AUTO, 0);
     NewGame();

@@ -219,6 +219,8 @@ void InstantReplay::PlayTick() {
         Finish(true);
         return;
     }
+    // The pause menu (or a page put away) holds the replay where it is, as it holds the match.
+    if (Controller && Controller->collaborators.Pause().Showing()) return;
     auto nearKey = [&](int key) { return key >= 0 && std::abs(cursor_ - float(key)) <= float(kSlowTicks); };
     cursor_ += nearKey(contactTick_) || nearKey(resultTick_) ? kSlowSpeed : 1.0f;
     const int end = int(tickStart_.size()) - 1;
