@@ -159,6 +159,8 @@ BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float
     h.connectFrame = connectFrame;
     h.perfectFrame = perfect;
     h.shouldConnect = (isShot && window.Contains(O)) || superShot;
+    using S = ShotHitData::Stroke;
+    h.stroke = i < 0 || i >= 19 ? S::NONE : i < 8 ? S::GROUNDED : i < 16 ? S::LOFTED : S::DEFENSIVE;
     return h;
 }
 

@@ -47,6 +47,8 @@ public:
         int connectFrame = 0;  // frame of the shot animation at the moment asked
         int perfectFrame = 0;  // the frame at which this shot meets the ball best
         bool shouldConnect = false;  // the ball is within reach of this shot
+        // The kind of shot: ids 0-7 grounded, 8-15 lofted, 16-18 defensive; NONE for anything else.
+        enum class Stroke { NONE, GROUNDED, LOFTED, DEFENSIVE } stroke = Stroke::NONE;
     };
 
     // The reach of a shot for a lateral offset: low <= offset <= high, or always.

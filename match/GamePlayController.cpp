@@ -320,13 +320,16 @@ bool GamePlayController::NearerPerfectNextTick(int D, float frameStayTime) {
     return std::fabs(float(D) - framesPerTick) < float(D);
 }
 
-GamePlayController::HitTiming GamePlayController::TimingClass(float D) {
+GamePlayController::HitTiming GamePlayController::TimingClass(float D, BatsmanManager::ShotHitData::Stroke stroke) {
     using T = BallResult::HIT_TIMING;
+    using S = BatsmanManager::ShotHitData::Stroke;
     // On whole frames: 4 or more late, 2 to 3 just late, -1 to 1 perfect, -3 to -2 just early,
     // -4 or less early. A boosted difference (a fraction) is classed by the same bounds, so one
     // nearer zero is never classed further from perfect.
+    // A lofted shot met just late comes off the lower bat short of its pace, so it more often drops
+    // in front of the deep men (a catch or a run) instead of carrying them for four.
     if (D >= 4) return {T::LATE, 0.8f, 1, 0.7f};
-    if (D >= 2) return {T::JUST_LATE, 0.9f, 1, 0.85f};
+    if (D >= 2) return {T::JUST_LATE, 0.9f, stroke == S::LOFTED ? kLoftedJustLateSpeed : 1, 0.85f};
     if (D > -2) return {T::PERFECT, 1, 1, 1};
     if (D > -4) return {T::JUST_EARLY, 1.15f, 0.85f, 0.85f};
     return {T::EARLY, 1.3f, 0.6f, 0.7f};
@@ -341,7 +344,7 @@ GamePlayController::ContactHit GamePlayController::ComputeContactHit(const Batsm
         D = 0;
         P = 1;
     }
-    const HitTiming t = TimingClass(D);
+    const HitTiming t = TimingClass(D, H.stroke);
     float elevation = H.elevation * t.elevationFactor;
     float speed = H.speed * t.speedFactor;
     P = std::min(P * t.powerFactor, 1.0f);

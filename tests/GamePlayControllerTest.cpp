@@ -80,6 +80,39 @@ TEST(GamePlayController, TimingClassesByFrameDifference) {
     }
 }
 
+// The pace a timing class leaves depends on the kind of shot: a lofted shot met just late loses
+// pace; every other row, and every row of a grounded shot or a block, is the shared table.
+TEST(GamePlayController, TimingSpeedByKindOfShot) {
+    using S = BatsmanManager::ShotHitData::Stroke;
+    using Hit = GamePlayController;
+    struct Case {
+        int D;
+        S stroke;
+        float speed;
+    };
+    const Case cases[] = {
+        {5, S::LOFTED, 1},    {3, S::LOFTED, Hit::kLoftedJustLateSpeed},
+        {2, S::LOFTED, Hit::kLoftedJustLateSpeed},  {0, S::LOFTED, 1},
+        {-3, S::LOFTED, 0.85f}, {-5, S::LOFTED, 0.6f},
+        {3, S::GROUNDED, 1},  {0, S::GROUNDED, 1},
+        {3, S::DEFENSIVE, 1}, {3, S::NONE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.D << " " << int(c.stroke));
+        const Hit::HitTiming t = Hit::TimingClass(float(c.D), c.stroke);
+        EXPECT_EQ(t.timing, Hit::TimingClass(float(c.D)).timing);
+        EXPECT_FLOAT_EQ(t.speedFactor, c.speed);
+        EXPECT_FLOAT_EQ(t.elevationFactor, Hit::TimingClass(float(c.D)).elevationFactor);
+    }
+    // The struck ball carries the factor: a full-power lofted swing just late.
+    BatsmanManager::ShotHitData h;
+    h.speed = 30, h.elevation = 20, h.perfectFrame = 6, h.connectFrame = 3, h.stroke = S::LOFTED;
+    EXPECT_NEAR(Hit::ComputeContactHit(h, 216, 540, false).speed, 30 * Hit::kLoftedJustLateSpeed * 0.85f, 1e-4);
+    // The same swing with a grounded shot keeps the shared row.
+    h.stroke = S::GROUNDED;
+    EXPECT_NEAR(Hit::ComputeContactHit(h, 216, 540, false).speed, 30 * 0.85f, 1e-4);
+}
+
 // A timing boost divides the frame difference before it is classed: a swing is never classed
 // further from perfect with a boost than without, and the grades keep their order.
 TEST(GamePlayController, TimingBoostNeverClassesASwingWorse) {
