@@ -347,6 +347,7 @@ void MenuArt::RegisterAll() {
     Painter::Register("btn_daily", {380, 116},
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kTeal, "DAILY CHASE", "ONE CHASE FOR EVERYONE TODAY"); });
     MatchStyle::RegisterPill("btn_share", 200, 64, kTeal, "SHARE");
+    MatchStyle::RegisterPill("btn_save_replay", 150, 64, kBlue, "SAVE REPLAY");
     MatchStyle::RegisterPill("btn_play", 260, 96, kGreen, "PLAY");
     MatchStyle::RegisterPill("btn_continue", 260, 96, kGreen, "CONTINUE");
     MatchStyle::RegisterPill("btn_retry", 220, 96, kOrange, "RETRY");

@@ -6,7 +6,7 @@
 //
 // Pictures (canvas units, pivot at the centre):
 // - "splash_logo" 360 x 360, "menu_title" 480 x 230, "menu_bg" 540 x 960.
-// - "btn_quick_challenge", "btn_tournament", "btn_daily" 380 x 116; "btn_share" pill 200 x 64; "btn_play", "btn_continue", "btn_retry",
+// - "btn_quick_challenge", "btn_tournament", "btn_daily" 380 x 116; "btn_share" pill 200 x 64; "btn_save_replay" pill 150 x 64; "btn_play", "btn_continue", "btn_retry",
 //   "btn_decline", "btn_watch", "btn_yes", "btn_no" pills 260 x 96; "btn_inventory",
 //   "btn_free_powerup" 240 x 86.
 // - Round buttons 100 x 100: "btn_music_on", "btn_music_off", "btn_info", "btn_rate",

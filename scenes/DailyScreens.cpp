@@ -89,6 +89,10 @@ void BuildResultRecords(Node* screen, ManagerScreenChallengeEnd* end) {
     end->ShareButton =
         B::MakeButton(screen, "BtnShare", "btn_share", {0, -438}, {200, 64}, [end] { end->OnShare(); })->node();
     end->ShareButton->SetActive(false);
+    // Beside the share control, clear of it and of the continue and retry buttons above.
+    end->SaveReplayButton = B::MakeButton(screen, "BtnSaveReplay", "btn_save_replay", {-185, -438}, {150, 64},
+                                          [end] { end->OnSaveReplay(); })->node();
+    end->SaveReplayButton->SetActive(false);
 }
 
 }  // namespace runchase

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "app/flow/LoadingScreen.h"
+#include "app/flow/ReplayRecorder.h"
 #include "app/screens/ManagerScreenChallengeEnd.h"
 #include "engine/ads/HouseAdService.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Button.h"
@@ -360,5 +362,75 @@ TEST_F(PendingResultTest, ARecordThatDoesNotFitTheSeasonIsDropped) {
         EXPECT_FALSE(game.prefs().HasKey(PendingTournamentResult::KEY)) << record;
         IPLTournament::GetInstance()->InitTournament(int(TEAM_IDS::KKR));
         EXPECT_EQ(IPLTournament::GetInstance()->MatchPlayed[0], 0) << record;
+    }
+}
+
+// Where the device offers downloads (the browser), the result screen offers the match's replay file.
+class SaveReplayTest : public MenuTestScene {
+protected:
+    static engine::GameOptions WithDataFolder() {
+        char folder[] = "/tmp/runchase-save-replay-XXXXXX";
+        engine::GameOptions options;
+        options.dataDir = ::mkdtemp(folder);
+        return options;
+    }
+    SaveReplayTest() : MenuTestScene("Menu", WithDataFolder()) {}
+    ~SaveReplayTest() override { std::filesystem::remove_all(dataDir); }
+    // The result screen after a won quick challenge, with or without a replay file written for it.
+    void ShowResult(bool downloads, bool recorded) {
+        game.platform().SetDownloadsOffered(downloads);
+        ReplayRecorder* replays = ReplayRecorder::GetInstance();
+        replays->enabled = recorded;
+        const ChallengeDataBundle entered = Entered(false);
+        ChallengeManager::GetInstance()->SetCurActiveChallenge(entered);
+        replays->BeginMatch(1);
+        replays->EndMatch(true);
+        ChallengeManager::GetInstance()->SetChallengeData(Played(entered, 21, 10, 0));
+        game.prefs().SetInt("first_power_up_intro", 1);
+        events.clear();
+        game.scenes().LoadSceneNow("Menu");
+        game.RunFor(0.1);
+        ASSERT_TRUE(Shown("ChallengeEndScreen"));
+    }
+    const std::string dataDir = game.options().dataDir;
+};
+
+TEST_F(SaveReplayTest, OfferedOnlyWhereDownloadsAreAndAReplayWasWritten) {
+    for (const auto [downloads, recorded] : {std::pair{true, false}, {false, true}}) {
+        ShowResult(downloads, recorded);
+        EXPECT_FALSE(Shown("BtnSaveReplay")) << downloads << recorded;
+    }
+    ShowResult(true, true);
+    ASSERT_TRUE(Shown("BtnSaveReplay"));
+    const std::string written = ReplayRecorder::GetInstance()->LastWritten();
+    ASSERT_TRUE(std::filesystem::is_regular_file(written));
+    Tap("BtnSaveReplay");
+    EXPECT_EQ(game.platform().LastDownloaded(), written);
+    ASSERT_EQ(Named("replay_saved").size(), 1u);
+    EXPECT_EQ(Named("replay_saved")[0]["file"], std::filesystem::path(written).filename().string());
+    EXPECT_TRUE(Shown("ChallengeEndScreen")) << "saving leaves the result where it is";
+}
+
+// The canvas box of a picture on a node, pivot at its middle, as it is drawn.
+engine::Rect Box(engine::Node* n) {
+    engine::Vec2 size = n->GetComponent<engine::Image>()->size();
+    const engine::WorldTransform w = n->GetWorldTransform();
+    size = {size.x * std::abs(w.scale.x), size.y * std::abs(w.scale.y)};
+    const engine::Vec2 at = n->WorldPosition();
+    return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
+}
+
+TEST_F(SaveReplayTest, TheButtonIsClearOfTheScreensOtherControlsAndOnTheCanvas) {
+    ShowResult(true, true);
+    const engine::Rect save = Box(Find("BtnSaveReplay"));
+    EXPECT_GE(save.x, -270.0f);
+    EXPECT_GE(save.y, -480.0f);
+    EXPECT_LE(save.x + save.w, 270.0f);
+    EXPECT_LE(save.y + save.h, 480.0f);
+    // Continue, the tournament's retry and decline, and the daily chase's share control.
+    for (const char* other : {"BtnContinue", "BtnRetry", "BtnDecline", "BtnShare", "WagonWheel"}) {
+        const engine::Rect b = Box(Find(other));
+        const bool overlap = save.x < b.x + b.w && b.x < save.x + save.w && save.y < b.y + b.h && b.y < save.y + save.h;
+        EXPECT_FALSE(overlap) << other;
     }
 }

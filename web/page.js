@@ -24,6 +24,37 @@
   const autoplay = params.has('autoplay') && switchOn(params.get('autoplay'));
   const SAVES = autoplay ? '/bot-save' : '/save';  // IndexedDB for a player, memory for the bot
 
+  // A replay file dropped on the page is kept for the page's next load, which plays it (below): the
+  // game starts but once a page, so the page loads again to play it. Only the file's text is kept,
+  // under a fixed name; its own name never becomes a path.
+  const DROPPED = 'runchase-dropped-replay', DROPPED_NAME = 'dropped-replay.jsonl';
+  const DROPPED_MAX = 4 << 20;  // a match's file is tens of KB; the session's storage holds a few MB
+  const dropped = (() => {
+    try {
+      const text = sessionStorage.getItem(DROPPED);
+      sessionStorage.removeItem(DROPPED);  // played once: the next load is the game again
+      return text;
+    } catch (e) { return null; }
+  })();
+  document.addEventListener('dragover', (e) => {
+    if (e.dataTransfer && Array.from(e.dataTransfer.types || []).includes('Files')) {
+      e.preventDefault();
+      e.dataTransfer.dropEffect = 'copy';
+    }
+  });
+  document.addEventListener('drop', (e) => {
+    const file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
+    if (!file) return;
+    e.preventDefault();
+    if (file.size > DROPPED_MAX) { console.warn('runchase: the dropped file is too big for a replay'); return; }
+    file.text().then((text) => {
+      sessionStorage.setItem(DROPPED, text);
+      // The page's own address, without the game's parameters (the page's own pace stays).
+      const speed = params.get('speed');
+      location.replace(location.pathname + (speed ? '?speed=' + encodeURIComponent(speed) : ''));
+    }).catch((err) => console.warn('runchase: cannot read the dropped file: ' + err));
+  });
+
   // ?seed=7&scene=Game&autoplay=1&matches=1 becomes --seed 7 --scene Game --autoplay --matches 1.
   function flagsFromParams() {
     const args = [];
@@ -42,7 +73,8 @@
           (MATCH_VALUES.has(key) ? ' (another date\'s daily chase is played only with scene=Game)' : ''));
       }
     }
-    return args;
+    // A dropped replay is played as ?replay= would play it, at the player's own pace.
+    return dropped === null ? args : ['--replay', DROPPED_NAME];
   }
 
   const fill = document.getElementById('fill');
@@ -235,7 +267,11 @@
       if (autoplay) return;
       FS.mount(IDBFS, {}, SAVES);
       // ?replay=NAME plays the replay file NAME served beside the page: a plain file name only.
-      const replay = params.get('replay');
+      if (dropped !== null) {
+        FS.mkdir('/replay');
+        FS.writeFile('/replay/' + DROPPED_NAME, dropped);
+      }
+      const replay = dropped === null ? params.get('replay') : null;
       if (replay !== null && /^[A-Za-z0-9_-][A-Za-z0-9._-]{0,127}$/.test(replay)) {
         Module.addRunDependency('replay');
         fetch(replay).then((r) => {
@@ -274,6 +310,17 @@
       if (stats.workMs.length > 4000) { stats.workMs.splice(0, 1000); stats.frameStarts.splice(0, 1000); }
     },
     runchaseStoreSaves: storeSaves,
+    // A file the game hands to the player: a download under its plain name.
+    runchaseDownload: (name, bytes) => {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name.replace(/[^A-Za-z0-9._-]/g, '_');
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+    },
     runchaseEnded: (code) => {
       stats.ended = code;
       if (code !== 0) showMessage(errors.length ? errors.join('\n') : 'The game stopped (status ' + code + ').');

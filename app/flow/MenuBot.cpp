@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/flow/MenuController.h"
+#include "app/flow/ReplayRecorder.h"
 #include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
 #include "engine/core/Log.h"
@@ -165,6 +166,14 @@ void MenuBot::Update() {
     if (Shown(root, "LoadingOverlay")) return;
     if (engine::Node* end = Shown(root, "ChallengeEndScreen")) {
         ReadResult(end);
+        // Where the screen offers the match's replay file (the browser), the bot takes it once, as a
+        // player keeping his match would.
+        const std::string& replay = ReplayRecorder::GetInstance()->LastWritten();
+        if (engine::Node* save = Shown(end, "BtnSaveReplay"); save && replay != savedReplay_) {
+            savedReplay_ = replay;
+            Tap(save);
+            return;
+        }
         engine::Node* next = Shown(end, "BtnContinue");
         if (!next) next = Shown(end, "BtnDecline");
         if (next) Tap(next);

@@ -60,4 +60,5 @@ private:
 
     TouchPlan plan_;
     double nextLook_ = 0;
+    std::string savedReplay_;  // the replay file the result screen last offered and the bot took
 };

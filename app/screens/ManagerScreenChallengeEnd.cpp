@@ -1,9 +1,11 @@
 #include "app/screens/ManagerScreenChallengeEnd.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/ads/AdHelper.h"
 #include "app/flow/MenuController.h"
+#include "app/flow/ReplayRecorder.h"
 #include "app/flow/RootGameController.h"
 #include "app/screens/MenuPopups.h"
 #include "engine/Game.h"
@@ -60,6 +62,8 @@ void ManagerScreenChallengeEnd::Start() {
     const bool lostTournament = !r.isUserWin && r.isTournament;
     if (RetrySet) RetrySet->SetActive(lostTournament);
     if (ContinueButton) ContinueButton->SetActive(!lostTournament);
+    if (SaveReplayButton)
+        SaveReplayButton->SetActive(game().platform().OffersDownloads() && !ReplayRecorder::GetInstance()->LastWritten().empty());
     if (RunsMade) RunsMade->color = r.isUserWin ? kGreen : kRed;
     if (ResultHead) {
         ResultHead->setPicture(r.isUserWin ? WinSprite : LoseSprite);
@@ -139,6 +143,13 @@ void ManagerScreenChallengeEnd::OnShare() {
     const bool copied = game().platform().CopyToClipboard(share);
     game().events().Emit("share", {{"text", share}, {"copied", copied}});
     if (ShareNote) ShareNote->text = copied ? "Copied to the clipboard" : "The clipboard cannot be reached";
+}
+
+void ManagerScreenChallengeEnd::OnSaveReplay() {
+    const std::string& file = ReplayRecorder::GetInstance()->LastWritten();
+    if (file.empty()) return;
+    const bool handed = game().platform().Download(file);
+    game().events().Emit("replay_saved", {{"file", std::filesystem::path(file).filename().string()}, {"handed", handed}});
 }
 
 void ManagerScreenChallengeEnd::OnContinue() {

@@ -4,7 +4,8 @@
 // on to the home screen (or the tournament), or after a lost tournament match offers a retry paid
 // with a rewarded video, beside a decline that does what continue does. As it opens it also books the
 // match in the player's records and announces the records it beat; after a daily chase it offers the
-// result's share line for the clipboard.
+// result's share line for the clipboard. Where the device offers downloads (the browser) it offers
+// the match's replay file as one.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -39,6 +40,7 @@ public:
     engine::Text* NewRecords = nullptr;       // "New record: 3 sixes in a match", a line for each
     engine::Node* ShareButton = nullptr;      // shown after a daily chase
     engine::Text* ShareNote = nullptr;        // the share line, then that it was copied
+    engine::Node* SaveReplayButton = nullptr;  // where the device offers downloads: the match's replay file
 
     static constexpr int MAX_RECORD_LINES = 2;
 
@@ -65,6 +67,8 @@ public:
     void OnRetryRewardReceived();
     // Copies the daily chase's share line to the clipboard.
     void OnShare();
+    // Hands the replay file of the match just played to the player (a download in the browser).
+    void OnSaveReplay();
     // The back key closes the retry box; the result itself waits for a choice.
     void OnBackKey();
 

@@ -142,6 +142,29 @@ bool Platform::CopyToClipboard(const std::string& text) {
 #endif
 }
 
+bool Platform::Download(const std::string& path) {
+    if (!downloadsOffered_) return false;
+    lastDownloaded_ = path;
+#ifdef __EMSCRIPTEN__
+    // The page turns the file's bytes into a download under the file's plain name.
+    const bool handed = EM_ASM_INT({
+        const path = UTF8ToString($0);
+        if (!Module.runchaseDownload) return 0;
+        try {
+            Module.runchaseDownload(path.substring(path.lastIndexOf('/') + 1), FS.readFile(path));
+            return 1;
+        } catch (e) {
+            console.warn('runchase: download: ' + e);
+            return 0;
+        }
+    }, path.c_str()) != 0;
+    if (!handed) Log::Warning("Cannot hand " + path + " to the browser");
+    return handed;
+#else
+    return true;
+#endif
+}
+
 void Platform::Quit() {
     if (Game* g = Game::CurrentOrNull()) g->RequestQuit();
 }

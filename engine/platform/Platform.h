@@ -48,6 +48,14 @@ public:
     const std::string& LastCopiedText() const { return lastCopied_; }
     void SetClipboardEnabled(bool enabled) { clipboardEnabled_ = enabled; }
 
+    // Hands the file at `path` to the player as a download named by the file's own name: the page's
+    // browser offers it (a desktop keeps its files in the data folder and offers none). False, with a
+    // log line, when it could not be handed over. Tests see the last path handed over.
+    bool OffersDownloads() const { return downloadsOffered_; }
+    bool Download(const std::string& path);
+    const std::string& LastDownloaded() const { return lastDownloaded_; }
+    void SetDownloadsOffered(bool offered) { downloadsOffered_ = offered; }
+
     // Asks the game to end after the current frame.
     void Quit();
 
@@ -60,6 +68,12 @@ private:
     bool openEnabled_ = true;
     std::string lastCopied_;
     bool clipboardEnabled_ = true;
+    std::string lastDownloaded_;
+#ifdef __EMSCRIPTEN__
+    bool downloadsOffered_ = true;
+#else
+    bool downloadsOffered_ = false;
+#endif
 };
 
 }  // namespace engine

@@ -660,6 +660,57 @@ try {
     await page.goto(base + '?replay=' + encodeURIComponent('../desktop-replay.jsonl'));
     await waitFor(page, () => Module.runchaseStats?.ended != null, 30000, 'a replay path is refused');
     check((await stats(page)).ended === 2, 'a replay named by a path is refused with status 2');
+
+    // A replay file dropped on the page plays on the page's next load, as ?replay= plays it.
+    log = listen(page);
+    await page.goto(base + '?speed=40');
+    if (await drawn(page)) {
+      const reloaded = page.waitForNavigation({ timeout: 30000 });
+      await page.evaluate((text) => {
+        const dt = new DataTransfer();
+        dt.items.add(new File([text], 'my match.jsonl', { type: 'application/octet-stream' }));
+        document.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
+        document.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+      }, fs.readFileSync(desktopReplay, 'utf8'));
+      await reloaded.catch(() => check(false, 'a dropped file loads the page again'));
+      log = listen(page);
+      await waitFor(page, () => Module.runchaseStats?.ended != null, 120000, 'the dropped replay ends');
+      const dropped = matchLines(log.events);
+      const same = dropped.length === want.length && dropped.every((l, i) => l === want[i]);
+      check(want.length > 5 && same, `a replay file dropped on the page plays the desktop's match (${dropped.length} of ${want.length} lines)`);
+      check((await stats(page)).ended === 0, 'the dropped replay ends with status 0');
+    }
+  }
+
+  // 6. The result screen hands the match's replay file to the page, which downloads it under its own
+  // plain name: the file is a replay file of the desktop's format (its first line names the format
+  // and the game's version). The menu's bot takes the file the screen offers.
+  {
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'runchase-downloads-'));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    log = listen(page);
+    await page.goto(base + '?seed=5&autoplay=1&matches=1&speed=20');
+    const saved = await waitForEvent(page, log, 'replay_saved', 0, 240000);
+    check(saved >= 0 && log.events[saved].handed === true, 'the bot saves the replay from the result screen');
+    let file = null;
+    for (let i = 0; i < 100 && !file; ++i) {
+      file = fs.readdirSync(downloads).find((f) => /^replay-.*\.jsonl$/.test(f)) || null;
+      if (!file) await sleep(100);
+    }
+    check(file !== null && saved >= 0 && file === log.events[saved].file, 'the replay file arrives as a download under its own name' +
+      (file ? ` (${file})` : ''));
+    if (file) {
+      const first = (text) => { try { return JSON.parse(text.split('\n')[0]); } catch (e) { return null; } };
+      const got = first(fs.readFileSync(path.join(downloads, file), 'utf8'));
+      const want = desktopReplay ? first(fs.readFileSync(desktopReplay, 'utf8')) : null;
+      check(got && got.replay !== undefined && typeof got.version === 'string' &&
+        (!want || (got.replay === want.replay && got.version === want.version)),
+        `the downloaded file is a replay file of the desktop's format (${got && JSON.stringify({ replay: got.replay, version: got.version })})`);
+    }
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'default' });
+    await cdp.detach();
+    fs.rmSync(downloads, { recursive: true, force: true });
   }
   await page.close();
 } finally {
