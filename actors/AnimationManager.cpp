@@ -41,8 +41,8 @@ bool AnimationManager::ListenerPresent() const {
     return true;
 }
 
-void AnimationManager::Init(engine::Color color, const engine::MaterialRef& targetMaterial,
-                            AnimEventListener* listener, const std::vector<EventData>* events) {
+void AnimationManager::Init(engine::Color color, const engine::MaterialRef& targetMaterial, AnimEventListener* listener,
+                            const std::vector<EventData>* events) {
     for (FrameManager* f : FrameList) {
         f->node()->SetActive(false);
         f->LoadFrameData(color, targetMaterial);

@@ -5,10 +5,10 @@
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
-#include "engine/sched/Clock.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
+#include "engine/sched/Clock.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 #include "match/UmpireManager.h"
@@ -101,8 +101,12 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
     using Sound = SOUND_FILE_ID;
     using Line = COMMENTRY_ID;
     GamePlayController* ctrl = GamePlayController::GetInstance();
-    auto sfx = [ctrl](Sound id) { if (ctrl) ctrl->collaborators.Sound().PlaySFX(id); };
-    auto line = [ctrl](Line id) { if (ctrl) ctrl->collaborators.Sound().PlayCommentry(id); };
+    auto sfx = [ctrl](Sound id) {
+        if (ctrl) ctrl->collaborators.Sound().PlaySFX(id);
+    };
+    auto line = [ctrl](Line id) {
+        if (ctrl) ctrl->collaborators.Sound().PlayCommentry(id);
+    };
     std::string icon;
     switch (scoreIndecator) {
         case 0:
@@ -134,7 +138,9 @@ void BallResult::ShowResult(int scoreIndecator, int outType, float dist) {
             Show(NormalBg, true);
             // Only a dismissal has an out picture; a wicket reported as not out shows none.
             if (outType >= 0 && outType < int(OutSprites.size())) icon = OutSprites[size_t(outType)];
-            else engine::Log::Warning("Ball result: a wicket without a dismissal kind, out type " + std::to_string(outType));
+            else
+                engine::Log::Warning("Ball result: a wicket without a dismissal kind, out type " +
+                                     std::to_string(outType));
             if (outType == int(GamePlayController::OUT_TYPE::CAUGHT)) PlaceClearOfCatch();
             break;
         default: break;  // nothing to show; the ball still ends

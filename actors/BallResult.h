@@ -30,14 +30,14 @@ public:
     };
 
     // Scene references.
-    engine::Image* BoundaryBg = nullptr;  // background of fours and sixes
-    engine::Image* NormalBg = nullptr;    // background of every other result
-    engine::Image* ResIcon = nullptr;     // the result icon
-    engine::Text* SixDist = nullptr;      // a six's distance; its parent object is the distance panel
+    engine::Image* BoundaryBg = nullptr;    // background of fours and sixes
+    engine::Image* NormalBg = nullptr;      // background of every other result
+    engine::Image* ResIcon = nullptr;       // the result icon
+    engine::Text* SixDist = nullptr;        // a six's distance; its parent object is the distance panel
     engine::Image* TimingResult = nullptr;  // the timing badge
     // Pictures: one per timing; 0 to 3 runs, four, six; one per dismissal (bowled, caught, run out).
-    std::array<std::string, 7> TimingResultSprites{"timing_too_early", "timing_early", "timing_just_early",
-                                                   "timing_perfect", "timing_just_late", "timing_late",
+    std::array<std::string, 7> TimingResultSprites{"timing_too_early", "timing_early",     "timing_just_early",
+                                                   "timing_perfect",   "timing_just_late", "timing_late",
                                                    "timing_too_late"};
     std::array<std::string, 6> AllResultSprite{"result_0", "result_1", "result_2", "result_3", "result_4", "result_6"};
     std::array<std::string, 3> OutSprites{"out_bowled", "out_caught", "out_runout"};

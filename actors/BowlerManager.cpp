@@ -12,9 +12,7 @@
 #include "progression/ChallengeManager.h"
 #include "progression/TeamData.h"
 
-void BowlerManager::Awake() {
-    curBowler = BowlerAttribute::Profile(BOWLER_TYPE::FAST);
-}
+void BowlerManager::Awake() { curBowler = BowlerAttribute::Profile(BOWLER_TYPE::FAST); }
 
 void BowlerManager::Start() {
     const std::vector<AnimationManager::EventData> fastEvents{{FAST_RELEASE_FRAME, RELEASE_EVENT}};

@@ -8,7 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine { class DataFile; }
+namespace engine {
+class DataFile;
+}
 
 class AnimationManager;
 

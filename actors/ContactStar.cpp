@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/sched/Clock.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/sched/Clock.h"
 #include "match/GamePlayController.h"
 
 float ContactStar::AlphaAt(float t) const {

@@ -11,8 +11,8 @@ class Image;
 // Fading contact star.
 class ContactStar : public engine::ComponentOf<ContactStar> {
 public:
-    float FadeTime = 1.2f;   // seconds from full to gone
-    float GrowTo = 1.35f;    // scale reached when it is gone
+    float FadeTime = 1.2f;  // seconds from full to gone
+    float GrowTo = 1.35f;   // scale reached when it is gone
 
     // The star's look `t` seconds after the hit: alpha and scale.
     float AlphaAt(float t) const;

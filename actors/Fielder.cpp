@@ -20,22 +20,14 @@ constexpr float kTick = float(engine::Clock::kFixedDelta);
 
 // Facing and mirroring of the 16 sectors of 22.5 degrees, the first centred on 0 degrees.
 constexpr Fielder::Facing kSectors[16] = {
-    {Fielder::DIRECTION::LEFT, false},
-    {Fielder::DIRECTION::SLIGHT_LEFT_UP, false},
-    {Fielder::DIRECTION::LEFT_UP, false},
-    {Fielder::DIRECTION::SLIGHT_BACK, false},
-    {Fielder::DIRECTION::BACK, false},
-    {Fielder::DIRECTION::SLIGHT_BACK, true},
-    {Fielder::DIRECTION::LEFT_UP, true},
-    {Fielder::DIRECTION::SLIGHT_LEFT_UP, true},
-    {Fielder::DIRECTION::LEFT, true},
-    {Fielder::DIRECTION::SLIGHT_LEFT_DOWN, true},
-    {Fielder::DIRECTION::LEFT_DOWN, true},
-    {Fielder::DIRECTION::SLIGHT_FRONT, true},
-    {Fielder::DIRECTION::FRONT, false},
-    {Fielder::DIRECTION::SLIGHT_FRONT, false},
-    {Fielder::DIRECTION::LEFT_DOWN, false},
-    {Fielder::DIRECTION::SLIGHT_LEFT_DOWN, false},
+    {Fielder::DIRECTION::LEFT, false},      {Fielder::DIRECTION::SLIGHT_LEFT_UP, false},
+    {Fielder::DIRECTION::LEFT_UP, false},   {Fielder::DIRECTION::SLIGHT_BACK, false},
+    {Fielder::DIRECTION::BACK, false},      {Fielder::DIRECTION::SLIGHT_BACK, true},
+    {Fielder::DIRECTION::LEFT_UP, true},    {Fielder::DIRECTION::SLIGHT_LEFT_UP, true},
+    {Fielder::DIRECTION::LEFT, true},       {Fielder::DIRECTION::SLIGHT_LEFT_DOWN, true},
+    {Fielder::DIRECTION::LEFT_DOWN, true},  {Fielder::DIRECTION::SLIGHT_FRONT, true},
+    {Fielder::DIRECTION::FRONT, false},     {Fielder::DIRECTION::SLIGHT_FRONT, false},
+    {Fielder::DIRECTION::LEFT_DOWN, false}, {Fielder::DIRECTION::SLIGHT_LEFT_DOWN, false},
 };
 
 AnimationManager* IdleFor(const std::vector<AnimationManager*>& idle, Fielder::DIRECTION d) {
@@ -79,9 +71,7 @@ void Fielder::Init(int id) {
         if (set) set->InitAnims(TeamData::BowlingTeamColor(), TeamData::BowlingTeamMaterial());
 }
 
-void Fielder::Reset(engine::Vec3 pos) {
-    SetFielderStateAnim(ANIM::IDLE, pos.xy(), {0, StrikerWicketPos()}, {});
-}
+void Fielder::Reset(engine::Vec3 pos) { SetFielderStateAnim(ANIM::IDLE, pos.xy(), {0, StrikerWicketPos()}, {}); }
 
 void Fielder::PlaceAndScale() {
     if (!curAnimation) return;
@@ -115,7 +105,10 @@ void Fielder::SetFielderStateAnim(ANIM state, engine::Vec2 pos, engine::Vec2 end
     bool loop = false;
     switch (state) {
         case ANIM::IDLE: next = IdleFor(IdleAnimations, curDirection); break;
-        case ANIM::RUNNING: next = RunAction ? RunAction->For(dir) : nullptr; loop = true; break;
+        case ANIM::RUNNING:
+            next = RunAction ? RunAction->For(dir) : nullptr;
+            loop = true;
+            break;
         case ANIM::PICKING_UP: next = PickUpAction ? PickUpAction->For(dir) : nullptr; break;
         case ANIM::THROWING: next = ThrowAction ? ThrowAction->For(dir) : nullptr; break;
         case ANIM::CATCHING:
@@ -158,10 +151,8 @@ void Fielder::FixedUpdate() {
             return;
         }
         if (ball) ball->SetBallFielded();
-        if (ball && !ball->BallDroppedOnce())
-            SetFielderStateAnim(ANIM::CATCHING, pos, {0, StrikerWicketPos()}, {});
-        else
-            SetFielderStateAnim(ANIM::PICKING_UP, pos, pos, {});
+        if (ball && !ball->BallDroppedOnce()) SetFielderStateAnim(ANIM::CATCHING, pos, {0, StrikerWicketPos()}, {});
+        else SetFielderStateAnim(ANIM::PICKING_UP, pos, pos, {});
         return;
     }
     if (ctrl && ctrl->CheckPositionOutOfBoundary(pos)) {

@@ -8,10 +8,10 @@
 #include "actors/Fielder.h"
 #include "actors/FieldingAttribute.h"
 #include "actors/MiniGround.h"
-#include "engine/core/Trig.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trig.h"
 #include "engine/platform/DataFile.h"
 #include "engine/scene/Node.h"
 #include "match/BallDynamics.h"
@@ -79,10 +79,8 @@ void FielderManager::Reset() {
     fieldBall = false;
     chaser_ = nullptr;
     const int balls = BallsBowled();
-    if (balls % 6 == 0)
-        SelectFieldSetAI(balls);
-    else
-        SetFieldPosition(currentFieldSet);
+    if (balls % 6 == 0) SelectFieldSetAI(balls);
+    else SetFieldPosition(currentFieldSet);
 }
 
 void FielderManager::SendFielder(Fielder* f, float runSpeed, engine::Vec2 target, bool fields, float eta) {
@@ -92,7 +90,8 @@ void FielderManager::SendFielder(Fielder* f, float runSpeed, engine::Vec2 target
     f->SetFielderStateAnim(Fielder::ANIM::RUNNING, from, target, v);
     f->ballDueIn = eta;
     engine::Game::Current().events().Emit(
-        "fielder_sent", {{"fielder", f->FielderIndex()}, {"fields", fields}, {"target", {target.x, target.y}}, {"ETA", eta}});
+        "fielder_sent",
+        {{"fielder", f->FielderIndex()}, {"fields", fields}, {"target", {target.x, target.y}}, {"ETA", eta}});
 }
 
 void FielderManager::SelectProperFielder() {
@@ -148,7 +147,8 @@ void FielderManager::FieldBallAtRest(engine::Vec2 ballPos) {
     if (f->curAnimState != Fielder::ANIM::RUNNING && f->curAnimState != Fielder::ANIM::IDLE) return;
     // Running for the spot where it lies: within one of his steps.
     const float reach = std::max(f->speed.Length(), FielderRunSpeed);
-    if (f->curAnimState == Fielder::ANIM::RUNNING && engine::Vec2::Distance(f->targetRun.xy(), ballPos) <= reach) return;
+    if (f->curAnimState == Fielder::ANIM::RUNNING && engine::Vec2::Distance(f->targetRun.xy(), ballPos) <= reach)
+        return;
     const float d = engine::Vec2::Distance(f->Position(), ballPos);
     SendFielder(f, FielderRunSpeed, ballPos, true, d / FielderRunSpeed * kTick);
 }

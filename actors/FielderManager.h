@@ -8,7 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine { class DataFile; }
+namespace engine {
+class DataFile;
+}
 
 class Fielder;
 class FieldingAttribute;
@@ -17,14 +19,14 @@ class MiniGround;
 // Owner of the fielders and of the field set in use.
 class FielderManager : public engine::ComponentOf<FielderManager> {
 public:
-    float FielderRunSpeed = 5;       // top running speed, ground units per tick
+    float FielderRunSpeed = 5;  // top running speed, ground units per tick
     // Share of the top speed at which a fielder still gets under a ball in the air and holds it:
     // one who would have to run faster to reach its first landing meets it on the bounce instead.
     // 1 (the default) catches every first landing he can reach at all; (0, 1].
     float CatchReach = 1;
-    std::vector<Fielder*> AllFielders;  // index = fielder id
+    std::vector<Fielder*> AllFielders;       // index = fielder id
     FieldingAttribute* FieldData = nullptr;  // found on the same object at start
-    int currentFieldSet = 0;         // 0 to 5
+    int currentFieldSet = 0;                 // 0 to 5
 
     // The HUD's mini-map (nullptr: no map is shown).
     MiniGround* HudMap = nullptr;

@@ -9,12 +9,47 @@
 namespace {
 
 constexpr const char* kPositionNames[FieldingAttribute::kFieldPositionCount] = {
-    "SLIP_1", "SLIP_2", "SLIP_3", "SLIP_SHORT", "SLIP_LEG", "SHORT_LEG", "SILLY_POINT", "SILLY_MID_OFF",
-    "SILLY_MID_ON", "GULLY", "GULLY_LEG", "DEEP_SLIP", "SHORT_FINE_LEG", "BW_SQUARE_LEG", "SQUARE_LEG",
-    "SHORT_SQUARE_LEG", "MID_WICKET", "SHORT_MID_WICKET", "EXTRA_MID_WICKET", "MID_ON", "MID_OFF",
-    "EXTRA_COVER", "SHORT_EXTRA_COVER", "COVER", "SHORT_COVER", "POINT", "BW_POINT", "SHORT_THIRD_MAN",
-    "LONG_ON", "LONG_OFF", "DEEP_EXTRA_COVER", "DEEP_COVER", "DEEP_POINT", "DEEP_BW_PONT", "THIRD_MAN",
-    "EXTRA_FINE_LEG", "DEEP_FINE_LEG", "LONG_LEG", "DEEP_SQUARE_LEG", "DEEP_MID_WICKET", "EXTRA_DEEP_MID_WICKET",
+    "SLIP_1",
+    "SLIP_2",
+    "SLIP_3",
+    "SLIP_SHORT",
+    "SLIP_LEG",
+    "SHORT_LEG",
+    "SILLY_POINT",
+    "SILLY_MID_OFF",
+    "SILLY_MID_ON",
+    "GULLY",
+    "GULLY_LEG",
+    "DEEP_SLIP",
+    "SHORT_FINE_LEG",
+    "BW_SQUARE_LEG",
+    "SQUARE_LEG",
+    "SHORT_SQUARE_LEG",
+    "MID_WICKET",
+    "SHORT_MID_WICKET",
+    "EXTRA_MID_WICKET",
+    "MID_ON",
+    "MID_OFF",
+    "EXTRA_COVER",
+    "SHORT_EXTRA_COVER",
+    "COVER",
+    "SHORT_COVER",
+    "POINT",
+    "BW_POINT",
+    "SHORT_THIRD_MAN",
+    "LONG_ON",
+    "LONG_OFF",
+    "DEEP_EXTRA_COVER",
+    "DEEP_COVER",
+    "DEEP_POINT",
+    "DEEP_BW_PONT",
+    "THIRD_MAN",
+    "EXTRA_FINE_LEG",
+    "DEEP_FINE_LEG",
+    "LONG_LEG",
+    "DEEP_SQUARE_LEG",
+    "DEEP_MID_WICKET",
+    "EXTRA_DEEP_MID_WICKET",
 };
 
 }  // namespace
@@ -66,7 +101,8 @@ void FieldingAttribute::LoadSceneValues(const engine::DataFile& f) {
             const auto id = PositionFromName(entry.Text(64));
             if (!id) entry.Fail("no field position is named \"" + entry.Text(64) + "\"");
             if (!given[size_t(int(*id))]) entry.Fail(entry.Text(64) + " is not placed in AllFieldPostions");
-            if (std::find(set.begin(), set.end(), *id) != set.end()) entry.Fail(entry.Text(64) + " is in the set twice");
+            if (std::find(set.begin(), set.end(), *id) != set.end())
+                entry.Fail(entry.Text(64) + " is in the set twice");
             set.push_back(*id);
         }
         *sets[s] = std::move(set);

@@ -9,7 +9,9 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine { class DataFile; }
+namespace engine {
+class DataFile;
+}
 
 // Field positions and field sets.
 class FieldingAttribute : public engine::ComponentOf<FieldingAttribute> {
@@ -33,12 +35,47 @@ public:
 
     // The named field positions, indexing AllFieldPostions.
     enum class FIELD_POSITION_ID : int {
-        SLIP_1, SLIP_2, SLIP_3, SLIP_SHORT, SLIP_LEG, SHORT_LEG, SILLY_POINT, SILLY_MID_OFF, SILLY_MID_ON,
-        GULLY, GULLY_LEG, DEEP_SLIP, SHORT_FINE_LEG, BW_SQUARE_LEG, SQUARE_LEG, SHORT_SQUARE_LEG,
-        MID_WICKET, SHORT_MID_WICKET, EXTRA_MID_WICKET, MID_ON, MID_OFF, EXTRA_COVER, SHORT_EXTRA_COVER,
-        COVER, SHORT_COVER, POINT, BW_POINT, SHORT_THIRD_MAN, LONG_ON, LONG_OFF, DEEP_EXTRA_COVER,
-        DEEP_COVER, DEEP_POINT, DEEP_BW_PONT, THIRD_MAN, EXTRA_FINE_LEG, DEEP_FINE_LEG, LONG_LEG,
-        DEEP_SQUARE_LEG, DEEP_MID_WICKET, EXTRA_DEEP_MID_WICKET,
+        SLIP_1,
+        SLIP_2,
+        SLIP_3,
+        SLIP_SHORT,
+        SLIP_LEG,
+        SHORT_LEG,
+        SILLY_POINT,
+        SILLY_MID_OFF,
+        SILLY_MID_ON,
+        GULLY,
+        GULLY_LEG,
+        DEEP_SLIP,
+        SHORT_FINE_LEG,
+        BW_SQUARE_LEG,
+        SQUARE_LEG,
+        SHORT_SQUARE_LEG,
+        MID_WICKET,
+        SHORT_MID_WICKET,
+        EXTRA_MID_WICKET,
+        MID_ON,
+        MID_OFF,
+        EXTRA_COVER,
+        SHORT_EXTRA_COVER,
+        COVER,
+        SHORT_COVER,
+        POINT,
+        BW_POINT,
+        SHORT_THIRD_MAN,
+        LONG_ON,
+        LONG_OFF,
+        DEEP_EXTRA_COVER,
+        DEEP_COVER,
+        DEEP_POINT,
+        DEEP_BW_PONT,
+        THIRD_MAN,
+        EXTRA_FINE_LEG,
+        DEEP_FINE_LEG,
+        LONG_LEG,
+        DEEP_SQUARE_LEG,
+        DEEP_MID_WICKET,
+        EXTRA_DEEP_MID_WICKET,
     };
     static constexpr int kFieldPositionCount = 41;
     // The most places a field set may hold: a side of eleven.

@@ -6,7 +6,9 @@
 
 #include "engine/core/Math.h"
 
-namespace engine { class Node; }
+namespace engine {
+class Node;
+}
 class AnimationManager;
 
 struct FlipBookFrame {

@@ -50,14 +50,10 @@ void KeeperManager::SetKeepBall(engine::Vec3 pos, float reachTime) {
 }
 
 engine::Sequence KeeperManager::TriggerKeeperKeep(float t, KEEPER_ANIM_STATE keepState, bool isFlip) {
-    if (t < 0)
-        co_await engine::WaitFrame();
-    else
-        co_await engine::WaitSeconds(t);
-    if (keepState == KEEPER_ANIM_STATE::KEEP_JUMP)
-        Show(KeeperKeepJump);
-    else if (keepState == KEEPER_ANIM_STATE::KEEP_NORMAL)
-        Show(KeeperKeepNormal);
+    if (t < 0) co_await engine::WaitFrame();
+    else co_await engine::WaitSeconds(t);
+    if (keepState == KEEPER_ANIM_STATE::KEEP_JUMP) Show(KeeperKeepJump);
+    else if (keepState == KEEPER_ANIM_STATE::KEEP_NORMAL) Show(KeeperKeepNormal);
     animFlipped = isFlip;
     if (currentKeeperAnim) {
         float& sx = currentKeeperAnim->node()->localScale.x;

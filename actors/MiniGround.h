@@ -6,12 +6,14 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine { class Node; }
+namespace engine {
+class Node;
+}
 
 // The mini-map of the fielders.
 class MiniGround : public engine::ComponentOf<MiniGround> {
 public:
-    static constexpr float kGroundWidth = 4586.4f;    // ground units across the whole map
+    static constexpr float kGroundWidth = 4586.4f;      // ground units across the whole map
     static constexpr float kGroundHeight = 3376.7998f;  // ground units up the whole map
 
     std::vector<engine::Node*> FieldersPoint;  // dot per fielder id

@@ -10,7 +10,9 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine { class Image; }
+namespace engine {
+class Image;
+}
 class AnimationManager;
 
 // The running control.
@@ -22,27 +24,27 @@ public:
     engine::Image* RunStatusButton = nullptr;  // face of the run button (its object has the Button)
     std::string TakeRun = "rbtw_take_run";     // button faces
     std::string CancelRun = "rbtw_cancel_run";
-    float pitchLength = 300;                   // HUD strip between the two icon ends
+    float pitchLength = 300;                      // HUD strip between the two icon ends
     AnimationManager* RBTW_RunFront = nullptr;    // running towards the camera
     AnimationManager* RBTW_RunBack = nullptr;     // running away from it
     AnimationManager* RBTW_ReachFront = nullptr;  // arriving facing the camera
     AnimationManager* RBTW_ReachBack = nullptr;   // arriving facing away
     AnimationManager* RunnerStand = nullptr;      // non-striker at the bowler's end
-    engine::Vec3 groundStrikerPosStart;  // striker when the first run starts
-    engine::Vec3 groundStrikerPosL;      // striker's path: near end
-    engine::Vec3 groundRunnerPosL;       // striker's path: far end
-    engine::Vec3 groundStrikerPosR;      // non-striker's path: near end
-    engine::Vec3 groundRunnerPosR;       // non-striker's path: far end
-    float ReachAnimOffset = 100;         // a figure arriving facing the camera stands this much lower
+    engine::Vec3 groundStrikerPosStart;           // striker when the first run starts
+    engine::Vec3 groundStrikerPosL;               // striker's path: near end
+    engine::Vec3 groundRunnerPosL;                // striker's path: far end
+    engine::Vec3 groundStrikerPosR;               // non-striker's path: near end
+    engine::Vec3 groundRunnerPosR;                // non-striker's path: far end
+    float ReachAnimOffset = 100;                  // a figure arriving facing the camera stands this much lower
 
     bool isTakingRun = false;
     bool isGoingBack = false;
     float runningTime = 0.7f;  // one run, seconds
     float speed = 0;           // icon step per tick, signed (+ while the striker's icon leaves home)
     int runCount = 0;
-    engine::Vec3 hudStrikerPos, hudRunnerPos;  // home positions of the icons
-    AnimationManager* StrikerAnim = nullptr;   // drawing the striker now
-    AnimationManager* RunnerAnim = nullptr;    // drawing the non-striker now
+    engine::Vec3 hudStrikerPos, hudRunnerPos;            // home positions of the icons
+    AnimationManager* StrikerAnim = nullptr;             // drawing the striker now
+    AnimationManager* RunnerAnim = nullptr;              // drawing the non-striker now
     engine::Vec2 groundSpeedStriker, groundSpeedRunner;  // figure steps per tick, signed like speed
 
     int Runs() const { return runCount; }

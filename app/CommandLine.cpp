@@ -84,8 +84,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 size_t used = 0;
                 double d = std::stod(v, &used);
                 if (used == v.size() && d > 0 && d < 1e9) return {};
-            } catch (...) {
-            }
+            } catch (...) {}
             return "\"" + v + "\" is not a positive number";
         },
         "POSITIVE");
@@ -95,8 +94,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 size_t used = 0;
                 double d = std::stod(v, &used);
                 if (used == v.size() && d >= 0 && d < 1e9) return {};
-            } catch (...) {
-            }
+            } catch (...) {}
             return "\"" + v + "\" is not a number of zero or more";
         },
         "NON-NEGATIVE");
@@ -108,27 +106,30 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                     size_t used = 0;
                     double d = std::stod(v, &used);
                     if (used == v.size() && d >= lo && d <= hi) return {};
-                } catch (...) {
-                }
+                } catch (...) {}
                 return "\"" + v + "\" is not " + what;
             },
             name);
     };
     app.add_flag("--headless", c.headless, "Run without a window or audio device");
-    auto* seed = app.add_option("--seed", c.seed, "Seed of the game's random source")->check(CLI::Validator(
-        [](std::string& v) -> std::string {
-            if (!v.empty() && v.size() <= 19 && v.find_first_not_of("0123456789") == std::string::npos) return {};
-            return "\"" + v + "\" is not a whole number of zero or more";
-        },
-        "SEED"));
-    auto* dataDir = app.add_option("--data-dir", c.dataDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runchase)");
+    auto* seed = app.add_option("--seed", c.seed, "Seed of the game's random source")
+                     ->check(CLI::Validator(
+                         [](std::string& v) -> std::string {
+                             if (!v.empty() && v.size() <= 19 && v.find_first_not_of("0123456789") == std::string::npos)
+                                 return {};
+                             return "\"" + v + "\" is not a whole number of zero or more";
+                         },
+                         "SEED"));
+    auto* dataDir =
+        app.add_option("--data-dir", c.dataDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runchase)");
     auto* scene = app.add_option("--scene", c.scene, "Start in the named scene");
     app.add_option("--seconds", c.seconds, "Run this many seconds of game time, then exit")->check(positive);
     auto* events = app.add_option("--events", c.events, "Write game events as JSON lines to FILE (- for stdout)");
     app.add_option("--input", c.input, "Play scripted touches from FILE (JSON lines)")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", c.screenshot, "Render a frame to this PNG file");
     app.add_option("--at", c.at, "Game time in seconds of the --screenshot frame")->check(nonNegative)->needs(shot);
-    app.add_option("--teams", c.teams, "Player's team and opponent by short name, e.g. KKR,MI (picked in the menus by the bot)")
+    app.add_option("--teams", c.teams,
+                   "Player's team and opponent by short name, e.g. KKR,MI (picked in the menus by the bot)")
         ->delimiter(',')
         ->expected(2)
         ->check(CLI::Validator(
@@ -138,16 +139,21 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                 return "\"" + v + "\" is not a team's short name";
             },
             "TEAM"));
-    app.add_option("--matches", c.matches, "Exit after this many matches (from the menus: once the last result is seen)")->check(CLI::Validator(
-        [](std::string& v) -> std::string {
-            if (!v.empty() && v.size() < 9 && v.find_first_not_of("0123456789") == std::string::npos && std::stoi(v) > 0)
-                return {};
-            return "\"" + v + "\" is not a whole number above zero";
-        },
-        "N"));
-    auto* autoplay = app.add_flag("--autoplay", c.autoplay, "Let the bot play: menus and batting, through touches on the screen");
+    app.add_option("--matches", c.matches,
+                   "Exit after this many matches (from the menus: once the last result is seen)")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                if (!v.empty() && v.size() < 9 && v.find_first_not_of("0123456789") == std::string::npos &&
+                    std::stoi(v) > 0)
+                    return {};
+                return "\"" + v + "\" is not a whole number above zero";
+            },
+            "N"));
+    auto* autoplay =
+        app.add_flag("--autoplay", c.autoplay, "Let the bot play: menus and batting, through touches on the screen");
     app.add_option("--tournament", c.tournament,
-                   "With --autoplay: play the whole tournament season of this team (short name, one of the 16 tournament teams), then exit")
+                   "With --autoplay: play the whole tournament season of this team (short name, one of the 16 "
+                   "tournament teams), then exit")
         ->needs(autoplay)
         ->excludes("--teams")
         ->check(CLI::Validator(
@@ -224,8 +230,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                     size_t used = 0;
                     double d = std::stod(v, &used);
                     if (used == v.size() && d > 0 && d <= 1) return {};
-                } catch (...) {
-                }
+                } catch (...) {}
                 return "\"" + v + "\" is not a number above 0 and at most 1";
             },
             "0..1"));
@@ -252,10 +257,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         };
         if (!c.tournament.empty() && c.scene == "Game")
             throw CLI::ValidationError("--tournament", "a season is played through the menus, not with --scene Game");
-        if (c.dailyDigest > 0 && UtcDate::Parse(c.daily).value_or(UtcDate::kLastDay) + c.dailyDigest - 1 > UtcDate::kLastDay)
+        if (c.dailyDigest > 0 &&
+            UtcDate::Parse(c.daily).value_or(UtcDate::kLastDay) + c.dailyDigest - 1 > UtcDate::kLastDay)
             throw CLI::ValidationError("--daily-digest", "the dates run past 9999-12-31");
         if (c.teams.size() == 2 && national(c.teams[0]) != national(c.teams[1]))
-            throw CLI::ValidationError("--teams", "a national and a franchise team cannot meet: give two national or two franchise teams");
+            throw CLI::ValidationError(
+                "--teams", "a national and a franchise team cannot meet: give two national or two franchise teams");
     } catch (const CLI::CallForHelp& e) {
         exitCode = app.exit(e);
         return std::nullopt;
@@ -276,7 +283,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     if (!c.seedGiven) c.seed = SeedFromClock();
     if (c.dataDir.empty()) c.dataDir = DefaultDataDir();
     // The paths the game writes to never point at what it keeps.
-    const std::pair<const char*, const std::string*> written[] = {{"--events", &c.events}, {"--screenshot", &c.screenshot}};
+    const std::pair<const char*, const std::string*> written[] = {{"--events", &c.events},
+                                                                  {"--screenshot", &c.screenshot}};
     for (const auto& [flag, path] : written) {
         if (path->empty() || (path == &c.events && *path == "-")) continue;
         const std::string problem = ProtectedPathProblem(flag, *path, c.dataDir);

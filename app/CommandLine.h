@@ -23,8 +23,8 @@ struct CommandLine {
     bool autoplay = false;
     std::string tournament;  // short name of the team whose season the bot plays
     double skill = 0.8;
-    bool frameStats = false;         // report frame times at exit
-    double frameRate = 60;           // headless: rendered frames per second of game time
+    bool frameStats = false;           // report frame times at exit
+    double frameRate = 60;             // headless: rendered frames per second of game time
     std::optional<int> inputOffsetMs;  // sets the input offset preference (0 to 200 ms)
     // Power-ups the bot chooses for each match (PW_ID names; the super shot is armed ball by ball).
     std::vector<std::string> powerups;

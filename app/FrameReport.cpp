@@ -52,15 +52,15 @@ void FrameReport::Report(engine::Game& game) const {
     const uint64_t presented = game.renderer() ? game.renderer()->FramesPresented() : 0;
     const double cpuSeconds = (MsSince(started_) - cpuFromMs_) / 1000.0;
     const double cpuPercent = cpuSeconds > 0 ? (CpuSeconds() - cpuFrom_) / cpuSeconds * 100.0 : 0;
-    std::fprintf(stderr,
-                 "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 8 ms, %llu over 16.7 ms; "
-                 "first frame %.0f ms after start; %llu scene loads, longest %.0f ms; %llu pictures rasterised in play; "
-                 "%llu frames not drawn while the last was on its way to the screen; %llu frames presented; "
-                 "CPU %.1f%% of one core over the %.1f s since the last scene load\n",
-                 (unsigned long long)s.Frames(), s.MedianMs(), s.P99Ms(), s.WorstMs(), (unsigned long long)s.Over(8),
-                 (unsigned long long)s.Over(16.7), s.FirstFrameMs(), (unsigned long long)s.Loads(), s.WorstLoadMs(),
-                 (unsigned long long)stalls, (unsigned long long)dropped, (unsigned long long)presented, cpuPercent,
-                 cpuSeconds);
+    std::fprintf(
+        stderr,
+        "frames %llu, median %.2f ms, p99 %.2f ms, worst %.2f ms, %llu over 8 ms, %llu over 16.7 ms; "
+        "first frame %.0f ms after start; %llu scene loads, longest %.0f ms; %llu pictures rasterised in play; "
+        "%llu frames not drawn while the last was on its way to the screen; %llu frames presented; "
+        "CPU %.1f%% of one core over the %.1f s since the last scene load\n",
+        (unsigned long long)s.Frames(), s.MedianMs(), s.P99Ms(), s.WorstMs(), (unsigned long long)s.Over(8),
+        (unsigned long long)s.Over(16.7), s.FirstFrameMs(), (unsigned long long)s.Loads(), s.WorstLoadMs(),
+        (unsigned long long)stalls, (unsigned long long)dropped, (unsigned long long)presented, cpuPercent, cpuSeconds);
     game.events().Emit("frame_stats", {{"frames", s.Frames()},
                                        {"median_ms", s.MedianMs()},
                                        {"p99_ms", s.P99Ms()},

@@ -6,7 +6,9 @@
 
 #include "engine/core/FrameStats.h"
 
-namespace engine { class Game; }
+namespace engine {
+class Game;
+}
 
 namespace runchase {
 

@@ -5,27 +5,27 @@
 #include "app/CommandLine.h"
 #include "app/ads/AdHelper.h"
 #include "app/ads/AdsIntegration.h"
+#include "app/ads/HouseAdFace.h"
 #include "app/flow/AutoplayBot.h"
 #include "app/flow/MenuBot.h"
 #include "app/flow/QuickMatch.h"
 #include "app/flow/ReplayRecorder.h"
-#include "app/screens/MatchPauseKeys.h"
 #include "app/flow/RootGameController.h"
+#include "app/screens/MatchPauseKeys.h"
 #include "engine/Game.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "match/GamePlayController.h"
-#include "engine/platform/DataFile.h"
 #include "match/InputOffset.h"
-#include "engine/platform/Platform.h"
 #include "progression/DailyChase.h"
 #include "progression/PowerUpData.h"
 #include "progression/UtcDate.h"
-#include "app/ads/HouseAdFace.h"
-#include "engine/core/EventLog.h"
-#include "engine/core/Log.h"
-#include "engine/prefs/PrefStore.h"
-#include "engine/scene/SceneManager.h"
 #include "scenes/DataCheck.h"
 #include "scenes/Scenes.h"
 
@@ -108,7 +108,8 @@ bool SetUpGame(engine::Game& game, const CommandLine& cl) {
         DailyChase::GetInstance()->clockDay = daily;
     }
     // A run seeded from the clock can still be replayed: the log names its seed.
-    engine::Log::Info("Seed " + std::to_string(cl.seed) + (cl.seedGiven ? "" : " (from the clock; replay with --seed " + std::to_string(cl.seed) + ")"));
+    engine::Log::Info("Seed " + std::to_string(cl.seed) +
+                      (cl.seedGiven ? "" : " (from the clock; replay with --seed " + std::to_string(cl.seed) + ")"));
     RootGameController::GetController()->matchesToPlay = cl.matches;
     if (cl.inputOffsetMs) InputOffset::SaveMs(game.prefs(), *cl.inputOffsetMs);
     // Every match is recorded into the data folder, unless this run is itself a replay.
@@ -157,8 +158,7 @@ bool ShutDownGame(engine::Game& game) {
     if (saved && logged) return true;
     std::string what;
     if (!saved)
-        what = "could not save to " + prefs.Path() +
-               (prefs.Saving() ? "" : " (" + prefs.NotSavingReason() + ")");
+        what = "could not save to " + prefs.Path() + (prefs.Saving() ? "" : " (" + prefs.NotSavingReason() + ")");
     if (!logged) {
         const std::string& path = game.events().Path();
         what += (what.empty() ? "" : "; ") + std::string("could not write the events to ") +

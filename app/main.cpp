@@ -19,8 +19,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFile.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/sched/FramePacer.h"
 #include "progression/SavedKeys.h"
 
@@ -137,7 +137,8 @@ int main(int argc, char** argv) try {
         while (!game.QuitRequested() && !timeUp()) {
             frameStart();
             double step = dt;
-            if (cl->at && !shotTaken && *cl->at > game.clock().frameTime) step = std::min(step, *cl->at - game.clock().frameTime);
+            if (cl->at && !shotTaken && *cl->at > game.clock().frameTime)
+                step = std::min(step, *cl->at - game.clock().frameTime);
             if (endTime > 0) step = std::min(step, endTime - game.clock().frameTime);
             if (script) script->FeedUntil(game.clock().frameTime + step, game.input());
             runchase::BeforeFrame(game, step);

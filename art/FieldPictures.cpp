@@ -1,6 +1,6 @@
 // The ground backdrop: seen from behind the striker, the pitch runs up the screen from the near
-// crease (where a figure at canvas y = -170 stands) towards the bowler's end, the outfield is mown in bands that widen towards the viewer, and
-// the boundary rope curves across the top with the deeper grass beyond it.
+// crease (where a figure at canvas y = -170 stands) towards the bowler's end, the outfield is mown in bands that widen
+// towards the viewer, and the boundary rope curves across the top with the deeper grass beyond it.
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -144,8 +144,6 @@ void DrawField(cairo_t* cr) {
 
 }  // namespace
 
-void RegisterFieldPictures() {
-    Painter::Register("demo_field", {kW, kH}, DrawField);
-}
+void RegisterFieldPictures() { Painter::Register("demo_field", {kW, kH}, DrawField); }
 
 }  // namespace art

@@ -8,9 +8,7 @@ using engine::Lerp;
 using engine::Vec2;
 
 namespace {
-Vec2 Mix(Vec2 a, Vec2 b, float t) {
-    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
-}
+Vec2 Mix(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 }  // namespace
 
 Vec2 FigurePose::HandAt(Side side) const {

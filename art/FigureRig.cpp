@@ -27,12 +27,8 @@ const Color kBatGrip{0.55f, 0.12f, 0.14f, 1};
 const Color kBatSticker{0.85f, 0.20f, 0.16f, 1};
 const Color kBall{0.78f, 0.12f, 0.15f, 1};
 
-Vec2 Dir(float radians) {
-    return {std::cos(radians), std::sin(radians)};
-}
-Vec2 Perp(Vec2 v) {
-    return {-v.y, v.x};
-}
+Vec2 Dir(float radians) { return {std::cos(radians), std::sin(radians)}; }
+Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
 
 // The middle joint of a two-bone limb from `root` towards `target`.
 Vec2 Bend(Vec2 root, Vec2 target, float l1, float l2, float sign) {
@@ -140,12 +136,9 @@ public:
 private:
     bool Shows(Kind kind) const {
         switch (layer_) {
-            case FigureRig::Layer::Base:
-                return true;
-            case FigureRig::Layer::Kit:
-                return kind != Kind::Other;
-            case FigureRig::Layer::Trim:
-                return kind == Kind::Trim;
+            case FigureRig::Layer::Base: return true;
+            case FigureRig::Layer::Kit: return kind != Kind::Other;
+            case FigureRig::Layer::Trim: return kind == Kind::Trim;
         }
         return true;
     }
@@ -395,17 +388,10 @@ private:
                 cairo_line_to(cr, r * 0.80f, -r * 0.45f);
             });
             switch (o_.headgear) {
-                case Headgear::None:
-                    break;
-                case Headgear::Cap:
-                    Cap(r);
-                    break;
-                case Headgear::Helmet:
-                    Helmet(r);
-                    break;
-                case Headgear::SunHat:
-                    SunHat(r);
-                    break;
+                case Headgear::None: break;
+                case Headgear::Cap: Cap(r); break;
+                case Headgear::Helmet: Helmet(r); break;
+                case Headgear::SunHat: SunHat(r); break;
             }
         });
     }

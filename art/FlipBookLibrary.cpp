@@ -226,14 +226,10 @@ Ease ParseEase(const json& j, const std::string& what) {
 
 float Eased(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear:
-            return t;
-        case Ease::In:
-            return t * t;
-        case Ease::Out:
-            return 1 - (1 - t) * (1 - t);
-        case Ease::InOut:
-            return t * t * (3 - 2 * t);
+        case Ease::Linear: return t;
+        case Ease::In: return t * t;
+        case Ease::Out: return 1 - (1 - t) * (1 - t);
+        case Ease::InOut: return t * t * (3 - 2 * t);
     }
     return t;
 }
@@ -336,9 +332,7 @@ FlipBookDef ParseDef(const json& j, std::vector<FigureFrames>& figures) {
 
 }  // namespace
 
-FlipBookLibrary* FlipBookLibrary::GetInstance() {
-    return &engine::Game::Current().services().Get<FlipBookLibrary>();
-}
+FlipBookLibrary* FlipBookLibrary::GetInstance() { return &engine::Game::Current().services().Get<FlipBookLibrary>(); }
 
 std::string FlipBookLibrary::DefaultDirectory() {
     return engine::Game::Current().platform().Root() + "/data/flipbooks";

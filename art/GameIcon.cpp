@@ -23,7 +23,8 @@ void GameIcon::Draw(cairo_t* cr, float size) {
     Painter::LinearGradient(cr, {0, 8}, {0, 248}, {{0, Color{1.0f, 0.82f, 0.30f, 1}}, {1, MatchColors::kGold}});
     cairo_fill(cr);
     Painter::RoundedRect(cr, 18, 18, 220, 220, 40);
-    Painter::LinearGradient(cr, {0, 18}, {0, 238}, {{0, Color{0.14f, 0.22f, 0.46f, 1}}, {1, Color{0.05f, 0.08f, 0.18f, 1}}});
+    Painter::LinearGradient(cr, {0, 18}, {0, 238},
+                            {{0, Color{0.14f, 0.22f, 0.46f, 1}}, {1, Color{0.05f, 0.08f, 0.18f, 1}}});
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
@@ -51,7 +52,9 @@ void GameIcon::Draw(cairo_t* cr, float size) {
     Painter::SoftEllipseShadow(cr, {c.x + 4, c.y + 42}, 44, 10);
     Painter::Circle(cr, c, r);
     Painter::RadialGradient(cr, {c.x - 16, c.y - 18}, r * 1.6f,
-                            {{0, Color{0.96f, 0.36f, 0.30f, 1}}, {0.55f, Color{0.78f, 0.10f, 0.10f, 1}}, {1, Color{0.45f, 0.04f, 0.05f, 1}}});
+                            {{0, Color{0.96f, 0.36f, 0.30f, 1}},
+                             {0.55f, Color{0.78f, 0.10f, 0.10f, 1}},
+                             {1, Color{0.45f, 0.04f, 0.05f, 1}}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 4);

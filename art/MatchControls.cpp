@@ -23,12 +23,17 @@ const Color kPurple{0.52f, 0.30f, 0.82f, 1};
 // An arrow along +x filling w x h: a tapering shaft from the tail (left, middle) to a broad head.
 void Arrow(cairo_t* cr, float w, float h, float shaft, Color fill, Color outline, float outlineWidth) {
     const float mid = h / 2, head = std::min(w * 0.4f, h * 1.1f), hw = h / 2 - outlineWidth;
-    std::vector<Vec2> pts = {{outlineWidth, mid - shaft * 0.3f}, {w - head, mid - shaft / 2}, {w - head, mid - hw},
-                             {w - outlineWidth, mid},           {w - head, mid + hw},      {w - head, mid + shaft / 2},
+    std::vector<Vec2> pts = {{outlineWidth, mid - shaft * 0.3f},
+                             {w - head, mid - shaft / 2},
+                             {w - head, mid - hw},
+                             {w - outlineWidth, mid},
+                             {w - head, mid + hw},
+                             {w - head, mid + shaft / 2},
                              {outlineWidth, mid + shaft * 0.3f}};
     Painter::Polygon(cr, pts);
     if (outline.a > 0) {
-        Painter::LinearGradient(cr, {0, 0}, {w, 0}, {{0, Painter::Mix(fill, Color::Clear(), 0.6f)}, {0.5f, fill}, {1, fill}});
+        Painter::LinearGradient(cr, {0, 0}, {w, 0},
+                                {{0, Painter::Mix(fill, Color::Clear(), 0.6f)}, {0.5f, fill}, {1, fill}});
         cairo_fill_preserve(cr);
         Painter::SetColor(cr, outline);
         cairo_set_line_width(cr, outlineWidth);
@@ -145,7 +150,8 @@ void RunnerIcon(cairo_t* cr, bool striker) {
 void RunStrip(cairo_t* cr) {
     Painter::SoftRectShadow(cr, 6, 12, 388, 26, 13, 4, Color{0, 0, 0, 0.35f});
     Painter::RoundedRect(cr, 6, 8, 388, 26, 13);
-    Painter::LinearGradient(cr, {0, 8}, {0, 34}, {{0, Painter::Shade(palette::Pitch, 1.08f)}, {1, Painter::Shade(palette::Pitch, 0.85f)}});
+    Painter::LinearGradient(cr, {0, 8}, {0, 34},
+                            {{0, Painter::Shade(palette::Pitch, 1.08f)}, {1, Painter::Shade(palette::Pitch, 0.85f)}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3);
@@ -164,7 +170,8 @@ void NextBallPanel(cairo_t* cr) {
     const float w = 460, h = 230;
     Painter::SoftRectShadow(cr, 10, 30, w - 20, h - 40, 26, 12, Color{0, 0, 0, 0.45f});
     Painter::RoundedRect(cr, 10, 24, w - 20, h - 40, 26);
-    Painter::LinearGradient(cr, {0, 24}, {0, h - 16}, {{0, Color{0.12f, 0.20f, 0.38f, 0.96f}}, {1, Color{0.06f, 0.10f, 0.22f, 0.96f}}});
+    Painter::LinearGradient(cr, {0, 24}, {0, h - 16},
+                            {{0, Color{0.12f, 0.20f, 0.38f, 0.96f}}, {1, Color{0.06f, 0.10f, 0.22f, 0.96f}}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, Color{1, 1, 1, 0.85f});
     cairo_set_line_width(cr, 3);
@@ -207,8 +214,12 @@ void PowerUpFace(cairo_t* cr, Color color, bool reverse) {
         Painter::RoundedRect(cr, -3, -32, 6, 20, 2);
         Painter::FillOutline(cr, Color{0.2f, 0.2f, 0.25f, 1}, 2.5f);
         cairo_restore(cr);
-        Painter::Polygon(cr, {{c.x + 4, c.y - 34}, {c.x - 18, c.y + 4}, {c.x - 2, c.y + 4}, {c.x - 10, c.y + 32},
-                              {c.x + 18, c.y - 8}, {c.x + 2, c.y - 8}});
+        Painter::Polygon(cr, {{c.x + 4, c.y - 34},
+                              {c.x - 18, c.y + 4},
+                              {c.x - 2, c.y + 4},
+                              {c.x - 10, c.y + 32},
+                              {c.x + 18, c.y - 8},
+                              {c.x + 2, c.y - 8}});
         Painter::FillOutline(cr, Color{1, 0.93f, 0.3f, 1}, 2.5f);
     }
 }
@@ -217,22 +228,49 @@ void PowerUpFace(cairo_t* cr, Color color, bool reverse) {
 
 void MatchArt::RegisterControls() {
     const Vec2 tail{0, 0.5f};
-    Painter::Register("arrow_normal", {200, 44}, [](cairo_t* cr) { Arrow(cr, 200, 44, 18, Color::White(), palette::Outline, 3); }, tail);
-    Painter::Register("arrow_lofted_shadow", {200, 44}, [](cairo_t* cr) { Arrow(cr, 200, 44, 18, Color{0, 0, 0, 0.35f}, Color::Clear(), 3); }, tail);
-    Painter::Register("arrow_d0", {200, 30}, [](cairo_t* cr) { GuideArrow(cr, 200, 30, Color{1, 1, 1, 0.9f}); }, tail);
-    Painter::Register("arrow_d45", {200, 30}, [](cairo_t* cr) { GuideArrow(cr, 200, 30, Color{1, 0.9f, 0.4f, 0.9f}); }, tail);
-    Painter::Register("arrow_d90", {200, 30}, [](cairo_t* cr) { GuideArrow(cr, 200, 30, Color{1, 0.6f, 0.3f, 0.9f}); }, tail);
+    Painter::Register(
+        "arrow_normal", {200, 44}, [](cairo_t* cr) { Arrow(cr, 200, 44, 18, Color::White(), palette::Outline, 3); },
+        tail);
+    Painter::Register(
+        "arrow_lofted_shadow", {200, 44},
+        [](cairo_t* cr) {
+            Arrow(cr, 200, 44, 18, Color{0, 0, 0, 0.35f}, Color::Clear(), 3);
+        },
+        tail);
+    Painter::Register(
+        "arrow_d0", {200, 30},
+        [](cairo_t* cr) {
+            GuideArrow(cr, 200, 30, Color{1, 1, 1, 0.9f});
+        },
+        tail);
+    Painter::Register(
+        "arrow_d45", {200, 30},
+        [](cairo_t* cr) {
+            GuideArrow(cr, 200, 30, Color{1, 0.9f, 0.4f, 0.9f});
+        },
+        tail);
+    Painter::Register(
+        "arrow_d90", {200, 30},
+        [](cairo_t* cr) {
+            GuideArrow(cr, 200, 30, Color{1, 0.6f, 0.3f, 0.9f});
+        },
+        tail);
     Painter::Register("shot_type_lofted", {120, 120}, [](cairo_t* cr) { ShotFace(cr, kBlue, LoftedIcon); });
     Painter::Register("shot_type_grounded", {120, 120}, [](cairo_t* cr) { ShotFace(cr, kGreen, GroundedIcon); });
-    Painter::Register("shot_type_defensive", {120, 120}, [](cairo_t* cr) { ShotFace(cr, Color{0.93f, 0.52f, 0.15f, 1}, DefensiveIcon); });
+    Painter::Register("shot_type_defensive", {120, 120}, [](cairo_t* cr) {
+        ShotFace(cr, Color{0.93f, 0.52f, 0.15f, 1}, DefensiveIcon);
+    });
     Painter::Register("move_handle", {96, 96}, MoveHandle);
-    Painter::Register("rbtw_take_run", {220, 96}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 220, 96, kGreen, "RUN"); });
-    Painter::Register("rbtw_cancel_run", {220, 96}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 220, 96, kRed, "STOP"); });
+    Painter::Register("rbtw_take_run", {220, 96},
+                      [](cairo_t* cr) { MatchStyle::PillFace(cr, 220, 96, kGreen, "RUN"); });
+    Painter::Register("rbtw_cancel_run", {220, 96},
+                      [](cairo_t* cr) { MatchStyle::PillFace(cr, 220, 96, kRed, "STOP"); });
     Painter::Register("rbtw_icon_striker", {64, 64}, [](cairo_t* cr) { RunnerIcon(cr, true); });
     Painter::Register("rbtw_icon_runner", {64, 64}, [](cairo_t* cr) { RunnerIcon(cr, false); });
     Painter::Register("rbtw_strip", {400, 44}, RunStrip);
     Painter::Register("panel_next_ball", {460, 230}, NextBallPanel);
-    Painter::Register("button_face_bowler", {240, 96}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 240, 96, kGreen, "PLAY"); });
+    Painter::Register("button_face_bowler", {240, 96},
+                      [](cairo_t* cr) { MatchStyle::PillFace(cr, 240, 96, kGreen, "PLAY"); });
     Painter::Register("powerup_super_shot", {112, 112}, [](cairo_t* cr) { PowerUpFace(cr, kRed, false); });
     Painter::Register("powerup_reverse_ball", {112, 112}, [](cairo_t* cr) { PowerUpFace(cr, kPurple, true); });
 }

@@ -22,9 +22,7 @@ using M = MatchArt;
 const Vec2 kRopeCentre{0, M::kRopeCentreY};
 
 // The ellipse round the rope grown by `grow` units.
-void RopeEllipse(cairo_t* cr, float grow) {
-    Painter::Ellipse(cr, kRopeCentre, M::kRopeRx + grow, M::kRopeRy + grow);
-}
+void RopeEllipse(cairo_t* cr, float grow) { Painter::Ellipse(cr, kRopeCentre, M::kRopeRx + grow, M::kRopeRy + grow); }
 
 // The point of the grown rope ellipse at angle `a` (radians).
 Vec2 OnRope(float a, float grow) {
@@ -103,8 +101,8 @@ void Stands(cairo_t* cr) {
 
 // A ring of advertising boards just outside the rope, in alternating colours with white bands.
 void Boards(cairo_t* cr) {
-    static const Color kBoard[] = {{0.10f, 0.33f, 0.72f, 1}, {0.86f, 0.20f, 0.22f, 1}, {0.98f, 0.72f, 0.10f, 1},
-                                   {0.12f, 0.62f, 0.55f, 1}};
+    static const Color kBoard[] = {
+        {0.10f, 0.33f, 0.72f, 1}, {0.86f, 0.20f, 0.22f, 1}, {0.98f, 0.72f, 0.10f, 1}, {0.12f, 0.62f, 0.55f, 1}};
     const int boards = 48;
     const float inner = 70, outer = 112;
     // Shadow the boards cast on the grass inside them.
@@ -190,14 +188,12 @@ void Rope(cairo_t* cr) {
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-float HalfWidth(float y) {
-    return M::kPitchHalfWidth * MatchArt::DepthScale(y);
-}
+float HalfWidth(float y) { return M::kPitchHalfWidth * MatchArt::DepthScale(y); }
 
 void Pitch(cairo_t* cr) {
     const float yNear = M::kStrikerStumpsY - 170, yFar = M::kBowlerStumpsY + 170;
-    std::vector<Vec2> strip = {{-HalfWidth(yNear), yNear}, {HalfWidth(yNear), yNear},
-                               {HalfWidth(yFar), yFar}, {-HalfWidth(yFar), yFar}};
+    std::vector<Vec2> strip = {
+        {-HalfWidth(yNear), yNear}, {HalfWidth(yNear), yNear}, {HalfWidth(yFar), yFar}, {-HalfWidth(yFar), yFar}};
     // Worn grass round the strip, then the strip with a soft light along it.
     Painter::Polygon(cr, strip);
     cairo_set_line_width(cr, 26);

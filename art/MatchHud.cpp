@@ -27,7 +27,8 @@ void Footer(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, w, 14);
     cairo_fill(cr);
     cairo_rectangle(cr, 0, 12, w, h - 12);
-    Painter::LinearGradient(cr, {0, 12}, {0, h}, {{0, Color{0.13f, 0.18f, 0.34f, 0.97f}}, {1, Color{0.05f, 0.07f, 0.15f, 0.97f}}});
+    Painter::LinearGradient(cr, {0, 12}, {0, h},
+                            {{0, Color{0.13f, 0.18f, 0.34f, 0.97f}}, {1, Color{0.05f, 0.07f, 0.15f, 0.97f}}});
     cairo_fill(cr);
     cairo_rectangle(cr, 0, 12, w, 4);
     Painter::SetColor(cr, kGold);
@@ -93,7 +94,8 @@ void TimingBadge(cairo_t* cr, const std::string& word, Color color) {
     ribbon(5);
     Painter::FillOutline(cr, Painter::Shade(color, 0.6f), 3);
     ribbon(0);
-    Painter::LinearGradient(cr, {0, 10}, {0, h - 16}, {{0, Painter::Mix(color, Color::White(), 0.25f)}, {1, Painter::Shade(color, 0.85f)}});
+    Painter::LinearGradient(cr, {0, 10}, {0, h - 16},
+                            {{0, Painter::Mix(color, Color::White(), 0.25f)}, {1, Painter::Shade(color, 0.85f)}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3);
@@ -111,10 +113,8 @@ void RunsIcon(cairo_t* cr, int runs) {
     if (boundary) {
         for (int i = 0; i < 24; ++i) {
             float a = engine::kPi * i / 12, r = i % 2 ? 66 : 88;
-            if (i == 0)
-                cairo_move_to(cr, c.x + r * std::cos(a), c.y + r * std::sin(a));
-            else
-                cairo_line_to(cr, c.x + r * std::cos(a), c.y + r * std::sin(a));
+            if (i == 0) cairo_move_to(cr, c.x + r * std::cos(a), c.y + r * std::sin(a));
+            else cairo_line_to(cr, c.x + r * std::cos(a), c.y + r * std::sin(a));
         }
         cairo_close_path(cr);
         Painter::FillOutline(cr, runs == 6 ? Color{0.95f, 0.35f, 0.15f, 1} : kGold, 3);
@@ -131,7 +131,8 @@ void OutIcon(cairo_t* cr, const std::string& word, int emblem) {
     const float w = 320;
     Painter::SoftRectShadow(cr, 14, 48, w - 28, 72, 16, 8, Color{0, 0, 0, 0.45f});
     Painter::RoundedRect(cr, 10, 50, w - 20, 70, 16);
-    Painter::LinearGradient(cr, {0, 50}, {0, 120}, {{0, Color{0.95f, 0.32f, 0.28f, 1}}, {1, Color{0.70f, 0.10f, 0.10f, 1}}});
+    Painter::LinearGradient(cr, {0, 50}, {0, 120},
+                            {{0, Color{0.95f, 0.32f, 0.28f, 1}}, {1, Color{0.70f, 0.10f, 0.10f, 1}}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3.5);
@@ -187,25 +188,35 @@ void ResultBackground(cairo_t* cr, bool boundary) {
             cairo_close_path(cr);
         }
         cairo_restore(cr);
-        Painter::RadialGradient(cr, {w / 2, h / 2}, 270, {{0, Color{1, 0.9f, 0.4f, 0.85f}}, {1, Color{1, 0.6f, 0.1f, 0}}});
+        Painter::RadialGradient(cr, {w / 2, h / 2}, 270,
+                                {{0, Color{1, 0.9f, 0.4f, 0.85f}}, {1, Color{1, 0.6f, 0.1f, 0}}});
         cairo_fill(cr);
     }
     cairo_rectangle(cr, 0, h / 2 - 70, w, 140);
     Painter::LinearGradient(cr, {0, 0}, {w, 0},
-                            {{0, Color{0, 0, 0, 0}}, {0.2f, Color{0.05f, 0.08f, 0.18f, 0.8f}}, {0.8f, Color{0.05f, 0.08f, 0.18f, 0.8f}}, {1, Color{0, 0, 0, 0}}});
+                            {{0, Color{0, 0, 0, 0}},
+                             {0.2f, Color{0.05f, 0.08f, 0.18f, 0.8f}},
+                             {0.8f, Color{0.05f, 0.08f, 0.18f, 0.8f}},
+                             {1, Color{0, 0, 0, 0}}});
     cairo_fill(cr);
     for (float y : {h / 2 - 70, h / 2 + 66}) {
         cairo_rectangle(cr, 0, y, w, 4);
-        Painter::LinearGradient(cr, {0, 0}, {w, 0},
-                                {{0, Color{1, 1, 1, 0}}, {0.5f, boundary ? kGold : Color{1, 1, 1, 0.8f}}, {1, Color{1, 1, 1, 0}}});
+        Painter::LinearGradient(
+            cr, {0, 0}, {w, 0},
+            {{0, Color{1, 1, 1, 0}}, {0.5f, boundary ? kGold : Color{1, 1, 1, 0.8f}}, {1, Color{1, 1, 1, 0}}});
         cairo_fill(cr);
     }
 }
 
 // Icons of the round menu buttons, centred at c.
 void HouseIcon(cairo_t* cr, Vec2 c) {
-    Painter::Polygon(cr, {{c.x, c.y - 24}, {c.x + 24, c.y - 2}, {c.x + 16, c.y - 2}, {c.x + 16, c.y + 20},
-                          {c.x - 16, c.y + 20}, {c.x - 16, c.y - 2}, {c.x - 24, c.y - 2}});
+    Painter::Polygon(cr, {{c.x, c.y - 24},
+                          {c.x + 24, c.y - 2},
+                          {c.x + 16, c.y - 2},
+                          {c.x + 16, c.y + 20},
+                          {c.x - 16, c.y + 20},
+                          {c.x - 16, c.y - 2},
+                          {c.x - 24, c.y - 2}});
     Painter::FillOutline(cr, Color::White(), 2.5f);
     Painter::RoundedRect(cr, c.x - 6, c.y + 4, 12, 16, 2);
     Painter::SetColor(cr, kBlue);
@@ -213,8 +224,12 @@ void HouseIcon(cairo_t* cr, Vec2 c) {
 }
 
 void SpeakerIcon(cairo_t* cr, Vec2 c, bool on) {
-    Painter::Polygon(cr, {{c.x - 22, c.y - 8}, {c.x - 12, c.y - 8}, {c.x + 2, c.y - 20}, {c.x + 2, c.y + 20},
-                          {c.x - 12, c.y + 8}, {c.x - 22, c.y + 8}});
+    Painter::Polygon(cr, {{c.x - 22, c.y - 8},
+                          {c.x - 12, c.y - 8},
+                          {c.x + 2, c.y - 20},
+                          {c.x + 2, c.y + 20},
+                          {c.x - 12, c.y + 8},
+                          {c.x - 22, c.y + 8}});
     Painter::FillOutline(cr, Color::White(), 2.5f);
     if (on) {
         for (float r : {12.0f, 22.0f}) {
@@ -268,11 +283,12 @@ void MatchArt::RegisterHud() {
     Painter::Register("minimap", {150, 160}, MiniMap);
     Painter::Register("minimap_dot", {16, 16}, MiniMapDot);
     const std::pair<const char*, const char*> timings[] = {
-        {"timing_too_early", "TOO EARLY"}, {"timing_early", "EARLY"},   {"timing_just_early", "JUST EARLY"},
-        {"timing_perfect", "PERFECT!"},     {"timing_just_late", "JUST LATE"}, {"timing_late", "LATE"},
+        {"timing_too_early", "TOO EARLY"}, {"timing_early", "EARLY"},         {"timing_just_early", "JUST EARLY"},
+        {"timing_perfect", "PERFECT!"},    {"timing_just_late", "JUST LATE"}, {"timing_late", "LATE"},
         {"timing_too_late", "TOO LATE"}};
-    const Color timingColours[] = {kRed, Color{0.96f, 0.50f, 0.12f, 1}, Color{0.90f, 0.74f, 0.10f, 1}, kGreen,
-                                   Color{0.90f, 0.74f, 0.10f, 1}, Color{0.96f, 0.50f, 0.12f, 1}, kRed};
+    const Color timingColours[] = {kRed,   Color{0.96f, 0.50f, 0.12f, 1}, Color{0.90f, 0.74f, 0.10f, 1},
+                                   kGreen, Color{0.90f, 0.74f, 0.10f, 1}, Color{0.96f, 0.50f, 0.12f, 1},
+                                   kRed};
     for (int i = 0; i < 7; ++i) {
         std::string word = timings[i].second;
         Color colour = timingColours[i];
@@ -286,16 +302,23 @@ void MatchArt::RegisterHud() {
     Painter::Register("result_bg_normal", {540, 260}, [](cairo_t* cr) { ResultBackground(cr, false); });
     Painter::Register("result_bg_boundary", {540, 260}, [](cairo_t* cr) { ResultBackground(cr, true); });
     Painter::Register("panel_pause", {440, 560}, [](cairo_t* cr) { MatchStyle::Panel(cr, 440, 560, kBlue, "PAUSED"); });
-    Painter::Register("panel_quit", {440, 300}, [](cairo_t* cr) { MatchStyle::Panel(cr, 440, 300, kRed, "QUIT MATCH?"); });
-    Painter::Register("panel_reverse", {440, 300}, [](cairo_t* cr) { MatchStyle::Panel(cr, 440, 300, kBlue, "REVERSE BALL"); });
-    Painter::Register("button_resume", {280, 96}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 280, 96, kGreen, "RESUME"); });
+    Painter::Register("panel_quit", {440, 300},
+                      [](cairo_t* cr) { MatchStyle::Panel(cr, 440, 300, kRed, "QUIT MATCH?"); });
+    Painter::Register("panel_reverse", {440, 300},
+                      [](cairo_t* cr) { MatchStyle::Panel(cr, 440, 300, kBlue, "REVERSE BALL"); });
+    Painter::Register("button_resume", {280, 96},
+                      [](cairo_t* cr) { MatchStyle::PillFace(cr, 280, 96, kGreen, "RESUME"); });
     Painter::Register("button_yes", {180, 90}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 180, 90, kGreen, "YES"); });
     Painter::Register("button_no", {180, 90}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 180, 90, kRed, "NO"); });
     Painter::Register("button_home", {110, 110}, [](cairo_t* cr) { RoundButton(cr, kBlue, 0, true); });
     Painter::Register("button_sound_on", {110, 110}, [](cairo_t* cr) { RoundButton(cr, kBlue, 1, true); });
     Painter::Register("button_sound_off", {110, 110}, [](cairo_t* cr) { RoundButton(cr, kBlue, 1, false); });
-    Painter::Register("button_commentary_on", {110, 110}, [](cairo_t* cr) { RoundButton(cr, Color{0.93f, 0.52f, 0.15f, 1}, 2, true); });
-    Painter::Register("button_commentary_off", {110, 110}, [](cairo_t* cr) { RoundButton(cr, Color{0.93f, 0.52f, 0.15f, 1}, 2, false); });
+    Painter::Register("button_commentary_on", {110, 110}, [](cairo_t* cr) {
+        RoundButton(cr, Color{0.93f, 0.52f, 0.15f, 1}, 2, true);
+    });
+    Painter::Register("button_commentary_off", {110, 110}, [](cairo_t* cr) {
+        RoundButton(cr, Color{0.93f, 0.52f, 0.15f, 1}, 2, false);
+    });
 }
 
 }  // namespace art

@@ -36,29 +36,27 @@ void DrawBall(cairo_t* cr) {
     cairo_fill(cr);
 }
 
-void DrawBallShadow(cairo_t* cr) {
-    Painter::SoftEllipseShadow(cr, {10, 5}, 10, 5, Color{0, 0, 0, 0.45f});
-}
+void DrawBallShadow(cairo_t* cr) { Painter::SoftEllipseShadow(cr, {10, 5}, 10, 5, Color{0, 0, 0, 0.45f}); }
 
 // A soft white dot; the trail tints and fades it.
 void DrawTrailDot(cairo_t* cr) {
-    Painter::RadialGradient(cr, {6, 6}, 6, {{0, Color{1, 1, 1, 0.95f}}, {0.55f, Color{1, 1, 1, 0.6f}}, {1, Color{1, 1, 1, 0}}});
+    Painter::RadialGradient(cr, {6, 6}, 6,
+                            {{0, Color{1, 1, 1, 0.95f}}, {0.55f, Color{1, 1, 1, 0.6f}}, {1, Color{1, 1, 1, 0}}});
     cairo_paint(cr);
 }
 
 // A yellow-white star burst with a glow, shown where bat meets ball.
 void DrawContactFlash(cairo_t* cr) {
     const Vec2 c{48, 48};
-    Painter::RadialGradient(cr, c, 48, {{0, Color{1, 1, 0.85f, 0.9f}}, {0.5f, Color{1, 0.85f, 0.3f, 0.35f}}, {1, Color{1, 0.8f, 0.2f, 0}}});
+    Painter::RadialGradient(
+        cr, c, 48, {{0, Color{1, 1, 0.85f, 0.9f}}, {0.5f, Color{1, 0.85f, 0.3f, 0.35f}}, {1, Color{1, 0.8f, 0.2f, 0}}});
     cairo_paint(cr);
     auto star = [&](float outer, float inner, int points, float turn) {
         for (int i = 0; i < points * 2; ++i) {
             float a = turn + engine::kPi * i / points;
             float r = i % 2 ? inner : outer;
-            if (i == 0)
-                cairo_move_to(cr, c.x + r * std::cos(a), c.y + r * std::sin(a));
-            else
-                cairo_line_to(cr, c.x + r * std::cos(a), c.y + r * std::sin(a));
+            if (i == 0) cairo_move_to(cr, c.x + r * std::cos(a), c.y + r * std::sin(a));
+            else cairo_line_to(cr, c.x + r * std::cos(a), c.y + r * std::sin(a));
         }
         cairo_close_path(cr);
     };
@@ -156,12 +154,14 @@ void MatchArt::RegisterProps() {
                           [level](cairo_t* cr) { DrawIndicator(cr, level, true); });
     }
     const Vec2 stumpsPivot{0.5f, 12.0f / 150.0f};
-    Painter::Register("match_stumps", {140, 150}, [](cairo_t* cr) { DrawStumps(cr, 0); }, stumpsPivot, Axis::YUp);
+    Painter::Register(
+        "match_stumps", {140, 150}, [](cairo_t* cr) { DrawStumps(cr, 0); }, stumpsPivot, Axis::YUp);
     for (int f = 0; f < 8; ++f) {
         char name[32];
         std::snprintf(name, sizeof name, "match_stumps_break_%02d", f);
         const float t = std::pow((f + 1) / 8.0f, 0.8f);
-        Painter::Register(name, {140, 150}, [t](cairo_t* cr) { DrawStumps(cr, t); }, stumpsPivot, Axis::YUp);
+        Painter::Register(
+            name, {140, 150}, [t](cairo_t* cr) { DrawStumps(cr, t); }, stumpsPivot, Axis::YUp);
     }
 }
 

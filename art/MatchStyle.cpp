@@ -83,7 +83,8 @@ void MatchStyle::Panel(cairo_t* cr, float w, float h, Color frame, const std::st
     const float x = 10, y = 8, pw = w - 20, ph = h - 22, r = 28;
     Painter::SoftRectShadow(cr, x, y + 8, pw, ph, r, 12, Color{0, 0, 0, 0.45f});
     Painter::RoundedRect(cr, x, y, pw, ph, r);
-    Painter::LinearGradient(cr, {0, y}, {0, y + ph}, {{0, Painter::Shade(frame, 1.1f)}, {1, Painter::Shade(frame, 0.8f)}});
+    Painter::LinearGradient(cr, {0, y}, {0, y + ph},
+                            {{0, Painter::Shade(frame, 1.1f)}, {1, Painter::Shade(frame, 0.8f)}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3.5);
@@ -116,7 +117,8 @@ void MatchStyle::Tab(cairo_t* cr, const std::string& word, bool active) {
     const Color face = active ? MatchColors::kGold : Color{0.22f, 0.28f, 0.45f, 1};
     Painter::SoftRectShadow(cr, 6, 10, w - 12, h - 14, 18, 5, Color{0, 0, 0, 0.4f});
     Painter::RoundedRect(cr, 6, 6, w - 12, h - 14, 18);
-    Painter::LinearGradient(cr, {0, 6}, {0, h - 8}, {{0, Painter::Mix(face, Color::White(), 0.2f)}, {1, Painter::Shade(face, 0.8f)}});
+    Painter::LinearGradient(cr, {0, 6}, {0, h - 8},
+                            {{0, Painter::Mix(face, Color::White(), 0.2f)}, {1, Painter::Shade(face, 0.8f)}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3);

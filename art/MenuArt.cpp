@@ -28,8 +28,9 @@ const Color kLeather{0.78f, 0.10f, 0.12f, 1};
 void Ball(cairo_t* cr, Vec2 c, float r) {
     Painter::SoftEllipseShadow(cr, c + Vec2{r * 0.12f, r * 0.2f}, r * 1.1f, r * 1.1f, Color{0, 0, 0, 0.4f});
     Painter::Circle(cr, c, r);
-    Painter::RadialGradient(cr, c - Vec2{r * 0.35f, r * 0.35f}, r * 1.4f,
-                            {{0, Painter::Mix(kLeather, Color::White(), 0.35f)}, {0.5f, kLeather}, {1, Painter::Shade(kLeather, 0.55f)}});
+    Painter::RadialGradient(
+        cr, c - Vec2{r * 0.35f, r * 0.35f}, r * 1.4f,
+        {{0, Painter::Mix(kLeather, Color::White(), 0.35f)}, {0.5f, kLeather}, {1, Painter::Shade(kLeather, 0.55f)}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, r * 0.06f);
@@ -57,8 +58,9 @@ void Bat(cairo_t* cr, Vec2 foot, float length, float angle) {
     cairo_rotate(cr, angle);
     const float w = length * 0.2f, blade = length * 0.66f;
     Painter::RoundedRect(cr, -w / 2, -blade, w, blade, w * 0.3f);
-    Painter::LinearGradient(cr, {-w / 2, 0}, {w / 2, 0},
-                            {{0, Painter::Mix(palette::Willow, Color::White(), 0.3f)}, {1, Painter::Shade(palette::Willow, 0.8f)}});
+    Painter::LinearGradient(
+        cr, {-w / 2, 0}, {w / 2, 0},
+        {{0, Painter::Mix(palette::Willow, Color::White(), 0.3f)}, {1, Painter::Shade(palette::Willow, 0.8f)}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3);
@@ -104,7 +106,8 @@ void Title(cairo_t* cr) {
 void Backdrop(cairo_t* cr) {
     const float w = 540, h = 960;
     cairo_rectangle(cr, 0, 0, w, h);
-    Painter::LinearGradient(cr, {0, 0}, {0, h * 0.62f}, {{0, Color{0.03f, 0.05f, 0.14f, 1}}, {1, Color{0.12f, 0.20f, 0.42f, 1}}});
+    Painter::LinearGradient(cr, {0, 0}, {0, h * 0.62f},
+                            {{0, Color{0.03f, 0.05f, 0.14f, 1}}, {1, Color{0.12f, 0.20f, 0.42f, 1}}});
     cairo_fill(cr);
     for (float x : {70.0f, 470.0f}) {
         Painter::RadialGradient(cr, {x, 150}, 230, {{0, Color{1, 1, 0.9f, 0.45f}}, {1, Color{1, 1, 0.9f, 0}}});
@@ -122,7 +125,8 @@ void Backdrop(cairo_t* cr) {
     }
     // The stands: rows of tiny spectators in the dark.
     cairo_rectangle(cr, 0, 470, w, 140);
-    Painter::LinearGradient(cr, {0, 470}, {0, 610}, {{0, Color{0.10f, 0.12f, 0.22f, 1}}, {1, Color{0.16f, 0.18f, 0.30f, 1}}});
+    Painter::LinearGradient(cr, {0, 470}, {0, 610},
+                            {{0, Color{0.10f, 0.12f, 0.22f, 1}}, {1, Color{0.16f, 0.18f, 0.30f, 1}}});
     cairo_fill(cr);
     const Color crowd[] = {kRed, kBlue, kGold, kGreen, Color::White(), kOrange};
     for (int row = 0; row < 6; ++row)
@@ -146,7 +150,8 @@ void Backdrop(cairo_t* cr) {
     cairo_fill(cr);
     // A dark veil over the middle so panels and labels read well.
     cairo_rectangle(cr, 0, 0, w, h);
-    Painter::LinearGradient(cr, {0, 0}, {0, h}, {{0, Color{0, 0, 0, 0}}, {0.5f, Color{0, 0, 0, 0.25f}}, {1, Color{0, 0, 0, 0.35f}}});
+    Painter::LinearGradient(cr, {0, 0}, {0, h},
+                            {{0, Color{0, 0, 0, 0}}, {0.5f, Color{0, 0, 0, 0.25f}}, {1, Color{0, 0, 0, 0.35f}}});
     cairo_fill(cr);
 }
 
@@ -218,7 +223,8 @@ void IconPath(cairo_t* cr, const std::string& icon, Vec2 c, bool on) {
         // A cup on a stem and base, with its two handles.
         for (float side : {-1.0f, 1.0f}) {
             cairo_new_path(cr);
-            cairo_arc(cr, c.x + side * 14, c.y - 9, 7, side < 0 ? M_PI / 2 : -M_PI / 2, side < 0 ? 3 * M_PI / 2 : M_PI / 2);
+            cairo_arc(cr, c.x + side * 14, c.y - 9, 7, side < 0 ? M_PI / 2 : -M_PI / 2,
+                      side < 0 ? 3 * M_PI / 2 : M_PI / 2);
             strokeWhite(3.5f);
         }
         Painter::Polygon(cr, {c + Vec2{-15, -20}, c + Vec2{15, -20}, c + Vec2{12, -4}, c + Vec2{4, 4}, c + Vec2{-4, 4},
@@ -262,8 +268,11 @@ void BigButton(cairo_t* cr, float w, float h, Color color, const std::string& wo
 
 void Glow(cairo_t* cr) {
     const Vec2 c{60, 60};
-    Painter::RadialGradient(cr, c, 60, {{0, Color{1, 0.95f, 0.5f, 0}}, {0.62f, Color{1, 0.9f, 0.3f, 0.85f}},
-                                        {0.8f, Color{1, 0.8f, 0.2f, 0.6f}}, {1, Color{1, 0.8f, 0.2f, 0}}});
+    Painter::RadialGradient(cr, c, 60,
+                            {{0, Color{1, 0.95f, 0.5f, 0}},
+                             {0.62f, Color{1, 0.9f, 0.3f, 0.85f}},
+                             {0.8f, Color{1, 0.8f, 0.2f, 0.6f}},
+                             {1, Color{1, 0.8f, 0.2f, 0}}});
     Painter::Circle(cr, c, 60);
     cairo_fill(cr);
     Painter::Circle(cr, c, 46);
@@ -288,7 +297,8 @@ void Heading(cairo_t* cr, const std::string& word, bool win) {
     }
     Painter::SoftRectShadow(cr, 50, 30, w - 100, 86, 16, 8, Color{0, 0, 0, 0.4f});
     Painter::RoundedRect(cr, 50, 24, w - 100, 86, 16);
-    Painter::LinearGradient(cr, {0, 24}, {0, 110}, {{0, Painter::Mix(face, Color::White(), 0.3f)}, {1, Painter::Shade(face, 0.8f)}});
+    Painter::LinearGradient(cr, {0, 24}, {0, 110},
+                            {{0, Painter::Mix(face, Color::White(), 0.3f)}, {1, Painter::Shade(face, 0.8f)}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3.5);
@@ -322,7 +332,8 @@ void Box(const std::string& name, float w, float h, Color frame, const std::stri
 // white line) near its foot.
 void CalibrationPitch(cairo_t* cr) {
     Painter::RoundedRect(cr, 0, 0, 140, 340, 10);
-    Painter::LinearGradient(cr, {0, 0}, {0, 340}, {{0, Color{0.72f, 0.62f, 0.42f, 1}}, {1, Color{0.82f, 0.72f, 0.5f, 1}}});
+    Painter::LinearGradient(cr, {0, 0}, {0, 340},
+                            {{0, Color{0.72f, 0.62f, 0.42f, 1}}, {1, Color{0.82f, 0.72f, 0.5f, 1}}});
     cairo_fill(cr);
     Painter::SetColor(cr, Color::White());
     cairo_rectangle(cr, 8, 276, 124, 5);
@@ -330,7 +341,8 @@ void CalibrationPitch(cairo_t* cr) {
 }
 
 void Round(const std::string& name, float size, Color color, const std::string& icon, bool on = true) {
-    Painter::Register(name, {size, size}, [size, color, icon, on](cairo_t* cr) { RoundIconButton(cr, size, color, icon, on); });
+    Painter::Register(name, {size, size},
+                      [size, color, icon, on](cairo_t* cr) { RoundIconButton(cr, size, color, icon, on); });
 }
 
 }  // namespace
@@ -344,8 +356,9 @@ void MenuArt::RegisterAll() {
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kGreen, "QUICK CHALLENGE", "ONE CHASE, YOUR TEAMS"); });
     Painter::Register("btn_tournament", {380, 116},
                       [](cairo_t* cr) { BigButton(cr, 380, 116, kBlue, "TOURNAMENT", "A WHOLE SEASON"); });
-    Painter::Register("btn_daily", {380, 116},
-                      [](cairo_t* cr) { BigButton(cr, 380, 116, kTeal, "DAILY CHASE", "ONE CHASE FOR EVERYONE TODAY"); });
+    Painter::Register("btn_daily", {380, 116}, [](cairo_t* cr) {
+        BigButton(cr, 380, 116, kTeal, "DAILY CHASE", "ONE CHASE FOR EVERYONE TODAY");
+    });
     MatchStyle::RegisterPill("btn_share", 200, 64, kTeal, "SHARE");
     MatchStyle::RegisterPill("btn_save_replay", 150, 64, kBlue, "SAVE REPLAY");
     MatchStyle::RegisterPill("btn_play", 260, 96, kGreen, "PLAY");

@@ -25,7 +25,7 @@ engine::PictureDrawer WholeOf(engine::PictureTileDrawer tile) {
 #if CAIRO_HAS_FT_FONT && !CAIRO_HAS_FC_FONT
 // The bold face read once from its file; nullptr (and cairo's own font) when it cannot be read.
 cairo_font_face_t* BoldFontFace() {
-    static cairo_font_face_t* face = [] () -> cairo_font_face_t* {
+    static cairo_font_face_t* face = []() -> cairo_font_face_t* {
         static FT_Library library = nullptr;
         FT_Face ft = nullptr;
         const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -97,9 +97,7 @@ void Painter::SelectBoldFont(cairo_t* cr) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
 }
 
-void Painter::SetColor(cairo_t* cr, Color c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
+void Painter::SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
 Color Painter::Shade(Color c, float f) {
     return {std::clamp(c.r * f, 0.0f, 1.0f), std::clamp(c.g * f, 0.0f, 1.0f), std::clamp(c.b * f, 0.0f, 1.0f), c.a};
@@ -109,9 +107,7 @@ Color Painter::Mix(Color a, Color b, float t) {
     return {engine::Lerp(a.r, b.r, t), engine::Lerp(a.g, b.g, t), engine::Lerp(a.b, b.b, t), engine::Lerp(a.a, b.a, t)};
 }
 
-Color Painter::Hex(const char* text, Color fallback) {
-    return Color::Parse(text).value_or(fallback);
-}
+Color Painter::Hex(const char* text, Color fallback) { return Color::Parse(text).value_or(fallback); }
 
 void Painter::RoundedRect(cairo_t* cr, float x, float y, float w, float h, float r) {
     r = std::max(0.0f, std::min({r, w / 2, h / 2}));
@@ -144,10 +140,8 @@ void Painter::Capsule(cairo_t* cr, Vec2 a, float ra, Vec2 b, float rb) {
     Vec2 d = b - a;
     float len = d.Length();
     if (len <= std::fabs(ra - rb) + 1e-4f) {  // one circle holds the other
-        if (ra >= rb)
-            Circle(cr, a, ra);
-        else
-            Circle(cr, b, rb);
+        if (ra >= rb) Circle(cr, a, ra);
+        else Circle(cr, b, rb);
         return;
     }
     float theta = std::atan2(d.y, d.x);

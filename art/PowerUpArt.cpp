@@ -49,7 +49,8 @@ void StrengthEmblem(cairo_t* cr, Vec2 c) {
 
 // Accuracy: a target with an arrow in its centre.
 void AccuracyEmblem(cairo_t* cr, Vec2 c) {
-    const Color rings[] = {Color::White(), Color{0.86f, 0.16f, 0.16f, 1}, Color::White(), Color{0.86f, 0.16f, 0.16f, 1}};
+    const Color rings[] = {Color::White(), Color{0.86f, 0.16f, 0.16f, 1}, Color::White(),
+                           Color{0.86f, 0.16f, 0.16f, 1}};
     for (int i = 0; i < 4; ++i) {
         Painter::Circle(cr, c, 24 - 6 * float(i));
         Painter::FillOutline(cr, rings[i], i == 0 ? 2.2f : 1.2f);
@@ -90,8 +91,12 @@ void TimingEmblem(cairo_t* cr, Vec2 c) {
 
 // Super shot: a lightning bolt.
 void BoltEmblem(cairo_t* cr, Vec2 c) {
-    Painter::Polygon(cr, {{c.x + 6, c.y - 32}, {c.x - 18, c.y + 4}, {c.x - 2, c.y + 4}, {c.x - 10, c.y + 32},
-                          {c.x + 18, c.y - 8}, {c.x + 2, c.y - 8}});
+    Painter::Polygon(cr, {{c.x + 6, c.y - 32},
+                          {c.x - 18, c.y + 4},
+                          {c.x - 2, c.y + 4},
+                          {c.x - 10, c.y + 32},
+                          {c.x + 18, c.y - 8},
+                          {c.x + 2, c.y - 8}});
     Painter::FillOutline(cr, Color{1, 0.93f, 0.3f, 1}, 2.5f);
 }
 
@@ -115,7 +120,8 @@ void Icon(cairo_t* cr, int kind) {
     Color face = kind == 9 ? MatchColors::kRed : kind == 10 ? kPurple : Color{0.14f, 0.30f, 0.55f, 1};
     Painter::SoftEllipseShadow(cr, {48, 52}, 44, 42);
     Painter::Circle(cr, c, 43);
-    Painter::RadialGradient(cr, {c.x - 12, c.y - 14}, 56, {{0, Painter::Shade(rim, 1.25f)}, {1, Painter::Shade(rim, 0.8f)}});
+    Painter::RadialGradient(cr, {c.x - 12, c.y - 14}, 56,
+                            {{0, Painter::Shade(rim, 1.25f)}, {1, Painter::Shade(rim, 0.8f)}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 2.5);
@@ -195,7 +201,8 @@ void PowerUpArt::Register() {
                       [](cairo_t* cr) { MatchStyle::Panel(cr, 460, 520, MatchColors::kGreen, "REWARD!"); });
     Painter::Register(kWatchButton, {150, 62},
                       [](cairo_t* cr) { MatchStyle::PillFace(cr, 150, 62, MatchColors::kGreen, "WATCH"); });
-    Painter::Register(kOkButton, {200, 88}, [](cairo_t* cr) { MatchStyle::PillFace(cr, 200, 88, MatchColors::kGreen, "OK"); });
+    Painter::Register(kOkButton, {200, 88},
+                      [](cairo_t* cr) { MatchStyle::PillFace(cr, 200, 88, MatchColors::kGreen, "OK"); });
     Painter::Register(kCloseButton, {80, 80}, CloseButton);
 }
 

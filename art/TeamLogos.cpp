@@ -46,10 +46,8 @@ void StarPath(cairo_t* cr, double cx, double cy, double r) {
         double a = -M_PI / 2 + i * M_PI / 5;
         double rr = (i % 2 == 0) ? r : r * 0.45;
         double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
-        if (i == 0)
-            cairo_move_to(cr, x, y);
-        else
-            cairo_line_to(cr, x, y);
+        if (i == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }

@@ -23,7 +23,8 @@ const Color kOrange{0.93f, 0.52f, 0.15f, 1};
 // The gold strip behind the table's column heads.
 void TableHeader(cairo_t* cr) {
     Painter::RoundedRect(cr, 2, 2, 492, 36, 14);
-    Painter::LinearGradient(cr, {0, 2}, {0, 38}, {{0, Painter::Mix(kGold, Color::White(), 0.15f)}, {1, Painter::Shade(kGold, 0.75f)}});
+    Painter::LinearGradient(cr, {0, 2}, {0, 38},
+                            {{0, Painter::Mix(kGold, Color::White(), 0.15f)}, {1, Painter::Shade(kGold, 0.75f)}});
     cairo_fill(cr);
 }
 
@@ -45,7 +46,8 @@ void BarTrack(cairo_t* cr) {
 // A bar's fill: a glossy capsule of `c` (shown up to its fill amount).
 void BarFill(cairo_t* cr, Color c) {
     Painter::RoundedRect(cr, 4, 4, 232, 18, 9);
-    Painter::LinearGradient(cr, {0, 4}, {0, 22}, {{0, Painter::Mix(c, Color::White(), 0.45f)}, {0.5f, c}, {1, Painter::Shade(c, 0.7f)}});
+    Painter::LinearGradient(cr, {0, 4}, {0, 22},
+                            {{0, Painter::Mix(c, Color::White(), 0.45f)}, {0.5f, c}, {1, Painter::Shade(c, 0.7f)}});
     cairo_fill(cr);
 }
 
@@ -53,7 +55,8 @@ void BarFill(cairo_t* cr, Color c) {
 void KoCard(cairo_t* cr) {
     const float w = 500, h = 84;
     Painter::RoundedRect(cr, 3, 3, w - 6, h - 6, 16);
-    Painter::LinearGradient(cr, {0, 3}, {0, h - 3}, {{0, Color{0.16f, 0.22f, 0.40f, 0.95f}}, {1, Color{0.08f, 0.11f, 0.24f, 0.95f}}});
+    Painter::LinearGradient(cr, {0, 3}, {0, h - 3},
+                            {{0, Color{0.16f, 0.22f, 0.40f, 0.95f}}, {1, Color{0.08f, 0.11f, 0.24f, 0.95f}}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, Color{1, 1, 1, 0.25f});
     cairo_set_line_width(cr, 2);
@@ -82,7 +85,8 @@ void Trophy(cairo_t* cr) {
     cairo_curve_to(cr, 96, 70, 80, 86, 60, 88);
     cairo_curve_to(cr, 40, 86, 24, 70, 24, 18);
     cairo_close_path(cr);
-    Painter::LinearGradient(cr, {24, 0}, {96, 0}, {{0, dark}, {0.35f, Painter::Mix(gold, Color::White(), 0.45f)}, {1, dark}});
+    Painter::LinearGradient(cr, {24, 0}, {96, 0},
+                            {{0, dark}, {0.35f, Painter::Mix(gold, Color::White(), 0.45f)}, {1, dark}});
     cairo_fill_preserve(cr);
     Painter::SetColor(cr, palette::Outline);
     cairo_set_line_width(cr, 3);
@@ -117,7 +121,8 @@ void TournamentArt::RegisterAll() {
     Painter::Register("ko_card", {500, 84}, KoCard);
     Painter::Register("trophy", {120, 140}, Trophy);
     MatchStyle::RegisterPill("btn_reset", 260, 96, kRed, "RESET");
-    Painter::Register("box_reset", {460, 360}, [](cairo_t* cr) { MatchStyle::Panel(cr, 460, 360, kOrange, "RESET SEASON?"); });
+    Painter::Register("box_reset", {460, 360},
+                      [](cairo_t* cr) { MatchStyle::Panel(cr, 460, 360, kOrange, "RESET SEASON?"); });
 }
 
 }  // namespace art

@@ -27,7 +27,9 @@ void Backdrop(cairo_t* cr) {
     cairo_translate(cr, 270, 440);
     cairo_scale(cr, 1, 1.5);
     Painter::RadialGradient(cr, {0, 0}, 380,
-                            {{0, Color{0.10f, 0.15f, 0.30f, 1}}, {0.6f, Color{0.06f, 0.09f, 0.19f, 1}}, {1, Color{0.02f, 0.03f, 0.07f, 0}}});
+                            {{0, Color{0.10f, 0.15f, 0.30f, 1}},
+                             {0.6f, Color{0.06f, 0.09f, 0.19f, 1}},
+                             {1, Color{0.02f, 0.03f, 0.07f, 0}}});
     cairo_arc(cr, 0, 0, 380, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -39,8 +41,11 @@ void Ring(cairo_t* cr) {
     const Vec2 c{64, 64};
     const float r = 52, band = 7;
     Painter::RadialGradient(cr, c, 64,
-                            {{0, Color{1, 1, 1, 0}}, {0.78f, Color{1, 1, 1, 0}}, {0.84f, Color{1, 1, 1, 0.5f}},
-                             {0.97f, Color{1, 1, 1, 0}}, {1, Color{1, 1, 1, 0}}});
+                            {{0, Color{1, 1, 1, 0}},
+                             {0.78f, Color{1, 1, 1, 0}},
+                             {0.84f, Color{1, 1, 1, 0.5f}},
+                             {0.97f, Color{1, 1, 1, 0}},
+                             {1, Color{1, 1, 1, 0}}});
     cairo_rectangle(cr, 0, 0, 128, 128);
     cairo_fill(cr);
     cairo_new_path(cr);

@@ -53,7 +53,8 @@ void Ground(cairo_t* cr) {
 
 void Wicket(cairo_t* cr) {
     // A red cross with a dark edge, readable on grass and on the pitch.
-    for (const auto& [width, colour] : {std::pair{5.0, Color{0.1f, 0.02f, 0.02f, 0.9f}}, {2.6, Color{0.95f, 0.15f, 0.12f, 1}}}) {
+    for (const auto& [width, colour] :
+         {std::pair{5.0, Color{0.1f, 0.02f, 0.02f, 0.9f}}, {2.6, Color{0.95f, 0.15f, 0.12f, 1}}}) {
         cairo_move_to(cr, 2.5, 2.5);
         cairo_line_to(cr, 11.5, 11.5);
         cairo_move_to(cr, 11.5, 2.5);
@@ -68,7 +69,8 @@ void Wicket(cairo_t* cr) {
 }  // namespace
 
 Vec2 WagonWheelArt::FieldToPlan(Vec2 field) {
-    return {field.x / MatchArt::kRopeRx * kRopeRadius, (field.y - MatchArt::kRopeCentreY) / MatchArt::kRopeRy * kRopeRy};
+    return {field.x / MatchArt::kRopeRx * kRopeRadius,
+            (field.y - MatchArt::kRopeCentreY) / MatchArt::kRopeRy * kRopeRy};
 }
 
 void WagonWheelArt::Register() {

@@ -6,13 +6,13 @@
 
 #include "actors/AnimationManager.h"
 #include "actors/FlipBook.h"
+#include "app/GameSetup.h"
 #include "bench/AllocationCounter.h"
 #include "engine/Game.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "app/GameSetup.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ public:
 // 500 nodes: 100 playing flip-books of 3 frames (400 nodes) and 100 pictures that move every tick.
 void BuildBusyScene(engine::Game& game) {
     engine::Node* root = game.world().SceneRoot();
-    std::vector<FlipBookFrame> frames = {{"ui_circle", 0.1f, ""}, {"ui_circle", 0.12f, ""}, {"ui_circle", 0.08f, "evt"}};
+    std::vector<FlipBookFrame> frames = {
+        {"ui_circle", 0.1f, ""}, {"ui_circle", 0.12f, ""}, {"ui_circle", 0.08f, "evt"}};
     int nodes = 0;
     for (int i = 0; i < 100; ++i) {
         AnimationManager* a = BuildFlipBook(root, "anim", frames, {float(i % 10) * 50 - 225, float(i / 10) * 80 - 360});

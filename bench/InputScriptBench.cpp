@@ -23,9 +23,9 @@ double PeakMiB() {
 void BM_LongInputScript(benchmark::State& state) {
     std::string text;
     for (int i = 0; i < 20000; ++i)
-        text += "{\"t\":" + std::to_string(i * 0.05) + ",\"type\":\"swipe\",\"x\":" + std::to_string(i % 540) + ",\"y\":" +
-                std::to_string(i % 960) + ",\"x2\":" + std::to_string((i * 7) % 540) + ",\"y2\":" + std::to_string((i * 3) % 960) +
-                ",\"duration\":60}\n";
+        text += "{\"t\":" + std::to_string(i * 0.05) + ",\"type\":\"swipe\",\"x\":" + std::to_string(i % 540) +
+                ",\"y\":" + std::to_string(i % 960) + ",\"x2\":" + std::to_string((i * 7) % 540) +
+                ",\"y2\":" + std::to_string((i * 3) % 960) + ",\"duration\":60}\n";
     const double before = PeakMiB();
     for (auto _ : state) {
         std::string error;

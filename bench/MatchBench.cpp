@@ -65,7 +65,11 @@ void BM_BotQuickChallenge(benchmark::State& state) {
     state.counters["game_s_per_real_s"] = benchmark::Counter(game.clock().time - start, benchmark::Counter::kIsRate);
 }
 // A fixed number of matches, so that runs compare (and a stuck match further on cannot hold the run).
-BENCHMARK(BM_BotQuickChallenge)->Iterations(50)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotQuickChallenge)
+    ->Iterations(50)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The match scene's boundary burst: a double burst every 100 ticks, over and over, with ribbons of
 // earlier bursts still falling; the allocations of the bursts and of the ticks, per tick.
@@ -124,7 +128,7 @@ void BM_DrawBusiestMatchFrame(benchmark::State& state) {
         return;
     }
     auto* sdl = dynamic_cast<engine::SdlRenderer*>(r);
-    r->Draw(game.world());  // warm the picture caches
+    r->Draw(game.world());                                      // warm the picture caches
     if (const char* shot = std::getenv("RUNCHASE_BENCH_SHOT"))  // a look at the frame measured
         r->SavePNG(std::string(shot) + "_" + std::to_string(state.range(0)) + ".png");
     const uint64_t before = bench::AllocationCount(), sdlBefore = g_sdlAllocations.load();

@@ -15,9 +15,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/UiInput.h"
 #include "engine/scene/World.h"
-#include "engine/scene/SceneManager.h"
 #include "match/GamePlayController.h"
 
 namespace {

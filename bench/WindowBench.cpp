@@ -38,8 +38,7 @@ void BM_WindowFloor(benchmark::State& state) {
             SDL_RenderPresent(renderer);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-            }
+            while (SDL_PollEvent(&e)) {}
         }
         std::sort(ms.begin(), ms.end());
         state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cassert>
-#include <cmath>
 #include <filesystem>
 
 #include "engine/ads/HouseAdService.h"
@@ -21,9 +21,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/UiInput.h"
 #include "engine/scene/World.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -44,7 +44,8 @@ Game::Game(GameOptions options) : options_(std::move(options)), random_(options_
         if (!ownsDataDir_) {
             const std::string why = "another copy of the game is using " + options_.dataDir;
             std::fprintf(stderr, "runchase: %s; this run saves nothing\n", why.c_str());
-            Log::Error("The data folder " + options_.dataDir + " is in use by another copy of the game; this run saves nothing");
+            Log::Error("The data folder " + options_.dataDir +
+                       " is in use by another copy of the game; this run saves nothing");
             if (prefs_->Saving()) prefs_->StopSaving(why);
         } else if (prefs_->Saving()) {
             prefs_->RemoveStaleTemporaries();

@@ -30,15 +30,15 @@ class Platform;
 class AdService;
 
 struct GameOptions {
-    bool headless = true;            // no window and no audio device
+    bool headless = true;  // no window and no audio device
     uint64_t seed = 1;
-    std::string dataDir;             // empty: no files are written (tests)
+    std::string dataDir;  // empty: no files are written (tests)
     double headlessFrameDelta = 1.0 / 60.0;
-    bool window = false;             // open a window (ignored when headless)
-    bool offscreen = false;          // render into an offscreen surface (screenshots when headless)
-    int renderWidth = 540;           // offscreen size in pixels
+    bool window = false;     // open a window (ignored when headless)
+    bool offscreen = false;  // render into an offscreen surface (screenshots when headless)
+    int renderWidth = 540;   // offscreen size in pixels
     int renderHeight = 960;
-    std::string eventsPath;          // "" none, "-" stdout
+    std::string eventsPath;  // "" none, "-" stdout
     // Who the game is: the window's title and the installed application's identifier (the setting
     // "application_identifier" overrides the latter).
     std::string title = "Game";

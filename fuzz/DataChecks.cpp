@@ -57,7 +57,8 @@ std::string DataRoot::Check(std::string_view bytes) {
         runchase::CheckDataFile(file);
     } catch (const engine::DataError& e) {
         const std::string line = e.what();
-        if (line.find("data/" + file) == std::string::npos) problem = file + ": the refusal does not name the file: " + line;
+        if (line.find("data/" + file) == std::string::npos)
+            problem = file + ": the refusal does not name the file: " + line;
         else if (line.find('\n') != std::string::npos) problem = file + ": the refusal is more than one line: " + line;
         else if (line.size() > 512) problem = file + ": the refusal is " + std::to_string(line.size()) + " bytes long";
     } catch (const std::exception& e) {

@@ -74,8 +74,8 @@ std::string CheckLegacyImport(std::string_view bytes, engine::Game& game, const 
     }
     const std::string& shown = import.DebugText();
     // Each kept byte may have become a three-byte U+FFFD.
-    const size_t bound = 3 * (LegacySaveImport::kHeadBytes +
-                              LegacySaveImport::kTailLines * (LegacySaveImport::kLineBytes + 1)) + 64;
+    const size_t bound =
+        3 * (LegacySaveImport::kHeadBytes + LegacySaveImport::kTailLines * (LegacySaveImport::kLineBytes + 1)) + 64;
     if (shown.size() > bound) return "the diagnostic text is not bounded";
     if (!engine::IsValidUtf8(shown)) return "the diagnostic text is not UTF-8";
     if (prefs.GetInt(LegacySaveImport::kCheckedKey) != 1) return "the import's flag was changed";
@@ -96,7 +96,8 @@ std::string CheckInputScript(std::string_view bytes) {
     while (auto e = script->Next()) {
         if (++events > maxEvents) return "more events than the script's size allows";
         if (!(e->t >= last)) return "events out of time order";
-        if (e->t > engine::InputScript::kMaxTime + engine::InputScript::kMaxDuration + 1) return "an event past the time bound";
+        if (e->t > engine::InputScript::kMaxTime + engine::InputScript::kMaxDuration + 1)
+            return "an event past the time bound";
         last = e->t;
     }
     if (!script->Finished()) return "touches left after the last";

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace engine { class Game; }
+namespace engine {
+class Game;
+}
 
 namespace fuzz {
 

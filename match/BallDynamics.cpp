@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Trig.h"
+#include "actors/KeeperManager.h"
+#include "actors/RBTWControl.h"
 #include "engine/Game.h"
+#include "engine/core/Trig.h"
 #include "engine/platform/DataFile.h"
 #include "engine/scene/Node.h"
 #include "engine/sched/Clock.h"
-#include "actors/KeeperManager.h"
-#include "actors/RBTWControl.h"
 #include "match/GamePlayController.h"
 #include "match/PitchPoint.h"
 #include "match/TrailNode.h"
@@ -97,7 +97,9 @@ void BallDynamics::SetPitchPoint(Vec3 pitch_pos) {
     pitchPoint->localScale = {k, k, 1};
 }
 
-float BallDynamics::KeeperOffset(const GamePlayController& ctrl) { return ctrl.Keeper ? ctrl.Keeper->GetKeeperOffset() : 0; }
+float BallDynamics::KeeperOffset(const GamePlayController& ctrl) {
+    return ctrl.Keeper ? ctrl.Keeper->GetKeeperOffset() : 0;
+}
 
 Vec3 BallDynamics::StrikerPosition(const GamePlayController& ctrl) {
     return ctrl.Batsman ? ctrl.Batsman->GetBatsmanPosition() : Vec3{0, ctrl.StrikerBatPos, 0};
@@ -105,13 +107,16 @@ Vec3 BallDynamics::StrikerPosition(const GamePlayController& ctrl) {
 
 Vec3 BallDynamics::MarkerPosition() const { return pitchPoint ? pitchPoint->localPosition : markerPos_; }
 
-
 void BallDynamics::SetBowlingParameter(float speed_factor, float movement_factor_swing, float movement_factor_spin,
                                        float flight_speed) {
     const bool offSpin = bowlerType_ == BowlerType::OFF_SPIN;
     if (PitchPoint* marker = pitchPoint ? pitchPoint->GetComponent<PitchPoint>() : nullptr) {
-        if (offSpin) marker->SetIndicator(curBallSpinAmount * movement_factor_spin, curBallSpeed.y * speed_factor, BowlerType::OFF_SPIN);
-        else marker->SetIndicator(curBallSwingAmount * movement_factor_swing, curBallSpeed.y * speed_factor, BowlerType::FAST);
+        if (offSpin)
+            marker->SetIndicator(curBallSpinAmount * movement_factor_spin, curBallSpeed.y * speed_factor,
+                                 BowlerType::OFF_SPIN);
+        else
+            marker->SetIndicator(curBallSwingAmount * movement_factor_swing, curBallSpeed.y * speed_factor,
+                                 BowlerType::FAST);
     }
     curBallSpinAmount = curBallSpinAmount * movement_factor_spin * MAX_BOWL_MOVEMENT_SPIN;
     curBallSwingAmount = curBallSwingAmount * movement_factor_swing * MAX_BOWL_MOVEMENT_SWING;

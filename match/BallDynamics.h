@@ -19,7 +19,7 @@
 namespace engine {
 class DataFile;
 class Node;
-}
+}  // namespace engine
 class TrailNode;
 class GamePlayController;
 
@@ -53,14 +53,14 @@ public:
     engine::Rect BallScreenRect{-230, -300, 460, 820};  // the ball is on screen inside this field area
     engine::Vec2 GroundRectMin{-700, -800};             // field picture position limits while following
     engine::Vec2 GroundRectMax{700, 500};
-    float GroundEndScale = 0.6f;                        // smallest field picture scale while following
-    engine::Node* Ball = nullptr;              // ball image; its local y is the height
-    engine::Node* Shadow = nullptr;            // shadow at the ground point
-    engine::Node* pitchPoint = nullptr;        // the pitch marker
-    engine::Node* CollissionEffect = nullptr;  // flash at the point of bat contact
-    engine::Vec3 BowlingPosFast[2]{{30, 460, 60}, {-30, 460, 60}};        // x, y ground point; z height
+    float GroundEndScale = 0.6f;                                    // smallest field picture scale while following
+    engine::Node* Ball = nullptr;                                   // ball image; its local y is the height
+    engine::Node* Shadow = nullptr;                                 // shadow at the ground point
+    engine::Node* pitchPoint = nullptr;                             // the pitch marker
+    engine::Node* CollissionEffect = nullptr;                       // flash at the point of bat contact
+    engine::Vec3 BowlingPosFast[2]{{30, 460, 60}, {-30, 460, 60}};  // x, y ground point; z height
     engine::Vec3 BowlingPosOffSpin[2]{{25, 450, 50}, {-25, 450, 50}};
-    engine::Node* pf_trail = nullptr;          // template of one trail node
+    engine::Node* pf_trail = nullptr;  // template of one trail node
 
     // Flight state.
     BALL_STATE BallState = BALL_STATE::INVISIBLE;

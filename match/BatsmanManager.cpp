@@ -1,14 +1,14 @@
 #include "match/BatsmanManager.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
 #include "match/BattingControl.h"
-#include "match/MovementControl.h"
 #include "match/GamePlayController.h"
+#include "match/MovementControl.h"
 #include "progression/TeamData.h"
 
 using Id = BatsmanManager::BATSMAN_ANIM_ID;
@@ -86,12 +86,17 @@ BatsmanManager::HitWindow BatsmanManager::GetHitWindow(Id id, float E) {
 }
 
 const char* BatsmanManager::AnimIdName(Id id) {
-    static const char* const names[] = {
-        "NORMAL_COVER_DRIVE", "NORMAL_OFF_DRIVE", "NORMAL_STRAIGHT_DRIVE", "NORMAL_ON_DRIVE", "NORMAL_PULL",
-        "NORMAL_FLICK", "NORMAL_SWEEP", "NORMAL_SQUARE_CUT", "LOFTED_COVER_DRIVE", "LOFTED_OFF_DRIVE",
-        "LOFTED_STRAIGHT_DRIVE", "LOFTED_ON_DRIVE", "LOFTED_PULL", "LOFTED_FLICK", "LOFTED_SWEEP",
-        "LOFTED_SQUARE_CUT", "DEFENCE_OFF_DRIVE", "DEFENCE_STRAIGHT_DRIVE", "DEFENCE_ON_DRIVE", "STAND_IDLE",
-        "GETTING_READY", "STANCE"};
+    static const char* const names[] = {"NORMAL_COVER_DRIVE",    "NORMAL_OFF_DRIVE",
+                                        "NORMAL_STRAIGHT_DRIVE", "NORMAL_ON_DRIVE",
+                                        "NORMAL_PULL",           "NORMAL_FLICK",
+                                        "NORMAL_SWEEP",          "NORMAL_SQUARE_CUT",
+                                        "LOFTED_COVER_DRIVE",    "LOFTED_OFF_DRIVE",
+                                        "LOFTED_STRAIGHT_DRIVE", "LOFTED_ON_DRIVE",
+                                        "LOFTED_PULL",           "LOFTED_FLICK",
+                                        "LOFTED_SWEEP",          "LOFTED_SQUARE_CUT",
+                                        "DEFENCE_OFF_DRIVE",     "DEFENCE_STRAIGHT_DRIVE",
+                                        "DEFENCE_ON_DRIVE",      "STAND_IDLE",
+                                        "GETTING_READY",         "STANCE"};
     const int i = int(id);
     return i >= 0 && i < int(std::size(names)) ? names[i] : "UNKNOWN";
 }
@@ -138,9 +143,11 @@ BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float
     if (i >= 0 && i < 8) {
         baseSpeed = NormalHitSpeed[i], baseDirection = NormalDirection[i], baseElevation = NormalElevation[i];
     } else if (i >= 8 && i < 16) {
-        baseSpeed = LoftedHitSpeed[i - 8], baseDirection = LoftedDirection[i - 8], baseElevation = LoftedElevation[i - 8];
+        baseSpeed = LoftedHitSpeed[i - 8], baseDirection = LoftedDirection[i - 8],
+        baseElevation = LoftedElevation[i - 8];
     } else if (i >= 16 && i < 19) {
-        baseSpeed = DefenceHitSpeed[i - 16], baseDirection = DefenceDirection[i - 16], baseElevation = DefenceElevation[i - 16];
+        baseSpeed = DefenceHitSpeed[i - 16], baseDirection = DefenceDirection[i - 16],
+        baseElevation = DefenceElevation[i - 16];
     }
     if (i >= 0 && i < 19) perfect = PerfectConnectFrame[i];
     const HitWindow window = GetHitWindow(id, E);
@@ -170,10 +177,14 @@ float BatsmanManager::MoveOffset() const {
 }
 
 void BatsmanManager::ForEachAnimation(const std::function<void(AnimationManager*)>& fn) const {
-    for (AnimationManager* a : NormalShots) if (a) fn(a);
-    for (AnimationManager* a : LoftedShots) if (a) fn(a);
-    for (AnimationManager* a : DefenseShots) if (a) fn(a);
-    for (AnimationManager* a : {PlayerStand, GettingReady, Stance}) if (a) fn(a);
+    for (AnimationManager* a : NormalShots)
+        if (a) fn(a);
+    for (AnimationManager* a : LoftedShots)
+        if (a) fn(a);
+    for (AnimationManager* a : DefenseShots)
+        if (a) fn(a);
+    for (AnimationManager* a : {PlayerStand, GettingReady, Stance})
+        if (a) fn(a);
 }
 
 void BatsmanManager::LoadAllAnimations() {

@@ -41,11 +41,11 @@ public:
 
     // How the ball leaves the bat for the shot being played, and the frames that decide the timing.
     struct ShotHitData {
-        float speed = 0;       // field units per tick
-        float direction = 0;   // degrees: 0 to the right, 90 straight up the screen
-        float elevation = 0;   // vertical speed, field units per tick
-        int connectFrame = 0;  // frame of the shot animation at the moment asked
-        int perfectFrame = 0;  // the frame at which this shot meets the ball best
+        float speed = 0;             // field units per tick
+        float direction = 0;         // degrees: 0 to the right, 90 straight up the screen
+        float elevation = 0;         // vertical speed, field units per tick
+        int connectFrame = 0;        // frame of the shot animation at the moment asked
+        int perfectFrame = 0;        // the frame at which this shot meets the ball best
         bool shouldConnect = false;  // the ball is within reach of this shot
         // The kind of shot: ids 0-7 grounded, 8-15 lofted, 16-18 defensive; NONE for anything else.
         enum class Stroke { NONE, GROUNDED, LOFTED, DEFENSIVE } stroke = Stroke::NONE;

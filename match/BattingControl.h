@@ -31,8 +31,8 @@ public:
     engine::Text* ShotTypeWord = nullptr;  // under the button: the selected type in a word
     SwipeControl* SwipwBatting = nullptr;
     MovementControl* MoveBatsman = nullptr;
-    engine::Node* Rbtw = nullptr;        // the running control's object, shown only after contact
-    std::function<void()> ResetRbtw;     // the running control's Reset; nothing while unset
+    engine::Node* Rbtw = nullptr;     // the running control's object, shown only after contact
+    std::function<void()> ResetRbtw;  // the running control's Reset; nothing while unset
 
     SHOT_TYPE ShotTypeSelection() const { return curShotType; }
     // "LOFTED", "GROUNDED" or "DEFENCE".

@@ -7,29 +7,29 @@
 
 #include <nlohmann/json.hpp>
 
-#include "actors/NextBallInfo.h"
-#include "engine/Game.h"
-#include "engine/core/EventLog.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/sched/Clock.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/SceneManager.h"
 #include "actors/BowlerManager.h"
 #include "actors/FielderManager.h"
 #include "actors/KeeperManager.h"
+#include "actors/NextBallInfo.h"
+#include "actors/RBTWControl.h"
+#include "engine/Game.h"
 #include "engine/ads/AdService.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DataFile.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sched/Clock.h"
 #include "match/BallDynamics.h"
 #include "match/BattingControl.h"
+#include "match/MovementControl.h"
+#include "match/SwipeControl.h"
 #include "match/UmpireManager.h"
 #include "match/WicketManager.h"
 #include "progression/ChallengeManager.h"
-#include "progression/MatchTally.h"
 #include "progression/ChallengeRecordJson.h"
-#include "actors/RBTWControl.h"
-#include "match/MovementControl.h"
-#include "match/SwipeControl.h"
-#include "engine/platform/DataFile.h"
+#include "progression/MatchTally.h"
 
 GamePlayController* GamePlayController::instance = nullptr;
 
@@ -76,7 +76,8 @@ void GamePlayController::InitiateNextBall() {
     const float L = rnd.Range(b.PitchLengthStart, b.PitchLengthEnd);
     const float B = rnd.Range(b.PitchLineStart, b.PitchLineEndTop);
     const float X = (L - b.PitchLengthStart) / (b.PitchLengthEnd - b.PitchLengthStart) *
-                        (b.PitchLineEndBottom - b.PitchLineEndTop) + B;
+                        (b.PitchLineEndBottom - b.PitchLineEndTop) +
+                    B;
     Ball->SetPitchPoint({X, L, 0});
     const BowlerAttribute::BowlerProfile profile = b.CurrentBowler();
     Ball->SetBowlerParameters(profile, true);
@@ -86,13 +87,14 @@ void GamePlayController::InitiateNextBall() {
     const float d = rnd.Range(20.0f, 80.0f);
     if (profile.type == BowlerAttribute::BOWLER_TYPE::FAST) Ball->SetBowlingParameter(a, bb, 0, d);
     else Ball->SetBowlingParameter(0.7f * a, 0, c, 2 * d);
-    game().events().Emit("delivery", {{"bowler", profile.type == BowlerAttribute::BOWLER_TYPE::FAST ? "FAST" : "OFF_SPIN"},
-                                      {"side", b.OverTheWicket ? "OVER" : "ROUND"},
-                                      {"pitch", {X, L}},
-                                      {"speed_factor", a},
-                                      {"swing_factor", bb},
-                                      {"spin_factor", c},
-                                      {"flight_speed", d}});
+    game().events().Emit("delivery",
+                         {{"bowler", profile.type == BowlerAttribute::BOWLER_TYPE::FAST ? "FAST" : "OFF_SPIN"},
+                          {"side", b.OverTheWicket ? "OVER" : "ROUND"},
+                          {"pitch", {X, L}},
+                          {"speed_factor", a},
+                          {"swing_factor", bb},
+                          {"spin_factor", c},
+                          {"flight_speed", d}});
     StartSequence(StartBallCycle());
 }
 
@@ -123,7 +125,8 @@ engine::Sequence GamePlayController::StartBallCycle() {
         engine::Vec3& s = FieldGround->localScale;
         engine::Vec3& p = FieldGround->localPosition;
         s = {engine::Lerp(s.x, 1, 0.05f), engine::Lerp(s.y, 1, 0.05f), engine::Lerp(s.z, 1, 0.05f)};
-        p = {engine::Lerp(p.x, target.x, 0.05f), engine::Lerp(p.y, target.y, 0.05f), engine::Lerp(p.z, target.z, 0.05f)};
+        p = {engine::Lerp(p.x, target.x, 0.05f), engine::Lerp(p.y, target.y, 0.05f),
+             engine::Lerp(p.z, target.z, 0.05f)};
         co_await engine::WaitTick();
     }
 }
@@ -135,7 +138,8 @@ void GamePlayController::EndBallCycle() {
     if (leavingMatch_) return;
     ResultBundle result = ChallengeManager::GetInstance()->CheckChallengeComplete();
     if (result.isValid) {
-        game().events().Emit("match_end", {{"isUserWin", result.isUserWin}, {"challenge", ChallengeRecordJson(result.challengeData)}});
+        game().events().Emit(
+            "match_end", {{"isUserWin", result.isUserWin}, {"challenge", ChallengeRecordJson(result.challengeData)}});
         LoadMenu();
         return;
     }
@@ -215,7 +219,8 @@ void GamePlayController::CheckBatHit() {
     const float R = batHitRegionRange * boost;
 
     const float M = BattingUI && BattingUI->MoveBatsman ? BattingUI->MoveBatsman->MoveOffset() : 0;
-    if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !powerUps.CheckActive(PW::SUPER_SHOT)) return;
+    if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !powerUps.CheckActive(PW::SUPER_SHOT))
+        return;
 
     float O = ballPos.x - M;
     float E = 0, narrow = 1;
@@ -252,7 +257,8 @@ void GamePlayController::CheckBatHit() {
     collaborators.Hud().ShowTiming(hit.timing);
     MatchTally::GetInstance()->OnContact(hit.timing == BallResult::HIT_TIMING::PERFECT);
     MatchTally::GetInstance()->OnTiming(int(hit.timing));
-    static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT", "JUST_LATE", "LATE", "TOO_LATE"};
+    static const char* const timings[] = {"TOO_EARLY", "EARLY", "JUST_EARLY", "PERFECT",
+                                          "JUST_LATE", "LATE",  "TOO_LATE"};
     game().events().Emit("contact", {{"timing", timings[int(hit.timing)]},
                                      {"frameDifference", H.perfectFrame - H.connectFrame},
                                      {"speed", hit.speed},
@@ -336,8 +342,8 @@ GamePlayController::HitTiming GamePlayController::TimingClass(float D, BatsmanMa
 }
 
 GamePlayController::ContactHit GamePlayController::ComputeContactHit(const BatsmanManager::ShotHitData& H,
-                                                                   float swipeDistance, float screenWidth,
-                                                                   bool superShot, float timingBoost) {
+                                                                     float swipeDistance, float screenWidth,
+                                                                     bool superShot, float timingBoost) {
     float P = screenWidth > 0 ? swipeDistance / (0.4f * screenWidth) : 0;
     float D = float(H.perfectFrame - H.connectFrame) / std::max(timingBoost, 1.0f);
     if (superShot) {

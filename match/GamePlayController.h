@@ -13,7 +13,7 @@
 namespace engine {
 class DataFile;
 class Node;
-}
+}  // namespace engine
 class BallDynamics;
 class BowlerManager;
 class NextBallInfo;
@@ -56,8 +56,8 @@ public:
     float WicketKeeperPos = -160;     // wicket-keeper line
     engine::Vec3 InitialGroundPos{0, -330, 0};
     engine::Vec3 InitialGroundScale{1.4f, 1.4f, 1};
-    engine::Vec2 GroundOrigin{0, 100};   // boundary ellipse: centre (x, 2 * y)
-    engine::Vec2 GroundSize{1250, 1300}; // boundary ellipse: semi-axes
+    engine::Vec2 GroundOrigin{0, 100};    // boundary ellipse: centre (x, 2 * y)
+    engine::Vec2 GroundSize{1250, 1300};  // boundary ellipse: semi-axes
     // The striker's stumps as the ball meets them when the scene has no WicketManager (from
     // wickets.json in LoadSceneData).
     engine::Rect StumpsRect{5, -75, 40, 105};
@@ -141,8 +141,8 @@ public:
     // The struck ball from hit data: swipe power P = swipeDistance / (0.4 * screenWidth), the
     // timing class of the frame difference divided by the timing boost's factor, the power cap at
     // 1. A super shot counts as perfect timing at full power.
-    static ContactHit ComputeContactHit(const BatsmanManager::ShotHitData& H, float swipeDistance,
-                                        float screenWidth, bool superShot, float timingBoost = 1);
+    static ContactHit ComputeContactHit(const BatsmanManager::ShotHitData& H, float swipeDistance, float screenWidth,
+                                        bool superShot, float timingBoost = 1);
     // The active timing boost's factor (1.5 gold, 1.2 silver, 1.1 iron), 1 without one.
     static float TimingBoost(const MatchPowerUps& powerUps);
     // Whether the frame difference D (perfect - connect) is expected nearer zero one tick later,
@@ -165,7 +165,7 @@ private:
     static GamePlayController* instance;
     bool deadBallDecided_ = false;
     int deliveryNumber_ = 0;
-    int liveDelivery_ = 0;      // the delivery released and not yet booked, 0 for none
+    int liveDelivery_ = 0;  // the delivery released and not yet booked, 0 for none
     double liveSeconds_ = 0;
     bool leavingMatch_ = false;  // LoadMenu has been asked for
     bool paused = true;

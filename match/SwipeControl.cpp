@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Trig.h"
 #include "engine/Game.h"
+#include "engine/core/Trig.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"

@@ -17,11 +17,11 @@ public:
     // Which lofted arrow picture a swipe angle uses.
     enum class LoftedArrowKind : int { D0 = 0, D45 = 1, D90 = 2 };
 
-    engine::Vec2 swipeStart;      // screen pixels
+    engine::Vec2 swipeStart;  // screen pixels
     engine::Vec2 swipeEnd;
-    engine::Vec3 positionOffset;  // where the arrows are drawn: the batsman at touch start
-    float swipeLength = 0;        // screen pixels
-    bool isPressed = false;       // the touch has become a swipe (more than 10 pixels)
+    engine::Vec3 positionOffset;                  // where the arrows are drawn: the batsman at touch start
+    float swipeLength = 0;                        // screen pixels
+    bool isPressed = false;                       // the touch has become a swipe (more than 10 pixels)
     engine::Image* loftedArrow = nullptr;         // the lofted arrow in use
     engine::Image* directionIndicator = nullptr;  // the arrow stretched along the swipe
 

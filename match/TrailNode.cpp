@@ -1,8 +1,8 @@
 #include "match/TrailNode.h"
 
+#include "engine/Game.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
-#include "engine/Game.h"
 #include "engine/sched/Clock.h"
 #include "match/GamePlayController.h"
 

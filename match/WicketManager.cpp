@@ -18,4 +18,6 @@ void WicketManager::StrikerWicketBreak() {
 
 void WicketManager::LoadSceneValues(const engine::DataFile& f) { WicketRect = ReadWicketRect(f); }
 
-engine::Rect WicketManager::ReadWicketRect(const engine::DataFile& f) { return f["WicketRect"].Box(-1000, 1000, 1, 1000); }
+engine::Rect WicketManager::ReadWicketRect(const engine::DataFile& f) {
+    return f["WicketRect"].Box(-1000, 1000, 1, 1000);
+}

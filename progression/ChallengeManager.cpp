@@ -12,12 +12,15 @@ ChallengeManager::ChallengeManager() {
     curActiveChallenge.currentRun = -1;
 }
 
-ChallengeManager* ChallengeManager::GetInstance() { return &engine::Game::Current().services().Get<ChallengeManager>(); }
+ChallengeManager* ChallengeManager::GetInstance() {
+    return &engine::Game::Current().services().Get<ChallengeManager>();
+}
 
 ChallengeDataBundle ChallengeManager::CreateNewChallenge(float completion, TEAM_IDS t1, TEAM_IDS t2, MATCH_TYPE tag,
                                                          TEAM_IDS userTeam) {
-    return CreateNewChallenge(engine::Game::Current().random(), ProfileManager::GetInstance()->GetWinPercentHistory() / 100.0f,
-                              completion, t1, t2, tag, userTeam);
+    return CreateNewChallenge(engine::Game::Current().random(),
+                              ProfileManager::GetInstance()->GetWinPercentHistory() / 100.0f, completion, t1, t2, tag,
+                              userTeam);
 }
 
 ChallengeDataBundle ChallengeManager::CreateNewChallenge(engine::Random& random, float winShare, float completion,

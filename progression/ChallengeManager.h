@@ -6,7 +6,9 @@
 
 #include "progression/TeamData.h"
 
-namespace engine { class Random; }
+namespace engine {
+class Random;
+}
 
 // Kind of a challenge.
 enum class MATCH_TYPE : int32_t {

@@ -14,7 +14,9 @@ namespace {
 constexpr int kLast = UtcDate::kLastDay;
 constexpr int32_t kMaxRuns = 100000, kMaxBalls = 1000;
 
-std::string Plural(int32_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Plural(int32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 engine::PrefStore& Prefs() { return engine::Game::Current().prefs(); }
 }  // namespace
@@ -46,9 +48,10 @@ uint64_t DailyChase::Digest(int firstDay, int count) {
     const int last = std::min(kLast, firstDay + std::max(count, 0) - 1);
     for (int day = std::max(firstDay, UtcDate::kFirstDay); day <= last; ++day) {
         const ChallengeDataBundle c = MakeChase(day);
-        for (int32_t v : {c.ballToFace, c.runsToMake, c.currentBall, c.currentRun, c.currentWicket, int32_t(c.battingTeamId),
-                          int32_t(c.bowlingTeamId), int32_t(c.isTournament), int32_t(c.isFirstInnings), c.oppRun, c.oppBall,
-                          c.oppWicket, int32_t(c.isComplete), int32_t(c.challengeID)})
+        for (int32_t v :
+             {c.ballToFace, c.runsToMake, c.currentBall, c.currentRun, c.currentWicket, int32_t(c.battingTeamId),
+              int32_t(c.bowlingTeamId), int32_t(c.isTournament), int32_t(c.isFirstInnings), c.oppRun, c.oppBall,
+              c.oppWicket, int32_t(c.isComplete), int32_t(c.challengeID)})
             add(v);
     }
     return h;
@@ -182,9 +185,9 @@ void DailyChase::OnBallReversed() {
 void DailyChase::OnMatchLeft() {
     if (session_ && inMatch_) {
         if (!session_->booked) Book(ChallengeManager::GetInstance()->CheckChallengeComplete());
-        engine::Game::Current().events().Emit("daily_result", {{"date", UtcDate::Format(session_->day)},
-                                                               {"won", session_->result.won},
-                                                               {"first", session_->first}});
+        engine::Game::Current().events().Emit(
+            "daily_result",
+            {{"date", UtcDate::Format(session_->day)}, {"won", session_->result.won}, {"first", session_->first}});
     }
     beforeBooking_.reset();
     inMatch_ = false;

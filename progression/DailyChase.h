@@ -23,8 +23,8 @@
 // How one attempt at a daily chase went.
 struct DailyResult {
     bool won = false;
-    int32_t target = 0;       // runs required when it began
-    int32_t targetBalls = 0;  // balls to face when it began
+    int32_t target = 0;                                   // runs required when it began
+    int32_t targetBalls = 0;                              // balls to face when it began
     int32_t runs = 0, balls = 0, sixes = 0, wickets = 0;  // made, faced, hit and lost in the match
 
     bool operator==(const DailyResult&) const = default;
@@ -32,7 +32,7 @@ struct DailyResult {
 
 class DailyChase {
 public:
-    static constexpr float WIN_SHARE = 0.5f;   // stands for the win history in the generator
+    static constexpr float WIN_SHARE = 0.5f;  // stands for the win history in the generator
     static constexpr float COMPLETION = 0.5f;
 
     // The chase of `day`: the league (franchise or national), the player's team and the opponent,
@@ -70,7 +70,7 @@ public:
     // The daily match from its start to the start of the next match.
     struct Session {
         int day = 0;
-        bool first = false;          // the attempt that counts (else practice)
+        bool first = false;  // the attempt that counts (else practice)
         bool booked = false;
         DailyResult result;
         int32_t streak = 0;          // days played in a row once booked

@@ -12,11 +12,10 @@ namespace {
 
 // The franchise fixtures in playing order; the national league adds 8 to every entry.
 constexpr int kFixtures[IPLTournament::LEAGUE_MATCH_COUNT][2] = {
-    {1, 2}, {5, 4}, {0, 3}, {7, 6}, {2, 0}, {6, 4}, {7, 1}, {3, 5}, {1, 4}, {0, 7}, {3, 6}, {5, 2},
-    {0, 4}, {1, 3}, {6, 0}, {5, 7}, {2, 6}, {0, 5}, {3, 4}, {7, 2}, {6, 1}, {4, 5}, {1, 7}, {3, 2},
-    {7, 5}, {4, 0}, {2, 1}, {6, 7}, {3, 0}, {2, 4}, {3, 1}, {4, 6}, {0, 2}, {5, 1}, {2, 3}, {7, 4},
-    {1, 0}, {5, 6}, {7, 3}, {6, 5}, {0, 1}, {4, 7}, {6, 2}, {5, 0}, {4, 3}, {2, 7}, {1, 6}, {5, 3},
-    {0, 6}, {1, 5}, {3, 7}, {4, 2}, {6, 3}, {7, 0}, {4, 1}, {2, 5},
+    {1, 2}, {5, 4}, {0, 3}, {7, 6}, {2, 0}, {6, 4}, {7, 1}, {3, 5}, {1, 4}, {0, 7}, {3, 6}, {5, 2}, {0, 4}, {1, 3},
+    {6, 0}, {5, 7}, {2, 6}, {0, 5}, {3, 4}, {7, 2}, {6, 1}, {4, 5}, {1, 7}, {3, 2}, {7, 5}, {4, 0}, {2, 1}, {6, 7},
+    {3, 0}, {2, 4}, {3, 1}, {4, 6}, {0, 2}, {5, 1}, {2, 3}, {7, 4}, {1, 0}, {5, 6}, {7, 3}, {6, 5}, {0, 1}, {4, 7},
+    {6, 2}, {5, 0}, {4, 3}, {2, 7}, {1, 6}, {5, 3}, {0, 6}, {1, 5}, {3, 7}, {4, 2}, {6, 3}, {7, 0}, {4, 1}, {2, 5},
 };
 
 constexpr const char* kKoStages[4] = {"Q1Teams", "E1Teams", "Q2Teams", "FinalTeams"};
@@ -171,11 +170,13 @@ std::string IPLTournament::SeasonProblem(int32_t team) const {
     }
     if (const int v = prefs.GetInt(SeasonKey("plTournamentWon", team), 0); v != 0 && v != 1)
         return bad(SeasonKey("plTournamentWon", team), v);
-    if (const std::string key = SeasonKey("plTournamentWonTeam", team); prefs.HasKey(key) && !IsLeagueTeam(team, prefs.GetInt(key)))
+    if (const std::string key = SeasonKey("plTournamentWonTeam", team);
+        prefs.HasKey(key) && !IsLeagueTeam(team, prefs.GetInt(key)))
         return bad(key, prefs.GetInt(key));
     if (const std::string key = SeasonKey("plTournamentFinishState", team); prefs.HasKey(key)) {
         const int v = prefs.GetInt(key, -1);
-        if (v < static_cast<int>(FINISH_STATE::LEAGUE_STAGE) || v > static_cast<int>(FINISH_STATE::CHAMPION)) return bad(key, v);
+        if (v < static_cast<int>(FINISH_STATE::LEAGUE_STAGE) || v > static_cast<int>(FINISH_STATE::CHAMPION))
+            return bad(key, v);
     }
     for (int slot = 0; slot < LEAGUE_TEAM_COUNT; ++slot) {
         const int64_t played = MatchPlayed[slot], won = MatchWon[slot], lost = MatchLost[slot];
@@ -185,11 +186,12 @@ std::string IPLTournament::SeasonProblem(int32_t team) const {
         if (won < 0 || lost < 0 || won + lost != played)
             return bad(name + "MatchWon" + tag, double(won)) + " and " + bad(name + "MatchLost" + tag, double(lost)) +
                    " do not add up to " + std::to_string(played) + " played";
-        if (int64_t(TotalPoint[slot]) != 2 * won) return bad(name + "TotalPoint" + tag, TotalPoint[slot]) + " is not twice the wins";
+        if (int64_t(TotalPoint[slot]) != 2 * won)
+            return bad(name + "TotalPoint" + tag, TotalPoint[slot]) + " is not twice the wins";
         if (!(std::fabs(AvgRR[slot]) <= 1.5f)) return bad(name + "AvgRR" + tag, AvgRR[slot]);
     }
-    const std::pair<const char*, const Pair*> pairs[] = {{"Q1Teams", &Q1Teams}, {"E1Teams", &E1Teams}, {"Q2Teams", &Q2Teams},
-                                                         {"FinalTeams", &FinalTeams}};
+    const std::pair<const char*, const Pair*> pairs[] = {
+        {"Q1Teams", &Q1Teams}, {"E1Teams", &E1Teams}, {"Q2Teams", &Q2Teams}, {"FinalTeams", &FinalTeams}};
     for (const auto& [stage, pair] : pairs)
         for (int i = 0; i < 2; ++i) {
             const int id = Id((*pair)[i]);
@@ -201,16 +203,18 @@ std::string IPLTournament::SeasonProblem(int32_t team) const {
 void IPLTournament::RestartDamagedSeason(int32_t team, const std::string& problem) {
     engine::PrefStore& prefs = Prefs();
     const std::string aside = prefs.KeepCopyAside();
-    engine::Log::Error("Tournament: the saved season of " + TeamData::TeamShortNameList[team] + " is damaged (" + problem +
-                       "); the season starts again" +
+    engine::Log::Error("Tournament: the saved season of " + TeamData::TeamShortNameList[team] + " is damaged (" +
+                       problem + "); the season starts again" +
                        (aside.empty() ? std::string() : ", and the save as it was is kept as " + aside));
     ResetTournamentForTeam(team);
     // Reset keeps a season's winner and finish; damaged ones go too.
-    if (const std::string key = SeasonKey("plTournamentWonTeam", team); prefs.HasKey(key) && !IsLeagueTeam(team, prefs.GetInt(key)))
+    if (const std::string key = SeasonKey("plTournamentWonTeam", team);
+        prefs.HasKey(key) && !IsLeagueTeam(team, prefs.GetInt(key)))
         prefs.DeleteKey(key);
     if (const std::string key = SeasonKey("plTournamentFinishState", team); prefs.HasKey(key)) {
         const int v = prefs.GetInt(key, -1);
-        if (v < static_cast<int>(FINISH_STATE::LEAGUE_STAGE) || v > static_cast<int>(FINISH_STATE::CHAMPION)) prefs.DeleteKey(key);
+        if (v < static_cast<int>(FINISH_STATE::LEAGUE_STAGE) || v > static_cast<int>(FINISH_STATE::CHAMPION))
+            prefs.DeleteKey(key);
     }
     LoadSeason();
     prefs.Flush();
@@ -224,8 +228,8 @@ std::optional<ChallengeDataBundle> IPLTournament::SavedChase(int stage, const Pa
     for (const ChaseField& f : kChaseFields) {
         const int v = prefs.GetInt(f.key + tag, f.lo - 1);
         if (v < f.lo || v > f.hi) {
-            engine::Log::Warning("Tournament: the saved chase has " + std::string(f.key) + tag + " = " + std::to_string(v) +
-                                 "; a new chase is drawn");
+            engine::Log::Warning("Tournament: the saved chase has " + std::string(f.key) + tag + " = " +
+                                 std::to_string(v) + "; a new chase is drawn");
             return std::nullopt;
         }
         chase.*f.field = v;
@@ -454,8 +458,7 @@ bool IPLTournament::UpdateResult(int32_t team, bool win) {
         case STAGE_FINAL:
             SaveWinner(win ? me : opp, win ? FINISH_STATE::CHAMPION : FINISH_STATE::RUNNER_UP);
             return false;
-        default:
-            break;
+        default: break;
     }
 
     int q = NextLeagueMatch(LastLeagueMatchIndex);

@@ -10,7 +10,8 @@ int32_t LastSelectedTeam::Sanitize(int32_t saved) { return saved >= 0 && saved <
 int32_t LastSelectedTeam::Load(const engine::PrefStore& prefs) {
     const int32_t saved = prefs.GetInt(KEY, NONE);
     const int32_t team = Sanitize(saved);
-    if (team != saved) engine::Log::Warning("lastSelectedTeam " + std::to_string(saved) + " names no tournament team; none chosen");
+    if (team != saved)
+        engine::Log::Warning("lastSelectedTeam " + std::to_string(saved) + " names no tournament team; none chosen");
     return team;
 }
 

@@ -190,7 +190,7 @@ std::string LegacySaveImport::RemoveXmlHeader(const std::string& t) {
         }
     }
     if (end != std::string::npos) return t.substr(end + 3);  // throws when nothing follows the '>'
-    return t.substr(1);                                        // throws on an empty text
+    return t.substr(1);                                      // throws on an empty text
 }
 
 void LegacySaveImport::ProcessSaveData(const std::string& dataType, const std::string& key, const std::string& val) {
@@ -206,10 +206,8 @@ void LegacySaveImport::ProcessSaveData(const std::string& dataType, const std::s
     } else if (dataType == "float") {
         value = ParseFloatOrZero(val);
     } else if (dataType == "boolean") {
-        if (val.find("true") != std::string::npos)
-            value = 1;
-        else if (val.find("false") != std::string::npos)
-            value = 0;
+        if (val.find("true") != std::string::npos) value = 1;
+        else if (val.find("false") != std::string::npos) value = 0;
     } else {
         value = val;
     }
@@ -221,8 +219,8 @@ void LegacySaveImport::ProcessSaveData(const std::string& dataType, const std::s
         return;
     }
     if (PowerUpData::IsCountKey(key) && std::get<int>(*value) < 0) {
-        engine::Log::Warning("Legacy import: \"" + engine::ValidUtf8(key) + "\" = " + std::to_string(std::get<int>(*value)) +
-                             " is below 0; imported as 0");
+        engine::Log::Warning("Legacy import: \"" + engine::ValidUtf8(key) +
+                             "\" = " + std::to_string(std::get<int>(*value)) + " is below 0; imported as 0");
         value = 0;
     }
     if (const int* i = std::get_if<int>(&*value)) prefs.SetInt(key, *i);

@@ -67,10 +67,10 @@ private:
     void Publish();
 
     engine::Text* label_;
-    std::string head_;               // the text up to kHeadBytes
-    std::deque<std::string> tail_;   // the last lines after the head was full
-    size_t hiddenLines_ = 0;         // lines between the head and the tail that are not kept
-    bool tailOpen_ = false;          // the last tail line can still grow
+    std::string head_;              // the text up to kHeadBytes
+    std::deque<std::string> tail_;  // the last lines after the head was full
+    size_t hiddenLines_ = 0;        // lines between the head and the tail that are not kept
+    bool tailOpen_ = false;         // the last tail line can still grow
     mutable std::string text_;
     mutable bool stale_ = false;
     bool failed_ = false;

@@ -35,16 +35,16 @@ public:
     int32_t sixes = 0;
     int32_t contacts = 0;
     int32_t perfectContacts = 0;
-    std::vector<ShotEnd> shots;           // every booked ball, in order
-    std::array<int32_t, 7> timings{};     // contacts by timing class
-    float strikerX = 0, strikerY = -60;   // the striker's stumps, where every line starts
+    std::vector<ShotEnd> shots;          // every booked ball, in order
+    std::array<int32_t, 7> timings{};    // contacts by timing class
+    float strikerX = 0, strikerY = -60;  // the striker's stumps, where every line starts
 
 private:
     struct Ball {
         bool six = false, contact = false, perfect = false, shot = false;
         int timing = -1;
     };
-    Ball pending_{};   // the delivery under way
-    Ball last_{};      // the last booked ball, for an undo
+    Ball pending_{};  // the delivery under way
+    Ball last_{};     // the last booked ball, for an undo
     bool canUndo_ = false;
 };

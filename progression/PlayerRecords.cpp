@@ -25,7 +25,9 @@ const Field kFields[] = {
     {"record_perfect_contacts", &PlayerRecords::perfectContacts, 0, 0, N},
 };
 
-std::string Plural(int32_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Plural(int32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 }  // namespace
 
 PlayerRecords::PlayerRecords() {

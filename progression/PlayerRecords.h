@@ -46,11 +46,11 @@ public:
 
     int32_t matchesPlayed = 0;
     int32_t matchesWon = 0;
-    int32_t bestChase = 0;        // most runs required by a chase that was won; 0 before the first win
-    int32_t highestInnings = 0;   // most runs made in one match
+    int32_t bestChase = 0;       // most runs required by a chase that was won; 0 before the first win
+    int32_t highestInnings = 0;  // most runs made in one match
     int32_t mostSixes = 0;
-    int32_t fastestChase = -1;    // most balls to spare in a win; -1 before the first win
-    int32_t winStreak = 0;        // wins in a row up to the last match
+    int32_t fastestChase = -1;  // most balls to spare in a win; -1 before the first win
+    int32_t winStreak = 0;      // wins in a row up to the last match
     int32_t longestWinStreak = 0;
     int32_t contacts = 0;
     int32_t perfectContacts = 0;

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr const char* kNames[PowerUpData::KIND_COUNT] = {
-    "GOLD_STRENGTH",   "GOLD_ACCURACY", "GOLD_TIMING", "SILVER_STRENGTH", "SILVER_ACCURACY", "SILVER_TIMING",
-    "IRON_STRENGTH",   "IRON_ACCURACY", "IRON_TIMING", "SUPER_SHOT",      "REVERSE_BALL"};
+    "GOLD_STRENGTH", "GOLD_ACCURACY", "GOLD_TIMING", "SILVER_STRENGTH", "SILVER_ACCURACY", "SILVER_TIMING",
+    "IRON_STRENGTH", "IRON_ACCURACY", "IRON_TIMING", "SUPER_SHOT",      "REVERSE_BALL"};
 
 engine::PrefStore& Prefs() { return engine::Game::Current().prefs(); }
 

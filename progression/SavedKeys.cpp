@@ -24,17 +24,17 @@ bool DecimalIn(std::string_view digits, int lo, int hi) {
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 constexpr int kSeasons = 16;
-constexpr std::string_view kFixedInts[] = {"sound_state",     "sfx_state",         "commentry_state",
-                                           "first_power_up_intro", "lastSelectedTeam", "OldPrefChecked",
-                                           "TournamentStarted", "coach_hints_done", "coach_hints_balls",
-                                           "input_offset_ms", "interstitial_count"};
+constexpr std::string_view kFixedInts[] = {"sound_state",          "sfx_state",         "commentry_state",
+                                           "first_power_up_intro", "lastSelectedTeam",  "OldPrefChecked",
+                                           "TournamentStarted",    "coach_hints_done",  "coach_hints_balls",
+                                           "input_offset_ms",      "interstitial_count"};
 // The records and the daily chase's days: every key under these prefixes is an integer.
 constexpr std::string_view kIntPrefixes[] = {"record_", "daily_"};
-constexpr std::string_view kSeasonInts[] = {"plTournamentWonTeam", "plTournamentFinishState", "plTournamentWon",
-                                            "LastLeagueMatchIndex", "updatedIndex", "NextChaseStage",
-                                            "NextChaseBallToFace", "NextChaseRunsToMake", "NextChaseCurrentBall",
-                                            "NextChaseCurrentRun", "NextChaseCurrentWicket", "NextChaseFirstInnings",
-                                            "NextChaseOppRun", "NextChaseOppBall", "NextChaseOppWicket"};
+constexpr std::string_view kSeasonInts[] = {
+    "plTournamentWonTeam",  "plTournamentFinishState", "plTournamentWon",        "LastLeagueMatchIndex",
+    "updatedIndex",         "NextChaseStage",          "NextChaseBallToFace",    "NextChaseRunsToMake",
+    "NextChaseCurrentBall", "NextChaseCurrentRun",     "NextChaseCurrentWicket", "NextChaseFirstInnings",
+    "NextChaseOppRun",      "NextChaseOppBall",        "NextChaseOppWicket"};
 constexpr std::string_view kKnockOuts[] = {"Q1Teams", "E1Teams", "Q2Teams", "FinalTeams"};
 constexpr std::string_view kStandingInts[] = {"MatchPlayed", "MatchWon", "MatchLost", "TotalPoint"};
 }  // namespace

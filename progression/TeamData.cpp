@@ -17,7 +17,7 @@ constexpr int kTeams = TeamData::kTeamCount;
 int Index(TEAM_IDS team) { return static_cast<int>(team); }
 
 const std::array<std::string, kTeams> kEnumeratorNames = {
-    "KKR",   "MI",        "CSK",      "RCB",         "DD",       "KXIP",    "RR",         "SRH",        "INDIA",
+    "KKR",       "MI",       "CSK",         "RCB",      "DD",      "KXIP",       "RR",         "SRH",   "INDIA",
     "AUSTRALIA", "PAKISTAN", "SOUTHAFRICA", "SRILANKA", "ENGLAND", "BANGLADESH", "NEWZEALAND", "NEPAL",
 };
 
@@ -40,30 +40,58 @@ struct TeamData::Slots {
 };
 
 const std::array<std::string, kTeams> TeamData::TeamFullNameList = {
-    "Kolkata King Royals", "Bombay Riders", "Chennai Rockers", "Lion Banglore", "Deadly Delhi",
-    "King of Punjub",      "Roaring Rajasthan", "Slam Riksy Hyderabad", "India", "Australia",
-    "Pakistan",            "SouthAfrica", "Srilanka", "England", "Bangladesh", "Newzealand", "Nepal",
+    "Kolkata King Royals",
+    "Bombay Riders",
+    "Chennai Rockers",
+    "Lion Banglore",
+    "Deadly Delhi",
+    "King of Punjub",
+    "Roaring Rajasthan",
+    "Slam Riksy Hyderabad",
+    "India",
+    "Australia",
+    "Pakistan",
+    "SouthAfrica",
+    "Srilanka",
+    "England",
+    "Bangladesh",
+    "Newzealand",
+    "Nepal",
 };
 
 const std::array<std::string, kTeams> TeamData::TeamShortNameList = {
-    "KKR", "MI", "CSK", "RCB", "DD", "KXIP", "RR", "SRH", "IND",
-    "AUS", "PAK", "SA", "SL", "ENG", "BAN", "NZ", "NEPAL",
+    "KKR", "MI", "CSK", "RCB", "DD", "KXIP", "RR", "SRH", "IND", "AUS", "PAK", "SA", "SL", "ENG", "BAN", "NZ", "NEPAL",
 };
 
 const std::array<std::array<float, 2>, kTeams> TeamData::TeamStrengthList = {{
-    {81, 91}, {85, 83}, {92, 84}, {96, 86}, {84, 85}, {78, 82}, {82, 80}, {84, 88}, {20, 20},
-    {90, 80}, {88, 84}, {80, 82}, {86, 90}, {85, 85}, {86, 82}, {78, 80}, {82, 92},
+    {81, 91},
+    {85, 83},
+    {92, 84},
+    {96, 86},
+    {84, 85},
+    {78, 82},
+    {82, 80},
+    {84, 88},
+    {20, 20},
+    {90, 80},
+    {88, 84},
+    {80, 82},
+    {86, 90},
+    {85, 85},
+    {86, 82},
+    {78, 80},
+    {82, 92},
 }};
 
 const std::array<std::string, kTeams> TeamData::TeamMaterialPathList = {
-    "ShaderAndMaterials/TeamMaterials/KKR",         "ShaderAndMaterials/TeamMaterials/MI",
-    "ShaderAndMaterials/TeamMaterials/CSK",         "ShaderAndMaterials/TeamMaterials/RCB",
-    "ShaderAndMaterials/TeamMaterials/DD",          "ShaderAndMaterials/TeamMaterials/KXIP",
-    "ShaderAndMaterials/TeamMaterials/RR",          "ShaderAndMaterials/TeamMaterials/SRH",
-    "ShaderAndMaterials/TeamMaterials/India",       "ShaderAndMaterials/TeamMaterials/Australia",
-    "ShaderAndMaterials/TeamMaterials/Pakistan",    "ShaderAndMaterials/TeamMaterials/SouthAfrica",
-    "ShaderAndMaterials/TeamMaterials/Srilanka",    "ShaderAndMaterials/TeamMaterials/England",
-    "ShaderAndMaterials/TeamMaterials/Bangladesh",  "ShaderAndMaterials/TeamMaterials/Newzealand",
+    "ShaderAndMaterials/TeamMaterials/KKR",        "ShaderAndMaterials/TeamMaterials/MI",
+    "ShaderAndMaterials/TeamMaterials/CSK",        "ShaderAndMaterials/TeamMaterials/RCB",
+    "ShaderAndMaterials/TeamMaterials/DD",         "ShaderAndMaterials/TeamMaterials/KXIP",
+    "ShaderAndMaterials/TeamMaterials/RR",         "ShaderAndMaterials/TeamMaterials/SRH",
+    "ShaderAndMaterials/TeamMaterials/India",      "ShaderAndMaterials/TeamMaterials/Australia",
+    "ShaderAndMaterials/TeamMaterials/Pakistan",   "ShaderAndMaterials/TeamMaterials/SouthAfrica",
+    "ShaderAndMaterials/TeamMaterials/Srilanka",   "ShaderAndMaterials/TeamMaterials/England",
+    "ShaderAndMaterials/TeamMaterials/Bangladesh", "ShaderAndMaterials/TeamMaterials/Newzealand",
     "ShaderAndMaterials/TeamMaterials/Nepal",
 };
 

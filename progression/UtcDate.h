@@ -6,8 +6,8 @@
 
 namespace UtcDate {
 
-constexpr int kFirstDay = 0;        // 1970-01-01
-constexpr int kLastDay = 2932896;   // 9999-12-31
+constexpr int kFirstDay = 0;       // 1970-01-01
+constexpr int kLastDay = 2932896;  // 9999-12-31
 
 // The day of "YYYY-MM-DD" (exactly ten characters, a real calendar date from 1970 to 9999), or nothing.
 std::optional<int> Parse(const std::string& text);

@@ -55,7 +55,8 @@ ManagerScreenDaily* BuildDaily(Node* root, ManagerScreenHome* home) {
     daily->WonStreak = B::Label(screen, "WonStreak", "", {115, -237}, 36, true);
     daily->PlayNote = B::Label(screen, "PlayNote", "", {0, -322}, 17);
 
-    B::BackAndPlay(screen, [daily] { daily->OnBack(); }, [daily] { daily->OnPlay(); });
+    B::BackAndPlay(
+        screen, [daily] { daily->OnBack(); }, [daily] { daily->OnPlay(); });
     screen->SetActive(false);
     return daily;
 }
@@ -69,8 +70,8 @@ ManagerScreenRecords* BuildRecords(Node* root, ManagerScreenHome* home) {
     B::Picture(screen, "RecordsBox", "box_records", {0, 10}, {520, 690});
     for (int i = 0; i < ManagerScreenRecords::kRows; ++i) {
         const float y = 305.0f - 74 * float(i);
-        engine::Text* caption = Gold(screen, std::string("Caption") + std::to_string(i), ManagerScreenRecords::Captions[size_t(i)],
-                                     {-235, y}, 19);
+        engine::Text* caption = Gold(screen, std::string("Caption") + std::to_string(i),
+                                     ManagerScreenRecords::Captions[size_t(i)], {-235, y}, 19);
         caption->align = engine::TextAlign::Left;
         engine::Text* value = B::Label(screen, std::string("Value") + std::to_string(i), "", {235, y}, 22, true);
         value->align = engine::TextAlign::Right;
@@ -90,8 +91,9 @@ void BuildResultRecords(Node* screen, ManagerScreenChallengeEnd* end) {
         B::MakeButton(screen, "BtnShare", "btn_share", {0, -438}, {200, 64}, [end] { end->OnShare(); })->node();
     end->ShareButton->SetActive(false);
     // Beside the share control, clear of it and of the continue and retry buttons above.
-    end->SaveReplayButton = B::MakeButton(screen, "BtnSaveReplay", "btn_save_replay", {-185, -438}, {150, 64},
-                                          [end] { end->OnSaveReplay(); })->node();
+    end->SaveReplayButton = B::MakeButton(screen, "BtnSaveReplay", "btn_save_replay", {-185, -438}, {150, 64}, [end] {
+                                end->OnSaveReplay();
+                            })->node();
     end->SaveReplayButton->SetActive(false);
 }
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "app/ads/AdsIntegration.h"
-#include "scenes/PowerUpInventoryLayout.h"
 #include "art/FlipBookLibrary.h"
 #include "art/MatchArt.h"
 #include "engine/Game.h"
@@ -13,6 +12,7 @@
 #include "progression/TeamData.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuData.h"
+#include "scenes/PowerUpInventoryLayout.h"
 
 namespace runchase {
 
@@ -39,9 +39,12 @@ std::vector<std::string> BookFiles(const std::string& folder) {
 // The flip-book files the scenes need (a missing one is damage, not an empty folder), and any
 // others the folders hold.
 std::vector<std::string> AllBookFiles() {
-    static const char* const kNeeded[] = {"flipbooks/demo_batsman.json", "flipbooks/match_batsman.json",
-                                          "flipbooks/match_bowler.json", "flipbooks/match_fielders.json",
-                                          "flipbooks/match_keeper.json", "flipbooks/match_others.json",
+    static const char* const kNeeded[] = {"flipbooks/demo_batsman.json",
+                                          "flipbooks/match_batsman.json",
+                                          "flipbooks/match_bowler.json",
+                                          "flipbooks/match_fielders.json",
+                                          "flipbooks/match_keeper.json",
+                                          "flipbooks/match_others.json",
                                           "flipbooks/match_props/match_stumps.json"};
     std::vector<std::string> files = BookFiles("flipbooks");
     for (const std::string& f : BookFiles("flipbooks/" + std::string(art::MatchArt::kPropBooksDirectory)))
@@ -58,8 +61,8 @@ void LoadBooks(art::FlipBookLibrary& library, const std::string& file) {
         throw engine::DataError(error);
 }
 
-const char* const kMatchFiles[] = {"match/scene.json",   "match/controller.json", "match/wickets.json",
-                                   "match/bowler.json",  "match/fielding.json",   "match/ball.json"};
+const char* const kMatchFiles[] = {"match/scene.json",  "match/controller.json", "match/wickets.json",
+                                   "match/bowler.json", "match/fielding.json",   "match/ball.json"};
 const char* const kSettingFiles[] = {"menu/menu.json", "ads.json", "powerups.json"};
 
 void CheckSetting(const std::string& file) {
@@ -68,8 +71,7 @@ void CheckSetting(const std::string& file) {
         const engine::DataFile settings = engine::DataFile::Load(file);
         AdsIntegration::ReadGameId(settings);
         AdsIntegration::ReadInterstitialEvery(settings);
-    }
-    else if (file == "powerups.json") PowerUpInventoryLayout::ReadAdsNeeded(engine::DataFile::Load(file));
+    } else if (file == "powerups.json") PowerUpInventoryLayout::ReadAdsNeeded(engine::DataFile::Load(file));
 }
 
 std::string KitFile(int team) { return TeamData::TeamMaterialPathList[size_t(team)] + ".json"; }

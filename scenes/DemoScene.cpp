@@ -4,9 +4,9 @@
 
 #include "actors/AnimationManager.h"
 #include "actors/FlipBook.h"
-#include "engine/Game.h"
 #include "app/audio/ButtonSound.h"
 #include "app/audio/SoundHelper.h"
+#include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"

@@ -81,7 +81,8 @@ void BuildGameScene(Node* root) {
     ctrl->FieldGround = field;
 
     // Far end first: drawn behind what is nearer the camera.
-    Node* nonStriker = A::Place(field->CreateChild("StumpsNonStriker"), L.stumpsNonStriker, ctrl->DepthScale(L.stumpsNonStriker.y));
+    Node* nonStriker =
+        A::Place(field->CreateChild("StumpsNonStriker"), L.stumpsNonStriker, ctrl->DepthScale(L.stumpsNonStriker.y));
     ctrl->Umpire = A::Umpire(field, *ctrl, L.umpire);
     ctrl->Bowler = A::Bowler(field, *ctrl);
     // The running batsmen, then the fielders (before the ball, so that a fielder's tick comes first).
@@ -140,9 +141,9 @@ void CheckMatchData(const art::FlipBookLibrary* books) {
     // A fielder without a place in a set would be left where the last set put him.
     for (int s = 0; s < 6; ++s)
         if (places.FieldSet(s).size() < size_t(L.fielderCount))
-            fielding["FieldSet" + std::to_string(s + 1)].Fail(
-                "places " + std::to_string(places.FieldSet(s).size()) + " fielders, but " + scene.Name() +
-                " has FielderCount " + std::to_string(L.fielderCount));
+            fielding["FieldSet" + std::to_string(s + 1)].Fail("places " + std::to_string(places.FieldSet(s).size()) +
+                                                              " fielders, but " + scene.Name() + " has FielderCount " +
+                                                              std::to_string(L.fielderCount));
     WicketManager wickets;
     wickets.LoadSceneValues(engine::DataFile::Load("match/wickets.json"));
     BallDynamics ball;
@@ -151,10 +152,11 @@ void CheckMatchData(const art::FlipBookLibrary* books) {
     // The ball leaves the hand on a run-up's release frame; without one it would never be bowled.
     for (const char* name : MatchActors::kRunUpBooks) {
         const art::FlipBookDef* def = books->Contains(name) ? books->Find(name) : nullptr;
-        const bool releases = def && std::any_of(def->frames.begin(), def->frames.end(), [](const art::FlipBookFrame& f) {
-                                  return f.eventKey == BowlerManager::RELEASE_EVENT;
-                              });
-        if (!def) throw engine::DataError("data/flipbooks: no flip-book \"" + std::string(name) + "\" (the bowler's run-up)");
+        const bool releases =
+            def && std::any_of(def->frames.begin(), def->frames.end(),
+                               [](const art::FlipBookFrame& f) { return f.eventKey == BowlerManager::RELEASE_EVENT; });
+        if (!def)
+            throw engine::DataError("data/flipbooks: no flip-book \"" + std::string(name) + "\" (the bowler's run-up)");
         if (!releases)
             throw engine::DataError(def->source + ": \"" + name + "\": no frame has the EventKey \"" +
                                     BowlerManager::RELEASE_EVENT + "\"");

@@ -32,11 +32,13 @@ namespace runchase {
 
 // Scene values of data/match/scene.json with their defaults.
 struct MatchLayout {
-    engine::Vec2 batsmanRoot{-22, -12}, stumpsStriker{0, -60}, stumpsNonStriker{0, 440}, umpire{-55, 500}, keeper{70, -180};
+    engine::Vec2 batsmanRoot{-22, -12}, stumpsStriker{0, -60}, stumpsNonStriker{0, 440}, umpire{-55, 500},
+        keeper{70, -180};
     engine::Vec2 runnerStart{-22, -12}, strikerNear{-45, -40}, strikerFar{-45, 430}, nonStrikerNear{65, -40},
         nonStrikerFar{65, 430};
     int fielderCount = 9;
-    engine::Vec2 shotTypeButton{205, -300}, moveHandle{0, -395}, runPanel{0, -300}, ballResult{0, 120}, miniMap{-205, -300};
+    engine::Vec2 shotTypeButton{205, -300}, moveHandle{0, -395}, runPanel{0, -300}, ballResult{0, 120},
+        miniMap{-205, -300};
     engine::Vec2 miniMapSize{110, 110};
     float runStripLength = 300;
 

@@ -38,7 +38,8 @@ BattingControl* MatchActors::BattingControls(Node* canvas, Node* arrows, const M
     auto* batting = node->AddComponent<BattingControl>();
     batting->ShotTypeButton = ButtonNode(node, "ShotType", "shot_type_lofted", L.shotTypeButton, {110, 110});
     // The selected type in a word under the button's picture, on the button so it shows with it.
-    batting->ShotTypeWord = batting->ShotTypeButton->node()->CreateChild("ShotTypeWord")->AddComponent<engine::Text>("LOFTED", 15);
+    batting->ShotTypeWord =
+        batting->ShotTypeButton->node()->CreateChild("ShotTypeWord")->AddComponent<engine::Text>("LOFTED", 15);
     batting->ShotTypeWord->node()->localPosition = {0, -60, 0};
     batting->ShotTypeWord->bold = true;
     batting->ShotTypeWord->outline = 2;
@@ -68,8 +69,10 @@ RBTWControl* MatchActors::RunningControl(BattingControl* batting, const RunnerBo
     Node* panel = Place(batting->node()->CreateChild("RunPanel"), L.runPanel);
     auto* rbtw = panel->AddComponent<RBTWControl>();
     ImageNode(panel, "Strip", "rbtw_strip")->GetComponent<engine::Image>()->setSize({L.runStripLength + 70, 40});
-    rbtw->Batsman = ImageNode(panel, "StrikerIcon", "rbtw_icon_striker", {-L.runStripLength / 2, 0})->GetComponent<engine::Image>();
-    rbtw->Runner = ImageNode(panel, "RunnerIcon", "rbtw_icon_runner", {L.runStripLength / 2, 0})->GetComponent<engine::Image>();
+    rbtw->Batsman =
+        ImageNode(panel, "StrikerIcon", "rbtw_icon_striker", {-L.runStripLength / 2, 0})->GetComponent<engine::Image>();
+    rbtw->Runner =
+        ImageNode(panel, "RunnerIcon", "rbtw_icon_runner", {L.runStripLength / 2, 0})->GetComponent<engine::Image>();
     rbtw->pitchLength = L.runStripLength;
     engine::Button* runButton = ButtonNode(panel, "RunButton", "rbtw_take_run", {0, 95}, {150, 100});
     rbtw->RunStatusButton = runButton->node()->GetComponent<engine::Image>();

@@ -36,9 +36,9 @@ using engine::Vec3;
 // Pseudo-3D scale of a figure standing at field depth y.
 float Depth(const GamePlayController& ctrl, float y) { return ctrl.DepthScale(y); }
 
-const char* kDirections[FieldingAttribute::kDirectionCount] = {"BACK",         "FRONT",         "LEFT",
-                                                               "LEFT_DOWN",    "LEFT_UP",       "SLIGHT_BACK",
-                                                               "SLIGHT_FRONT", "SLIGHT_LEFT_DOWN", "SLIGHT_LEFT_UP"};
+const char* kDirections[FieldingAttribute::kDirectionCount] = {
+    "BACK",          "FRONT", "LEFT", "LEFT_DOWN", "LEFT_UP", "SLIGHT_BACK", "SLIGHT_FRONT", "SLIGHT_LEFT_DOWN",
+    "SLIGHT_LEFT_UP"};
 
 // One fielder: idle flip-books under his own object, the four action sets beside them.
 Fielder* BuildFielder(Node* field, int index) {

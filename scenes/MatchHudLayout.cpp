@@ -10,14 +10,14 @@
 #include "app/screens/MatchPauseKeys.h"
 #include "app/screens/MenuPopups.h"
 #include "app/screens/PauseScreen.h"
+#include "app/screens/PowerUpSelectElement.h"
 #include "app/ui/PopupTransform.h"
+#include "art/PowerUpArt.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "match/GamePlayController.h"
-#include "app/screens/PowerUpSelectElement.h"
-#include "art/PowerUpArt.h"
 #include "progression/PowerUpData.h"
 
 namespace {
@@ -57,7 +57,8 @@ engine::Button* MakeButton(engine::Node* parent, const std::string& name, const 
 // A power-up button: picture, count label below, tick while selected.
 PowerUpSelectElement* PowerUpButton(engine::Node* parent, const std::string& name, const std::string& picture,
                                     engine::Vec2 at, PW_ID id) {
-    engine::Button* button = MakeButton(parent, name, picture, at, {MatchHudLayout::MIN_TARGET, MatchHudLayout::MIN_TARGET});
+    engine::Button* button =
+        MakeButton(parent, name, picture, at, {MatchHudLayout::MIN_TARGET, MatchHudLayout::MIN_TARGET});
     auto* element = button->node()->AddComponent<PowerUpSelectElement>();
     element->PowerUpID = id;
     element->CountText = Label(button->node(), "Count", {0, -58}, 22, true);
@@ -95,12 +96,12 @@ MatchHudLayout::Parts MatchHudLayout::Build(engine::Node* root, GamePlayControll
     pauseButton->onClick = [ctrl] { ctrl->OnGamePause(); };
 
     HUDManager* hud = p.hud;
-    p.hud->PwBtn_SuperShot = PowerUpButton(hudNode, "PwBtn_SuperShot", "powerup_super_shot", {210, 340},
-                                           PW_ID::SUPER_SHOT);
+    p.hud->PwBtn_SuperShot =
+        PowerUpButton(hudNode, "PwBtn_SuperShot", "powerup_super_shot", {210, 340}, PW_ID::SUPER_SHOT);
     p.hud->PwBtn_SuperShot->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnSuperShot(); };
     // Far enough below the super shot that its count stays in sight.
-    p.hud->PwBtn_ReverseBall = PowerUpButton(hudNode, "PwBtn_ReverseBall", "powerup_reverse_ball", {210, 200},
-                                             PW_ID::REVERSE_BALL);
+    p.hud->PwBtn_ReverseBall =
+        PowerUpButton(hudNode, "PwBtn_ReverseBall", "powerup_reverse_ball", {210, 200}, PW_ID::REVERSE_BALL);
     p.hud->PwBtn_ReverseBall->node()->GetComponent<engine::Button>()->onClick = [hud] { hud->OnReverseBall(); };
 
     // Next-ball panel, above the batsman and below the power-up buttons: who bowls, from which side,

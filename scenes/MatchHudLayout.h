@@ -27,19 +27,18 @@ public:
         NextBallInfo* panel = nullptr;
         PauseScreen* pause = nullptr;
         engine::Node* pauseButton = nullptr;
-        engine::Button* faceButton = nullptr;      // the panel's button: face the ball
+        engine::Button* faceButton = nullptr;  // the panel's button: face the ball
         engine::Node* reversePopup = nullptr;
         engine::Button* reverseConfirm = nullptr;  // undo the last ball, then close
         engine::Button* reverseClose = nullptr;
         engine::Node* quitPopup = nullptr;
-        engine::Button* quitContinue = nullptr;    // leave the match
-        engine::Button* quitClose = nullptr;       // back to the pause menu
-        CoachHints* hints = nullptr;               // a new player's coach hints
+        engine::Button* quitContinue = nullptr;  // leave the match
+        engine::Button* quitClose = nullptr;     // back to the pause menu
+        CoachHints* hints = nullptr;             // a new player's coach hints
     };
 
     // Builds everything under `root`, in drawing order (HUD, panel, popups, pause menu), and sets the
-    // controller's NextBallPause and PauseButton and its HUD, power-up and pause-menu collaborators. The next-ball panel starts
-    // closed (the controller opens it); the ball result display and the fielders' map are not built
-    // here.
+    // controller's NextBallPause and PauseButton and its HUD, power-up and pause-menu collaborators. The next-ball
+    // panel starts closed (the controller opens it); the ball result display and the fielders' map are not built here.
     static Parts Build(engine::Node* root, GamePlayController* ctrl);
 };

@@ -39,7 +39,8 @@ std::vector<TEAM_IDS> MenuData::Teams(const std::vector<std::string>& ids) {
 }
 
 void MenuData::StartApart(const std::vector<TEAM_IDS>& user, std::vector<TEAM_IDS>& opp) {
-    if (!user.empty() && opp.size() > 1 && opp.front() == user.front()) std::rotate(opp.begin(), opp.begin() + 1, opp.end());
+    if (!user.empty() && opp.size() > 1 && opp.front() == user.front())
+        std::rotate(opp.begin(), opp.begin() + 1, opp.end());
 }
 
 MenuData MenuData::Load() {

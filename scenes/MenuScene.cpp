@@ -8,18 +8,17 @@
 #include "app/screens/LogoIconSelection.h"
 #include "app/screens/MainMenuControllerNew.h"
 #include "app/screens/ManagerScreenChallengeEnd.h"
-#include "app/screens/WagonWheel.h"
 #include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
 #include "app/screens/MenuPopups.h"
-#include "scenes/PowerUpInventoryLayout.h"
 #include "app/screens/QC_SelectionTeams.h"
 #include "app/screens/RewardAdPopUp.h"
 #include "app/screens/TimingCalibration.h"
+#include "app/screens/WagonWheel.h"
 #include "app/ui/AutoTween.h"
-#include "app/ui/PopupTransform.h"
 #include "app/ui/BorderEmitter.h"
 #include "app/ui/LoadingRotator.h"
+#include "app/ui/PopupTransform.h"
 #include "art/TeamLogos.h"
 #include "engine/Game.h"
 #include "engine/platform/Platform.h"
@@ -27,9 +26,10 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
-#include "scenes/MatchCard.h"
 #include "scenes/DailyScreens.h"
+#include "scenes/MatchCard.h"
 #include "scenes/MenuData.h"
+#include "scenes/PowerUpInventoryLayout.h"
 #include "scenes/TournamentScreens.h"
 #include "scenes/UiBuild.h"
 
@@ -80,8 +80,8 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data) {
     links->RateAddress = data.rateAddressPrefix + engine::Game::Current().platform().ApplicationIdentifier();
 
     B::Picture(screen, "Title", "menu_title", {0, 300}, {420, 201});
-    engine::Button* quick =
-        B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 130}, {380, 116}, [home] { home->OnQuickChallenge(); });
+    engine::Button* quick = B::MakeButton(screen, "BtnQuickChallenge", "btn_quick_challenge", {0, 130}, {380, 116},
+                                          [home] { home->OnQuickChallenge(); });
     BorderEmitter::Attach(quick->node(), {380, 116}, kGoldText, 1.12f);
     home->BtnQuickChallenge = quick;
     home->BtnTournament =
@@ -93,7 +93,8 @@ ManagerScreenHome* BuildHome(Node* root, const MenuData& data) {
     B::MakeButton(screen, "BtnFreePowerUp", "btn_free_powerup", {130, -234}, {240, 86}, [] {
         if (MenuController* m = Menu()) m->OpenRewardAdPopUp();
     });
-    engine::Button* music = B::MakeButton(screen, "BtnMusic", "btn_music_on", {-208, -337}, {100, 100}, [home] { home->OnSound(); });
+    engine::Button* music =
+        B::MakeButton(screen, "BtnMusic", "btn_music_on", {-208, -337}, {100, 100}, [home] { home->OnSound(); });
     home->ButtonSound = music->node()->GetComponent<engine::Image>();
     B::MakeButton(screen, "BtnInfo", "btn_info", {-104, -337}, {100, 100}, [home] { home->OnInfo(); });
     B::MakeButton(screen, "BtnMoreGames", "btn_more_games", {0, -337}, {100, 100}, [links] { links->OpenMoreGames(); });
@@ -144,7 +145,8 @@ Node* TeamGrid(Node* panelNode, const std::string& name, const std::vector<TEAM_
     Node* list = B::Place(panelNode, name, {centreX, 0});
     for (size_t i = 0; i < teams.size(); ++i) {
         const Vec2 at{-82.0f + 82 * float(i % 3), 205.0f - 82 * float(i / 3)};
-        Node* cell = B::Place(list, std::string(user ? "User_" : "Opp_") + TeamData::TeamShortNameList[size_t(teams[i])], at);
+        Node* cell =
+            B::Place(list, std::string(user ? "User_" : "Opp_") + TeamData::TeamShortNameList[size_t(teams[i])], at);
         engine::Image* glow = B::Picture(cell, "Glow", "logo_glow", {0, 0}, {104, 104});
         engine::Image* logo = B::Picture(cell, "Logo", TeamLogos::PictureName(teams[i]), {0, 0}, {70, 70});
         auto* button = cell->AddComponent<engine::Button>();
@@ -195,7 +197,8 @@ ManagerScreenQcSelect* BuildQcSelect(Node* root, const MenuData& data) {
     qc->ChallengeText = B::Label(screen, "ChallengeText", "", {0, -290}, 24, true);
     qc->ChallengeText->color = kGoldText;
 
-    qc->BtnPlay = B::BackAndPlay(screen, [qc] { qc->OnBack(); }, [qc] { qc->OnPlay(); });
+    qc->BtnPlay = B::BackAndPlay(
+        screen, [qc] { qc->OnBack(); }, [qc] { qc->OnPlay(); });
     qc->BtnBack = screen->Find("BtnBack")->GetComponent<engine::Button>();
     screen->SetActive(false);
     return qc;
@@ -240,7 +243,9 @@ ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
     end->Wickets->node()->name = "Wickets";
     BuildWagonWheel(screen);
 
-    end->ContinueButton = B::MakeButton(screen, "BtnContinue", "btn_continue", {0, -345}, {260, 96}, [end] { end->OnContinue(); })->node();
+    end->ContinueButton = B::MakeButton(screen, "BtnContinue", "btn_continue", {0, -345}, {260, 96}, [end] {
+                              end->OnContinue();
+                          })->node();
     AutoTween::Attach(end->ContinueButton, 1.0f, 1.06f, 0.08f);
     Node* retrySet = B::Place(screen, "RetrySet", {0, -345});
     B::MakeButton(retrySet, "BtnRetry", "btn_retry", {-120, 0}, {220, 96}, [end] { end->OnRetry(); });
@@ -250,7 +255,8 @@ ManagerScreenChallengeEnd* BuildChallengeEnd(Node* root, const MenuData& data) {
 
     Node* retry = B::Popup(screen, "RetryConfirmAdPopup", "box_retry", {460, 380});
     BoxText(retry, data.retryText, {0, 40}, 21);
-    end->BtnConfirmAd = B::MakeButton(retry, "BtnConfirmAd", "btn_watch", {0, -60}, {260, 96}, [end] { end->OnRetryAdConfirm(); });
+    end->BtnConfirmAd =
+        B::MakeButton(retry, "BtnConfirmAd", "btn_watch", {0, -60}, {260, 96}, [end] { end->OnRetryAdConfirm(); });
     end->WaitingForVideo = WaitingForVideo(retry);
     Node* retryPopup = retry->Parent();
     CloseButton(retry, {460, 380}, [retryPopup] { MenuPopups::Close(retryPopup); });
@@ -269,7 +275,8 @@ void BuildPopups(Node* root, const MenuData& data, MenuController* menu, Node* f
     Node* offer = B::Popup(root, "RewardAdPopUp", "box_offer", {460, 400});
     auto* reward = offer->Parent()->AddComponent<RewardAdPopUp>();
     reward->TextContent = BoxText(offer, data.offerText, {0, 50}, 21);
-    reward->BtnShowAd = B::MakeButton(offer, "BtnShowAd", "btn_watch", {0, -60}, {260, 96}, [reward] { reward->OnShowAd(); });
+    reward->BtnShowAd =
+        B::MakeButton(offer, "BtnShowAd", "btn_watch", {0, -60}, {260, 96}, [reward] { reward->OnShowAd(); });
     reward->WaitingForVideo = WaitingForVideo(offer);
     reward->BtnShowPop = freeButton;
     Node* offerPopup = offer->Parent();

@@ -25,7 +25,8 @@ constexpr float kWatchWidth = 134;  // a row's watch button
 constexpr float kRowTop = 352;
 constexpr float kRowPitch = 75;
 
-engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 at, float size, engine::TextAlign align) {
+engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 at, float size,
+                    engine::TextAlign align) {
     engine::Node* n = parent->CreateChild(name);
     n->localPosition = {at.x, at.y, 0};
     auto* t = n->AddComponent<engine::Text>("", size);
@@ -52,7 +53,8 @@ PowerUpInventoryLayout::Parts PowerUpInventoryLayout::Build(engine::Node* parent
     content->AddComponent<engine::Image>(art::PowerUpArt::kInventoryPanel);
     p.rewardResult = RewardResultPopup::Build(parent);
     const std::string gameId = AdsIntegration::GameIdSetting();
-    const std::array<int32_t, PowerUpData::KIND_COUNT> adsNeeded = ReadAdsNeeded(engine::DataFile::Load("powerups.json"));
+    const std::array<int32_t, PowerUpData::KIND_COUNT> adsNeeded =
+        ReadAdsNeeded(engine::DataFile::Load("powerups.json"));
 
     engine::Node* close = content->CreateChild("Close");
     close->localPosition = {222, 432, 0};

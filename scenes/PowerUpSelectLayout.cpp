@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr float kCell = 84;          // an element's picture
+constexpr float kCell = 84;  // an element's picture
 constexpr float kColumns[3] = {-150, 0, 150};
 constexpr float kRows[3] = {82, -30, -142};
-constexpr float kSlotScale = 0.6f;   // the HUD shows icons at this share of their size
+constexpr float kSlotScale = 0.6f;  // the HUD shows icons at this share of their size
 
 engine::Node* Place(engine::Node* parent, const std::string& name, engine::Vec2 at) {
     engine::Node* n = parent->CreateChild(name);
@@ -26,7 +26,8 @@ engine::Node* Place(engine::Node* parent, const std::string& name, engine::Vec2 
     return n;
 }
 
-engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 at, const std::string& text, float size) {
+engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 at, const std::string& text,
+                    float size) {
     auto* t = Place(parent, name, at)->AddComponent<engine::Text>(text, size);
     t->bold = true;
     t->outline = 2;
@@ -51,7 +52,8 @@ PowerUpSelectLayout::Parts PowerUpSelectLayout::Build(engine::Node* host, engine
     panelImage->raycastTarget = false;
     p.select = p.panel->AddComponent<MatchPowerUpSelect>();
     MatchPowerUpSelect* select = p.select;
-    for (int kind = 0; kind < PowerUpData::KIND_COUNT; ++kind) select->PW_Icons[size_t(kind)] = art::PowerUpArt::IconName(kind);
+    for (int kind = 0; kind < PowerUpData::KIND_COUNT; ++kind)
+        select->PW_Icons[size_t(kind)] = art::PowerUpArt::IconName(kind);
 
     const char* grades[3] = {"GOLD", "SILVER", "IRON"};
     for (int g = 0; g < 3; ++g) Label(p.panel, std::string("Grade_") + grades[g], {kColumns[g], 146}, grades[g], 20);

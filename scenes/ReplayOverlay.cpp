@@ -22,8 +22,8 @@ engine::Text* Label(engine::Node* parent, const char* name, const char* text, fl
 }
 
 // A dark rounded panel that is a button, with a label on it.
-engine::Button* PanelButton(engine::Node* parent, const char* name, const char* text, engine::Vec2 at, engine::Vec2 size,
-                            engine::Text** labelOut = nullptr) {
+engine::Button* PanelButton(engine::Node* parent, const char* name, const char* text, engine::Vec2 at,
+                            engine::Vec2 size, engine::Text** labelOut = nullptr) {
     engine::Node* n = parent->CreateChild(name);
     n->localPosition = {at.x, at.y, 0};
     auto* image = n->AddComponent<engine::Image>("ui_panel");
@@ -39,7 +39,7 @@ engine::Button* PanelButton(engine::Node* parent, const char* name, const char* 
 }  // namespace
 
 void BuildReplayOverlay(InstantReplay* replay, engine::Node* canvas, engine::Node* resultNode, engine::Node* pauseMenu,
-                                  GamePlayController* ctrl, BallResult* result) {
+                        GamePlayController* ctrl, BallResult* result) {
     replay->Controller = ctrl;
     replay->Result = result;
     replay->Field = ctrl->FieldGround;

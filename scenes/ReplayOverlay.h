@@ -12,7 +12,7 @@ namespace runchase {
 
 // Builds them for `replay` under `canvas` (the overlay over everything built before it), `resultNode` and
 // `pauseMenu`, and hands the end of every ball's result display to the replay.
-void BuildReplayOverlay(InstantReplay* replay, engine::Node* canvas, engine::Node* resultNode,
-                                  engine::Node* pauseMenu, GamePlayController* ctrl, BallResult* result);
+void BuildReplayOverlay(InstantReplay* replay, engine::Node* canvas, engine::Node* resultNode, engine::Node* pauseMenu,
+                        GamePlayController* ctrl, BallResult* result);
 
 }  // namespace runchase

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
-namespace engine { class Game; class SceneManager; }
+namespace engine {
+class Game;
+class SceneManager;
+}  // namespace engine
 
 namespace runchase {
 

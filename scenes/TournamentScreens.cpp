@@ -90,7 +90,8 @@ ManagerScreenTSelect* BuildTournamentSelect(Node* root) {
     select->BarBat = StrengthBar(screen, "BarBat", "BATTING", "bar_bat", -105);
     select->BarBowl = StrengthBar(screen, "BarBowl", "BOWLING", "bar_bowl", -175);
 
-    B::BackAndPlay(screen, [select] { select->OnBack(); }, [select] { select->OnPlay(); });
+    B::BackAndPlay(
+        screen, [select] { select->OnBack(); }, [select] { select->OnPlay(); });
     screen->SetActive(false);
     return select;
 }
@@ -169,10 +170,15 @@ ManagerScreenTDetails* BuildTournamentDetails(Node* root) {
 
     details->PointsActive = B::Picture(screen, "TabTableActive", "tab_table_active", {-128, 345}, {250, 76})->node();
     details->PointsBtn =
-        B::MakeButton(screen, "TabTable", "tab_table", {-128, 345}, {250, 76}, [details] { details->OnPointTable(); }, Click::Tab)->node();
-    details->KOStageActive = B::Picture(screen, "TabKnockOutsActive", "tab_knockouts_active", {128, 345}, {250, 76})->node();
-    details->KOStageBtn =
-        B::MakeButton(screen, "TabKnockOuts", "tab_knockouts", {128, 345}, {250, 76}, [details] { details->OnKOState(); }, Click::Tab)->node();
+        B::MakeButton(
+            screen, "TabTable", "tab_table", {-128, 345}, {250, 76}, [details] { details->OnPointTable(); }, Click::Tab)
+            ->node();
+    details->KOStageActive =
+        B::Picture(screen, "TabKnockOutsActive", "tab_knockouts_active", {128, 345}, {250, 76})->node();
+    details->KOStageBtn = B::MakeButton(
+                              screen, "TabKnockOuts", "tab_knockouts", {128, 345}, {250, 76},
+                              [details] { details->OnKOState(); }, Click::Tab)
+                              ->node();
 
     B::Picture(screen, "TableBox", "box_table", {0, 115}, {520, 380});
     details->PointTable = StandingPanel(screen);
@@ -199,9 +205,12 @@ ManagerScreenTDetails* BuildTournamentDetails(Node* root) {
     details->UserFinishState->color = kGoldText;
     details->TournamentComplete = done;
 
-    engine::Button* play = B::BackAndPlay(screen, [details] { details->OnBack(); }, [details] { details->OnPlay(); });
+    engine::Button* play = B::BackAndPlay(
+        screen, [details] { details->OnBack(); }, [details] { details->OnPlay(); });
     details->BtnEnter = play->node();
-    details->BtnReset = B::MakeButton(screen, "BtnReset", "btn_reset", {70, -395}, {260, 96}, [details] { details->OnReset(); })->node();
+    details->BtnReset = B::MakeButton(screen, "BtnReset", "btn_reset", {70, -395}, {260, 96}, [details] {
+                            details->OnReset();
+                        })->node();
 
     Node* box = B::Popup(screen, "ResetConfirmation", "box_reset", {460, 360});
     engine::Text* ask = B::Label(box, "Text", kResetText, {0, 40}, 21, true);

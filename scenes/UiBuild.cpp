@@ -52,10 +52,13 @@ UiBuild::TeamTabHeads UiBuild::TeamTabs(engine::Node* screen, std::function<void
     TeamTabHeads heads{};
     heads.nationalActive = Picture(screen, "TabNationalActive", "tab_national_active", {-128, 340}, {250, 76})->node();
     heads.nationalButton =
-        MakeButton(screen, "TabNational", "tab_national", {-128, 340}, {250, 76}, std::move(onNational), Click::Tab)->node();
-    heads.franchiseActive = Picture(screen, "TabFranchiseActive", "tab_franchise_active", {128, 340}, {250, 76})->node();
+        MakeButton(screen, "TabNational", "tab_national", {-128, 340}, {250, 76}, std::move(onNational), Click::Tab)
+            ->node();
+    heads.franchiseActive =
+        Picture(screen, "TabFranchiseActive", "tab_franchise_active", {128, 340}, {250, 76})->node();
     heads.franchiseButton =
-        MakeButton(screen, "TabFranchise", "tab_franchise", {128, 340}, {250, 76}, std::move(onFranchise), Click::Tab)->node();
+        MakeButton(screen, "TabFranchise", "tab_franchise", {128, 340}, {250, 76}, std::move(onFranchise), Click::Tab)
+            ->node();
     return heads;
 }
 

@@ -20,14 +20,14 @@ namespace runchase {
 enum class Click { Button, Tab, None };
 
 struct UiBuild {
-    static constexpr float MIN_TARGET = 76;  // smallest touch target, canvas units
+    static constexpr float MIN_TARGET = 76;                          // smallest touch target, canvas units
     static constexpr engine::Color kGoldText{1.0f, 0.85f, 0.3f, 1};  // targets, captions and highlights
 
     static engine::Node* Place(engine::Node* parent, const std::string& name, engine::Vec2 at);
     static engine::Image* Picture(engine::Node* parent, const std::string& name, const std::string& picture,
                                   engine::Vec2 at, engine::Vec2 size = {});
-    static engine::Text* Label(engine::Node* parent, const std::string& name, const std::string& text,
-                               engine::Vec2 at, float fontSize, bool bold = false);
+    static engine::Text* Label(engine::Node* parent, const std::string& name, const std::string& text, engine::Vec2 at,
+                               float fontSize, bool bold = false);
     // A button showing `picture` at `size`, touchable over at least MIN_TARGET square.
     static engine::Button* MakeButton(engine::Node* parent, const std::string& name, const std::string& picture,
                                       engine::Vec2 at, engine::Vec2 size, std::function<void()> onClick,
@@ -48,8 +48,8 @@ struct UiBuild {
     // `OnInternationalHead` and `OnIPLHead`.
     template <class Screen>
     static void TeamTabs(engine::Node* screen, Screen* choice) {
-        const TeamTabHeads tabs =
-            TeamTabs(screen, [choice] { choice->OnInternationalHead(); }, [choice] { choice->OnIPLHead(); });
+        const TeamTabHeads tabs = TeamTabs(
+            screen, [choice] { choice->OnInternationalHead(); }, [choice] { choice->OnIPLHead(); });
         choice->InternationalHeadActive = tabs.nationalActive;
         choice->InternationalHeadBtn = tabs.nationalButton;
         choice->IPLHeadActive = tabs.franchiseActive;
@@ -58,7 +58,8 @@ struct UiBuild {
 
     // The foot of a choice screen: a back button at the left and a glowing, gently pulsing Play
     // button beside it. Returns the Play button.
-    static engine::Button* BackAndPlay(engine::Node* screen, std::function<void()> onBack, std::function<void()> onPlay);
+    static engine::Button* BackAndPlay(engine::Node* screen, std::function<void()> onBack,
+                                       std::function<void()> onPlay);
 
     // A pop-up (PopupTransform) named `name`, hidden, whose content shows the box picture. Returns
     // the content node; its parent is the pop-up.

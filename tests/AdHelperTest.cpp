@@ -12,7 +12,6 @@
 #include "app/ads/GoogleAdIntegration.h"
 #include "app/ads/RewardResultPopup.h"
 #include "app/screens/HUDFooter.h"
-#include "scenes/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/ui/PopupTransform.h"
 #include "art/Art.h"
@@ -30,6 +29,7 @@
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "progression/PowerUpData.h"
+#include "scenes/PowerUpInventoryLayout.h"
 #include "tests/DataErrorOf.h"
 
 using engine::ShowResult;
@@ -127,7 +127,10 @@ TEST_F(AdHelperTest, RewardedVideoPaysOnceWhenFinished) {
 }
 
 TEST_F(AdHelperTest, SkippedOrFailedPaysNothingAndLaterVideosDoNotPay) {
-    struct Case { ShowResult result; const char* line; };
+    struct Case {
+        ShowResult result;
+        const char* line;
+    };
     for (const Case& c : {Case{ShowResult::Skipped, "Video was skipped - Do NOT reward the player"},
                           Case{ShowResult::Failed, "Video failed to show"}}) {
         ads->SetResult("rewardedVideo", c.result);
@@ -181,14 +184,19 @@ TEST_F(AdHelperTest, TheInterstitialIsDueEveryFewMatchesAndNeverAfterTheFirst) {
 TEST(AdsSettings, InterstitialEveryIsAnIntegerOfAtLeastOne) {
     using engine::DataFile;
     const std::vector<std::pair<const char*, int>> good = {{R"({"InterstitialEvery": 5})", 5},
-                                                          {R"({"InterstitialEvery": 1})", 1}};
+                                                           {R"({"InterstitialEvery": 1})", 1}};
     for (const auto& [text, every] : good)
         EXPECT_EQ(AdsIntegration::ReadInterstitialEvery(DataFile::Parse(text, "ads.json")), every) << text;
-    const char* bad[] = {R"({})", R"({"InterstitialEvery": 0})", R"({"InterstitialEvery": -2})",
-                         R"({"InterstitialEvery": 2.5})", R"({"InterstitialEvery": "4"})", R"({"InterstitialEvery": 1e12})"};
+    const char* bad[] = {R"({})",
+                         R"({"InterstitialEvery": 0})",
+                         R"({"InterstitialEvery": -2})",
+                         R"({"InterstitialEvery": 2.5})",
+                         R"({"InterstitialEvery": "4"})",
+                         R"({"InterstitialEvery": 1e12})"};
     for (const char* text : bad)
-        EXPECT_NE(DataErrorOf([&] { AdsIntegration::ReadInterstitialEvery(DataFile::Parse(text, "ads.json")); }).find(
-                      "ads.json: InterstitialEvery"),
+        EXPECT_NE(DataErrorOf([&] {
+                      AdsIntegration::ReadInterstitialEvery(DataFile::Parse(text, "ads.json"));
+                  }).find("ads.json: InterstitialEvery"),
                   std::string::npos)
             << text;
 }
@@ -224,14 +232,16 @@ TEST_F(AdHelperTest, RewardResultShowsTheKindAndAddsAPack) {
     popup->ShowRewardResult(PW::REVERSE_BALL);
     EXPECT_TRUE(popup->SuccessPanel->node()->ActiveSelf());
     EXPECT_FALSE(popup->PendingPanel->node()->ActiveSelf());
-    EXPECT_EQ(popup->ItemInfo->text, HUDFooter::Wrapped("You added 5 Ball Reverses to your inventory", RewardResultPopup::kInfoLineLength));
+    EXPECT_EQ(popup->ItemInfo->text,
+              HUDFooter::Wrapped("You added 5 Ball Reverses to your inventory", RewardResultPopup::kInfoLineLength));
     EXPECT_EQ(popup->ItemTag->text, "Undo last ball result !");
     EXPECT_EQ(popup->ItemImage->picture(), "powerup_icon_10");
     EXPECT_EQ(popup->ItemImage->node()->localRotation, 0);
     EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW::REVERSE_BALL), 11);
     EXPECT_STREQ(RewardResultPopup::TagText(PW::GOLD_STRENGTH), "+50% Hitting Strenth !!");
     popup->ShowRewardResult(PW::NONE);
-    EXPECT_EQ(popup->ItemInfo->text, HUDFooter::Wrapped("You added 5 Ball Reverses to your inventory", RewardResultPopup::kInfoLineLength));
+    EXPECT_EQ(popup->ItemInfo->text,
+              HUDFooter::Wrapped("You added 5 Ball Reverses to your inventory", RewardResultPopup::kInfoLineLength));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["kind"], "REVERSE_BALL");
     EXPECT_EQ(events[0]["count"], 5);
@@ -286,7 +296,8 @@ TEST(PowerUpInventory, VideosPerPackFromTheSettings) {
     const std::pair<const char*, const char*> bad[] = {
         {"{}", "p.json: AdsNeededToShow: missing"},
         {R"({"AdsNeededToShow": [1,2]})", "p.json: AdsNeededToShow: must hold 11 entries, not 2"},
-        {R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,0]})", "p.json: AdsNeededToShow[10]: must be a whole number from 1 to 1000, not 0"},
+        {R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,0]})",
+         "p.json: AdsNeededToShow[10]: must be a whole number from 1 to 1000, not 0"},
         {R"({"AdsNeededToShow": [1,2,3,4,5,6,7,8,9,10,2.5]})", "p.json: AdsNeededToShow[10]: must be a whole number"}};
     for (const auto& [text, line] : bad) EXPECT_EQ(DataErrorOf([&] { read(text); }).rfind(line, 0), 0u) << text;
 }

@@ -10,8 +10,8 @@
 #include "actors/FlipBook.h"
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -94,11 +94,16 @@ TEST_F(AnimationManagerTest, FrameKBecomesVisibleAtTheTickOfTimeTillPreviousFram
 
 TEST_F(AnimationManagerTest, PlayingFromAMomentPastShowsItsFrameAndKeepsTheRestToTheirTimes) {
     // Stays 0.1, 0.2, 0.05, 0.1: frames begin at 0, 0.1, 0.3 and 0.35 and the playback ends at 0.45.
-    struct Case { double ago; bool loop; int shows; double nextAt; };
+    struct Case {
+        double ago;
+        bool loop;
+        int shows;
+        double nextAt;
+    };
     const Case cases[] = {
-        {0.0, false, 0, 0.1}, {0.15, false, 1, 0.3}, {0.3, false, 2, 0.35}, {0.44, false, 3, 0.45},
-        {0.5, false, 3, -1},    // past the end: the last frame, ended at the next tick
-        {0.5, true, 0, 0.55},   // looping: 0.05 into the second cycle
+        {0.0, false, 0, 0.1},   {0.15, false, 1, 0.3}, {0.3, false, 2, 0.35},
+        {0.44, false, 3, 0.45}, {0.5, false, 3, -1},  // past the end: the last frame, ended at the next tick
+        {0.5, true, 0, 0.55},                         // looping: 0.05 into the second cycle
     };
     for (const Case& c : cases) {
         AnimationManager* a = Make({0.1f, 0.2f, 0.05f, 0.1f});
@@ -127,7 +132,8 @@ TEST_F(AnimationManagerTest, LoopWrapCallsCycleEndBeforeFrameZeroAndItsEvent) {
     a->Init(engine::Color::White(), nullptr, &r, nullptr);
     a->PlayAnim(true);
     game.RunFor(0.95);  // three cycles and a bit
-    std::vector<std::string> expected = {"two@2", "end@-1", "zero@0", "two@2", "end@-1", "zero@0", "two@2", "end@-1", "zero@0"};
+    std::vector<std::string> expected = {"two@2",  "end@-1", "zero@0", "two@2", "end@-1",
+                                         "zero@0", "two@2",  "end@-1", "zero@0"};
     EXPECT_EQ(r.log, expected);  // frame 0's event never comes from PlayAnim itself
 }
 

@@ -50,9 +50,7 @@ FigurePose Stance() {
     return p;
 }
 
-bool Grey(engine::Color c) {
-    return std::fabs(c.r - c.g) < 0.02f && std::fabs(c.g - c.b) < 0.02f;
-}
+bool Grey(engine::Color c) { return std::fabs(c.r - c.g) < 0.02f && std::fabs(c.g - c.b) < 0.02f; }
 
 }  // namespace
 

@@ -25,12 +25,8 @@ protected:
     }
 };
 
-bool NearWhite(engine::Color c) {
-    return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
-}
-bool Greenish(engine::Color c) {
-    return c.g > c.r + 0.1f && c.g > c.b + 0.1f;
-}
+bool NearWhite(engine::Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+bool Greenish(engine::Color c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
 
 }  // namespace
 
@@ -138,10 +134,14 @@ TEST_F(ArtPictureTest, ShadedShapesAreLitTowardsTheLightAndOutlined) {
     const engine::Color fill{0.2f, 0.4f, 0.9f, 1};
     art::Painter::Register("shaded", {40, 40}, [&](cairo_t* cr) {
         art::Painter::ShadedShape(
-            cr, [](cairo_t* c) { art::Painter::Circle(c, {20, 20}, 16); }, fill, {-5, -5}, 0.5f, 2);
+            cr,
+            [](cairo_t* c) {
+                art::Painter::Circle(c, {20, 20}, 16);
+            },
+            fill, {-5, -5}, 0.5f, 2);
     });
     art::PictureRaster r = art::PictureRaster::Of(Get("shaded"), 2);
-    engine::Color lit = r.AtFraction(0.4f, 0.6f);     // upper left of the centre
+    engine::Color lit = r.AtFraction(0.4f, 0.6f);      // upper left of the centre
     engine::Color shade = r.AtFraction(0.76f, 0.24f);  // the lower-right rim
     engine::Color edge = r.AtFraction(0.5f, 0.5f + 16.0f / 40);
     engine::Color outside = r.AtFraction(0.02f, 0.02f);

@@ -13,9 +13,9 @@
 #include "art/FlipBookLibrary.h"
 #include "art/MatchArt.h"
 #include "art/PictureRaster.h"
-#include "progression/TeamData.h"
 #include "engine/Game.h"
 #include "engine/render/Sprites.h"
+#include "progression/TeamData.h"
 
 namespace {
 
@@ -168,7 +168,8 @@ TEST(ArtPreview, DISABLED_WriteTeamKitSheet) {
         for (const auto& [picture, footX] : figures) {
             const engine::Picture& p = *reg.Find(picture);
             cairo_surface_t* fig = Composite(reg, picture, scale, true, first, second);
-            cairo_set_source_surface(cr, fig, footX - p.pivot.x * p.size.x * scale, footY - (1 - p.pivot.y) * p.size.y * scale);
+            cairo_set_source_surface(cr, fig, footX - p.pivot.x * p.size.x * scale,
+                                     footY - (1 - p.pivot.y) * p.size.y * scale);
             cairo_paint(cr);
             cairo_surface_destroy(fig);
         }

@@ -46,8 +46,8 @@ TEST_F(BallDynamicsTest, ReleasePointByBowlerTypeAndSide) {
         Vec3 point;
     };
     const Case cases[] = {
-        {BT::FAST, true, {30, 460, 60}},      {BT::FAST, false, {-30, 465, 64}},
-        {BT::OFF_SPIN, true, {25, 450, 50}},  {BT::OFF_SPIN, false, {-25, 455, 52}},
+        {BT::FAST, true, {30, 460, 60}},       {BT::FAST, false, {-30, 465, 64}},
+        {BT::OFF_SPIN, true, {25, 450, 50}},   {BT::OFF_SPIN, false, {-25, 455, 52}},
         {static_cast<BT>(5), true, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -78,7 +78,7 @@ TEST_F(BallDynamicsTest, StraightDeliveryTicksPitchStumpsLineAndKeeper) {
 
     Tick(18);  // tick 28: not yet pitched
     EXPECT_FALSE(ball->isPitchPointReached);
-    Tick();    // tick 29: pitches, snaps to the marker
+    Tick();  // tick 29: pitches, snaps to the marker
     EXPECT_TRUE(ball->isPitchPointReached);
     EXPECT_EQ(BallPos(), (Vec3{40, 200, 0}));
     EXPECT_FLOAT_EQ(Height(), 0);
@@ -91,7 +91,7 @@ TEST_F(BallDynamicsTest, StraightDeliveryTicksPitchStumpsLineAndKeeper) {
 
     Tick(7);  // tick 59: still short of the keeper line
     EXPECT_EQ(ball->BallState, State::BOWLER_BALL);
-    Tick();   // tick 60: past the keeper line: a dot ball
+    Tick();  // tick 60: past the keeper line: a dot ball
     EXPECT_EQ(ball->BallState, State::INVISIBLE);
     ASSERT_EQ(ev.results.size(), 1u);
     EXPECT_EQ(ev.results[0].score, 0);
@@ -267,7 +267,7 @@ TEST_F(BallDynamicsTest, ContactShowsTheFlashAndHidesTheMarker) {
 // Lofted straight drive from (0, 0) at height 40: elevation 20, speed 28, 82.5 degrees.
 TEST_F(BallDynamicsTest, LoftedDriveFliesAndClearsTheBoundaryOnTheFullForSix) {
     Strike({0, 0, 0}, 40, 20, 28, 82.5f);
-    rbtw->isTakingRun = true;  // the batsmen set off
+    rbtw->isTakingRun = true;                               // the batsmen set off
     ASSERT_EQ(ball->SimulatedFieldPositions().size(), 1u);  // the first landing is already outside
     EXPECT_NEAR(ball->SimulatedFieldPositions()[0].Position.x, 266.7956f, 0.05f);
     EXPECT_NEAR(ball->SimulatedFieldPositions()[0].Position.y, 1812.282f, 0.1f);
@@ -285,7 +285,7 @@ TEST_F(BallDynamicsTest, LoftedDriveFliesAndClearsTheBoundaryOnTheFullForSix) {
     EXPECT_NEAR(Height(), 209.2f, 0.02f);
     Tick(54);  // tick 64: still inside
     EXPECT_TRUE(ev.results.empty());
-    Tick();    // tick 65: over the boundary, never having touched the ground
+    Tick();  // tick 65: over the boundary, never having touched the ground
     ASSERT_EQ(ev.results.size(), 1u);
     EXPECT_EQ(ev.results[0].score, 6);
     EXPECT_EQ(ev.results[0].outState, OUT::NOT_OUT);
@@ -331,7 +331,7 @@ TEST_F(BallDynamicsTest, GroundedDriveBouncesSlowsAndRunsOverTheBoundaryForFour)
     EXPECT_FLOAT_EQ(ball->balldropTime, 0);
     Tick(42);  // tick 63: inside
     EXPECT_TRUE(ev.results.empty());
-    Tick();    // tick 64: crosses after bouncing
+    Tick();  // tick 64: crosses after bouncing
     ASSERT_EQ(ev.results.size(), 1u);
     EXPECT_EQ(ev.results[0].score, 4);
     EXPECT_FLOAT_EQ(ev.results[0].dist, 0);
@@ -418,7 +418,8 @@ TEST_F(BallDynamicsTest, ThrowArrivalDecidesRunOutOrCompletedRuns) {
         OUT out;
         int added;
     };
-    const Case cases[] = {{true, 2, -1, OUT::RUNOUT, 2}, {false, 2, 2, OUT::NOT_OUT, 0}, {false, 0, 0, OUT::NOT_OUT, 0}};
+    const Case cases[] = {
+        {true, 2, -1, OUT::RUNOUT, 2}, {false, 2, 2, OUT::NOT_OUT, 0}, {false, 0, 0, OUT::NOT_OUT, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.running);
         ev.results.clear();
@@ -505,7 +506,7 @@ TEST_F(BallDynamicsTest, TrailNodeRisesInAQuarterAndFadesOverItsStayTime) {
     EXPECT_TRUE(node->isPopped);
     Tick(10);  // 15 ticks: still there
     EXPECT_TRUE(node->node()->ActiveSelf());
-    Tick(2);   // back in the pool after about 1.25 stay times
+    Tick(2);  // back in the pool after about 1.25 stay times
     EXPECT_FALSE(node->node()->ActiveSelf());
     // A slowing ball's nodes stay shorter.
     ball->ballSpeedFactor = 0.5f;

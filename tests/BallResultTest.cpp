@@ -9,6 +9,7 @@
 
 #include "actors/AnimationManager.h"
 #include "actors/BallResult.h"
+#include "actors/ContactStar.h"
 #include "actors/FlipBook.h"
 #include "app/audio/SoundHelper.h"
 #include "app/flow/MatchAppLink.h"
@@ -19,7 +20,6 @@
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "engine/sched/Clock.h"
-#include "actors/ContactStar.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 #include "match/UmpireManager.h"
@@ -96,8 +96,10 @@ TEST(BallResult, EachResultShowsItsIconBackgroundAndSound) {
     } cases[] = {
         {0, Out::NOT_OUT, 0, "result_0", true, false, false, false, Sound::BG_MUSIC_MENU, Sound::BG_MUSIC_MENU},
         {3, Out::NOT_OUT, 0, "result_3", true, false, false, false, Sound::BG_MUSIC_MENU, Sound::BG_MUSIC_MENU},
-        {4, Out::NOT_OUT, 0, "result_4", false, true, false, true, Sound::SFX_CMNTRY_BOUNDARY_1, Sound::SFX_CMNTRY_BOUNDARY_3},
-        {6, Out::NOT_OUT, 87.456f, "result_6", false, true, true, true, Sound::SFX_CMNTRY_SIX_1, Sound::SFX_CMNTRY_SIX_6},
+        {4, Out::NOT_OUT, 0, "result_4", false, true, false, true, Sound::SFX_CMNTRY_BOUNDARY_1,
+         Sound::SFX_CMNTRY_BOUNDARY_3},
+        {6, Out::NOT_OUT, 87.456f, "result_6", false, true, true, true, Sound::SFX_CMNTRY_SIX_1,
+         Sound::SFX_CMNTRY_SIX_6},
         {-1, Out::BOWLED, 0, "out_bowled", true, false, false, false, Sound::SFX_CMNTRY_OUT_1, Sound::SFX_CMNTRY_OUT_3},
         {-1, Out::CAUGHT, 0, "out_caught", true, false, false, false, Sound::SFX_CMNTRY_OUT_1, Sound::SFX_CMNTRY_OUT_3},
         {-1, Out::RUNOUT, 0, "out_runout", true, false, false, false, Sound::SFX_CMNTRY_OUT_1, Sound::SFX_CMNTRY_OUT_3},

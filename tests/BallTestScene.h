@@ -10,27 +10,27 @@
 
 #include <gtest/gtest.h>
 
-#include "app/audio/Commentry.h"
-#include "art/MatchArt.h"
-#include "engine/Game.h"
-#include "engine/scene/Image.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/World.h"
-#include "match/BallDynamics.h"
 #include "actors/AnimationManager.h"
 #include "actors/FielderManager.h"
 #include "actors/KeeperManager.h"
 #include "actors/RBTWControl.h"
+#include "app/audio/Commentry.h"
+#include "art/MatchArt.h"
+#include "engine/Game.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "match/BallDynamics.h"
+#include "match/BatsmanManager.h"
 #include "match/BattingControl.h"
+#include "match/GamePlayController.h"
 #include "match/MovementControl.h"
 #include "match/PitchPoint.h"
 #include "match/SwipeControl.h"
+#include "match/TrailNode.h"
 #include "match/WicketManager.h"
 #include "scenes/MatchActors.h"
-#include "match/BatsmanManager.h"
-#include "match/GamePlayController.h"
-#include "match/TrailNode.h"
 
 // Records every call the ball and the contact make into the game around the match, and answers
 // with settable values.
@@ -162,7 +162,8 @@ struct BallScene {
     // Where the keeper's gloves are for a throw: 0 (standing), 40 or 110 (taking a delivery, mirrored
     // or not).
     void KeeperGlovesAt(float offset) {
-        keeper->curState = offset == 0 ? KeeperManager::KEEPER_ANIM_STATE::IDLE : KeeperManager::KEEPER_ANIM_STATE::KEEP_NORMAL;
+        keeper->curState =
+            offset == 0 ? KeeperManager::KEEPER_ANIM_STATE::IDLE : KeeperManager::KEEPER_ANIM_STATE::KEEP_NORMAL;
         keeper->animFlipped = offset == 40;
         ASSERT_EQ(keeper->GetKeeperOffset(), offset);
     }

@@ -29,7 +29,8 @@ TEST(BandThreads, EveryBandOfARunIsDoneOnceBeforeItReturns) {
                 std::lock_guard<std::mutex> lock(mutex);
                 ran.insert(std::this_thread::get_id());
             });
-            for (int i = 0; i < 64; ++i) ASSERT_EQ(done[size_t(i)].load(), i < bands ? 1 : 0) << threads << " " << run << " " << i;
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ(done[size_t(i)].load(), i < bands ? 1 : 0) << threads << " " << run << " " << i;
         }
         EXPECT_TRUE(ran.count(std::this_thread::get_id())) << threads;
         EXPECT_LE(ran.size(), size_t(threads + 1));

@@ -20,8 +20,8 @@ using State = BallDynamics::BALL_STATE;
 namespace {
 
 // One contact test with the ball at (x, y), a grounded straight drive played at frame `frame`.
-bool Connects(std::set<PW> active, float x, float y, float moveOffset = 0,
-              Shot shot = Shot::GROUNDED, float degree = 90) {
+bool Connects(std::set<PW> active, float x, float y, float moveOffset = 0, Shot shot = Shot::GROUNDED,
+              float degree = 90) {
     BallScene s;
     s.ev.active = std::move(active);
     s.MoveOffset(moveOffset);
@@ -74,11 +74,11 @@ TEST(BatContact, LateralReachWithMoveOffsetAndAccuracyBoosts) {
         {"left of the edge", {}, 29.9f, 0, false},
         {"offset by the move", {}, 130, 100, true},
         {"moved away", {}, 100, 100, false},
-        {"gold accuracy halves and extends", {PW::GOLD_ACCURACY}, -180, 0, true},      // -90 >= -90
+        {"gold accuracy halves and extends", {PW::GOLD_ACCURACY}, -180, 0, true},  // -90 >= -90
         {"gold accuracy, beyond", {PW::GOLD_ACCURACY}, -181, 0, false},
         {"silver accuracy", {PW::SILVER_ACCURACY, PW::IRON_ACCURACY}, -62.5f, 0, true},  // -50 >= -50
         {"silver accuracy, beyond", {PW::SILVER_ACCURACY}, -63, 0, false},
-        {"iron accuracy", {PW::IRON_ACCURACY}, 255.5f, 0, true},    // 229.95 <= 230
+        {"iron accuracy", {PW::IRON_ACCURACY}, 255.5f, 0, true},  // 229.95 <= 230
         {"iron accuracy, beyond", {PW::IRON_ACCURACY}, 256, 0, false},
         {"super shot reaches anything", {PW::SUPER_SHOT}, -900, 0, true},
     };

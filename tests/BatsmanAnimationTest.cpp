@@ -48,7 +48,7 @@ TEST_F(BatsmanAnimationTest, ShotPlaysOnceAndEndsThePlayingFlag) {
     EXPECT_EQ(batsman->CurrentAnimId(), BatsmanManager::BATSMAN_ANIM_ID::LOFTED_STRAIGHT_DRIVE);
     EXPECT_EQ(batsman->curBatsmanAnim, batsman->LoftedShots[2]);
     EXPECT_TRUE(batsman->isPlayingShot());
-    game.RunFor(0.6 + engine::Clock::kFixedDelta);  // frames move on the tick at or after their moment
+    game.RunFor(0.6 + engine::Clock::kFixedDelta);                 // frames move on the tick at or after their moment
     EXPECT_EQ(batsman->curBatsmanAnim->GetActiveFrameIndex(), 6);  // the shot's frame is the connect frame
     game.RunFor(0.7);
     EXPECT_FALSE(batsman->isPlayingShot());

@@ -116,9 +116,18 @@ protected:
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) game.Step(engine::Clock::kFixedDelta);
     }
-    void Down(Vec2 p) { game.input().PushDown(p); Frame(); }
-    void Move(Vec2 p) { game.input().PushMove(p); Frame(); }
-    void Up(Vec2 p) { game.input().PushUp(p); Frame(); }
+    void Down(Vec2 p) {
+        game.input().PushDown(p);
+        Frame();
+    }
+    void Move(Vec2 p) {
+        game.input().PushMove(p);
+        Frame();
+    }
+    void Up(Vec2 p) {
+        game.input().PushUp(p);
+        Frame();
+    }
     void Swipe(Vec2 delta) {
         Down(kSwipeStart);
         Move(kSwipeStart + delta);
@@ -169,10 +178,10 @@ TEST_F(BattingControlTest, SwipePlaysTheShotForItsAngleAndKeepsItsLength) {
         Vec2 delta;
         Anim shot;
     } cases[] = {
-        {0, {0, 200}, Anim::LOFTED_STRAIGHT_DRIVE},    // straight up: 90 degrees
-        {2, {-200, 0}, Anim::NORMAL_FLICK},            // flat to the left: 180
-        {2, {200, 20}, Anim::NORMAL_COVER_DRIVE},      // flat to the right
-        {2, {100, -150}, Anim::NORMAL_SQUARE_CUT},     // down to the right
+        {0, {0, 200}, Anim::LOFTED_STRAIGHT_DRIVE},      // straight up: 90 degrees
+        {2, {-200, 0}, Anim::NORMAL_FLICK},              // flat to the left: 180
+        {2, {200, 20}, Anim::NORMAL_COVER_DRIVE},        // flat to the right
+        {2, {100, -150}, Anim::NORMAL_SQUARE_CUT},       // down to the right
         {1, {150, -150}, Anim::DEFENCE_STRAIGHT_DRIVE},  // -45
         {1, {-150, 100}, Anim::DEFENCE_ON_DRIVE},
     };
@@ -225,14 +234,14 @@ TEST(SwipeArrows, LoftedArrowPictureAndMirrorByAngle) {
         Arrow arrow;
         bool mirrored;
     } cases[] = {
-        {0, Arrow::D0, false},      {30, Arrow::D0, false},     {30.1f, Arrow::D45, false},
-        {75, Arrow::D45, false},    {75.1f, Arrow::D90, false}, {90, Arrow::D90, false},
-        {90.1f, Arrow::D90, true},  {105, Arrow::D90, true},    {105.1f, Arrow::D45, true},
-        {150, Arrow::D45, true},    {150.1f, Arrow::D0, true},  {180, Arrow::D0, true},
-        {-30, Arrow::D0, false},    {-30.1f, Arrow::D45, false}, {-75, Arrow::D45, false},
+        {0, Arrow::D0, false},       {30, Arrow::D0, false},      {30.1f, Arrow::D45, false},
+        {75, Arrow::D45, false},     {75.1f, Arrow::D90, false},  {90, Arrow::D90, false},
+        {90.1f, Arrow::D90, true},   {105, Arrow::D90, true},     {105.1f, Arrow::D45, true},
+        {150, Arrow::D45, true},     {150.1f, Arrow::D0, true},   {180, Arrow::D0, true},
+        {-30, Arrow::D0, false},     {-30.1f, Arrow::D45, false}, {-75, Arrow::D45, false},
         {-75.1f, Arrow::D90, false}, {-89.9f, Arrow::D90, false}, {-90, Arrow::D90, true},
-        {-105, Arrow::D90, true},   {-105.1f, Arrow::D45, true}, {-150, Arrow::D45, true},
-        {-150.1f, Arrow::D0, true}, {-180, Arrow::D0, true},
+        {-105, Arrow::D90, true},    {-105.1f, Arrow::D45, true}, {-150, Arrow::D45, true},
+        {-150.1f, Arrow::D0, true},  {-180, Arrow::D0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.A);

@@ -34,13 +34,13 @@ TEST(Blend, ARowBlendsEveryPixelExactlyAsTheArithmeticSays) {
                 out[size_t(i)] = expected[size_t(i)] = random();
                 if (m != 0xffffffffu || (alpha != 0 && alpha != 255))
                     expected[size_t(i)] = Reference(in[size_t(i)], out[size_t(i)], m);
-                else if (alpha == 255)
-                    expected[size_t(i)] = in[size_t(i)];
+                else if (alpha == 255) expected[size_t(i)] = in[size_t(i)];
             }
             out[size_t(n)] = expected[size_t(n)] = 0x12345678u;  // past the row: untouched
             engine::blend::BlendRow(out.data(), in.data(), n, m);
             for (int i = 0; i <= n; ++i)
-                ASSERT_EQ(out[size_t(i)], expected[size_t(i)]) << std::hex << "m " << m << " n " << std::dec << n << " at " << i;
+                ASSERT_EQ(out[size_t(i)], expected[size_t(i)])
+                    << std::hex << "m " << m << " n " << std::dec << n << " at " << i;
         }
     }
 }

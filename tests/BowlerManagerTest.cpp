@@ -47,11 +47,13 @@ TEST_F(BowlerManagerTest, FirstOverIsFastRoundTheWicketWithTheStandLooping) {
         AnimationManager* anim;
         int frame;
     };
-    for (const Case& c : {Case{bowler->FastBowler_RO, 15}, Case{bowler->FastBowler_RR, 15},
-                          Case{bowler->OffSpinBowler_RO, 11}, Case{bowler->OffSpinBowler_RR, 11}, Case{bowler->BowlerStand, -1}}) {
+    for (const Case& c :
+         {Case{bowler->FastBowler_RO, 15}, Case{bowler->FastBowler_RR, 15}, Case{bowler->OffSpinBowler_RO, 11},
+          Case{bowler->OffSpinBowler_RR, 11}, Case{bowler->BowlerStand, -1}}) {
         EXPECT_TRUE(c.anim->isListenerAttached);
         for (int i = 0; i < c.anim->totalFrames; ++i)
-            EXPECT_EQ(c.anim->FrameList[size_t(i)]->EventKey, i == c.frame ? "release_ball" : "") << c.anim->node()->name << i;
+            EXPECT_EQ(c.anim->FrameList[size_t(i)]->EventKey, i == c.frame ? "release_ball" : "")
+                << c.anim->node()->name << i;
     }
 }
 
@@ -137,8 +139,8 @@ TEST_F(BowlerManagerTest, BowlerChangesAfterEverySixthBallWhileThePanelNamesTheO
         BT next;
     };
     const Row rows[] = {
-        {1, "Right Arm Fast", BT::FAST},  {5, "Right Arm Fast", BT::FAST},  {6, "Right Arm Fast", BT::OFF_SPIN},
-        {7, "Off Spin", BT::OFF_SPIN},    {11, "Off Spin", BT::OFF_SPIN},   {12, "Off Spin", BT::FAST},
+        {1, "Right Arm Fast", BT::FAST},  {5, "Right Arm Fast", BT::FAST},      {6, "Right Arm Fast", BT::OFF_SPIN},
+        {7, "Off Spin", BT::OFF_SPIN},    {11, "Off Spin", BT::OFF_SPIN},       {12, "Off Spin", BT::FAST},
         {13, "Right Arm Fast", BT::FAST}, {18, "Right Arm Fast", BT::OFF_SPIN},
     };
     int ball = 0;
@@ -202,10 +204,12 @@ TEST_F(BowlerManagerTest, FacingTheBowlerClosesThePanelAndEndsThePause) {
 
 TEST_F(BowlerManagerTest, SceneValuesRefuseAnEmptyLengthRange) {
     auto values = [](int lengthEnd) {
-        return engine::DataFile::Parse(R"({"FastPos_RO": [1, 2], "FastPos_RR": [-1, 2], "OffSpinPos_RO": [3, 4],
-            "OffSpinPos_RR": [-3, 4], "PitchLengthStart": 80, "PitchLengthEnd": )" + std::to_string(lengthEnd) +
-                                           R"(, "PitchLineStart": -10, "PitchLineEndTop": 20, "PitchLineEndBottom": 15})",
-                                       "bowler.json");
+        return engine::DataFile::Parse(
+            R"({"FastPos_RO": [1, 2], "FastPos_RR": [-1, 2], "OffSpinPos_RO": [3, 4],
+            "OffSpinPos_RR": [-3, 4], "PitchLengthStart": 80, "PitchLengthEnd": )" +
+                std::to_string(lengthEnd) +
+                R"(, "PitchLineStart": -10, "PitchLineEndTop": 20, "PitchLineEndBottom": 15})",
+            "bowler.json");
     };
     bowler->LoadSceneValues(values(200));
     EXPECT_EQ(bowler->PitchLengthStart, 80);

@@ -6,16 +6,16 @@
 #include <filesystem>
 
 #include "app/flow/LoadingScreen.h"
+#include "app/flow/MenuController.h"
 #include "app/flow/ReplayRecorder.h"
 #include "app/screens/ManagerScreenChallengeEnd.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
-#include "app/flow/MenuController.h"
+#include "engine/scene/World.h"
 #include "progression/ChallengeManager.h"
 #include "progression/IPLTournament.h"
 #include "progression/PendingTournamentResult.h"
@@ -75,9 +75,9 @@ TEST(ChallengeEndMargin, ReadsAsAScorecardWould) {
         const char* text;
     };
     const Case cases[] = {
-        {false, true, 0, 3, 6, "By 4 Wickets"},   {false, true, 0, 0, 9, "By 1 Wicket"},
-        {false, false, 13, 0, 4, "By 12 Runs"},   {false, false, 2, 0, 10, "By 1 Run"},
-        {false, false, 1, 0, 10, "Scores Level"}, {false, false, 30, 4, 10, "By 29 Runs"},
+        {false, true, 0, 3, 6, "By 4 Wickets"},         {false, true, 0, 0, 9, "By 1 Wicket"},
+        {false, false, 13, 0, 4, "By 12 Runs"},         {false, false, 2, 0, 10, "By 1 Run"},
+        {false, false, 1, 0, 10, "Scores Level"},       {false, false, 30, 4, 10, "By 29 Runs"},
         {true, true, 0, 3, 2, "With 3 Balls To Spare"}, {true, true, 0, 1, 2, "With 1 Ball To Spare"},
         {true, true, 0, 0, 2, "With 0 Balls To Spare"}, {true, false, 7, 0, 3, "Short By 7 Runs"},
         {true, false, 1, 2, 10, "Short By 1 Run"},
@@ -234,17 +234,20 @@ TEST_F(ChallengeEndTest, TheCardShowsYetToBatInTheFirstInningsAndTheFirstSidesTo
     card->Fill();
     EXPECT_EQ(Find("LoadingOverlay/T1Score")->GetComponent<engine::Text>()->text, "50/2 (10.0 Over)");
     EXPECT_EQ(Find("LoadingOverlay/T2Score")->GetComponent<engine::Text>()->text, "Yet to bat");
-    EXPECT_EQ(Find("LoadingOverlay/T1Name")->GetComponent<engine::Text>()->text, TeamData::TeamFullNameList[size_t(TEAM_IDS::INDIA)]);
+    EXPECT_EQ(Find("LoadingOverlay/T1Name")->GetComponent<engine::Text>()->text,
+              TeamData::TeamFullNameList[size_t(TEAM_IDS::INDIA)]);
     c.isFirstInnings = false;
     c.oppRun = 170;
     c.oppWicket = 6;
     c.oppBall = 120;
     ChallengeManager::GetInstance()->SetCurActiveChallenge(c);
     card->Fill();
-    EXPECT_EQ(Find("LoadingOverlay/T1Name")->GetComponent<engine::Text>()->text, TeamData::TeamFullNameList[size_t(TEAM_IDS::ENGLAND)]);
+    EXPECT_EQ(Find("LoadingOverlay/T1Name")->GetComponent<engine::Text>()->text,
+              TeamData::TeamFullNameList[size_t(TEAM_IDS::ENGLAND)]);
     EXPECT_EQ(Find("LoadingOverlay/T1Score")->GetComponent<engine::Text>()->text, "170/6 (20.0 Over)");
     EXPECT_EQ(Find("LoadingOverlay/T2Score")->GetComponent<engine::Text>()->text, "50/2 (10.0 Over)");
-    EXPECT_EQ(Find("LoadingOverlay/T1Logo")->GetComponent<engine::Image>()->picture(), TeamData::GetLogo(TEAM_IDS::ENGLAND));
+    EXPECT_EQ(Find("LoadingOverlay/T1Logo")->GetComponent<engine::Image>()->picture(),
+              TeamData::GetLogo(TEAM_IDS::ENGLAND));
 }
 
 }  // namespace
@@ -273,8 +276,8 @@ protected:
         game.RunFor(0.1);
         IPLTournament::GetInstance()->InitTournament(int(TEAM_IDS::KKR));
         const ChallengeDataBundle entered = ChallengeManager::GetInstance()->CurrentChallenge();
-        ChallengeManager::GetInstance()->SetChallengeData(
-            win ? Played(entered, entered.runsToMake, 1, 0) : Played(entered, 0, entered.ballToFace, 0));
+        ChallengeManager::GetInstance()->SetChallengeData(win ? Played(entered, entered.runsToMake, 1, 0)
+                                                              : Played(entered, 0, entered.ballToFace, 0));
         game.scenes().LoadSceneNow("Menu");
         game.RunFor(0.1);
         ASSERT_EQ(MenuController::Instance()->CurrentMenu, MENU_STATE::CHALLENGE_END);
@@ -353,7 +356,8 @@ TEST_F(PendingResultTest, ContinueBooksOnceAndAPaidRetryBooksNothing) {
 // A pending record that belongs to a stage the season has passed, or does not read as one, is
 // dropped, never booked.
 TEST_F(PendingResultTest, ARecordThatDoesNotFitTheSeasonIsDropped) {
-    const std::vector<std::string> records = {R"({"team":0,"win":true,"stage":30})", R"({"team":99,"win":true,"stage":-1})",
+    const std::vector<std::string> records = {R"({"team":0,"win":true,"stage":30})",
+                                              R"({"team":99,"win":true,"stage":-1})",
                                               R"({"team":0,"win":"yes","stage":-1})", "not json"};
     for (const std::string& record : records) {
         engine::Game game(On(dir / "live"));

@@ -48,16 +48,17 @@ struct GenCase {
 // The generator, worked through by hand with a second random source of the same seed: every draw in
 // the given order, nothing else drawn.
 TEST(ChallengeManager, CreateNewChallengeDrawsInTheGivenOrder) {
-    const GenCase cases[] = {{0.5f, 0, MATCH_TYPE::QUICK_CHALLENGE}, {0.5f, 7, MATCH_TYPE::QUICK_CHALLENGE},
-                             {0.0f, 3, MATCH_TYPE::IPL},             {0.9f, 10, MATCH_TYPE::IPL}};
+    const GenCase cases[] = {{0.5f, 0, MATCH_TYPE::QUICK_CHALLENGE},
+                             {0.5f, 7, MATCH_TYPE::QUICK_CHALLENGE},
+                             {0.0f, 3, MATCH_TYPE::IPL},
+                             {0.9f, 10, MATCH_TYPE::IPL}};
     for (const GenCase& gc : cases) {
         for (uint64_t seed = 1; seed <= 40; ++seed) {
             engine::Game game;
             SetWinHistory(game, gc.wins);
             game.random().Seed(seed);
-            ChallengeDataBundle got =
-                ChallengeManager::GetInstance()->CreateNewChallenge(gc.completion, TEAM_IDS::RR, TEAM_IDS::DD, gc.tag,
-                                                                   TEAM_IDS::RR);
+            ChallengeDataBundle got = ChallengeManager::GetInstance()->CreateNewChallenge(
+                gc.completion, TEAM_IDS::RR, TEAM_IDS::DD, gc.tag, TEAM_IDS::RR);
             engine::Random ref(seed);
             const float w = gc.wins / 10.0f, c = gc.completion, avg = (w + c) * 0.5f;
             const float a = ref.Range(0.0f, 2.0f);
@@ -71,8 +72,8 @@ TEST(ChallengeManager, CreateNewChallengeDrawsInTheGivenOrder) {
             const float u = (R < 8 || R >= 16) ? 1.2f : 1.1f;
             const float k = ref.Range(0.8f, u);
             const int runs = static_cast<int>(k * ((faced / 6.0f) * (R * f)));
-            const int wickets = quick ? static_cast<int>(2 * w + 4 * avg)
-                                      : static_cast<int>((2 * c + 4 * avg) + ref.Range(0.5f, 1.5f));
+            const int wickets =
+                quick ? static_cast<int>(2 * w + 4 * avg) : static_cast<int>((2 * c + 4 * avg) + ref.Range(0.5f, 1.5f));
             const bool first = ref.Range(0, 100) < 50;
 
             SCOPED_TRACE(testing::Message() << "seed " << seed << " c " << c << " wins " << gc.wins);
@@ -98,9 +99,12 @@ TEST(ChallengeManager, CreateNewChallengeDrawsInTheGivenOrder) {
 }
 
 TEST(ChallengeManager, GeneratedChallengesStayInTheirRanges) {
-    const GenCase cases[] = {{0.0f, 0, MATCH_TYPE::QUICK_CHALLENGE},  {0.5f, 0, MATCH_TYPE::QUICK_CHALLENGE},
-                             {1.0f, 10, MATCH_TYPE::QUICK_CHALLENGE}, {0.0f, 0, MATCH_TYPE::IPL},
-                             {0.5f, 5, MATCH_TYPE::IPL},              {1.0f, 10, MATCH_TYPE::IPL}};
+    const GenCase cases[] = {{0.0f, 0, MATCH_TYPE::QUICK_CHALLENGE},
+                             {0.5f, 0, MATCH_TYPE::QUICK_CHALLENGE},
+                             {1.0f, 10, MATCH_TYPE::QUICK_CHALLENGE},
+                             {0.0f, 0, MATCH_TYPE::IPL},
+                             {0.5f, 5, MATCH_TYPE::IPL},
+                             {1.0f, 10, MATCH_TYPE::IPL}};
     for (const GenCase& gc : cases) {
         engine::Game game(Seeded(12345));
         SetWinHistory(game, gc.wins);

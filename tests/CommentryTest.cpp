@@ -28,10 +28,8 @@ TEST(Commentry, SpeaksOnlyWithMusicAndCommentaryOn) {
         bool music, commentary, sfx;
         bool plays, muted;
     } cases[] = {
-        {false, true, true, false, false},
-        {true, false, true, false, false},
-        {false, false, true, false, false},
-        {true, true, false, true, true},  // the effects switch only mutes the line
+        {false, true, true, false, false},  {true, false, true, false, false},
+        {false, false, true, false, false}, {true, true, false, true, true},  // the effects switch only mutes the line
         {true, true, true, true, false},
     };
     for (const Case& c : cases) {

@@ -42,7 +42,8 @@ public:
     // What a kill now would leave: the saves on disk copied to `to`.
     void KillCopy(const std::string& from, const std::string& to) const {
         fs::create_directories(dir_ / to);
-        fs::copy_file(dir_ / from / "preferences.json", dir_ / to / "preferences.json", fs::copy_options::overwrite_existing);
+        fs::copy_file(dir_ / from / "preferences.json", dir_ / to / "preferences.json",
+                      fs::copy_options::overwrite_existing);
     }
 
 private:
@@ -87,14 +88,17 @@ void PlayDay(int day, bool won, int sixes = 0) {
 }  // namespace
 
 TEST(UtcDate, ParsesOnlyRealDatesAndFormatsThemBack) {
-    const std::vector<std::pair<const char*, int>> good = {
-        {"1970-01-01", 0}, {"1970-01-02", 1}, {"2000-02-29", 11016}, {"2027-01-04", 20822}, {"9999-12-31", UtcDate::kLastDay}};
+    const std::vector<std::pair<const char*, int>> good = {{"1970-01-01", 0},
+                                                           {"1970-01-02", 1},
+                                                           {"2000-02-29", 11016},
+                                                           {"2027-01-04", 20822},
+                                                           {"9999-12-31", UtcDate::kLastDay}};
     for (const auto& [text, day] : good) {
         EXPECT_EQ(UtcDate::Parse(text), day) << text;
         EXPECT_EQ(UtcDate::Format(day), text);
     }
-    for (const char* bad : {"2023-02-29", "1900-02-29", "2027-13-01", "2027-04-31", "2027-00-10", "2027-01-00", "1969-12-31",
-                            "2027-1-04", "2027/01/04", "2027-01-04 ", "+027-01-04", "", "today"})
+    for (const char* bad : {"2023-02-29", "1900-02-29", "2027-13-01", "2027-04-31", "2027-00-10", "2027-01-00",
+                            "1969-12-31", "2027-1-04", "2027/01/04", "2027-01-04 ", "+027-01-04", "", "today"})
         EXPECT_FALSE(UtcDate::Parse(bad)) << bad;
     for (int day = 0; day < 800000; day += 997) EXPECT_EQ(UtcDate::Parse(UtcDate::Format(day)), day);
 }
@@ -209,7 +213,9 @@ TEST(DailyChase, ALastBallUndoneTakesItsBookingBack) {
     daily.OnMatchStarted();
     ChallengeManager& challenges = *ChallengeManager::GetInstance();
     const ChallengeDataBundle start = challenges.CurrentChallenge();
-    auto onDisk = [&](const char* key) { return engine::PrefStore(scratch.Options().dataDir + "/preferences.json").GetInt(key, -9); };
+    auto onDisk = [&](const char* key) {
+        return engine::PrefStore(scratch.Options().dataDir + "/preferences.json").GetInt(key, -9);
+    };
 
     // Out on the last wicket: booked as lost at once...
     ChallengeDataBundle out = start;
@@ -249,8 +255,8 @@ TEST(DailyChase, StreaksOfDaysPlayedAndWon) {
         bool won;
         int played, wonInARow;
     };
-    const Step steps[] = {{0, true, 1, 1}, {1, true, 2, 2}, {2, false, 3, 0}, {3, true, 4, 1},
-                          {5, true, 1, 1},  // a day missed starts both again
+    const Step steps[] = {{0, true, 1, 1}, {1, true, 2, 2}, {2, false, 3, 0},
+                          {3, true, 4, 1}, {5, true, 1, 1},  // a day missed starts both again
                           {6, true, 2, 2}};
     for (const Step& s : steps) {
         daily.clockDay = kDay + s.day;
@@ -372,7 +378,8 @@ TEST(DailyChase, TheShareLineMatchesTheResult) {
     const ChallengeDataBundle c = DailyChase::MakeChase(kDay);
     EXPECT_EQ(DailyChase::GetInstance()->ShareLine(),
               "Run Chase daily 2027-01-04 \u2014 chased " + std::to_string(c.runsToMake) + " from " +
-                  std::to_string(c.ballToFace) + " in " + std::to_string(c.ballToFace - 2) + " balls, 3 sixes, 0 down. Streak 1");
+                  std::to_string(c.ballToFace) + " in " + std::to_string(c.ballToFace - 2) +
+                  " balls, 3 sixes, 0 down. Streak 1");
 }
 
 TEST(DailyChase, DamagedSavesAreNotTrusted) {
@@ -380,8 +387,8 @@ TEST(DailyChase, DamagedSavesAreNotTrusted) {
     engine::PrefStore& prefs = game.prefs();
     prefs.SetInt("daily_last_seen", UtcDate::kLastDay + 5);  // out of range: none
     prefs.SetInt("daily_last_played", kDay);
-    prefs.SetInt("daily_played_streak", -3);                 // out of range: 0
-    prefs.SetInt("daily_last_won", kDay + 10);               // a win on a day not played: none
+    prefs.SetInt("daily_played_streak", -3);    // out of range: 0
+    prefs.SetInt("daily_last_won", kDay + 10);  // a win on a day not played: none
     prefs.SetInt("daily_won_streak", 4);
     prefs.SetInt("daily_result_wickets", 11);
     DailyChase& daily = *DailyChase::GetInstance();

@@ -129,7 +129,8 @@ TEST_F(DataCheckTest, DamageAcrossFilesAndSpecialFilesAreRefused) {
          "data/match/fielding.json: FieldSet1: places 9 fielders, but data/match/scene.json has FielderCount 10"},
         {"ShaderAndMaterials/TeamMaterials/KKR.json", R"({"kit": "yes", "primary": "#5A2A8C", "trim": "#E0B530"})",
          "data/ShaderAndMaterials/TeamMaterials/KKR.json: kit: must be true or false, not \"yes\""},
-        {"match/ball.json", std::string(engine::DataFile::kMaxBytes + 1, ' '), "data/match/ball.json: larger than 4 MiB"},
+        {"match/ball.json", std::string(engine::DataFile::kMaxBytes + 1, ' '),
+         "data/match/ball.json: larger than 4 MiB"},
     };
     for (const auto& c : cases) {
         Write(c.file, c.text);
@@ -224,8 +225,8 @@ TEST_F(DataCheckTest, SoakDamagedVariantsStopAtStartOrPlayTheirMatch) {
         EXPECT_TRUE(o.log.Faults().empty()) << o.log.Faults().front();
         EXPECT_EQ(o.log.figures().ended, 1) << "the match is played to its end";
     }
-    std::cout << "damaged-data soak: " << variants.size() << " variants, " << refused << " refused at start, "
-              << played << " played a match\n";
+    std::cout << "damaged-data soak: " << variants.size() << " variants, " << refused << " refused at start, " << played
+              << " played a match\n";
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "app/GameSetup.h"
 #include "engine/Game.h"
-#include "engine/input/Input.h"
 #include "engine/core/EventLog.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
 namespace {

@@ -1,23 +1,23 @@
 // The real runchase binary, run headless: exit status, event log, screenshots and bad flags.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <thread>
-#include <vector>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +38,8 @@ RunResult RunGame(const std::string& args, bool binary = true) {
     static std::atomic<int> runs{0};
     fs::path err = fs::temp_directory_path() /
                    ("runchase_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(runs++) + ".err");
-    std::string cmd = (binary ? std::string(RUNCHASE_BINARY) + " " : std::string()) + args + " >/dev/null 2>" + err.string();
+    std::string cmd =
+        (binary ? std::string(RUNCHASE_BINARY) + " " : std::string()) + args + " >/dev/null 2>" + err.string();
     int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -94,8 +95,9 @@ TEST_F(EndToEndTest, SameSeedAndInputGiveIdenticalEventLogs) {
                                          "# a comment line\n"
                                          "{\"t\":2.5,\"type\":\"tap\",\"x\":270,\"y\":80}\n";
     for (const char* run : {"a", "b"}) {
-        RunResult r = RunGame("--headless --scene Demo --seed 7 --seconds 3 --data-dir " + Path(std::string("data_") + run) + " --input " +
-                          Path("taps.jsonl") + " --events " + Path(std::string(run) + ".jsonl"));
+        RunResult r =
+            RunGame("--headless --scene Demo --seed 7 --seconds 3 --data-dir " + Path(std::string("data_") + run) +
+                    " --input " + Path("taps.jsonl") + " --events " + Path(std::string(run) + ".jsonl"));
         ASSERT_EQ(r.status, 0) << r.err;
     }
     std::string a = ReadFile(Path("a.jsonl")), b = ReadFile(Path("b.jsonl"));
@@ -105,8 +107,8 @@ TEST_F(EndToEndTest, SameSeedAndInputGiveIdenticalEventLogs) {
     for (size_t at = a.find("demo_shot"); at != std::string::npos; at = a.find("demo_shot", at + 1)) ++shots;
     EXPECT_EQ(shots, 3u) << a;
 
-    RunResult other = RunGame("--headless --scene Demo --seed 8 --seconds 3 --data-dir " + Path("data_c") + " --input " + Path("taps.jsonl") +
-                          " --events " + Path("c.jsonl"));
+    RunResult other = RunGame("--headless --scene Demo --seed 8 --seconds 3 --data-dir " + Path("data_c") +
+                              " --input " + Path("taps.jsonl") + " --events " + Path("c.jsonl"));
     ASSERT_EQ(other.status, 0);
     EXPECT_NE(ReadFile(Path("c.jsonl")), a);  // the seed reaches the game's draws
 }
@@ -136,7 +138,8 @@ TEST_F(EndToEndTest, WithoutASeedEachLaunchSeedsFromTheClockAndLogsTheSeedToRepl
 }
 
 TEST_F(EndToEndTest, HeadlessScreenshotAtAGivenTime) {
-    RunResult r = RunGame("--headless --seconds 5 --screenshot " + Path("out.png") + " --at 2 --data-dir " + Path("data"));
+    RunResult r =
+        RunGame("--headless --seconds 5 --screenshot " + Path("out.png") + " --at 2 --data-dir " + Path("data"));
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(fs::exists(Path("out.png")));
     std::string png = ReadFile(Path("out.png"));
@@ -145,8 +148,8 @@ TEST_F(EndToEndTest, HeadlessScreenshotAtAGivenTime) {
 }
 
 TEST_F(EndToEndTest, FrameStatsArePrintedAndLoggedAtExit) {
-    RunResult r = RunGame("--headless --scene Game --seconds 2 --frame-stats --events " + Path("e.jsonl") + " --data-dir " +
-                          Path("data"));
+    RunResult r = RunGame("--headless --scene Game --seconds 2 --frame-stats --events " + Path("e.jsonl") +
+                          " --data-dir " + Path("data"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("frames 120, median "), std::string::npos) << r.err;
     nlohmann::json stats;
@@ -161,18 +164,45 @@ TEST_F(EndToEndTest, FrameStatsArePrintedAndLoggedAtExit) {
 }
 
 TEST_F(EndToEndTest, BadFlagsGiveOneLineAndStatusTwo) {
-    const char* cases[] = {"--bogus", "--seconds 0", "--seconds abc", "--seed -3", "--at 2", "--scene Nowhere",
-                           "--input /nonexistent/script.jsonl", "--headless extra", "--teams IND,KKR", "--teams IND,KKR --scene Game",
-                           "--autoplay --tournament NEPAL", "--autoplay --tournament XYZ", "--tournament KKR",
-                           "--autoplay --tournament KKR --teams KKR,MI", "--autoplay --tournament KKR --scene Game",
-                           "--powerups GOLD_TIMING", "--autoplay --powerups REVERSE_BALL",
-                           "--autoplay --powerups GOLD_TIMING,gold", "--frame-rate 0", "--frame-rate fast",
-                           "--frame-rate 200000", "--daily 2027-02-29", "--daily 2027-1-4", "--daily tomorrow",
-                           "--autoplay --daily 2027-01-04 --tournament KKR", "--input-offset-ms 201",
-                           "--input-offset-ms -5", "--input-offset-ms 1.5", "--bot-style lofted",
-                           "--autoplay --bot-style sideways", "--autoplay --bot-power 0", "--autoplay --bot-power 1.5",
-                           "--bot-power 0.5", "--daily-digest 5", "--daily 2027-01-01 --daily-digest 0",
-                           "--daily 9999-12-30 --daily-digest 3", "--events ''", "--screenshot ''", "--scene ''"};
+    const char* cases[] = {"--bogus",
+                           "--seconds 0",
+                           "--seconds abc",
+                           "--seed -3",
+                           "--at 2",
+                           "--scene Nowhere",
+                           "--input /nonexistent/script.jsonl",
+                           "--headless extra",
+                           "--teams IND,KKR",
+                           "--teams IND,KKR --scene Game",
+                           "--autoplay --tournament NEPAL",
+                           "--autoplay --tournament XYZ",
+                           "--tournament KKR",
+                           "--autoplay --tournament KKR --teams KKR,MI",
+                           "--autoplay --tournament KKR --scene Game",
+                           "--powerups GOLD_TIMING",
+                           "--autoplay --powerups REVERSE_BALL",
+                           "--autoplay --powerups GOLD_TIMING,gold",
+                           "--frame-rate 0",
+                           "--frame-rate fast",
+                           "--frame-rate 200000",
+                           "--daily 2027-02-29",
+                           "--daily 2027-1-4",
+                           "--daily tomorrow",
+                           "--autoplay --daily 2027-01-04 --tournament KKR",
+                           "--input-offset-ms 201",
+                           "--input-offset-ms -5",
+                           "--input-offset-ms 1.5",
+                           "--bot-style lofted",
+                           "--autoplay --bot-style sideways",
+                           "--autoplay --bot-power 0",
+                           "--autoplay --bot-power 1.5",
+                           "--bot-power 0.5",
+                           "--daily-digest 5",
+                           "--daily 2027-01-01 --daily-digest 0",
+                           "--daily 9999-12-30 --daily-digest 3",
+                           "--events ''",
+                           "--screenshot ''",
+                           "--scene ''"};
     for (const char* args : cases) {
         RunResult r = RunGame(std::string(args) + " --data-dir " + Path("data"));
         EXPECT_EQ(r.status, 2) << args;
@@ -209,9 +239,11 @@ TEST_F(EndToEndTest, TheSameTouchesGiveTheSameMatchAtAnyFrameRate) {
         const std::string events = Path(std::string("e") + rate + ".jsonl");
         // The script's taps are timed for balls that are not shown again.
         fs::create_directories(Path(std::string("d") + rate));
-        std::ofstream(Path(std::string("d") + rate + "/preferences.json")) << R"({"values":{"auto_replay_state":{"i":0}}})";
-        const RunResult r = RunGame("--headless --scene Game --seed 5 --seconds 26 --frame-rate " + std::string(rate) +
-                                    " --input " + script + " --events " + events + " --data-dir " + Path(std::string("d") + rate));
+        std::ofstream(Path(std::string("d") + rate + "/preferences.json"))
+            << R"({"values":{"auto_replay_state":{"i":0}}})";
+        const RunResult r =
+            RunGame("--headless --scene Game --seed 5 --seconds 26 --frame-rate " + std::string(rate) + " --input " +
+                    script + " --events " + events + " --data-dir " + Path(std::string("d") + rate));
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<std::string> lines = untimed(events);
         if (at60.empty()) {
@@ -229,8 +261,9 @@ TEST_F(EndToEndTest, TheSameTouchesGiveTheSameMatchAtAnyFrameRate) {
         EXPECT_EQ(lines, at60) << rate << " frames a second:\n" << Join(lines);
     }
 
-    const RunResult bot = RunGame("--headless --scene Game --autoplay --seed 5 --seconds 6 --frame-rate 24000 --events " +
-                                  Path("bot.jsonl") + " --data-dir " + Path("bot"));
+    const RunResult bot =
+        RunGame("--headless --scene Game --autoplay --seed 5 --seconds 6 --frame-rate 24000 --events " +
+                Path("bot.jsonl") + " --data-dir " + Path("bot"));
     ASSERT_EQ(bot.status, 0) << bot.err;
     const std::string log = ReadFile(Path("bot.jsonl"));
     EXPECT_NE(log.find("\"event\":\"bot_swipe\""), std::string::npos);
@@ -304,7 +337,8 @@ TEST_F(EndToEndTest, SoakEveryDeliveryEndsInOneResultThatAddsUp) {
     };
     std::vector<Run> runs;
     for (const std::string& skill : list(env("RUNCHASE_SOAK_SKILLS", "0,0.3,0.6,0.8,1")))
-        for (const std::string& seed : list(env("RUNCHASE_SOAK_SEEDS", "1,2"))) runs.push_back({skill, seed, {}, SoakLog{}});
+        for (const std::string& seed : list(env("RUNCHASE_SOAK_SEEDS", "1,2")))
+            runs.push_back({skill, seed, {}, SoakLog{}});
 
     // A frozen match would run on for ever: the game time is capped far above what the matches need.
     const std::string cap = std::to_string(matches * 600);
@@ -313,8 +347,8 @@ TEST_F(EndToEndTest, SoakEveryDeliveryEndsInOneResultThatAddsUp) {
         for (size_t i = next++; i < runs.size(); i = next++) {
             Run& run = runs[i];
             const std::string name = "soak_" + run.skill + "_" + run.seed;
-            run.result = RunGame("--headless --scene Game --autoplay --matches " + std::to_string(matches) + " --seed " +
-                                 run.seed + " --skill " + run.skill + " --seconds " + cap + " --events " +
+            run.result = RunGame("--headless --scene Game --autoplay --matches " + std::to_string(matches) +
+                                 " --seed " + run.seed + " --skill " + run.skill + " --seconds " + cap + " --events " +
                                  Path(name + ".jsonl") + " --data-dir " + Path(name));
             run.log = CheckLog(Path(name + ".jsonl"));
             fs::remove(Path(name + ".jsonl"));
@@ -339,8 +373,8 @@ TEST_F(EndToEndTest, SoakEveryDeliveryEndsInOneResultThatAddsUp) {
         total.longestBall = std::max(total.longestBall, f.longestBall);
     }
     std::cout << "soak: " << runs.size() << " runs, " << total.ended << " matches, " << total.deliveries
-              << " deliveries, " << total.results << " results, " << total.deadBalls
-              << " dead balls, longest ball " << total.longestBall << " s\n";
+              << " deliveries, " << total.results << " results, " << total.deadBalls << " dead balls, longest ball "
+              << total.longestBall << " s\n";
 }
 
 TEST_F(EndToEndTest, VersionAndHelpExitZero) {
@@ -351,7 +385,9 @@ TEST_F(EndToEndTest, VersionAndHelpExitZero) {
 TEST_F(EndToEndTest, ARunThatCannotSaveOrWriteItsEventsEndsWithAFailure) {
     std::ofstream(Path("a_file")) << "not a directory";
     fs::create_directories(Path("unreadable/preferences.json"));  // a directory where the file should be
-    struct Case { std::string args, says; };
+    struct Case {
+        std::string args, says;
+    };
     const Case cases[] = {
         {"--events /dev/full --data-dir " + Path("d1"), "could not write the events to /dev/full"},
         {"--events " + Path("no/such/dir/e.jsonl") + " --data-dir " + Path("d2"), "could not write the events"},
@@ -416,19 +452,26 @@ TEST_F(EndToEndTest, ASecondCopyOnOneDataFolderRunsWithoutSaving) {
     EXPECT_EQ(second.status, 1) << second.err;
     EXPECT_NE(second.err.find("another copy of the game is using " + data), std::string::npos) << second.err;
     EXPECT_EQ(ReadFile(data + "/preferences.json"), save);
-    EXPECT_EQ(RunGame("--headless --seconds 1 --data-dir " + data).status, 0) << "the lock went with the copy that held it";
+    EXPECT_EQ(RunGame("--headless --seconds 1 --data-dir " + data).status, 0)
+        << "the lock went with the copy that held it";
 }
 
 // Special files and links in the game's places: refused at once, and never written through.
 TEST_F(EndToEndTest, SpecialFilesAndLinksInTheGamesPlacesNeitherHangNorAreWrittenThrough) {
     const std::string victim = Path("victim");
     std::ofstream(victim) << "precious";
-    struct Case { const char* name; std::function<void(const std::string&)> make; std::string args; int status; };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string args;
+        int status;
+    };
     const Case cases[] = {
         {"a FIFO as the save", [](const std::string& d) { ::mkfifo((d + "/preferences.json").c_str(), 0644); }, "", 1},
         {"a FIFO as the log", [](const std::string& d) { ::mkfifo((d + "/runchase.log").c_str(), 0644); }, "", 0},
         {"a link as the log", [&](const std::string& d) { fs::create_symlink(victim, d + "/runchase.log"); }, "", 0},
-        {"a link as the temporary save", [&](const std::string& d) { fs::create_symlink(victim, d + "/preferences.json.tmp"); }, "", 0},
+        {"a link as the temporary save",
+         [&](const std::string& d) { fs::create_symlink(victim, d + "/preferences.json.tmp"); }, "", 0},
         {"a FIFO as the input script", [&](const std::string&) { ::mkfifo(Path("input.jsonl").c_str(), 0644); },
          "--input " + Path("input.jsonl"), 2},
     };
@@ -436,7 +479,9 @@ TEST_F(EndToEndTest, SpecialFilesAndLinksInTheGamesPlacesNeitherHangNorAreWritte
         const std::string data = Path(std::string("data_") + std::to_string(&c - cases));
         fs::create_directories(data);
         c.make(data);
-        RunResult r = RunGame("timeout -s KILL 20 " + std::string(RUNCHASE_BINARY) + " --headless --seconds 1 --data-dir " + data + " " + c.args, false);
+        RunResult r = RunGame("timeout -s KILL 20 " + std::string(RUNCHASE_BINARY) +
+                                  " --headless --seconds 1 --data-dir " + data + " " + c.args,
+                              false);
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
         EXPECT_EQ(ReadFile(victim), "precious") << c.name;
         fs::remove(Path("input.jsonl"));
@@ -477,17 +522,19 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
                                          "{\"t\":9.0,\"type\":\"tap\",\"x\":60,\"y\":890}\n"    // pause
                                          "{\"t\":10.0,\"type\":\"tap\",\"x\":270,\"y\":300}\n"  // home
                                          "{\"t\":12.0,\"type\":\"tap\",\"x\":175,\"y\":410}\n"  // yes, quit
-                                         "{\"t\":16.0,\"type\":\"tap\",\"x\":270,\"y\":135}\n"; // continue
-    RunResult r = RunGame("--headless --seed 2 --seconds 17 --data-dir " + Path("data") + " --input " + Path("road.jsonl") +
-                          " --events " + Path("road.events"));
+                                         "{\"t\":16.0,\"type\":\"tap\",\"x\":270,\"y\":135}\n";  // continue
+    RunResult r = RunGame("--headless --seed 2 --seconds 17 --data-dir " + Path("data") + " --input " +
+                          Path("road.jsonl") + " --events " + Path("road.events"));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> road;
     for (const auto& e : Events(Path("road.events"))) {
         const std::string name = e["event"];
         if (name == "scene" || name == "screen") road.push_back(name + " " + std::string(e["name"]));
-        if (name == "popup") road.push_back("popup " + std::string(e["name"]) + (e["shown"] == true ? " shown" : " hidden"));
+        if (name == "popup")
+            road.push_back("popup " + std::string(e["name"]) + (e["shown"] == true ? " shown" : " hidden"));
         if (name == "match_start" || name == "pause") road.push_back(name);
-        if (name == "ad_finished") road.push_back(name + " " + std::string(e["placement"]) + " " + std::string(e["result"]));
+        if (name == "ad_finished")
+            road.push_back(name + " " + std::string(e["placement"]) + " " + std::string(e["result"]));
         if (name == "challenge_end") {
             road.push_back(name);
             EXPECT_EQ(e["won"], false);
@@ -495,12 +542,25 @@ TEST_F(EndToEndTest, TheWholeRoadFromTheSplashThroughAMatchAndBackHomeByTouches)
             EXPECT_EQ(e["runs"], 0);
         }
     }
-    const std::vector<std::string> expected = {
-        "scene Boot",          "scene Menu",  "popup PW_Inventory shown", "screen HOME",   "popup PW_Inventory hidden",
-        "screen QC_SELECT",    "scene Game",  "match_start",              "popup PreMatchCard shown",
-        "popup PreMatchCard hidden", "pause",
-        "popup PauseScreen shown", "popup QuitPopup shown", "popup PauseScreen hidden", "popup QuitPopup hidden", "scene Menu",               "screen CHALLENGE_END", "challenge_end",
-        "screen HOME"};  // no video after a player's first match
+    const std::vector<std::string> expected = {"scene Boot",
+                                               "scene Menu",
+                                               "popup PW_Inventory shown",
+                                               "screen HOME",
+                                               "popup PW_Inventory hidden",
+                                               "screen QC_SELECT",
+                                               "scene Game",
+                                               "match_start",
+                                               "popup PreMatchCard shown",
+                                               "popup PreMatchCard hidden",
+                                               "pause",
+                                               "popup PauseScreen shown",
+                                               "popup QuitPopup shown",
+                                               "popup PauseScreen hidden",
+                                               "popup QuitPopup hidden",
+                                               "scene Menu",
+                                               "screen CHALLENGE_END",
+                                               "challenge_end",
+                                               "screen HOME"};  // no video after a player's first match
     EXPECT_EQ(road, expected);
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(Path("data/preferences.json")));
     EXPECT_EQ(prefs["values"]["data_13"]["i"], 0);
@@ -615,7 +675,8 @@ TEST_F(EndToEndTest, TheBotPlaysTheDailyChaseTwiceAndOnlyTheFirstCounts) {
 }
 
 TEST_F(EndToEndTest, ATournamentSeasonKilledAndResumedEndsWithATableThatAddsUp) {
-    const std::string command = "--headless --autoplay --skill 0.9 --tournament SRH --seed 3 --data-dir " + Path("data");
+    const std::string command =
+        "--headless --autoplay --skill 0.9 --tournament SRH --seed 3 --data-dir " + Path("data");
     // The kill lands wherever the season is after a second and a half of real time.
     const std::string killed = "timeout -s KILL 1.5 " + std::string(RUNCHASE_BINARY) + " " + command + " --events " +
                                Path("killed.events") + " >/dev/null 2>&1";
@@ -703,7 +764,8 @@ TEST_F(EndToEndTest, EachMatchSavedAsAReplayReproducesItsEventLog) {
     const std::string runs[] = {"--autoplay --matches 2 --seed 7 --frame-rate 37 --powerups GOLD_TIMING,SUPER_SHOT",
                                 "--scene Game --autoplay --matches 1 --seed 9 --daily 2027-01-03 --skill 0.3"};
     for (size_t run = 0; run < std::size(runs); ++run) {
-        const std::string data = Path("data" + std::to_string(run)), events = Path("orig" + std::to_string(run) + ".jsonl");
+        const std::string data = Path("data" + std::to_string(run)),
+                          events = Path("orig" + std::to_string(run) + ".jsonl");
         const RunResult r = RunGame("--headless " + runs[run] + " --data-dir " + data + " --events " + events);
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<fs::path> files = Replays(data);

@@ -36,7 +36,9 @@ public:
         if (in.touchCount() == 0) return;
         const Touch& t = in.GetTouch(0);
         if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended)
-            game().events().Emit("touch", {{"phase", TouchPhaseName(t.phase)}, {"x", t.position.x}, {"y", t.position.y},
+            game().events().Emit("touch", {{"phase", TouchPhaseName(t.phase)},
+                                           {"x", t.position.x},
+                                           {"y", t.position.y},
                                            {"luck", game().random().Range(0.0f, 1.0f)}});
     }
     Sequence Every() {

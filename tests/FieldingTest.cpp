@@ -113,7 +113,8 @@ protected:
             engine::Node* holder = field->CreateChild(id + "_" + kind);
             auto* set = holder->AddComponent<FielderActionAnim>();
             for (int d = 0; d < FieldingAttribute::kDirectionCount; ++d)
-                set->AnimationList.push_back(BuildFlipBook(holder, id + "_" + kind + "_" + std::to_string(d), Frames(event)));
+                set->AnimationList.push_back(
+                    BuildFlipBook(holder, id + "_" + kind + "_" + std::to_string(d), Frames(event)));
             return set;
         };
         f->RunAction = action("Run", "");
@@ -148,8 +149,7 @@ protected:
 TEST(FieldSetChoiceTest, BallCountPicksThePairOfSets) {
     struct Case {
         int balls, low, high;
-    } cases[] = {{0, 0, 1},  {35, 0, 1},  {36, 4, 5},  {59, 4, 5},
-                 {60, 2, 3}, {89, 2, 3}, {90, 4, 5}, {119, 4, 5}};
+    } cases[] = {{0, 0, 1}, {35, 0, 1}, {36, 4, 5}, {59, 4, 5}, {60, 2, 3}, {89, 2, 3}, {90, 4, 5}, {119, 4, 5}};
     for (const Case& c : cases) {
         EXPECT_EQ(FielderManager::FieldSetChoices(c.balls), std::make_pair(c.low, c.high)) << c.balls;
     }
@@ -229,14 +229,28 @@ TEST(FielderFacingTest, SixteenSectorsWithInclusiveLowerBounds) {
         DIR dir;
         bool mirrored;
     } cases[] = {
-        {0, DIR::LEFT, false},          {11.2499f, DIR::LEFT, false},         {11.25f, DIR::SLIGHT_LEFT_UP, false},
-        {33.75f, DIR::LEFT_UP, false},   {56.25f, DIR::SLIGHT_BACK, false},   {78.75f, DIR::BACK, false},
-        {90, DIR::BACK, false},          {101.25f, DIR::SLIGHT_BACK, true},   {123.75f, DIR::LEFT_UP, true},
-        {146.25f, DIR::SLIGHT_LEFT_UP, true}, {168.75f, DIR::LEFT, true},     {191.25f, DIR::SLIGHT_LEFT_DOWN, true},
-        {213.75f, DIR::LEFT_DOWN, true}, {236.25f, DIR::SLIGHT_FRONT, true},  {258.75f, DIR::FRONT, false},
-        {270, DIR::FRONT, false},        {281.25f, DIR::SLIGHT_FRONT, false}, {303.75f, DIR::LEFT_DOWN, false},
-        {326.25f, DIR::SLIGHT_LEFT_DOWN, false}, {348.7f, DIR::SLIGHT_LEFT_DOWN, false},
-        {348.75f, DIR::LEFT, false},     {359.99f, DIR::LEFT, false},
+        {0, DIR::LEFT, false},
+        {11.2499f, DIR::LEFT, false},
+        {11.25f, DIR::SLIGHT_LEFT_UP, false},
+        {33.75f, DIR::LEFT_UP, false},
+        {56.25f, DIR::SLIGHT_BACK, false},
+        {78.75f, DIR::BACK, false},
+        {90, DIR::BACK, false},
+        {101.25f, DIR::SLIGHT_BACK, true},
+        {123.75f, DIR::LEFT_UP, true},
+        {146.25f, DIR::SLIGHT_LEFT_UP, true},
+        {168.75f, DIR::LEFT, true},
+        {191.25f, DIR::SLIGHT_LEFT_DOWN, true},
+        {213.75f, DIR::LEFT_DOWN, true},
+        {236.25f, DIR::SLIGHT_FRONT, true},
+        {258.75f, DIR::FRONT, false},
+        {270, DIR::FRONT, false},
+        {281.25f, DIR::SLIGHT_FRONT, false},
+        {303.75f, DIR::LEFT_DOWN, false},
+        {326.25f, DIR::SLIGHT_LEFT_DOWN, false},
+        {348.7f, DIR::SLIGHT_LEFT_DOWN, false},
+        {348.75f, DIR::LEFT, false},
+        {359.99f, DIR::LEFT, false},
     };
     for (const Case& c : cases) {
         const Fielder::Facing f = Fielder::FacingForAngle(c.a);
@@ -299,8 +313,8 @@ TEST_F(FieldingTest, FirstPointReachableInTimeIsChosenAndExactTimeQualifies) {
         Vec2 expectTarget;
         float expectSpeed;
     } cases[] = {
-        {0.5f, 1.0f, {125, 0}, 5},       // exactly the time needed: the first point
-        {0.48f, 1.0f, {0, 125}, 2.5f},   // too early for him: the second point, arriving on time
+        {0.5f, 1.0f, {125, 0}, 5},      // exactly the time needed: the first point
+        {0.48f, 1.0f, {0, 125}, 2.5f},  // too early for him: the second point, arriving on time
     };
     for (const Case& c : cases) {
         Place({{0, 0}, {2000, 2000}, {-2000, 2000}});
@@ -393,7 +407,8 @@ TEST_F(FieldingTest, RealFlightEndsInACatchOrAPickUp) {
     struct Case {
         float elevation, speed;
         ANIM expected;
-    } cases[] = {{20, 12, ANIM::CATCHING}, {22, 12, ANIM::CATCHING}, {12, 16, ANIM::CATCHING}, {4, 30, ANIM::PICKING_UP}};
+    } cases[] = {
+        {20, 12, ANIM::CATCHING}, {22, 12, ANIM::CATCHING}, {12, 16, ANIM::CATCHING}, {4, 30, ANIM::PICKING_UP}};
     for (const Case& c : cases) {
         Start();
         ball->ResetBall();
@@ -607,8 +622,8 @@ TEST(FieldingDataTest, UnknownNamesBadPointsAndUnplacedPositionsAreRefused) {
     auto file = [](const std::string& places, const std::string& set1) {
         std::string sets;
         for (int s = 2; s <= 6; ++s) sets += ", \"FieldSet" + std::to_string(s) + "\": [\"COVER\"]";
-        return engine::DataFile::Parse("{\"AllFieldPostions\": {" + places + "}, \"FieldSet1\": [" + set1 + "]" + sets + "}",
-                                       "f.json");
+        return engine::DataFile::Parse(
+            "{\"AllFieldPostions\": {" + places + "}, \"FieldSet1\": [" + set1 + "]" + sets + "}", "f.json");
     };
     data->LoadSceneValues(file(R"("POINT": [600, -20], "COVER": [300, 180])", R"("POINT", "COVER")"));
     EXPECT_EQ(data->PositionOf(POS::POINT), (Vec2{600, -20}));
@@ -618,22 +633,24 @@ TEST(FieldingDataTest, UnknownNamesBadPointsAndUnplacedPositionsAreRefused) {
     const struct {
         const char *places, *set1, *line;
     } cases[] = {
-        {R"("COVER": [1, 2], "NOWHERE": [1, 2])", R"("COVER")", "f.json: AllFieldPostions.NOWHERE: no field position has this name"},
+        {R"("COVER": [1, 2], "NOWHERE": [1, 2])", R"("COVER")",
+         "f.json: AllFieldPostions.NOWHERE: no field position has this name"},
         {R"("COVER": [1])", R"("COVER")", "f.json: AllFieldPostions.COVER: must hold 2 entries, not 1"},
         {R"("COVER": [1, 2])", R"("COVER", "NOWHERE")", "f.json: FieldSet1[1]: no field position is named \"NOWHERE\""},
         {R"("COVER": [1, 2])", R"("COVER", "POINT")", "f.json: FieldSet1[1]: POINT is not placed in AllFieldPostions"},
         {R"("COVER": [1, 2])", R"("COVER", "COVER")", "f.json: FieldSet1[1]: COVER is in the set twice"},
         {R"("COVER": [1, 2])", "", "f.json: FieldSet1: must hold 1 to 11 entries, not 0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DataErrorOf([&] { data->LoadSceneValues(file(c.places, c.set1)); }), c.line) << c.line;
+    for (const auto& c : cases)
+        EXPECT_EQ(DataErrorOf([&] { data->LoadSceneValues(file(c.places, c.set1)); }), c.line) << c.line;
 }
 
 TEST(FieldingDataTest, CatchReachIsANumberAboveZeroAndAtMostOne) {
     engine::Game game;
     auto* fielders = game.world().SceneRoot()->CreateChild("Fielders")->AddComponent<FielderManager>();
     const auto file = [](const std::string& reach) {
-        return engine::DataFile::Parse(R"({"FielderRunSpeed": 8)" + (reach.empty() ? "" : ", \"CatchReach\": " + reach) + "}",
-                                       "fielding.json");
+        return engine::DataFile::Parse(
+            R"({"FielderRunSpeed": 8)" + (reach.empty() ? "" : ", \"CatchReach\": " + reach) + "}", "fielding.json");
     };
     for (const auto& [reach, expect] : {std::pair{"0.4", 0.4f}, {"1", 1.0f}}) {
         fielders->LoadSceneValues(file(reach));

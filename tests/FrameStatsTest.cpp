@@ -10,7 +10,7 @@ TEST(FrameStats, MedianP99AndWorstOfTheFramesInPlay) {
     EXPECT_EQ(s.Frames(), 0u);
     EXPECT_EQ(s.MedianMs(), 0);
     for (int i = 1; i <= 100; ++i) s.Add(i * 0.1);  // 0.1 .. 10 ms
-    s.Add(2500);                                     // past the histogram: the last bin, worst exact
+    s.Add(2500);                                    // past the histogram: the last bin, worst exact
     s.AddLoad(900);
     s.FirstFrame(120);
     s.FirstFrame(500);  // only the first counts

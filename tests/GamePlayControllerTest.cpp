@@ -7,8 +7,8 @@
 #include "art/MatchArt.h"
 #include "engine/Game.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "match/BallDynamics.h"
 #include "match/GamePlayController.h"
 #include "tests/DataErrorOf.h"
@@ -30,21 +30,21 @@ TEST(GamePlayController, BoundaryEllipseCentreIsTwiceTheOriginY) {
         bool out;
     };
     const Case cases[] = {
-        {{0, 100}, {1000, 1500}, {0, 200}, false},         // centre
-        {{0, 100}, {1000, 1500}, {1000, 200}, false},      // on the ellipse: inside
+        {{0, 100}, {1000, 1500}, {0, 200}, false},     // centre
+        {{0, 100}, {1000, 1500}, {1000, 200}, false},  // on the ellipse: inside
         {{0, 100}, {1000, 1500}, {-1000, 200}, false},
         {{0, 100}, {1000, 1500}, {1000.5f, 200}, true},
-        {{0, 100}, {1000, 1500}, {0, 1700}, false},        // top, on the ellipse
+        {{0, 100}, {1000, 1500}, {0, 1700}, false},  // top, on the ellipse
         {{0, 100}, {1000, 1500}, {0, 1701}, true},
-        {{0, 100}, {1000, 1500}, {0, -1300}, false},       // bottom, on the ellipse
+        {{0, 100}, {1000, 1500}, {0, -1300}, false},  // bottom, on the ellipse
         {{0, 100}, {1000, 1500}, {0, -1301}, true},
-        {{0, 100}, {1000, 1500}, {0, 1650}, false},        // outside were the centre at y = 100
-        {{0, 100}, {1000, 1500}, {0, -1350}, true},        // inside were the centre at y = 100
-        {{0, 100}, {1000, 1500}, {800, 1200}, true},       // 0.64 + 0.444 > 1
-        {{0, 0}, {1000, 1500}, {0, 1500}, false},          // centred on the field origin
+        {{0, 100}, {1000, 1500}, {0, 1650}, false},   // outside were the centre at y = 100
+        {{0, 100}, {1000, 1500}, {0, -1350}, true},   // inside were the centre at y = 100
+        {{0, 100}, {1000, 1500}, {800, 1200}, true},  // 0.64 + 0.444 > 1
+        {{0, 0}, {1000, 1500}, {0, 1500}, false},     // centred on the field origin
         {{0, 0}, {1000, 1500}, {0, -1500}, false},
         {{0, 0}, {1000, 1500}, {0, 1500.5f}, true},
-        {{200, 0}, {1000, 1500}, {1200, 0}, false},        // x centre is the origin x itself
+        {{200, 0}, {1000, 1500}, {1200, 0}, false},  // x centre is the origin x itself
         {{200, 0}, {1000, 1500}, {-801, 0}, true},
     };
     engine::Game game;
@@ -64,11 +64,17 @@ TEST(GamePlayController, TimingClassesByFrameDifference) {
         float elevation, speed, power;
     };
     const Case cases[] = {
-        {10, T::LATE, 0.8f, 1, 0.7f},        {4, T::LATE, 0.8f, 1, 0.7f},
-        {3, T::JUST_LATE, 0.9f, 1, 0.85f},   {2, T::JUST_LATE, 0.9f, 1, 0.85f},
-        {1, T::PERFECT, 1, 1, 1},            {0, T::PERFECT, 1, 1, 1},            {-1, T::PERFECT, 1, 1, 1},
-        {-2, T::JUST_EARLY, 1.15f, 0.85f, 0.85f}, {-3, T::JUST_EARLY, 1.15f, 0.85f, 0.85f},
-        {-4, T::EARLY, 1.3f, 0.6f, 0.7f},    {-9, T::EARLY, 1.3f, 0.6f, 0.7f},
+        {10, T::LATE, 0.8f, 1, 0.7f},
+        {4, T::LATE, 0.8f, 1, 0.7f},
+        {3, T::JUST_LATE, 0.9f, 1, 0.85f},
+        {2, T::JUST_LATE, 0.9f, 1, 0.85f},
+        {1, T::PERFECT, 1, 1, 1},
+        {0, T::PERFECT, 1, 1, 1},
+        {-1, T::PERFECT, 1, 1, 1},
+        {-2, T::JUST_EARLY, 1.15f, 0.85f, 0.85f},
+        {-3, T::JUST_EARLY, 1.15f, 0.85f, 0.85f},
+        {-4, T::EARLY, 1.3f, 0.6f, 0.7f},
+        {-9, T::EARLY, 1.3f, 0.6f, 0.7f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.D);
@@ -91,11 +97,16 @@ TEST(GamePlayController, TimingSpeedByKindOfShot) {
         float speed;
     };
     const Case cases[] = {
-        {5, S::LOFTED, 1},    {3, S::LOFTED, Hit::kLoftedJustLateSpeed},
-        {2, S::LOFTED, Hit::kLoftedJustLateSpeed},  {0, S::LOFTED, 1},
-        {-3, S::LOFTED, 0.85f}, {-5, S::LOFTED, 0.6f},
-        {3, S::GROUNDED, 1},  {0, S::GROUNDED, 1},
-        {3, S::DEFENSIVE, 1}, {3, S::NONE, 1},
+        {5, S::LOFTED, 1},
+        {3, S::LOFTED, Hit::kLoftedJustLateSpeed},
+        {2, S::LOFTED, Hit::kLoftedJustLateSpeed},
+        {0, S::LOFTED, 1},
+        {-3, S::LOFTED, 0.85f},
+        {-5, S::LOFTED, 0.6f},
+        {3, S::GROUNDED, 1},
+        {0, S::GROUNDED, 1},
+        {3, S::DEFENSIVE, 1},
+        {3, S::NONE, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.D << " " << int(c.stroke));
@@ -137,8 +148,8 @@ TEST(GamePlayController, TimingBoostNeverClassesASwingWorse) {
         int D;
         float boost;
         T timing;
-    } cases[] = {{2, 1.1f, T::PERFECT}, {-2, 1.5f, T::PERFECT}, {5, 1.5f, T::JUST_LATE}, {6, 1.5f, T::LATE},
-                 {-5, 1.2f, T::EARLY}, {-4, 1.1f, T::JUST_EARLY}};
+    } cases[] = {{2, 1.1f, T::PERFECT}, {-2, 1.5f, T::PERFECT}, {5, 1.5f, T::JUST_LATE},
+                 {6, 1.5f, T::LATE},    {-5, 1.2f, T::EARLY},   {-4, 1.1f, T::JUST_EARLY}};
     for (const Case& c : cases) {
         BatsmanManager::ShotHitData h;
         h.perfectFrame = 20, h.connectFrame = 20 - c.D;
@@ -248,4 +259,3 @@ TEST(GamePlayController, SceneValuesComeFromTheMatchDataFiles) {
     ball->LoadSceneData();
     EXPECT_GT(ball->BowlingPosFast[0].y, ctrl->StrikerBatPos);
 }
-

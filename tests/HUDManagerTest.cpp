@@ -57,7 +57,8 @@ TEST_F(HUDManagerTest, EveryOutcomeIsBookedOnceAndShown) {
         EXPECT_EQ(now.runsToMake, 40 - c.runs);
         EXPECT_EQ(score->text, std::to_string(50 + c.runs) + "/" + std::to_string(3 + c.wickets));
         EXPECT_EQ(over->text, "2.1");
-        EXPECT_EQ(info->text, "Score " + std::to_string(40 - c.runs) + " runs\nfrom 29 balls");  // as the footer wraps it
+        EXPECT_EQ(info->text,
+                  "Score " + std::to_string(40 - c.runs) + " runs\nfrom 29 balls");  // as the footer wraps it
 
         EXPECT_TRUE(result->isResultShowing);
         EXPECT_EQ(resultIcon->picture(), c.icon);
@@ -124,9 +125,9 @@ TEST_F(HUDManagerTest, FooterScoreAndOverLabels) {
         const char* score;
         const char* over;
     };
-    for (const Case& c : {Case{0, 0, 0, "0/0", "0.0"}, Case{5, 7, 0, "7/0", "0.5"}, Case{6, 45, 2, "45/2", "1.0"},
-                          Case{22, 131, 9, "131/9", "3.4"}, Case{24, 100, 10, "100/10", "4.0"},
-                          Case{119, 200, 4, "200/4", "19.5"}}) {
+    for (const Case& c :
+         {Case{0, 0, 0, "0/0", "0.0"}, Case{5, 7, 0, "7/0", "0.5"}, Case{6, 45, 2, "45/2", "1.0"},
+          Case{22, 131, 9, "131/9", "3.4"}, Case{24, 100, 10, "100/10", "4.0"}, Case{119, 200, 4, "200/4", "19.5"}}) {
         ChallengeDataBundle b = Challenge(10, 20, c.balls);
         b.currentRun = c.runs;
         b.currentWicket = c.wickets;
@@ -160,8 +161,8 @@ TEST_F(HUDManagerTest, PowerUpButtonsFollowTheStockAndTheBall) {
         bool superShown, reverseShown;
     };
     const Case cases[] = {
-        {0, 0, false, false, false}, {1, 0, true, true, false},  {0, 3, true, false, false},
-        {0, 1, false, false, true},  {2, 6, false, true, true},  {6, 6, true, true, false},
+        {0, 0, false, false, false}, {1, 0, true, true, false}, {0, 3, true, false, false},
+        {0, 1, false, false, true},  {2, 6, false, true, true}, {6, 6, true, true, false},
     };
     for (const Case& c : cases) {
         SetStock(PW::SUPER_SHOT, c.superShots);
@@ -273,7 +274,8 @@ TEST(HUDManagerBall, AnUnstruckDeliveryIsBookedThroughTheHudAndEndsTheBall) {
         int score, wickets;
         const char* icon;
     };
-    for (const Case& c : {Case{{-1000, -1000, 2000, 2000}, -1, 4, "out_bowled"}, Case{{0, 0, 0, 0}, 0, 3, "result_0"}}) {
+    for (const Case& c :
+         {Case{{-1000, -1000, 2000, 2000}, -1, 4, "out_bowled"}, Case{{0, 0, 0, 0}, 0, 3, "result_0"}}) {
         ToHud toHud;
         MatchHudScene s;
         toHud.hud = s.hud;

@@ -120,7 +120,8 @@ TEST_F(HouseAdServiceTest, CardCountsDownThenWaitsToBeClosed) {
         const char* countdown;
         bool skippable;
     };
-    const Step steps[] = {{0.05, "5", false}, {0.95, "5", false}, {1.5, "4", false}, {2.05, "3", true}, {4.5, "1", true}};
+    const Step steps[] = {
+        {0.05, "5", false}, {0.95, "5", false}, {1.5, "4", false}, {2.05, "3", true}, {4.5, "1", true}};
     for (const Step& s : steps) {
         game.RunUntil(shownAt + s.at);
         ASSERT_NE(ads.Card(), nullptr) << s.at;

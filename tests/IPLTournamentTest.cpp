@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,8 +34,8 @@ int Id(TEAM_IDS t) { return static_cast<int>(t); }
 TEAM_IDS Team(int id) { return static_cast<TEAM_IDS>(id); }
 
 // Short names of the sixteen season teams, as they appear in the standings keys.
-const char* const kShort[16] = {"KKR", "MI", "CSK", "RCB", "DD", "KXIP", "RR", "SRH",
-                                "IND", "AUS", "PAK", "SA", "SL", "ENG", "BAN", "NZ"};
+const char* const kShort[16] = {"KKR", "MI",  "CSK", "RCB", "DD", "KXIP", "RR",  "SRH",
+                                "IND", "AUS", "PAK", "SA",  "SL", "ENG",  "BAN", "NZ"};
 
 // Every key of the season of `tag`, with whether it holds a float.
 std::map<std::string, bool> SeasonKeys(int tag) {
@@ -121,9 +121,22 @@ struct Snapshot {
 
 Snapshot Take() {
     const IPLTournament& t = Tour();
-    return {t.LeagueMatches, t.MatchPlayed, t.MatchWon, t.MatchLost, t.TotalPoint, t.AvgRR,
-            t.Q1Teams, t.E1Teams, t.Q2Teams, t.FinalTeams, t.LastLeagueMatchIndex, t.tournamentId,
-            t.playingTeamCount, t.TournamentLastTeamSel, t.TournamentTeamStarted, t.TournamentComplete(),
+    return {t.LeagueMatches,
+            t.MatchPlayed,
+            t.MatchWon,
+            t.MatchLost,
+            t.TotalPoint,
+            t.AvgRR,
+            t.Q1Teams,
+            t.E1Teams,
+            t.Q2Teams,
+            t.FinalTeams,
+            t.LastLeagueMatchIndex,
+            t.tournamentId,
+            t.playingTeamCount,
+            t.TournamentLastTeamSel,
+            t.TournamentTeamStarted,
+            t.TournamentComplete(),
             t.UserTeam()};
 }
 
@@ -167,7 +180,7 @@ bool EveryOther(int i) { return i % 2 == 0; }
 struct SeasonRun {
     std::vector<int> stages;  // the stage of every match the player played, in order
     std::vector<bool> returns;
-    int leagueEndCall = -1;   // index of the call that finished the player's league
+    int leagueEndCall = -1;  // index of the call that finished the player's league
     Snapshot atLeagueEnd{};
     std::vector<TEAM_IDS> orderAtLeagueEnd;
 };
@@ -236,7 +249,11 @@ TEST(IPLTournamentFixtures, DoubleRoundRobinInBothLeagues) {
 // A new season simulates the rows before the player's first match, in order, each with an integer
 // draw and then a float draw, and offers the first match with completion 2/59.
 TEST(IPLTournamentSeason, NewSeasonSimulatesUpToThePlayersFirstMatch) {
-    struct Case { TEAM_IDS team; TEAM_IDS opponent; uint64_t seed; };
+    struct Case {
+        TEAM_IDS team;
+        TEAM_IDS opponent;
+        uint64_t seed;
+    };
     for (const Case c : {Case{TEAM_IDS::KKR, TEAM_IDS::RCB, 11}, Case{TEAM_IDS::KKR, TEAM_IDS::RCB, 12},
                          Case{TEAM_IDS::INDIA, TEAM_IDS::SOUTHAFRICA, 13}}) {
         SCOPED_TRACE(Id(c.team));
@@ -311,13 +328,16 @@ TEST(IPLTournamentSeason, LeagueOrderByWinsThenRunRateThenSlot) {
     };
     const Case cases[] = {
         {"by wins", {1, 7, 3, 9, 0, 5, 2, 4}, {}, {3, 1, 5, 7, 2, 6, 0, 4}},
-        {"equal wins by run rate", {4, 4, 6, 4, 2, 2, 0, 0}, {0.1f, 0.5f, -1, 0.3f, -0.2f, 0.2f, 0, 0},
+        {"equal wins by run rate",
+         {4, 4, 6, 4, 2, 2, 0, 0},
+         {0.1f, 0.5f, -1, 0.3f, -0.2f, 0.2f, 0, 0},
          {2, 1, 3, 0, 5, 4, 6, 7}},
         {"all equal by slot", {}, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
-        {"equal in both by slot", {5, 5, 5, 5, 3, 3, 3, 3}, {0.2f, 0.4f, 0.4f, 0.2f, 0, 0, 0, 0},
+        {"equal in both by slot",
+         {5, 5, 5, 5, 3, 3, 3, 3},
+         {0.2f, 0.4f, 0.4f, 0.2f, 0, 0, 0, 0},
          {1, 2, 0, 3, 4, 5, 6, 7}},
-        {"wins beat run rate", {3, 4, 0, 0, 0, 0, 0, 0}, {1.4f, -1.4f, 0, 0, 0, 0, 0, 0},
-         {1, 0, 2, 3, 4, 5, 6, 7}},
+        {"wins beat run rate", {3, 4, 0, 0, 0, 0, 0, 0}, {1.4f, -1.4f, 0, 0, 0, 0, 0, 0}, {1, 0, 2, 3, 4, 5, 6, 7}},
     };
     for (int team : {0, 9}) {
         auto game = MakeGame(3);
@@ -408,9 +428,7 @@ void CheckFinishedSeason(const SeasonRun& run, int team, FS finish) {
             EXPECT_TRUE(InPair(t.FinalTeams, me));
             EXPECT_EQ(winner, OtherOf(t.FinalTeams, me));
             break;
-        case FS::CHAMPION:
-            EXPECT_EQ(winner, me);
-            break;
+        case FS::CHAMPION: EXPECT_EQ(winner, me); break;
     }
     EXPECT_NE(winner == me, finish != FS::CHAMPION);
 
@@ -439,8 +457,12 @@ TEST(IPLTournamentSeason, WholeSeasonsReachEveryFinish) {
         {"Q1 won, final won", Id(TEAM_IDS::KKR), AllWins, {true, true}, {kQ1, kFinal}, FS::CHAMPION},
         {"Q1 won, final lost", Id(TEAM_IDS::SRH), AllWins, {true, false}, {kQ1, kFinal}, FS::RUNNER_UP},
         {"Q1 lost, Q2 lost", Id(TEAM_IDS::INDIA), AllWins, {false, false}, {kQ1, kQ2}, FS::Q2_LOST},
-        {"Q1 lost, Q2 won, final won", Id(TEAM_IDS::NEWZEALAND), AllWins, {false, true, true},
-         {kQ1, kQ2, kFinal}, FS::CHAMPION},
+        {"Q1 lost, Q2 won, final won",
+         Id(TEAM_IDS::NEWZEALAND),
+         AllWins,
+         {false, true, true},
+         {kQ1, kQ2, kFinal},
+         FS::CHAMPION},
         {"out in the league", Id(TEAM_IDS::CSK), AllLosses, {}, {}, FS::LEAGUE_STAGE},
         {"out in the national league", Id(TEAM_IDS::PAKISTAN), AllLosses, {}, {}, FS::LEAGUE_STAGE},
     };
@@ -526,7 +548,10 @@ constexpr TEAM_IDS N = TEAM_IDS::NONE;
 // chosen so that every decisive draw also lands on 50, the value where 50 and 51 part.
 TEST(IPLTournamentSeason, KnockOutDrawsInOrder) {
     using P = IPLTournament::Pair;
-    struct Expect { P q2, fin; TEAM_IDS winner; };  // winner NONE: season goes on
+    struct Expect {
+        P q2, fin;
+        TEAM_IDS winner;
+    };  // winner NONE: season goes on
     struct Case {
         const char* name;
         KoState state;
@@ -539,32 +564,72 @@ TEST(IPLTournamentSeason, KnockOutDrawsInOrder) {
     };
     const TEAM_IDS K = TEAM_IDS::KKR, M = TEAM_IDS::MI, C = TEAM_IDS::CSK, R = TEAM_IDS::RCB, D = TEAM_IDS::DD;
     const Case cases[] = {
-        {"Q1 won", {53, 55, {K, M}, {C, R}, {N, N}, {N, N}, {}}, true, 0, 2,
+        {"Q1 won",
+         {53, 55, {K, M}, {C, R}, {N, N}, {N, N}, {}},
+         true,
+         0,
+         2,
          [&](const std::vector<int>& d) {
              const TEAM_IDS e1 = d[0] < 51 ? R : C;
              return Expect{{M, e1}, {K, d[1] < 51 ? e1 : M}, N};
-         }, true, FS::CHAMPION},
-        {"Q1 lost", {53, 55, {M, K}, {C, R}, {N, N}, {N, N}, {}}, false, 0, 1,
-         [&](const std::vector<int>& d) { return Expect{{K, d[0] < 51 ? R : C}, {M, N}, N}; }, true, FS::CHAMPION},
-        {"E1 won", {53, 56, {M, C}, {R, K}, {N, N}, {N, N}, {}}, true, 0, 1,
+         },
+         true,
+         FS::CHAMPION},
+        {"Q1 lost",
+         {53, 55, {M, K}, {C, R}, {N, N}, {N, N}, {}},
+         false,
+         0,
+         1,
+         [&](const std::vector<int>& d) {
+             return Expect{{K, d[0] < 51 ? R : C}, {M, N}, N};
+         },
+         true,
+         FS::CHAMPION},
+        {"E1 won",
+         {53, 56, {M, C}, {R, K}, {N, N}, {N, N}, {}},
+         true,
+         0,
+         1,
          [&](const std::vector<int>& d) {
              return d[0] < 50 ? Expect{{M, K}, {C, N}, N} : Expect{{C, K}, {M, N}, N};
-         }, true, FS::CHAMPION},
-        {"E1 lost", {53, 56, {M, C}, {K, R}, {N, N}, {N, N}, {}}, false, 0, 3,
+         },
+         true,
+         FS::CHAMPION},
+        {"E1 lost",
+         {53, 56, {M, C}, {K, R}, {N, N}, {N, N}, {}},
+         false,
+         0,
+         3,
          [&](const std::vector<int>& d) {
              const P q2 = d[0] < 50 ? P{M, R} : P{C, R};
              const P fin = {d[0] < 50 ? C : M, d[1] >= 50 ? q2[1] : q2[0]};
              return Expect{q2, fin, d[2] < 50 ? fin[1] : fin[0]};
-         }, false, FS::E1_LOST},
-        {"Q2 lost", {56, 57, {M, K}, {C, R}, {K, C}, {M, N}, {}}, false, 0, 1,
-         [&](const std::vector<int>& d) { return Expect{{K, C}, {M, C}, d[0] < 50 ? C : M}; }, false, FS::Q2_LOST},
-        {"out in the league", {48, 52, {N, N}, {N, N}, {N, N}, {N, N}, {0, 14, 10, 7, 4, 1, 0, 1}}, false, 2, 4,
+         },
+         false,
+         FS::E1_LOST},
+        {"Q2 lost",
+         {56, 57, {M, K}, {C, R}, {K, C}, {M, N}, {}},
+         false,
+         0,
+         1,
+         [&](const std::vector<int>& d) {
+             return Expect{{K, C}, {M, C}, d[0] < 50 ? C : M};
+         },
+         false,
+         FS::Q2_LOST},
+        {"out in the league",
+         {48, 52, {N, N}, {N, N}, {N, N}, {N, N}, {0, 14, 10, 7, 4, 1, 0, 1}},
+         false,
+         2,
+         4,
          [&](const std::vector<int>& d) {
              const P fin0 = d[0] < 50 ? P{M, C} : P{C, M};  // {Final[0], Q2[0]}
              const TEAM_IDS e1 = d[1] >= 50 ? D : R;
              const TEAM_IDS f1 = d[2] >= 50 ? e1 : fin0[1];
              return Expect{{fin0[1], e1}, {fin0[0], f1}, d[3] < 50 ? f1 : fin0[0]};
-         }, true, FS::LEAGUE_STAGE},
+         },
+         true,
+         FS::LEAGUE_STAGE},
     };
     // The integer draws of one call: x first, then the simulated rows, then the knock-out draws.
     auto drawsOf = [](uint64_t seed, int sims, int draws) {
@@ -729,7 +794,11 @@ TEST(IPLTournamentPersistence, StartedMarkersAreSetAtCreation) {
 
 // Every key a season writes is one of its own, composed as listed, with its type.
 TEST(IPLTournamentPersistence, SeasonKeysAsComposed) {
-    struct Case { int team; Plan plan; const char* example; };
+    struct Case {
+        int team;
+        Plan plan;
+        const char* example;
+    };
     const Case cases[] = {
         {Id(TEAM_IDS::KKR), {AllWins, {true, true}}, "RCBMatchWon0"},
         {Id(TEAM_IDS::SRH), {AllWins, {false, true, false}}, "FinalTeams17"},
@@ -880,11 +949,16 @@ TEST(IPLTournamentPersistence, UnflushedWritesAreExactlyTheListedOnes) {
         for (const std::string& key : changed) EXPECT_TRUE(reset.count(key) || finalResult.count(key)) << key;
         EXPECT_TRUE(changed.count("updatedIndex0") && changed.count("KKRMatchPlayed0") && changed.count("Q1Teams00"));
     }
-    struct Case { const char* name; int team; Plan plan; std::set<std::string> afterLast; };
+    struct Case {
+        const char* name;
+        int team;
+        Plan plan;
+        std::set<std::string> afterLast;
+    };
     // The last call of each season: an eliminator or second-qualifier loss and the end in the
     // league flush everything.
-    for (const Case& c : {Case{"Q2 lost", 0, {AllWins, {false, false}}, none},
-                          Case{"out in the league", 0, {AllLosses, {}}, none}}) {
+    for (const Case& c :
+         {Case{"Q2 lost", 0, {AllWins, {false, false}}, none}, Case{"out in the league", 0, {AllLosses, {}}, none}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         auto game = MakeGame(82, dir.path.string());
@@ -950,7 +1024,8 @@ TEST(IPLTournamentPersistence, EveryFlushOfASeasonIsAStateItCanResumeFrom) {
             int played = 0;
             for (int s = 0; s < 8; ++s) played += disk.GetInt(std::string(kShort[s]) + "MatchPlayed0", 0);
             if (disk.HasKey("updatedIndex0") && played != 2 * std::min(updated + 1, 56))
-                faults.push_back(std::to_string(played) + " matches played with updatedIndex " + std::to_string(updated));
+                faults.push_back(std::to_string(played) + " matches played with updatedIndex " +
+                                 std::to_string(updated));
             if (updated >= 55 && (disk.GetInt("Q1Teams00", -1) < 0 || disk.GetInt("E1Teams10", -1) < 0))
                 faults.push_back("the league is over without its knock-out pairs");
         };
@@ -963,19 +1038,25 @@ TEST(IPLTournamentPersistence, EveryFlushOfASeasonIsAStateItCanResumeFrom) {
 // A team that has no season, or a result for a season other than the one loaded, changes nothing in
 // memory or in the store and leaves one log line.
 TEST(IPLTournamentSeason, BadTeamChangesNothing) {
-    struct Op { const char* name; std::function<void(int)> call; };
+    struct Op {
+        const char* name;
+        std::function<void(int)> call;
+    };
     const Op ops[] = {
         {"InitTournament", [](int team) { Tour().InitTournament(team); }},
         {"UpdateResult won", [](int team) { EXPECT_FALSE(Tour().UpdateResult(team, true)); }},
         {"UpdateResult lost", [](int team) { EXPECT_FALSE(Tour().UpdateResult(team, false)); }},
         {"ResetTournamentForTeam", [](int team) { Tour().ResetTournamentForTeam(team); }},
     };
-    struct Case { int team; bool seasonLoaded; bool onlyUpdate; };
+    struct Case {
+        int team;
+        bool seasonLoaded;
+        bool onlyUpdate;
+    };
     const Case cases[] = {
-        {-1, true, false}, {16, true, false}, {17, true, false}, {1000, true, false}, {INT_MIN, true, false},
-        {-1, false, false}, {16, false, false},
-        {1, true, true},   // a valid team whose season is not the one loaded
-        {0, false, true},  // a result before any season was loaded
+        {-1, true, false},  {16, true, false},  {17, true, false}, {1000, true, false}, {INT_MIN, true, false},
+        {-1, false, false}, {16, false, false}, {1, true, true},  // a valid team whose season is not the one loaded
+        {0, false, true},                                         // a result before any season was loaded
     };
     for (const Case& c : cases) {
         for (const Op& op : ops) {
@@ -1013,7 +1094,12 @@ TEST(IPLTournamentSeason, BadTeamChangesNothing) {
 TEST(IPLTournamentSeason, PreparedMatchUsesTheStageCompletion) {
     using P = IPLTournament::Pair;
     const TEAM_IDS K = TEAM_IDS::KKR, M = TEAM_IDS::MI, C = TEAM_IDS::CSK, R = TEAM_IDS::RCB;
-    struct Case { const char* name; KoState state; int stage; TEAM_IDS t1, t2; };
+    struct Case {
+        const char* name;
+        KoState state;
+        int stage;
+        TEAM_IDS t1, t2;
+    };
     const Case cases[] = {
         {"league row 25", {17, 24, {N, N}, {N, N}, {N, N}, {N, N}, {}}, 25, TEAM_IDS::DD, K},
         {"league row 53", {48, 52, {N, N}, {N, N}, {N, N}, {N, N}, {}}, 53, TEAM_IDS::SRH, K},
@@ -1032,9 +1118,9 @@ TEST(IPLTournamentSeason, PreparedMatchUsesTheStageCompletion) {
             const ChallengeDataBundle offered = Challenges().tournamentChallenge;
             EXPECT_EQ(offered.bowlingTeamId, c.t1 == K ? c.t2 : c.t1);
             game->random() = start;
-            EXPECT_EQ(Challenges().CreateNewChallenge(static_cast<float>(c.stage) / 59.0f, c.t1, c.t2,
-                                                      MATCH_TYPE::IPL, K),
-                      offered);
+            EXPECT_EQ(
+                Challenges().CreateNewChallenge(static_cast<float>(c.stage) / 59.0f, c.t1, c.t2, MATCH_TYPE::IPL, K),
+                offered);
         }
     }
 }
@@ -1042,7 +1128,11 @@ TEST(IPLTournamentSeason, PreparedMatchUsesTheStageCompletion) {
 // A saved season that no season can hold (a damaged or edited file) starts again, with a log line
 // naming the key and the save kept aside; values at the edge of what a season holds load as they are.
 TEST(IPLTournamentPersistence, ASavedSeasonOutsideWhatASeasonHoldsStartsAgain) {
-    struct Case { const char* name; std::vector<std::pair<std::string, engine::PrefStore::Value>> values; bool damaged; };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, engine::PrefStore::Value>> values;
+        bool damaged;
+    };
     const Case cases[] = {
         {"updatedIndex INT_MIN", {{"updatedIndex3", INT_MIN}}, true},
         {"updatedIndex -2", {{"updatedIndex3", -2}}, true},
@@ -1051,9 +1141,13 @@ TEST(IPLTournamentPersistence, ASavedSeasonOutsideWhatASeasonHoldsStartsAgain) {
         {"LastLeagueMatchIndex INT_MAX", {{"LastLeagueMatchIndex3", INT_MAX}}, true},
         {"played INT_MAX", {{"KKRMatchPlayed3", INT_MAX}, {"KKRMatchWon3", INT_MAX}, {"KKRTotalPoint3", -2}}, true},
         {"played 15", {{"MIMatchPlayed3", 15}, {"MIMatchWon3", 15}, {"MITotalPoint3", 30}}, true},
-        {"won + lost is not played", {{"MIMatchPlayed3", 3}, {"MIMatchWon3", 1}, {"MIMatchLost3", 1}, {"MITotalPoint3", 2}}, true},
+        {"won + lost is not played",
+         {{"MIMatchPlayed3", 3}, {"MIMatchWon3", 1}, {"MIMatchLost3", 1}, {"MITotalPoint3", 2}},
+         true},
         {"lost below 0", {{"MIMatchPlayed3", 1}, {"MIMatchWon3", 2}, {"MIMatchLost3", -1}, {"MITotalPoint3", 4}}, true},
-        {"points not twice the wins", {{"MIMatchPlayed3", 2}, {"MIMatchWon3", 1}, {"MIMatchLost3", 1}, {"MITotalPoint3", 3}}, true},
+        {"points not twice the wins",
+         {{"MIMatchPlayed3", 2}, {"MIMatchWon3", 1}, {"MIMatchLost3", 1}, {"MITotalPoint3", 3}},
+         true},
         {"run rate past 1.5", {{"SRHAvgRR3", 1.6f}}, true},
         {"run rate below -1.5", {{"SRHAvgRR3", -1.6f}}, true},
         {"a national team in a franchise pair", {{"Q1Teams03", 9}}, true},
@@ -1061,9 +1155,17 @@ TEST(IPLTournamentPersistence, ASavedSeasonOutsideWhatASeasonHoldsStartsAgain) {
         {"a winner from another league", {{"plTournamentWonTeam3", 12}}, true},
         {"a finish state past CHAMPION", {{"plTournamentFinishState3", 5}}, true},
         {"a won flag of 2", {{"plTournamentWon3", 2}}, true},
-        {"the edges of a season", {{"updatedIndex3", 8}, {"LastLeagueMatchIndex3", -1}, {"MIMatchPlayed3", 4}, {"MIMatchWon3", 4},
-                                   {"MITotalPoint3", 8}, {"SRHAvgRR3", -1.5f}, {"KKRAvgRR3", 1.5f}, {"Q1Teams03", 7},
-                                   {"FinalTeams13", -1}}, false},
+        {"the edges of a season",
+         {{"updatedIndex3", 8},
+          {"LastLeagueMatchIndex3", -1},
+          {"MIMatchPlayed3", 4},
+          {"MIMatchWon3", 4},
+          {"MITotalPoint3", 8},
+          {"SRHAvgRR3", -1.5f},
+          {"KKRAvgRR3", 1.5f},
+          {"Q1Teams03", 7},
+          {"FinalTeams13", -1}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1086,7 +1188,8 @@ TEST(IPLTournamentPersistence, ASavedSeasonOutsideWhatASeasonHoldsStartsAgain) {
         const std::vector<std::string> lines = engine::Log::EndCapture();
         const bool said = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.find("is damaged") != std::string::npos &&
-                   std::any_of(c.values.begin(), c.values.end(), [&](const auto& v) { return l.find(v.first) != std::string::npos; });
+                   std::any_of(c.values.begin(), c.values.end(),
+                               [&](const auto& v) { return l.find(v.first) != std::string::npos; });
         });
         EXPECT_EQ(said, c.damaged);
         EXPECT_EQ(fs::exists(dir.prefsFile() + ".damaged.1"), c.damaged);

@@ -7,11 +7,11 @@
 #include "engine/Game.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/sched/Clock.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/sched/Clock.h"
 
 using namespace engine;
 
@@ -47,14 +47,32 @@ TEST(InputTouches, PhasesOverFrames) {
 }
 
 TEST(InputTouches, ATouchWithinOneFrameIsStillSeenToBeginAndEnd) {
-    struct Case { const char* what; std::vector<RawTouchEvent> events; std::vector<std::string> phases; Vec2 endsAt; };
+    struct Case {
+        const char* what;
+        std::vector<RawTouchEvent> events;
+        std::vector<std::string> phases;
+        Vec2 endsAt;
+    };
     const std::vector<Case> cases = {
-        {"down up", {{RawTouchEvent::Down, 0, {10, 10}}, {RawTouchEvent::Up, 0, {10, 10}}}, {"Began", "Ended", "none"}, {10, 10}},
-        {"down move up", {{RawTouchEvent::Down, 0, {10, 10}}, {RawTouchEvent::Move, 0, {30, 40}}, {RawTouchEvent::Up, 0, {50, 60}}},
-         {"Began", "Ended", "none"}, {50, 60}},
-        {"two taps", {{RawTouchEvent::Down, 0, {1, 1}}, {RawTouchEvent::Up, 0, {1, 1}}, {RawTouchEvent::Down, 0, {2, 2}}, {RawTouchEvent::Up, 0, {2, 2}}},
-         {"Began", "Ended", "Began", "Ended", "none"}, {2, 2}},
-        {"cancel", {{RawTouchEvent::Down, 0, {5, 5}}, {RawTouchEvent::Cancel, 0, {5, 5}}}, {"Began", "Canceled", "none"}, {5, 5}},
+        {"down up",
+         {{RawTouchEvent::Down, 0, {10, 10}}, {RawTouchEvent::Up, 0, {10, 10}}},
+         {"Began", "Ended", "none"},
+         {10, 10}},
+        {"down move up",
+         {{RawTouchEvent::Down, 0, {10, 10}}, {RawTouchEvent::Move, 0, {30, 40}}, {RawTouchEvent::Up, 0, {50, 60}}},
+         {"Began", "Ended", "none"},
+         {50, 60}},
+        {"two taps",
+         {{RawTouchEvent::Down, 0, {1, 1}},
+          {RawTouchEvent::Up, 0, {1, 1}},
+          {RawTouchEvent::Down, 0, {2, 2}},
+          {RawTouchEvent::Up, 0, {2, 2}}},
+         {"Began", "Ended", "Began", "Ended", "none"},
+         {2, 2}},
+        {"cancel",
+         {{RawTouchEvent::Down, 0, {5, 5}}, {RawTouchEvent::Cancel, 0, {5, 5}}},
+         {"Began", "Canceled", "none"},
+         {5, 5}},
         {"up of no touch", {{RawTouchEvent::Up, 0, {5, 5}}}, {"none"}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -176,7 +194,10 @@ TEST(InputScriptParse, TapSwipeAndBack) {
 }
 
 TEST(InputScriptParse, BadLinesNameTheirLine) {
-    struct Case { std::string text; std::string line; };
+    struct Case {
+        std::string text;
+        std::string line;
+    };
     const std::vector<Case> cases = {
         {"not json", "line 1"},
         {"{\"t\":1,\"type\":\"tap\",\"x\":1,\"y\":1}\n{\"t\":2,\"type\":\"jump\"}", "line 2"},
@@ -185,7 +206,8 @@ TEST(InputScriptParse, BadLinesNameTheirLine) {
         {"{\"t\":\"soon\",\"type\":\"back\"}", "line 1"},
         {"[1,2]", "line 1"},
         // Times and durations past their bounds would ask for unbounded memory or overflow.
-        {"{\"t\":1,\"type\":\"back\"}\n{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":1e6}", "line 2"},
+        {"{\"t\":1,\"type\":\"back\"}\n{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":1e6}",
+         "line 2"},
         {"{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":1e8}", "line 1"},
         {"{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":-1}", "line 1"},
         {"{\"t\":1,\"type\":\"tap\",\"x\":1,\"y\":1,\"duration\":1e9}", "line 1"},
@@ -200,7 +222,8 @@ TEST(InputScriptParse, BadLinesNameTheirLine) {
     }
     // The longest swipe allowed parses into a bounded number of moves.
     std::string error;
-    auto longest = InputScript::Parse("{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":60}", error);
+    auto longest =
+        InputScript::Parse("{\"t\":1,\"type\":\"swipe\",\"x\":1,\"y\":1,\"x2\":2,\"y2\":2,\"duration\":60}", error);
     ASSERT_TRUE(longest) << error;
     EXPECT_LT(longest->Events().size(), 4000u);
     EXPECT_FALSE(InputScript::Load("/nonexistent/input.jsonl", error));
@@ -238,14 +261,20 @@ struct UiFixture : ::testing::Test {
 };
 
 TEST_F(UiFixture, AButtonFiresOnlyWhenTheTouchBeganAndEndedOnIt) {
-    struct Case { const char* what; std::vector<std::pair<RawTouchEvent::Kind, Vec2>> touch; int clicks; };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<RawTouchEvent::Kind, Vec2>> touch;
+        int clicks;
+    };
     const Vec2 on{10, 10}, edge{50, 30}, off{200, -200};
     const std::vector<Case> cases = {
         {"began and ended on it", {{RawTouchEvent::Down, on}, {RawTouchEvent::Up, on}}, 1},
         {"on its edge", {{RawTouchEvent::Down, edge}, {RawTouchEvent::Up, edge}}, 1},
         {"slid off", {{RawTouchEvent::Down, on}, {RawTouchEvent::Move, off}, {RawTouchEvent::Up, off}}, 0},
         {"slid on", {{RawTouchEvent::Down, off}, {RawTouchEvent::Move, on}, {RawTouchEvent::Up, on}}, 0},
-        {"off and back", {{RawTouchEvent::Down, on}, {RawTouchEvent::Move, off}, {RawTouchEvent::Move, on}, {RawTouchEvent::Up, on}}, 1},
+        {"off and back",
+         {{RawTouchEvent::Down, on}, {RawTouchEvent::Move, off}, {RawTouchEvent::Move, on}, {RawTouchEvent::Up, on}},
+         1},
         {"cancelled", {{RawTouchEvent::Down, on}, {RawTouchEvent::Cancel, on}}, 0},
     };
     for (const Case& c : cases) {
@@ -306,10 +335,11 @@ TEST_F(UiFixture, HiddenOrDisabledButtonsDoNotFireAndTheTopmostTakesTheTouch) {
 TEST_F(UiFixture, ADragHandleGetsDragAndDragEnd) {
     At(RawTouchEvent::Down, {0, 200});
     At(RawTouchEvent::Move, {30, 220});
-    game.Step(1.0 / 60);  // stationary: nothing
+    game.Step(1.0 / 60);                  // stationary: nothing
     At(RawTouchEvent::Move, {130, 300});  // off the handle: the drag goes on
     At(RawTouchEvent::Up, {130, 300});
-    EXPECT_EQ(drags, (std::vector<std::string>{"begin 0,200", "drag 30,220 by 30,20", "drag 130,300 by 100,80", "end 130,300"}));
+    EXPECT_EQ(drags, (std::vector<std::string>{"begin 0,200", "drag 30,220 by 30,20", "drag 130,300 by 100,80",
+                                               "end 130,300"}));
     EXPECT_EQ(clicks, 0);
     // A drag that begins elsewhere is not the handle's.
     drags.clear();
@@ -375,7 +405,8 @@ TEST(InputScriptParse, TouchesAreMadeAsTheyAreReplayedInTimeOrder) {
     auto swipe = [&](double t, Vec2 a, Vec2 b, double d, int64_t f) {
         const int steps = std::max(2, int(d / 0.016));
         add(t, RawTouchEvent::Down, f, a);
-        for (int i = 1; i <= steps; ++i) add(t + d * i / steps, RawTouchEvent::Move, f, a + (b - a) * (float(i) / float(steps)));
+        for (int i = 1; i <= steps; ++i)
+            add(t + d * i / steps, RawTouchEvent::Move, f, a + (b - a) * (float(i) / float(steps)));
         add(t + d + 0.001, RawTouchEvent::Up, f, b);
     };
     swipe(1.0, {0, 0}, {100, 100}, 1.0, 0);

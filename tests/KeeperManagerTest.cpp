@@ -58,10 +58,10 @@ TEST_F(KeeperManagerTest, TakeKindAndMirroringByWhereTheBallPasses) {
         bool mirrored;
         float delay;
     } cases[] = {
-        {120, KS::KEEP_JUMP, false, 0.54f},   {200, KS::KEEP_JUMP, false, 0.54f},
+        {120, KS::KEEP_JUMP, false, 0.54f},      {200, KS::KEEP_JUMP, false, 0.54f},
         {119.9f, KS::KEEP_NORMAL, false, 0.64f}, {64, KS::KEEP_NORMAL, false, 0.64f},
         {63.9f, KS::KEEP_NORMAL, true, 0.64f},   {-39.9f, KS::KEEP_NORMAL, true, 0.64f},
-        {-40, KS::KEEP_JUMP, true, 0.54f},     {-90, KS::KEEP_JUMP, true, 0.54f},
+        {-40, KS::KEEP_JUMP, true, 0.54f},       {-90, KS::KEEP_JUMP, true, 0.54f},
     };
     for (const Case& c : cases) {
         const KeeperManager::Take t = keeper->ChooseTake(c.x, 1.0f);
@@ -85,7 +85,7 @@ TEST_F(KeeperManagerTest, CollectingFrameShowsAsTheBallArrives) {
     EXPECT_FALSE(keeper->KeeperSit->PlayingAnim());
     Tick(17);  // 0.98 s
     EXPECT_EQ(keeper->KeeperKeepNormal->GetActiveFrameIndex(), 3);
-    Tick();    // 1.0 s: the ball arrives
+    Tick();  // 1.0 s: the ball arrives
     EXPECT_EQ(keeper->KeeperKeepNormal->GetActiveFrameIndex(), 4);
     EXPECT_EQ(keeper->GetKeeperOffset(), 110);
     // The take ends on its last frame.
@@ -108,7 +108,8 @@ TEST_F(KeeperManagerTest, MirroringSetsTheSignAndOffsetsFollowTheTake) {
         float x;
         float scaleX;
         float offset;
-    } cases[] = {{50, -0.8f, 40}, {100, 0.8f, 110}, {-60, -0.8f, -40}, {150, 0.8f, 170}, {30, -0.8f, 40}, {90, 0.8f, 110}};
+    } cases[] = {{50, -0.8f, 40},  {100, 0.8f, 110}, {-60, -0.8f, -40},
+                 {150, 0.8f, 170}, {30, -0.8f, 40},  {90, 0.8f, 110}};
     for (const Case& c : cases) {
         keeper->SetKeepBall({c.x, -160, 0}, 0);
         Tick();

@@ -8,7 +8,13 @@
 #include "engine/prefs/PrefStore.h"
 
 TEST(LastSelectedTeam, SavedValuesOutsideTheSeasonsReadAsNone) {
-    struct Case { bool present; int saved; int32_t team; bool franchise; int32_t button; };
+    struct Case {
+        bool present;
+        int saved;
+        int32_t team;
+        bool franchise;
+        int32_t button;
+    };
     for (const Case& c : {Case{false, 0, -1, false, 0}, Case{true, -1, -1, false, 0}, Case{true, 0, 0, true, 0},
                           Case{true, 5, 5, true, 5}, Case{true, 7, 7, true, 7}, Case{true, 8, 8, false, 0},
                           Case{true, 11, 11, false, 3}, Case{true, 15, 15, false, 7}, Case{true, 16, -1, false, 0},

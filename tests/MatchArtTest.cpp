@@ -23,23 +23,68 @@ using art::FlipBookDef;
 using art::FlipBookLibrary;
 using art::MatchArt;
 
-const std::vector<std::string> kFacings = {"BACK",        "FRONT",        "LEFT",
-                                           "LEFT_DOWN",   "LEFT_UP",      "SLIGHT_BACK",
-                                           "SLIGHT_FRONT", "SLIGHT_LEFT_DOWN", "SLIGHT_LEFT_UP"};
+const std::vector<std::string> kFacings = {"BACK",          "FRONT",       "LEFT",         "LEFT_DOWN",
+                                           "LEFT_UP",       "SLIGHT_BACK", "SLIGHT_FRONT", "SLIGHT_LEFT_DOWN",
+                                           "SLIGHT_LEFT_UP"};
 // Perfect frame of each shot id.
 const int kPerfect[19] = {6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6, 7, 9, 9, 6, 8, 6, 7, 6};
 
 std::vector<std::string> PictureNames() {
-    std::vector<std::string> names = {
-        "ground", "ball", "ball_shadow", "trail_dot", "contact_flash", "arrow_normal", "arrow_lofted_shadow",
-        "arrow_d0", "arrow_d45", "arrow_d90", "shot_type_lofted", "shot_type_grounded", "shot_type_defensive",
-        "move_handle", "rbtw_take_run", "rbtw_cancel_run", "rbtw_icon_striker", "rbtw_icon_runner", "rbtw_strip",
-        "panel_next_ball", "button_face_bowler", "hud_footer", "hud_pause", "minimap", "minimap_dot",
-        "timing_too_early", "timing_early", "timing_just_early", "timing_perfect", "timing_just_late", "timing_late",
-        "timing_too_late", "result_0", "result_1", "result_2", "result_3", "result_4", "result_6", "out_bowled",
-        "out_caught", "out_runout", "result_bg_normal", "result_bg_boundary", "panel_pause", "button_resume",
-        "button_home", "button_sound_on", "button_sound_off", "button_commentary_on", "button_commentary_off",
-        "panel_quit", "button_yes", "button_no", "powerup_super_shot", "powerup_reverse_ball"};
+    std::vector<std::string> names = {"ground",
+                                      "ball",
+                                      "ball_shadow",
+                                      "trail_dot",
+                                      "contact_flash",
+                                      "arrow_normal",
+                                      "arrow_lofted_shadow",
+                                      "arrow_d0",
+                                      "arrow_d45",
+                                      "arrow_d90",
+                                      "shot_type_lofted",
+                                      "shot_type_grounded",
+                                      "shot_type_defensive",
+                                      "move_handle",
+                                      "rbtw_take_run",
+                                      "rbtw_cancel_run",
+                                      "rbtw_icon_striker",
+                                      "rbtw_icon_runner",
+                                      "rbtw_strip",
+                                      "panel_next_ball",
+                                      "button_face_bowler",
+                                      "hud_footer",
+                                      "hud_pause",
+                                      "minimap",
+                                      "minimap_dot",
+                                      "timing_too_early",
+                                      "timing_early",
+                                      "timing_just_early",
+                                      "timing_perfect",
+                                      "timing_just_late",
+                                      "timing_late",
+                                      "timing_too_late",
+                                      "result_0",
+                                      "result_1",
+                                      "result_2",
+                                      "result_3",
+                                      "result_4",
+                                      "result_6",
+                                      "out_bowled",
+                                      "out_caught",
+                                      "out_runout",
+                                      "result_bg_normal",
+                                      "result_bg_boundary",
+                                      "panel_pause",
+                                      "button_resume",
+                                      "button_home",
+                                      "button_sound_on",
+                                      "button_sound_off",
+                                      "button_commentary_on",
+                                      "button_commentary_off",
+                                      "panel_quit",
+                                      "button_yes",
+                                      "button_no",
+                                      "powerup_super_shot",
+                                      "powerup_reverse_ball"};
     for (int i = 0; i < 5; ++i) {
         names.push_back("indicator_swing_" + std::to_string(i));
         names.push_back("indicator_spin_" + std::to_string(i));
@@ -50,11 +95,10 @@ std::vector<std::string> PictureNames() {
 // Figure books (drawn by the rig with kit masks), and the minimum frame count of each.
 std::vector<std::pair<std::string, size_t>> FigureBooks() {
     std::vector<std::pair<std::string, size_t>> books = {
-        {"bat_stand", 4},     {"bat_ready", 5},    {"bat_stance", 4},    {"bowl_stand", 1},
-        {"bowl_fast_ro", 16}, {"bowl_fast_rr", 16}, {"bowl_spin_ro", 12}, {"bowl_spin_rr", 12},
-        {"keep_idle", 1},     {"keep_sit", 1},     {"keep_normal", 5},   {"keep_jump", 6},
-        {"run_front", 2},     {"run_back", 2},     {"reach_front", 2},   {"reach_back", 2},
-        {"runner_stand", 1}};
+        {"bat_stand", 4},     {"bat_ready", 5},     {"bat_stance", 4},    {"bowl_stand", 1}, {"bowl_fast_ro", 16},
+        {"bowl_fast_rr", 16}, {"bowl_spin_ro", 12}, {"bowl_spin_rr", 12}, {"keep_idle", 1},  {"keep_sit", 1},
+        {"keep_normal", 5},   {"keep_jump", 6},     {"run_front", 2},     {"run_back", 2},   {"reach_front", 2},
+        {"reach_back", 2},    {"runner_stand", 1}};
     for (int id = 0; id < 19; ++id) books.push_back({"bat_shot_" + std::to_string(id), size_t(kPerfect[id] + 5)});
     for (const std::string& d : kFacings) {
         books.push_back({"field_idle_" + d, 1});
@@ -103,9 +147,11 @@ TEST_F(MatchArtTest, FigureBooksHaveEnoughFramesWithKitMasks) {
 }
 
 TEST_F(MatchArtTest, UmpireAndStumpsBooksShowRegisteredPictures) {
-    const std::vector<std::pair<std::string, size_t>> books = {
-        {"ump_stand", 1}, {"ump_out", 2}, {"stumps_idle_strike", 1}, {"stumps_break_strike", 6},
-        {"stumps_idle_nonstrike", 1}};
+    const std::vector<std::pair<std::string, size_t>> books = {{"ump_stand", 1},
+                                                               {"ump_out", 2},
+                                                               {"stumps_idle_strike", 1},
+                                                               {"stumps_break_strike", 6},
+                                                               {"stumps_idle_nonstrike", 1}};
     for (const auto& [name, minFrames] : books) {
         const FlipBookDef& def = Book(name);
         EXPECT_GE(def.frames.size(), minFrames) << name;
@@ -155,7 +201,9 @@ TEST_F(MatchArtTest, ShotsMeetTheBallOnTheirPerfectFrameAndAreOverSoonAfterIt) {
 TEST_F(MatchArtTest, EventFramesAreWhereTheCodeLooksForThem) {
     for (const std::string& d : kFacings) {
         const FlipBookDef& t = Book("field_throw_" + d);
-        EXPECT_EQ(std::count_if(t.frames.begin(), t.frames.end(), [](const auto& f) { return f.eventKey == "ReleaseBall"; }), 1)
+        EXPECT_EQ(
+            std::count_if(t.frames.begin(), t.frames.end(), [](const auto& f) { return f.eventKey == "ReleaseBall"; }),
+            1)
             << d;
         // Not on the first frame: the arm comes over first.
         ASSERT_FALSE(t.frames.empty());
@@ -248,7 +296,8 @@ TEST_F(MatchArtTest, GroundTilesShowWhatTheWholeGroundShowsAtTheirPlace) {
     ground.draw(reinterpret_cast<uint8_t*>(whole.data()), w, h, w * 4, scale);
     constexpr int kTile = 256;
     // Along the top (the far stands and the roof), down a side, and over the rope and boards.
-    const std::pair<int, int> tiles[] = {{0, 0}, {w / 2 - kTile / 2, 0}, {w - kTile, kTile / 2}, {0, h / 2}, {w / 2, h / 5}};
+    const std::pair<int, int> tiles[] = {
+        {0, 0}, {w / 2 - kTile / 2, 0}, {w - kTile, kTile / 2}, {0, h / 2}, {w / 2, h / 5}};
     for (const auto& [ox, oy] : tiles) {
         std::vector<uint32_t> tile(size_t(kTile) * kTile, 0);
         ground.drawTile(reinterpret_cast<uint8_t*>(tile.data()), kTile, kTile, kTile * 4, scale, ox, oy);
@@ -257,9 +306,11 @@ TEST_F(MatchArtTest, GroundTilesShowWhatTheWholeGroundShowsAtTheirPlace) {
         int differ = 0;
         for (int y = 0; y < kTile && oy + y < h; ++y)
             for (int x = 0; x < kTile && ox + x < w; ++x) {
-                const uint32_t a = tile[size_t(y) * kTile + size_t(x)], b = whole[size_t(oy + y) * size_t(w) + size_t(ox + x)];
+                const uint32_t a = tile[size_t(y) * kTile + size_t(x)],
+                               b = whole[size_t(oy + y) * size_t(w) + size_t(ox + x)];
                 int most = 0;
-                for (int shift : {0, 8, 16, 24}) most = std::max(most, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+                for (int shift : {0, 8, 16, 24})
+                    most = std::max(most, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
                 differ += most > 8;
             }
         EXPECT_LE(differ, 4) << "tile at " << ox << ", " << oy;
@@ -370,9 +421,9 @@ TEST_F(MatchArtTest, DISABLED_WriteContactSheets) {
     }
     // Groups of books, one row per book.
     const std::vector<std::pair<std::string, std::string>> groups = {
-        {"g_bat", "bat_"}, {"g_bowl", "bowl_"}, {"g_keep", "keep_"}, {"g_idle", "field_idle_"}, {"g_run", "field_run_"},
-        {"g_catch", "field_C_"}, {"g_pick", "field_P_"}, {"g_throw", "field_throw_"}, {"g_runners", "r"},
-        {"g_ump", "ump_"}, {"g_stumps", "stumps_"}};
+        {"g_bat", "bat_"},       {"g_bowl", "bowl_"},     {"g_keep", "keep_"},    {"g_idle", "field_idle_"},
+        {"g_run", "field_run_"}, {"g_catch", "field_C_"}, {"g_pick", "field_P_"}, {"g_throw", "field_throw_"},
+        {"g_runners", "r"},      {"g_ump", "ump_"},       {"g_stumps", "stumps_"}};
     for (const auto& [file, prefix] : groups) {
         std::vector<cairo_surface_t*> rows;
         for (const std::string& name : library().Names()) {
@@ -406,8 +457,9 @@ TEST_F(MatchArtTest, DISABLED_WriteContactSheets) {
         auto field = [&](const std::string& picture, engine::Vec2 at, bool tintBat, bool mirror = false) {
             const float depth = 1 - at.y / 100 * 0.0227f;
             const engine::Picture& p = *registry().Find(picture);
-            cairo_surface_t* s = registry().Has(picture + "_kit") ? Tinted(registry(), picture, 2, tintBat ? batting : bowling)
-                                                                   : Surface(art::PictureRaster::Of(p, 2));
+            cairo_surface_t* s = registry().Has(picture + "_kit")
+                                     ? Tinted(registry(), picture, 2, tintBat ? batting : bowling)
+                                     : Surface(art::PictureRaster::Of(p, 2));
             place(s, p, at + cam, depth, mirror);
             cairo_surface_destroy(s);
         };

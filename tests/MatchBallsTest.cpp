@@ -23,16 +23,16 @@
 #include "actors/FrameManager.h"
 #include "actors/NextBallInfo.h"
 #include "actors/RBTWControl.h"
-#include "app/ui/PopupTransform.h"
-#include "app/screens/InstantReplay.h"
-#include "app/screens/WagonWheel.h"
-#include "art/WagonWheelArt.h"
-#include "app/screens/PauseScreen.h"
 #include "app/GameSetup.h"
+#include "app/screens/InstantReplay.h"
+#include "app/screens/PauseScreen.h"
+#include "app/screens/WagonWheel.h"
+#include "app/ui/PopupTransform.h"
+#include "art/WagonWheelArt.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
@@ -54,9 +54,9 @@ using ShotType = BattingControl::SHOT_TYPE;
 
 constexpr double kFrame = 1.0 / 60;
 constexpr float kTick = float(engine::Clock::kFixedDelta);
-constexpr float kWindowTop = 80;   // the ball can be struck from this field depth down
-constexpr float kStraight = 82.5f; // swipe angle of the straight drives
-constexpr float kFullPower = 260;  // swipe length (virtual pixels) at full power on the 540 screen
+constexpr float kWindowTop = 80;    // the ball can be struck from this field depth down
+constexpr float kStraight = 82.5f;  // swipe angle of the straight drives
+constexpr float kFullPower = 260;   // swipe length (virtual pixels) at full power on the 540 screen
 
 // Far behind the keeper, where no fielder can reach a ball struck forward in time.
 constexpr Vec2 kOutOfPlay{0, -1250};
@@ -68,7 +68,8 @@ protected:
         // What the ball did, for a failing test.
         if (!HasFailure()) return;
         for (const auto& e : events)
-            for (const char* kind : {"delivery", "shot", "contact", "fielder_sent", "ball_result", "dead_ball", "pause", "resume"})
+            for (const char* kind :
+                 {"delivery", "shot", "contact", "fielder_sent", "ball_result", "dead_ball", "pause", "resume"})
                 if (e["event"] == kind) std::cerr << e.dump() << "\n";
         if (C() && C()->Ball) {
             const auto& pts = C()->Ball->SimulatedFieldPositions();
@@ -233,7 +234,9 @@ protected:
     }
 
     // Runs on until the next-ball panel is up again.
-    void RunToNextPanel() { EXPECT_TRUE(RunUntil([&] { return Shown("FaceButton"); }, 10)) << "the next ball"; }
+    void RunToNextPanel() {
+        EXPECT_TRUE(RunUntil([&] { return Shown("FaceButton"); }, 10)) << "the next ball";
+    }
 
     std::vector<nlohmann::json> Named(const std::string& name) const {
         std::vector<nlohmann::json> out;
@@ -345,7 +348,8 @@ TEST_P(MatchBallsBoundaryTest, AFullPowerStrokeIntoAnEmptyFieldReachesTheRope) {
     EXPECT_EQ(WicketsBooked(), 0);
     // The wagon wheel's line runs from the stumps to where the log says the ball ended: beyond the rope.
     ASSERT_TRUE(results[0].contains("end"));
-    EXPECT_TRUE(C()->CheckPositionOutOfBoundary({results[0]["end"][0].get<float>(), results[0]["end"][1].get<float>()}));
+    EXPECT_TRUE(
+        C()->CheckPositionOutOfBoundary({results[0]["end"][0].get<float>(), results[0]["end"][1].get<float>()}));
     const WagonWheel wheel = WheelNow();
     ASSERT_EQ(wheel.lines.size(), 1u);
     EXPECT_EQ(wheel.lines[0].runs, c.score);
@@ -448,7 +452,9 @@ TEST_F(MatchBallsTest, ALoftedShotLandingOnAFielderIsCaughtWhenItComesDown) {
     EXPECT_EQ(results[0]["outState"], "CAUGHT");
     EXPECT_EQ(results[0]["addedRun"], 0);
     // The wicket's mark on the wagon wheel is where the log says he took it.
-    EXPECT_LT(Vec2::Distance({results[0]["end"][0].get<float>(), results[0]["end"][1].get<float>()}, catcher->node()->localPosition.xy()), 60);
+    EXPECT_LT(Vec2::Distance({results[0]["end"][0].get<float>(), results[0]["end"][1].get<float>()},
+                             catcher->node()->localPosition.xy()),
+              60);
     const WagonWheel wheel = WheelNow();
     EXPECT_TRUE(wheel.lines.empty());
     ASSERT_EQ(wheel.wickets.size(), 1u);

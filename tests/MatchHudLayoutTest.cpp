@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/flow/MatchAppLink.h"
-#include "scenes/MatchHudLayout.h"
 #include "app/screens/MenuPopups.h"
 #include "engine/input/Input.h"
+#include "scenes/MatchHudLayout.h"
 #include "tests/MatchHudScene.h"
 
 using PW = PW_ID;

@@ -1,8 +1,8 @@
 #pragma once
 // The ball scene with the bowler (standing figure and four run-ups as plain flip-books of the
 // test's lengths), and the match scene's own HUD, next-ball panel, pause menu and result display,
-// built and wired to the controller with the match scene's builders. The power-ups are the match's own selector (with its
-// HUD slots) over the inventory of the test's game; SetStock gives the inventory its counts.
+// built and wired to the controller with the match scene's builders. The power-ups are the match's own selector (with
+// its HUD slots) over the inventory of the test's game; SetStock gives the inventory its counts.
 #include <functional>
 #include <map>
 #include <string>
@@ -16,18 +16,18 @@
 #include "app/flow/MatchAppLink.h"
 #include "app/screens/HUDFooter.h"
 #include "app/screens/HUDManager.h"
+#include "app/screens/MatchPowerUpSelect.h"
 #include "app/screens/PauseScreen.h"
+#include "app/screens/PowerUpSelectElement.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Text.h"
 #include "match/BattingControl.h"
 #include "match/MovementControl.h"
-#include "engine/scene/Text.h"
 #include "progression/ChallengeManager.h"
-#include "app/screens/MatchPowerUpSelect.h"
-#include "app/screens/PowerUpSelectElement.h"
+#include "progression/PowerUpData.h"
 #include "scenes/MatchActors.h"
 #include "scenes/MatchHudLayout.h"
 #include "scenes/PowerUpSelectLayout.h"
-#include "progression/PowerUpData.h"
 #include "tests/BallTestScene.h"
 
 // Sets the owned count of a power-up kind in the running game's inventory.

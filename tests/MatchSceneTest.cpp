@@ -9,25 +9,25 @@
 #include "actors/FrameManager.h"
 #include "app/GameSetup.h"
 #include "app/flow/AutoplayBot.h"
+#include "app/flow/MatchAppLink.h"
 #include "app/screens/CoachHints.h"
 #include "app/screens/PauseScreen.h"
-#include "scenes/PowerUpSelectLayout.h"
-#include "engine/prefs/PrefStore.h"
-#include "engine/scene/Image.h"
-#include "engine/scene/UiInput.h"
-#include "engine/scene/SceneManager.h"
-#include "app/flow/MatchAppLink.h"
 #include "app/ui/ParticleEffect.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Text.h"
+#include "engine/scene/UiInput.h"
 #include "engine/scene/World.h"
 #include "match/BallDynamics.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
+#include "scenes/PowerUpSelectLayout.h"
 #include "tests/MatchTestScene.h"
 
 namespace {
@@ -72,7 +72,8 @@ TEST_F(MatchSceneTest, AnUnplayedBallIsADotOrBowledAndBookedOnce) {
     const auto results = Named("ball_result");
     ASSERT_EQ(results.size(), 1u);
     const std::string out = results[0]["outState"];
-    EXPECT_TRUE((results[0]["score"] == 0 && out == "NOT_OUT") || (results[0]["score"] == -1 && out == "BOWLED")) << results[0];
+    EXPECT_TRUE((results[0]["score"] == 0 && out == "NOT_OUT") || (results[0]["score"] == -1 && out == "BOWLED"))
+        << results[0];
     const ChallengeDataBundle after = ChallengeManager::GetInstance()->CurrentChallenge();
     EXPECT_EQ(after.currentBall, before.currentBall + 1);
     EXPECT_EQ(after.currentRun, before.currentRun);
@@ -253,7 +254,8 @@ TEST_F(MatchSceneTest, ResumeCountsTheSecondDownOnTheMenu) {
 engine::Rect Box(engine::Node* n) {
     engine::Vec2 size;
     if (auto* image = n->GetComponent<engine::Image>()) size = image->size();
-    else if (auto* text = n->GetComponent<engine::Text>()) size = {0.6f * text->fontSize * float(text->text.size()), text->fontSize};
+    else if (auto* text = n->GetComponent<engine::Text>())
+        size = {0.6f * text->fontSize * float(text->text.size()), text->fontSize};
     const engine::WorldTransform w = n->GetWorldTransform();
     size = {size.x * std::abs(w.scale.x), size.y * std::abs(w.scale.y)};
     const engine::Vec2 at = n->WorldPosition();
@@ -398,9 +400,8 @@ TEST_F(MatchSceneTest, CoachHintsRetireAfterTheFirstBallsEvenIfNotAllDone) {
 }
 
 TEST(PauseScreenCountdown, TextRoundsUpToTenthsAndNeverReadsZero) {
-    const std::pair<double, const char*> cases[] = {
-        {1.0, "Play in 1.0"}, {0.95, "Play in 1.0"}, {0.9, "Play in 0.9"}, {0.41, "Play in 0.5"},
-        {0.01, "Play in 0.1"}, {0.0, "Play in 0.1"}};
+    const std::pair<double, const char*> cases[] = {{1.0, "Play in 1.0"},  {0.95, "Play in 1.0"}, {0.9, "Play in 0.9"},
+                                                    {0.41, "Play in 0.5"}, {0.01, "Play in 0.1"}, {0.0, "Play in 0.1"}};
     for (const auto& [left, text] : cases) EXPECT_EQ(PauseScreen::CountdownText(left), text) << left;
 }
 
@@ -485,5 +486,6 @@ TEST_F(MatchSceneTest, ABallLiveLongerThanAnyBallTakesIsReportedFrozen) {
     TapNode("BtnResume");
     game.RunFor(22);
     EXPECT_GT(c->LiveBallSeconds(), runchase::kLongestBallSeconds);
-    EXPECT_NE(runchase::FrozenBall().find("delivery 2 has been live for 3"), std::string::npos) << runchase::FrozenBall();
+    EXPECT_NE(runchase::FrozenBall().find("delivery 2 has been live for 3"), std::string::npos)
+        << runchase::FrozenBall();
 }

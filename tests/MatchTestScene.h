@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
+#include "app/ui/PopupTransform.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
-#include "app/ui/PopupTransform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"

@@ -6,26 +6,26 @@
 #include <set>
 
 #include "app/ads/AdHelper.h"
-#include "engine/ads/HouseAdService.h"
-#include "engine/scene/World.h"
+#include "app/audio/SoundHelper.h"
 #include "app/flow/LoadingScreen.h"
 #include "app/flow/RootGameController.h"
 #include "app/screens/LogoIconSelection.h"
 #include "app/screens/ManagerScreenHome.h"
 #include "app/screens/ManagerScreenQcSelect.h"
-#include "scenes/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/screens/QC_SelectionTeams.h"
-#include "app/audio/SoundHelper.h"
+#include "engine/ads/HouseAdService.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
+#include "engine/scene/World.h"
 #include "match/GamePlayController.h"
 #include "progression/ChallengeManager.h"
 #include "progression/PowerUpData.h"
 #include "scenes/MenuData.h"
+#include "scenes/PowerUpInventoryLayout.h"
 #include "tests/MenuTestScene.h"
 
 namespace {
@@ -114,9 +114,10 @@ TEST_F(MenuSceneTest, TheMusicButtonSwitchesTheMusicOnly) {
 TEST_F(MenuSceneTest, TheLinkButtonsOpenTheirAddressesThroughThePlatform) {
     CloseIntro();
     const std::string rate = "market://details?id=" + game.platform().ApplicationIdentifier();
-    const std::vector<std::pair<std::string, std::string>> links = {{"BtnRate", rate},
-                                                                    {"BtnMoreGames", "https://example.org/runchase/more-games"},
-                                                                    {"BtnPrivacy", "https://example.org/runchase/privacy"}};
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {"BtnRate", rate},
+        {"BtnMoreGames", "https://example.org/runchase/more-games"},
+        {"BtnPrivacy", "https://example.org/runchase/privacy"}};
     for (const auto& [button, address] : links) {
         Tap(button);
         EXPECT_EQ(game.platform().LastOpenedURL(), address) << button;
@@ -172,7 +173,8 @@ TEST_F(MenuSceneTest, TeamChoicesRefuseTheOtherSidesTeamAndRebuildTheChallenge) 
     EXPECT_EQ(panel->SelectedUser, TEAM_IDS::ENGLAND);
     EXPECT_TRUE(Find("InternationalPanel/User_ENG/Glow")->ActiveSelf());
     EXPECT_FALSE(Find("InternationalPanel/User_IND/Glow")->ActiveSelf());
-    EXPECT_EQ(Find("InternationalPanel/User_IND/Logo")->GetComponent<engine::Image>()->color, engine::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(Find("InternationalPanel/User_IND/Logo")->GetComponent<engine::Image>()->color,
+              engine::Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(Text("SelectedUserName"), "England");
     EXPECT_EQ(Find("SelectedUserLogo")->GetComponent<engine::Image>()->picture(), "logo_ENG");
     EXPECT_EQ(ChallengeManager::GetInstance()->quickChallenge.battingTeamId, TEAM_IDS::ENGLAND);
@@ -443,7 +445,8 @@ TEST_F(MenuSceneTest, EscapeWhileAVideoShowsActsOnTheVideoOnly) {
     ASSERT_NE(video(), nullptr) << "the card waits to be closed";
     TapAt(engine::Input::CanvasToScreen(video()->Find("Close")->WorldPosition()));
     EXPECT_EQ(video(), nullptr);
-    if (row->AdsNeededToShow == 1) EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL), before + 5);
+    if (row->AdsNeededToShow == 1)
+        EXPECT_EQ(PowerUpData::GetInstance()->GetPowerUpCount(PW_ID::REVERSE_BALL), before + 5);
     else EXPECT_EQ(row->AdViewed, 1);
 }
 

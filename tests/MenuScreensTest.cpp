@@ -16,8 +16,8 @@
 #include "engine/scene/UiInput.h"
 #include "progression/ChallengeManager.h"
 #include "progression/DailyChase.h"
-#include "progression/MatchTally.h"
 #include "progression/IPLTournament.h"
+#include "progression/MatchTally.h"
 #include "scenes/UiBuild.h"
 #include "tests/MenuTestScene.h"
 
@@ -182,7 +182,12 @@ TEST_F(MenuScreensTest, ResultScreensShowTheInningsWagonWheel) {
     };
     const Innings innings[] = {
         {true,
-         {{-300, 400, 1, 3}, {900, 300, 4, 3}, {-200, 1150, 6, 3}, {400, -500, 2, 3}, {0, 0, 0, 3}, {-1000, -300, 4, 3},
+         {{-300, 400, 1, 3},
+          {900, 300, 4, 3},
+          {-200, 1150, 6, 3},
+          {400, -500, 2, 3},
+          {0, 0, 0, 3},
+          {-1000, -300, 4, 3},
           {300, 900, 0, 1}},
          {0, 1, 1, 4, 1, 0, 0}},
         {false, {{100, 300, 1, 3}, {0, -60, 0, 0}, {-500, 700, 0, 1}, {600, 200, 1, 2}}, {0, 2, 0, 0, 1, 1, 0}},
@@ -245,7 +250,8 @@ TEST_F(SplashScreenTest, TheSplashIsDrawn) {
     // The logo's gold rim and its navy face at the centre of the screen.
     std::set<uint32_t> colours;
     for (int y = r->Height() / 4; y < r->Height() * 3 / 4; y += 8)
-        colours.insert(uint32_t(r->ReadPixel(r->Width() / 2, y).r * 15) << 4 | uint32_t(r->ReadPixel(r->Width() / 2, y).b * 15));
+        colours.insert(uint32_t(r->ReadPixel(r->Width() / 2, y).r * 15) << 4 |
+                       uint32_t(r->ReadPixel(r->Width() / 2, y).b * 15));
     EXPECT_GE(colours.size(), 6u);
 }
 

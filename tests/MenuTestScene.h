@@ -15,8 +15,8 @@
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 
 class MenuTestScene : public ::testing::Test {
 protected:

@@ -25,12 +25,18 @@ public:
     void Start() override { Note("Start"); }
     void OnEnable() override { Note("OnEnable"); }
     void OnDisable() override { Note("OnDisable"); }
-    void FixedUpdate() override { if (fixedUpdates++ == 0) Note("first FixedUpdate"); }
-    void Update() override { if (updates++ == 0) Note("first Update"); }
+    void FixedUpdate() override {
+        if (fixedUpdates++ == 0) Note("first FixedUpdate");
+    }
+    void Update() override {
+        if (updates++ == 0) Note("first Update");
+    }
     void OnDestroy() override { Note("OnDestroy"); }
 
 private:
-    void Note(const char* hook) { if (log_) log_->push_back(tag + " " + hook); }
+    void Note(const char* hook) {
+        if (log_) log_->push_back(tag + " " + hook);
+    }
     std::vector<std::string>* log_;
 };
 
@@ -101,7 +107,8 @@ TEST(NodeTree, GetComponentsInChildrenIsDepthFirstInSceneOrder) {
         for (auto* h : found) t.push_back(h->tag);
         return t;
     };
-    EXPECT_EQ(tags(root->GetComponentsInChildren<Hooks>(true)), (std::vector<std::string>{"root", "a", "a1", "a2", "b", "b1"}));
+    EXPECT_EQ(tags(root->GetComponentsInChildren<Hooks>(true)),
+              (std::vector<std::string>{"root", "a", "a1", "a2", "b", "b1"}));
     EXPECT_EQ(tags(root->GetComponentsInChildren<Hooks>()), (std::vector<std::string>{"root", "b"}));
     EXPECT_EQ(root->GetComponentsInChildren<NotCopied>().size(), 0u);
     EXPECT_EQ(root->GetComponentsInChildren<NotCopied>(true).size(), 1u);
@@ -110,7 +117,8 @@ TEST(NodeTree, GetComponentsInChildrenIsDepthFirstInSceneOrder) {
     EXPECT_EQ(a->GetComponentInChildren<Hooks>(true)->tag, "a");
     // Moving a child changes the order.
     b->SetSiblingIndex(0);
-    EXPECT_EQ(tags(root->GetComponentsInChildren<Hooks>(true)), (std::vector<std::string>{"root", "b", "b1", "a", "a1", "a2"}));
+    EXPECT_EQ(tags(root->GetComponentsInChildren<Hooks>(true)),
+              (std::vector<std::string>{"root", "b", "b1", "a", "a1", "a2"}));
     EXPECT_EQ(root->Find("a/a2"), a2);
     EXPECT_EQ(root->FindDeep("b1"), b1);
     EXPECT_EQ(root->Find("a/zz"), nullptr);
@@ -263,7 +271,8 @@ TEST(NodeTree, DestroyIsDeferredToTheEndOfTheFrame) {
 // Asks for more destroys from its OnDestroy.
 class Chain : public Component {
 public:
-    Chain(std::vector<std::string>* log, std::string name, Node* next) : log_(log), name_(std::move(name)), next_(next) {}
+    Chain(std::vector<std::string>* log, std::string name, Node* next)
+        : log_(log), name_(std::move(name)), next_(next) {}
     void OnDestroy() override {
         log_->push_back(name_);
         if (next_) next_->Destroy();
@@ -277,7 +286,10 @@ private:
 
 TEST(NodeTree, DestroysOfNodesAndTheirAncestorsInOneFrame) {
     // Orders of asking that mix a node, its descendants and nodes destroyed from OnDestroy.
-    struct Case { const char* what; std::vector<std::string> order; };
+    struct Case {
+        const char* what;
+        std::vector<std::string> order;
+    };
     const std::vector<Case> cases = {
         {"parent first", {"a", "a/b", "a/b/c"}},
         {"child first", {"a/b/c", "a/b", "a"}},
@@ -316,15 +328,22 @@ struct Affine {
         return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, pos.x, pos.y};
     }
     Affine operator*(const Affine& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
     Vec2 Apply(Vec2 p) const { return {float(a * p.x + b * p.y + tx), float(c * p.x + d * p.y + ty)}; }
 };
 
 TEST(NodeTransform, WorldTransformsFollowTheParents) {
-    struct Level { Vec3 pos; float rot; Vec3 scale; };
-    struct Case { const char* what; std::vector<Level> chain; };
+    struct Level {
+        Vec3 pos;
+        float rot;
+        Vec3 scale;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Level> chain;
+    };
     const std::vector<Case> cases = {
         {"moved", {{{100, 50}, 0, {1, 1, 1}}, {{10, 0}, 0, {1, 1, 1}}}},
         {"scaled and turned", {{{100, 50}, 90, {2, 2, 1}}, {{10, 0}, 0, {1, 1, 1}}}},

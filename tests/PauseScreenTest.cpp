@@ -9,11 +9,11 @@
 
 #include "app/audio/Commentry.h"
 #include "app/audio/SoundHelper.h"
+#include "app/screens/MenuPopups.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
-#include "app/screens/MenuPopups.h"
 #include "tests/MatchHudScene.h"
 
 namespace {
@@ -142,16 +142,19 @@ TEST_F(PauseScreenTest, MenuActionsActOneSecondAfterTheTap) {
         std::function<bool()> done;
     };
     const Case cases[] = {
-        {"home opens the quit popup", [&] { btnHome->Click(); },
-         [&] { return !ScreenShown() && QuitBoxShown(); }},
+        {"home opens the quit popup", [&] { btnHome->Click(); }, [&] { return !ScreenShown() && QuitBoxShown(); }},
         {"closing the quit popup returns to the menu", [&] { pause->OnQuitPopClose(); },
          [&] { return ScreenShown() && !QuitBoxShown(); }},
         {"commentary off", [&] { btnCommentry->Click(); },
-         [&] { return !Commentry::GetInstance()->CommentryEnable() && btnNoCommentry->node()->ActiveSelf() &&
-                      !btnCommentry->node()->ActiveSelf(); }},
+         [&] {
+             return !Commentry::GetInstance()->CommentryEnable() && btnNoCommentry->node()->ActiveSelf() &&
+                    !btnCommentry->node()->ActiveSelf();
+         }},
         {"commentary on", [&] { btnNoCommentry->Click(); },
-         [&] { return Commentry::GetInstance()->CommentryEnable() && btnCommentry->node()->ActiveSelf() &&
-                      !btnNoCommentry->node()->ActiveSelf(); }},
+         [&] {
+             return Commentry::GetInstance()->CommentryEnable() && btnCommentry->node()->ActiveSelf() &&
+                    !btnNoCommentry->node()->ActiveSelf();
+         }},
         {"resume", [&] { btnResume->Click(); }, [&] { return !ctrl->GamePaused() && !ScreenShown(); }},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,7 @@ TEST(PitchPoint, MovementClassAndSpeedTint) {
     const struct {
         float movement;
         int cls;
-    } classes[] = {{1, 0},      {0.76f, 0}, {0.75f, 1},  {0.31f, 1},  {0.3f, 2},   {0, 2},
+    } classes[] = {{1, 0},      {0.76f, 0}, {0.75f, 1},  {0.31f, 1},  {0.3f, 2}, {0, 2},
                    {-0.29f, 2}, {-0.3f, 3}, {-0.74f, 3}, {-0.75f, 4}, {-1, 4}};
     for (const auto& c : classes) EXPECT_EQ(PitchPoint::MovementClass(c.movement), c.cls) << c.movement;
 
@@ -37,8 +37,8 @@ TEST(PitchPoint, MovementClassAndSpeedTint) {
         Type type;
         Color color;
     } tints[] = {
-        {1, Type::FAST, kCyan},          {0.81f, Type::FAST, kCyan},     {0.8f, Type::FAST, kPink},
-        {0.51f, Type::FAST, kPink},      {0.5f, Type::FAST, kRed},       {0, Type::FAST, kRed},
+        {1, Type::FAST, kCyan},           {0.81f, Type::FAST, kCyan},      {0.8f, Type::FAST, kPink},
+        {0.51f, Type::FAST, kPink},       {0.5f, Type::FAST, kRed},        {0, Type::FAST, kRed},
         {0.81f, Type::OFF_SPIN, kYellow}, {0.8f, Type::OFF_SPIN, kOrange}, {0.5f, Type::OFF_SPIN, kRed},
     };
     for (const auto& c : tints) {

@@ -38,7 +38,10 @@ struct PlatformTest : ::testing::Test {
 };
 
 TEST_F(PlatformTest, ResourcePathsResolveUnderAssetsOrData) {
-    struct Case { std::string path; std::string want; };
+    struct Case {
+        std::string path;
+        std::string want;
+    };
     const std::vector<Case> cases = {
         {"Sounds/bat.wav", "assets/Sounds/bat.wav"},
         {"Sounds/bat", "assets/Sounds/bat.wav"},
@@ -51,7 +54,8 @@ TEST_F(PlatformTest, ResourcePathsResolveUnderAssetsOrData) {
 
 TEST_F(PlatformTest, MissingOrEscapingResourcesGiveNothingAndALogLine) {
     std::ofstream(root / "secret.txt") << "x";
-    for (std::string path : {"Sounds/none", "", "../secret.txt", "Sounds/../../secret.txt", "/etc/passwd", "ShaderAndMaterials"}) {
+    for (std::string path :
+         {"Sounds/none", "", "../secret.txt", "Sounds/../../secret.txt", "/etc/passwd", "ShaderAndMaterials"}) {
         Log::BeginCapture();
         EXPECT_EQ(platform.ResolveResource(path), "") << path;
         EXPECT_EQ(Log::EndCapture().size(), 1u) << path;
@@ -79,7 +83,8 @@ TEST_F(PlatformTest, OpeningAnAddressIsRecorded) {
 }
 
 TEST_F(PlatformTest, CopiedTextGoesToTheDesktopClipboardOnlyWhenThereIsOne) {
-    const std::string line = "Run Chase daily 2027-01-04 \u2014 chased 42 from 30 in 26 balls, 3 sixes, 2 down. Streak 5";
+    const std::string line =
+        "Run Chase daily 2027-01-04 \u2014 chased 42 from 30 in 26 balls, 3 sixes, 2 down. Streak 5";
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         EXPECT_FALSE(platform.CopyToClipboard("no video, no clipboard"));
         EXPECT_EQ(platform.LastCopiedText(), "no video, no clipboard");

@@ -31,8 +31,8 @@ TEST(PlayerRecords, EachMatchUpdatesTheRecordsAndAnnouncesWhatItBeat) {
     const Step steps[] = {
         {Match(true, 30, 31, 4, 2, 10, 3), {}},  // the very first match: everything is a first, nothing announced
         {Match(false, 50, 20, 0, 2, 8, 2), {}},
-        {Match(true, 40, 41, 0, 3, 6, 6), {"New record: 3 sixes in a match", "New record: 41 runs in a match",
-                                           "New record: chased 40 runs"}},
+        {Match(true, 40, 41, 0, 3, 6, 6),
+         {"New record: 3 sixes in a match", "New record: 41 runs in a match", "New record: chased 40 runs"}},
         {Match(true, 20, 20, 9, 0, 0, 0), {"New record: 9 balls to spare", "New record: 2 wins in a row"}},
         {Match(true, 12, 12, 1, 1), {"New record: 3 wins in a row"}},
     };
@@ -66,9 +66,9 @@ TEST(PlayerRecords, SavedAndReadBackWithTheirRangesChecked) {
     engine::Game other;
     engine::PrefStore& prefs = other.prefs();
     prefs.SetInt("record_matches", 3);
-    prefs.SetInt("record_wins", 9);               // more wins than matches
-    prefs.SetInt("record_most_sixes", 5000);      // out of range
-    prefs.SetInt("record_fastest_chase", -7);     // out of range
+    prefs.SetInt("record_wins", 9);            // more wins than matches
+    prefs.SetInt("record_most_sixes", 5000);   // out of range
+    prefs.SetInt("record_fastest_chase", -7);  // out of range
     prefs.SetInt("record_contacts", 4);
     prefs.SetInt("record_perfect_contacts", 10);  // more PERFECT contacts than contacts
     const PlayerRecords& r = *PlayerRecords::GetInstance();

@@ -14,7 +14,6 @@
 #include "app/screens/HUDManager.h"
 #include "app/screens/MatchPowerUpSelect.h"
 #include "app/screens/PowerUpSelectElement.h"
-#include "scenes/PowerUpSelectLayout.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -25,6 +24,7 @@
 #include "engine/scene/World.h"
 #include "progression/PowerUpData.h"
 #include "progression/SavedKeys.h"
+#include "scenes/PowerUpSelectLayout.h"
 
 namespace fs = std::filesystem;
 using PW = PW_ID;
@@ -35,7 +35,8 @@ struct TempDir {
     fs::path path;
     TempDir() {
         static int counter = 0;
-        path = fs::temp_directory_path() / ("runchase_pw_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        path =
+            fs::temp_directory_path() / ("runchase_pw_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -98,7 +99,10 @@ TEST(PowerUpData, SavedCountsAreReadAndChangesReachTheDisk) {
 TEST(PowerUpData, RewardDrawBands) {
     engine::Game game;
     PowerUpData& data = Data();
-    struct Case { int r, k; PW want; };
+    struct Case {
+        int r, k;
+        PW want;
+    };
     for (const Case& c : {Case{0, 0, PW::GOLD_STRENGTH}, Case{7, 30, PW::GOLD_ACCURACY}, Case{7, 89, PW::GOLD_TIMING},
                           Case{8, 29, PW::SILVER_STRENGTH}, Case{20, 60, PW::SILVER_TIMING},
                           Case{21, 0, PW::IRON_STRENGTH}, Case{50, 45, PW::IRON_ACCURACY},
@@ -252,8 +256,9 @@ TEST_F(MatchPowerUpSelectTest, CheckActiveWritesItsLineOnlyWithDebugOn) {
 // Saved counts are outside data: a count below 0 reads as none, a count of another type is dropped.
 TEST(PowerUpData, DamagedSavedCountsAreNeverTrusted) {
     TempDir dir;
-    std::ofstream(dir.prefsFile()) << "{\"version\": 1, \"values\": {\"PW_Count_0\": {\"i\": -5}, \"PW_Count_1\": {\"s\": \"5\"},"
-                                      " \"PW_Count_2\": {\"i\": 7}}}";
+    std::ofstream(dir.prefsFile())
+        << "{\"version\": 1, \"values\": {\"PW_Count_0\": {\"i\": -5}, \"PW_Count_1\": {\"s\": \"5\"},"
+           " \"PW_Count_2\": {\"i\": 7}}}";
     engine::GameOptions options;
     options.dataDir = dir.path.string();
     options.prefKeyTypes = SavedKeys::TypeOf;
@@ -265,7 +270,8 @@ TEST(PowerUpData, DamagedSavedCountsAreNeverTrusted) {
     EXPECT_EQ(data.GetPowerUpCount(PW::GOLD_ACCURACY), 1) << "the dropped count reads as the initial one";
     EXPECT_EQ(data.GetPowerUpCount(PW::GOLD_TIMING), 7);
     auto said = [&](const std::string& part) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(said("\"PW_Count_1\" (must be an integer, not a string)"));
     EXPECT_TRUE(said("PW_Count_0 = -5 is below 0"));

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "app/ads/RewardResultPopup.h"
-#include "scenes/PowerUpInventoryLayout.h"
 #include "app/screens/PowerUpRow.h"
 #include "app/ui/PopupTransform.h"
 #include "art/Art.h"
@@ -16,11 +15,14 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "progression/PowerUpData.h"
+#include "scenes/PowerUpInventoryLayout.h"
 
 namespace {
 
 // How far a pixel is from the letterbox colour.
-float Distance(engine::Color a, engine::Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+float Distance(engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 engine::Vec2 Pixel(const engine::Node* n) {
     // Screen pixels have y down; the canvas has y up from the centre.

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -138,15 +138,31 @@ TEST_F(PrefStoreTest, AFileThatIsNotAPreferenceFileIsMovedAsideAndTheStoreStarts
 }
 
 TEST_F(PrefStoreTest, BadEntriesAreDroppedOneByOneAndEveryGoodEntryIsKept) {
-    struct Case { const char* value; bool good; };
+    struct Case {
+        const char* value;
+        bool good;
+    };
     const Case cases[] = {
-        {"{\"i\": 2147483647}", true},   {"{\"i\": -2147483648}", true}, {"{\"f\": -3.4e38}", true},
-        {"{\"f\": 2}", true},            {"{\"s\": \"\"}", true},
-        {"{\"i\": \"42\"}", false},    {"{\"i\": {\"x\": 1}}", false}, {"{\"i\": 3000000000}", false},
-        {"{\"i\": -3000000000}", false}, {"{\"i\": 1e20}", false},      {"{\"i\": 2.5}", false},
-        {"{\"i\": 18446744073709551615}", false}, {"{\"f\": 1e300}", false}, {"{\"f\": \"0.5\"}", false},
-        {"{\"s\": 5}", false},           {"{\"x\": 5}", false},         {"5", false},
-        {"{\"i\": 1, \"f\": 2}", false}, {"{}", false},                 {"null", false},
+        {"{\"i\": 2147483647}", true},
+        {"{\"i\": -2147483648}", true},
+        {"{\"f\": -3.4e38}", true},
+        {"{\"f\": 2}", true},
+        {"{\"s\": \"\"}", true},
+        {"{\"i\": \"42\"}", false},
+        {"{\"i\": {\"x\": 1}}", false},
+        {"{\"i\": 3000000000}", false},
+        {"{\"i\": -3000000000}", false},
+        {"{\"i\": 1e20}", false},
+        {"{\"i\": 2.5}", false},
+        {"{\"i\": 18446744073709551615}", false},
+        {"{\"f\": 1e300}", false},
+        {"{\"f\": \"0.5\"}", false},
+        {"{\"s\": 5}", false},
+        {"{\"x\": 5}", false},
+        {"5", false},
+        {"{\"i\": 1, \"f\": 2}", false},
+        {"{}", false},
+        {"null", false},
     };
     std::string text = "{\"version\": 1, \"values\": {\"coins\": {\"i\": 250}";
     for (size_t k = 0; k < std::size(cases); ++k) text += ", \"v" + std::to_string(k) + "\": " + cases[k].value;
@@ -165,7 +181,9 @@ TEST_F(PrefStoreTest, BadEntriesAreDroppedOneByOneAndEveryGoodEntryIsKept) {
         if (cases[k].good) continue;
         ++bad;
         const std::string quoted = "\"" + key + "\"";
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(quoted) != std::string::npos; }), 1)
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(quoted) != std::string::npos; }),
+                  1)
             << "one line for " << cases[k].value;
     }
     EXPECT_EQ(s.GetInt("v0"), 2147483647);
@@ -197,11 +215,16 @@ TEST_F(PrefStoreTest, AFileThatIsNoLongerJsonKeepsEveryEntryThatCanStillBeRead) 
         own = Read(path);
     }
     const std::string older =
-        "{\n \"values\": {\n  \"n0\": {\n   \"i\": 0\n  },\n  \"n1\": {\n   \"i\": 11\n  },\n  \"n2\": {\n   \"i\": 22\n"
+        "{\n \"values\": {\n  \"n0\": {\n   \"i\": 0\n  },\n  \"n1\": {\n   \"i\": 11\n  },\n  \"n2\": {\n   \"i\": "
+        "22\n"
         "  },\n  \"n3\": {\n   \"i\": 33\n  },\n  \"n4\": {\n   \"i\": 44\n  },\n  \"n5\": {\n   \"i\": 55\n  },\n"
         "  \"name\": {\n   \"s\": \"Ravi\"\n  }\n },\n \"version\": 1\n}\n";
     auto at = [](const std::string& text, const std::string& what) { return text.find(what); };
-    struct Case { const char* name; std::string text; std::vector<std::string> lost; };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lost;
+    };
     auto replaced = [](std::string t, size_t i, char c) {
         EXPECT_LT(i, t.size());
         if (i < t.size()) t[i] = c;
@@ -255,7 +278,9 @@ TEST_F(PrefStoreTest, AKnownKeyOfAnotherTypeIsDroppedAndTheFileKeptAside) {
     EXPECT_FALSE(s.HasKey("rate"));
     EXPECT_EQ(s.GetInt("count_1"), 4);
     EXPECT_EQ(s.GetString("free"), "x");
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"count_0\"") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("\"count_0\"") != std::string::npos; }),
+              1);
     EXPECT_EQ(Read(path + ".damaged.1"), text);
     EXPECT_FALSE(s.Accepts("count_9", PrefStore::Value(std::string("1"))));
     EXPECT_TRUE(s.Accepts("count_9", PrefStore::Value(1)));
@@ -287,10 +312,14 @@ TEST_F(PrefStoreTest, ASaveLargerThanTheBoundIsMovedAsideAndNeverWritten) {
 
 // A FIFO, a socket or a device in the save's place is refused at once, never waited on.
 TEST_F(PrefStoreTest, ASpecialFileInTheSavesPlaceIsRefusedAtOnce) {
-    struct Case { const char* name; std::function<void()> make; };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
     const Case cases[] = {
         {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
-        {"socket", [&] {
+        {"socket",
+         [&] {
              int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
              sockaddr_un addr{};
              addr.sun_family = AF_UNIX;
@@ -317,7 +346,8 @@ TEST_F(PrefStoreTest, ASpecialFileInTheSavesPlaceIsRefusedAtOnce) {
 TEST_F(PrefStoreTest, AFlushNeverWritesThroughALink) {
     const fs::path victim = dir / "victim";
     Write(victim, "precious");
-    for (const std::string& name : {std::string("preferences.json.tmp"), "preferences.json.tmp." + std::to_string(::getpid()) + ".1"})
+    for (const std::string& name :
+         {std::string("preferences.json.tmp"), "preferences.json.tmp." + std::to_string(::getpid()) + ".1"})
         fs::create_symlink(victim, dir / name);
     PrefStore s(path);
     s.SetInt("coins", 5);
@@ -372,17 +402,21 @@ TEST_F(PrefStoreTest, AFileThatCannotBeReadIsLeftUntouchedAndNothingIsSaved) {
 }
 
 TEST_F(PrefStoreTest, TextThatIsNotUtf8IsMadeValidAndTheFlushSucceeds) {
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     const std::string R = "\xEF\xBF\xBD";  // U+FFFD
     const Case cases[] = {
         {"plain", "plain"},
         {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x8F\x8F", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8F\x8F"},  // valid two- and four-byte forms
-        {"a\xFF" "b", "a" + R + "b"},
-        {"\xC3(", R + "("},                           // a lead byte without its continuation
-        {"\xC0\x80", R + R},                         // overlong
-        {"\xED\xA0\x80", R + R + R},                // a surrogate
-        {"\xF4\x90\x80\x80", R + R + R + R},       // past U+10FFFF
-        {"end\xE2\x82", "end" + R + R},              // cut short at the end
+        {"a\xFF"
+         "b",
+         "a" + R + "b"},
+        {"\xC3(", R + "("},                   // a lead byte without its continuation
+        {"\xC0\x80", R + R},                  // overlong
+        {"\xED\xA0\x80", R + R + R},          // a surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},  // past U+10FFFF
+        {"end\xE2\x82", "end" + R + R},       // cut short at the end
     };
     {
         PrefStore s(path);

@@ -30,8 +30,7 @@ class LegacyRoot {
 public:
     LegacyRoot() {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("runchase_legacy_" + std::to_string(::getpid()) + "_" + info->name());
+        dir_ = fs::temp_directory_path() / ("runchase_legacy_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -127,10 +126,10 @@ TEST(LegacySaveImport, RemoveXmlHeader) {
     };
     const Case cases[] = {
         {"<?xml version='1.0'?>\n<map/>", "<map/>"},
-        {"<?xml?>\r\n<map/>", "\n<map/>"},       // only one character after the declaration goes
-        {"<map/>", "map/>"},                     // no declaration: the first character goes
-        {"?><?a?>\n<b/>", "<b/>"},               // an end before the start does not count
-        {"<?xml version='1.0'?>X", ""},          // the declaration and one character: nothing left
+        {"<?xml?>\r\n<map/>", "\n<map/>"},  // only one character after the declaration goes
+        {"<map/>", "map/>"},                // no declaration: the first character goes
+        {"?><?a?>\n<b/>", "<b/>"},          // an end before the start does not count
+        {"<?xml version='1.0'?>X", ""},     // the declaration and one character: nothing left
         {"<?never closed", "?never closed"},
     };
     for (const Case& c : cases) EXPECT_EQ(LegacySaveImport::RemoveXmlHeader(c.text), c.expected) << c.text;
@@ -154,7 +153,7 @@ TEST(LegacySaveImport, CopiesEveryEntryOfARealFile) {
     EXPECT_EQ(typed("sound"), engine::PrefStore::Value(0));
     EXPECT_EQ(typed("vol"), engine::PrefStore::Value(0.5f));
     EXPECT_EQ(typed("playerName"), engine::PrefStore::Value(std::string("Ravi & Sons")));  // element text
-    EXPECT_EQ(typed("PW_Count_3"), engine::PrefStore::Value(7));                        // after the text entry
+    EXPECT_EQ(typed("PW_Count_3"), engine::PrefStore::Value(7));                           // after the text entry
     EXPECT_EQ(typed("sfx_on"), engine::PrefStore::Value(1));
     EXPECT_FALSE(p.HasKey("tutorial"));  // neither true nor false: nothing stored
     EXPECT_EQ(typed("bad_int"), engine::PrefStore::Value(0));
@@ -288,8 +287,9 @@ TEST(LegacySaveImport, TheImportsOwnControlKeysAreNeverImported) {
 
 TEST(LegacySaveImport, TextThatIsNotUtf8IsStoredValidAndSaved) {
     LegacyRoot scratch;
-    scratch.WriteFile("<?xml version='1.0' ?>\n<map>\n<string name=\"na\xffme\" value=\"Ra\xc3vi\" />\n"
-                      "<int name=\"coins\xfe\" value=\"12\" />\n</map>\n");
+    scratch.WriteFile(
+        "<?xml version='1.0' ?>\n<map>\n<string name=\"na\xffme\" value=\"Ra\xc3vi\" />\n"
+        "<int name=\"coins\xfe\" value=\"12\" />\n</map>\n");
     engine::GameOptions o;
     o.dataDir = (scratch.dir() / "userdata").string();
     const std::string R = "\xEF\xBF\xBD";
@@ -320,7 +320,8 @@ TEST(LegacySaveImport, ALargeFileShowsAFewLines) {
     LegacyRoot scratch;
     const int entries = 20000;
     std::string xml = "<?xml version='1.0' ?>\n<map>\n";
-    for (int k = 0; k < entries; ++k) xml += "<int name=\"k" + std::to_string(k) + "\" value=\"" + std::to_string(k) + "\" />\n";
+    for (int k = 0; k < entries; ++k)
+        xml += "<int name=\"k" + std::to_string(k) + "\" value=\"" + std::to_string(k) + "\" />\n";
     xml += "<string name=\"long\" value=\"" + std::string(100000, 'x') + "\" />\n</map>\n";
     scratch.WriteFile(xml);
     engine::Game game;
@@ -333,7 +334,8 @@ TEST(LegacySaveImport, ALargeFileShowsAFewLines) {
     EXPECT_EQ(game.prefs().GetString("long").size(), 100000u);
     const std::string& t = import.DebugText();
     EXPECT_LT(t.size(), 4096u);
-    EXPECT_EQ(t.rfind("Checking Old pref ...\nText Fetched...Data:\n<map>\n<int name=\"k0\"", 0), 0u) << t.substr(0, 200);
+    EXPECT_EQ(t.rfind("Checking Old pref ...\nText Fetched...Data:\n<map>\n<int name=\"k0\"", 0), 0u)
+        << t.substr(0, 200);
     EXPECT_TRUE(Contains(t, " lines not shown]\n")) << t;
     EXPECT_TRUE(Contains(t, "\nType: int   Key: k19999   value: 19999\n")) << t;
     EXPECT_EQ(t.substr(t.size() - 24), "\nSucessfully Applied ...");
@@ -352,18 +354,31 @@ TEST(LegacySaveImport, ValuesAreCheckedAsTheSavesAreAndTheFileIsNeverChanged) {
     };
     const std::string head = "<?xml version='1.0' ?>\n<map>\n";
     const Case cases[] = {
-        {"a count below 0", head + "<int name=\"PW_Count_0\" value=\"-5\" />\n<int name=\"PW_Count_1\" value=\"4\" />\n</map>\n", {},
-         {{"PW_Count_0", 0}, {"PW_Count_1", 4}}, {}, false},
-        {"a known key of another type", head + "<string name=\"PW_Count_2\" value=\"9\" />\n<float name=\"KKRAvgRR0\" value=\"0.5\" />\n"
-                                               "<int name=\"KKRAvgRR1\" value=\"1\" />\n</map>\n", {},
-         {{"KKRAvgRR0", 0.5f}}, {"PW_Count_2", "KKRAvgRR1"}, false},
-        {"a file past the bound", "", [](const fs::path& p) {
+        {"a count below 0",
+         head + "<int name=\"PW_Count_0\" value=\"-5\" />\n<int name=\"PW_Count_1\" value=\"4\" />\n</map>\n",
+         {},
+         {{"PW_Count_0", 0}, {"PW_Count_1", 4}},
+         {},
+         false},
+        {"a known key of another type",
+         head + "<string name=\"PW_Count_2\" value=\"9\" />\n<float name=\"KKRAvgRR0\" value=\"0.5\" />\n"
+                "<int name=\"KKRAvgRR1\" value=\"1\" />\n</map>\n",
+         {},
+         {{"KKRAvgRR0", 0.5f}},
+         {"PW_Count_2", "KKRAvgRR1"},
+         false},
+        {"a file past the bound",
+         "",
+         [](const fs::path& p) {
              std::ofstream out(p, std::ios::binary);
              out << "<?xml version='1.0' ?>\n<map>\n";
              const std::string entry = "<int name=\"coins\" value=\"1\" />\n";
              for (size_t n = 0; n * entry.size() <= LegacySaveImport::kMaxFileBytes; ++n) out << entry;
              out << "</map>\n";
-         }, {}, {"coins"}, true},
+         },
+         {},
+         {"coins"},
+         true},
         {"a FIFO", "", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, {}, {"coins"}, true},
     };
     for (const Case& c : cases) {
@@ -386,7 +401,8 @@ TEST(LegacySaveImport, ValuesAreCheckedAsTheSavesAreAndTheFileIsNeverChanged) {
         import.Start();
         engine::Log::EndCapture();
         EXPECT_EQ(import.Failed(), c.failed) << c.name;
-        for (const auto& [key, value] : c.stored) EXPECT_EQ(game.prefs().Values().at(key), value) << c.name << " " << key;
+        for (const auto& [key, value] : c.stored)
+            EXPECT_EQ(game.prefs().Values().at(key), value) << c.name << " " << key;
         for (const std::string& key : c.absent) EXPECT_FALSE(game.prefs().HasKey(key)) << c.name << " " << key;
         EXPECT_EQ(fs::status(scratch.prefsFile()).type(), status.type()) << c.name;
         if (fs::is_regular_file(status)) EXPECT_EQ(fs::file_size(scratch.prefsFile()), size) << c.name;

@@ -126,7 +126,7 @@ TEST_F(RBTWControlTest, RunCanBeCalledOffOnlyInItsFirstHalf) {
     button->Click();
     Tick(17);  // striker's icon at -150 + 17 * 300/35 < 0
     EXPECT_TRUE(ButtonShown());
-    Tick();    // the 18th step passes the middle
+    Tick();  // the 18th step passes the middle
     EXPECT_FALSE(ButtonShown());
     Tick(17);
     EXPECT_TRUE(ButtonShown());
@@ -169,11 +169,8 @@ TEST_F(RBTWControlTest, RunsAlternateDirectionAlsoAfterACancelledRun) {
         int runs;
         Vec3 strikerFigure;
     } steps[] = {
-        {false, 150, 1, kRunnerL},
-        {false, -150, 2, {0, -100, 0}},
-        {false, 150, 3, kRunnerL},
-        {true, 150, 3, kRunnerL},
-        {false, -150, 4, {0, -100, 0}},
+        {false, 150, 1, kRunnerL}, {false, -150, 2, {0, -100, 0}}, {false, 150, 3, kRunnerL},
+        {true, 150, 3, kRunnerL},  {false, -150, 4, {0, -100, 0}},
     };
     for (const Step& s : steps) {
         if (s.cancel) {
@@ -263,7 +260,7 @@ TEST_F(RBTWControlTest, ThrowReachingTheKeeperDecidesTheRunOut) {
         rbtw->Reset();
         panel->SetActive(true);  // as the contact does
         RunOne();
-        if (runningAtArrival) button->Click();  // set off for a second run
+        if (runningAtArrival) button->Click();             // set off for a second run
         ball->SetBallReturnToKeeper({0, 40}, 170, false);  // 200 units: arrives in well under 35 ticks
         rest.results.clear();
         for (int i = 0; i < 30 && rest.results.empty(); ++i) Tick();

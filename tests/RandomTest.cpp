@@ -31,7 +31,9 @@ TEST(Random, TheSameSeedGivesTheSameSequence) {
 }
 
 TEST(Random, IntegerRangeExcludesTheUpperEndAndCoversTheRest) {
-    struct Case { int a, b; };
+    struct Case {
+        int a, b;
+    };
     for (Case c : {Case{0, 2}, Case{0, 6}, Case{-3, 4}, Case{10, 11}, Case{-2147483647 - 1, -2147483647 + 2}}) {
         Random r(9);
         std::set<int> seen;
@@ -54,7 +56,9 @@ TEST(Random, IntegerRangeExcludesTheUpperEndAndCoversTheRest) {
 }
 
 TEST(Random, FloatRangeStaysWithinBothEnds) {
-    struct Case { float a, b; };
+    struct Case {
+        float a, b;
+    };
     for (Case c : {Case{0, 1}, Case{-5, 5}, Case{2.5f, 2.5f}, Case{10, -10}}) {
         Random r(3);
         float lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
@@ -88,7 +92,10 @@ TEST(Random, FloatRangeStaysWithinBothEnds) {
 }
 
 TEST(ColorParse, Table) {
-    struct Case { std::string text; std::optional<Color> want; };
+    struct Case {
+        std::string text;
+        std::optional<Color> want;
+    };
     const std::vector<Case> cases = {
         {"#FF0000", Color(1, 0, 0, 1)},
         {"#00ff00", Color(0, 1, 0, 1)},

@@ -4,26 +4,26 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <atomic>
 #include <cstring>
-#include <thread>
-#include <functional>
-#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/Game.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/PictureTextures.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/render/TextTextures.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/TextTextures.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
@@ -63,7 +63,8 @@ engine::Picture Painted(std::string name, Vec2 size, F colourAt, Vec2 pivot = {0
 }
 
 engine::Picture Solid(std::string name, Vec2 size, Color c, Vec2 pivot = {0.5f, 0.5f}) {
-    return Painted(std::move(name), size, [c](float, float) { return c; }, pivot);
+    return Painted(
+        std::move(name), size, [c](float, float) { return c; }, pivot);
 }
 
 bool Near(const Color& a, const Color& b, float tol) {
@@ -153,7 +154,9 @@ TEST_P(RenderSizes, PicturesLandAtTheirCanvasPlaces) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RenderSizes,
                          ::testing::Values(OutputSize{540, 960}, OutputSize{1080, 1920}, OutputSize{1280, 720}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 TEST_F(RenderTest, LetterboxBarsHidePicturesThatSpillOffTheCanvas) {
     Open(1280, 720);
@@ -196,12 +199,14 @@ TEST_F(RenderTest, TintAndAlphaMultiply) {
         img->alpha = cases[i].alpha;
     }
     Draw();
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_COLOR(At({-240 + 70.0f * i, 0}), cases[i].expected) << "case " << i;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_COLOR(At({-240 + 70.0f * i, 0}), cases[i].expected) << "case " << i;
 }
 
 // Red on the left half, blue on the right.
 engine::Picture Halves(std::string name, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    return Painted(std::move(name), size, [](float u, float) { return u < 0.5f ? kRed : kBlue; }, pivot);
+    return Painted(
+        std::move(name), size, [](float u, float) { return u < 0.5f ? kRed : kBlue; }, pivot);
 }
 
 TEST_F(RenderTest, NegativeScaleMirrorsAboutThePivot) {
@@ -305,10 +310,10 @@ TEST_F(RenderTest, KitMaterialTintsTheMaskOverTheAuthoredBase) {
     Save("kit");
     EXPECT_COLOR(At({-150, 200}), (Color{0, 0.5f, 0}));  // no material: the whole picture is tinted
     EXPECT_COLOR(At({-190, 240}), (Color{0, 0.5f, 0}));
-    EXPECT_COLOR(At({0, 200}), kGreen);                  // the kit in the image's colour
-    EXPECT_COLOR(At({-40, 240}), kGrey);                 // the base as authored
+    EXPECT_COLOR(At({0, 200}), kGreen);   // the kit in the image's colour
+    EXPECT_COLOR(At({-40, 240}), kGrey);  // the base as authored
     EXPECT_COLOR(At({150, 200}), kRed);
-    EXPECT_COLOR(At({150, 220}), kBlue);                 // the trim in the material's trim colour
+    EXPECT_COLOR(At({150, 220}), kBlue);  // the trim in the material's trim colour
     EXPECT_COLOR(At({110, 160}), kGrey);
 }
 
@@ -318,10 +323,10 @@ struct KitFigure {
         engine::Picture base = Solid("figure", {100, 100}, kGrey);
         base.tintMask = "figure_kit";
         sprites.Register(base);
-        sprites.Register(Painted("figure_kit", maskSize, [](float u, float) { return u < 0.5f ? kWhite : Color::Clear(); }));
-        sprites.Register(Painted("figure_kit_trim", maskSize, [](float u, float v) {
-            return u < 0.5f && v < 0.2f ? kWhite : Color::Clear();
-        }));
+        sprites.Register(
+            Painted("figure_kit", maskSize, [](float u, float) { return u < 0.5f ? kWhite : Color::Clear(); }));
+        sprites.Register(Painted("figure_kit_trim", maskSize,
+                                 [](float u, float v) { return u < 0.5f && v < 0.2f ? kWhite : Color::Clear(); }));
     }
     static engine::MaterialRef Material(Color trim) {
         auto m = std::make_shared<engine::Material>();
@@ -342,9 +347,9 @@ TEST_F(RenderTest, KitFiguresMirrorFadeAndKeepTheirTrim) {
     const Color halfGreen{0, 0.5f, 0}, halfGrey{0.25f, 0.25f, 0.25f};
     const Case cases[] = {
         {1, 1, 1, kGreen, kGrey, kBlue},
-        {-1, 1, 1, kGreen, kGrey, kBlue},                          // the kit on the other side
-        {1, 0.5f, 1, halfGreen, halfGrey, {0, 0, 0.5f}},           // the whole figure fades
-        {-1, 1, 0.5f, kGreen, kGrey, {0, 0.5f, 0.5f}},             // a see-through trim over the kit
+        {-1, 1, 1, kGreen, kGrey, kBlue},                 // the kit on the other side
+        {1, 0.5f, 1, halfGreen, halfGrey, {0, 0, 0.5f}},  // the whole figure fades
+        {-1, 1, 0.5f, kGreen, kGrey, {0, 0.5f, 0.5f}},    // a see-through trim over the kit
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         Node* n = AddImage("figure", {-200 + 130.0f * i, 0});
@@ -383,11 +388,11 @@ TEST_F(RenderTest, DrawOrderAndVisibility) {
     Sprites().Register(Solid("blue", {40, 40}, kBlue));
     Sprites().Register(Solid("green", {20, 20}, kGreen));
     Node* parent = AddImage("red", {0, 0});
-    AddImage("blue", {0, 0}, parent);                       // a child covers its parent
+    AddImage("blue", {0, 0}, parent);  // a child covers its parent
     Node* kept = game.world().PersistentRoot()->CreateChild("kept");
-    kept->AddComponent<engine::Image>("green");             // objects kept across scenes come last
+    kept->AddComponent<engine::Image>("green");  // objects kept across scenes come last
     AddImage("blue", {200, 0});
-    AddImage("red", {200, 0});                              // a later sibling covers an earlier one
+    AddImage("red", {200, 0});  // a later sibling covers an earlier one
     AddImage("green", {-200, 0})->SetActive(false);
     Node* hiddenParent = Root()->CreateChild("hidden");
     hiddenParent->SetActive(false);
@@ -425,7 +430,7 @@ TEST_F(RenderTest, PressedButtonDrawsItsContentSmaller) {
     EXPECT_COLOR(At({0, 100}), kWhite);
     EXPECT_COLOR(At({22, 122}), kWhite);
     EXPECT_COLOR(At({40, 100}), kBackground);
-    EXPECT_COLOR(At({30, 100}), kRed);   // the child shrinks towards the button too
+    EXPECT_COLOR(At({30, 100}), kRed);  // the child shrinks towards the button too
     EXPECT_COLOR(At({60, 100}), kBackground);
 
     game.input().PushUp(press);
@@ -445,13 +450,14 @@ TEST(RenderPictureBucket, SmallestPowerOfRootTwoAtOrAboveTheDensity) {
         int bucket;
     };
     const Case cases[] = {
-        {1, 100, 0}, {1.2f, 100, 1}, {1.5f, 100, 2}, {2, 100, 2}, {0.5f, 100, -2},
-        {4, 3000, 0},   // capped: 3000 px at sqrt(2)^1 would pass 4096
-        {4, 1024, 4},   // 1024 x 4 = 4096 still fits
-        {0, 100, -16},  // nothing to show: the smallest bucket
+        {1, 100, 0},   {1.2f, 100, 1},  {1.5f, 100, 2},
+        {2, 100, 2},   {0.5f, 100, -2}, {4, 3000, 0},  // capped: 3000 px at sqrt(2)^1 would pass 4096
+        {4, 1024, 4},                                  // 1024 x 4 = 4096 still fits
+        {0, 100, -16},                                 // nothing to show: the smallest bucket
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(engine::PictureTextures::Bucket(c.density, c.largestSide), c.bucket) << c.density << " " << c.largestSide;
+        EXPECT_EQ(engine::PictureTextures::Bucket(c.density, c.largestSide), c.bucket)
+            << c.density << " " << c.largestSide;
         EXPECT_LE(c.largestSide * engine::PictureTextures::BucketScale(c.bucket), 4096.5f);
     }
 }
@@ -516,7 +522,8 @@ TEST_F(RenderTest, PictureChangingSizeEveryFrameStaysRightAndBounded) {
         bar->localScale = {s, s, 1};
         Draw();
         most = std::max(most, sdl->ResizedPixelCount());
-        ASSERT_TRUE(Close(At({-45 * s, 0}), kRed) && Close(At({45 * s, 0}), kBlue) && Close(At({55 * s, 0}), kBackground))
+        ASSERT_TRUE(Close(At({-45 * s, 0}), kRed) && Close(At({45 * s, 0}), kBlue) &&
+                    Close(At({55 * s, 0}), kBackground))
             << "scale " << s << ": " << Str(At({-45 * s, 0})) << " " << Str(At({45 * s, 0}));
     }
     EXPECT_LE(most, 3u);  // the resized texels of old sizes make way
@@ -610,7 +617,8 @@ TEST_F(RenderTest, TextDrawsInItsColourAndAlignment) {
         engine::TextAlign align;
         float y;
     };
-    const Case cases[] = {{engine::TextAlign::Left, 300}, {engine::TextAlign::Center, 0}, {engine::TextAlign::Right, -300}};
+    const Case cases[] = {
+        {engine::TextAlign::Left, 300}, {engine::TextAlign::Center, 0}, {engine::TextAlign::Right, -300}};
     for (const Case& c : cases) {
         Node* n = Root()->CreateChild("label");
         n->localPosition = {0, c.y};
@@ -737,7 +745,8 @@ TEST_F(RenderTest, LabelsBeyondTheTextBudgetAllDrawAndThenMakeWay) {
     Draw();
     const engine::TextTextures& texts = *sdl->Texts();
     EXPECT_GT(texts.Bytes(), texts.Budget());
-    for (int i = 0; i < 24; ++i) EXPECT_GT(Inked(*renderer, {-20, -470 + 40.0f * i}, {20, -450 + 40.0f * i}), 0) << "line " << i;
+    for (int i = 0; i < 24; ++i)
+        EXPECT_GT(Inked(*renderer, {-20, -470 + 40.0f * i}, {20, -450 + 40.0f * i}), 0) << "line " << i;
     // Once only one shows, the rest make way.
     for (int i = 1; i < 24; ++i) lines[size_t(i)]->SetActive(false);
     Draw();
@@ -863,8 +872,12 @@ TEST_F(RenderTest, ALargePictureIsDrawnInSharpTilesWithAStandInUntilTheyAreMade)
     Draw();  // the scene's first frame: the tiles on the canvas are made before it
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     EXPECT_EQ(cache.StallCount(), 0u);
-    for (auto [at, colour] : {std::pair{Vec2{-100, 100}, kRed}, {Vec2{100, 100}, kGreen}, {Vec2{-100, -100}, kGrey},
-                              {Vec2{100, -100}, kBlue}, {Vec2{-1, 1}, kRed}, {Vec2{1, -1}, kBlue}})
+    for (auto [at, colour] : {std::pair{Vec2{-100, 100}, kRed},
+                              {Vec2{100, 100}, kGreen},
+                              {Vec2{-100, -100}, kGrey},
+                              {Vec2{100, -100}, kBlue},
+                              {Vec2{-1, 1}, kRed},
+                              {Vec2{1, -1}, kBlue}})
         EXPECT_COLOR(At(at), colour) << at.x << "," << at.y;
     // Only the tiles near the canvas exist, far fewer than the whole picture has.
     const engine::PictureTextures::Tiling t = cache.TilingOf(*Sprites().Find("field"), 2);
@@ -876,8 +889,11 @@ TEST_F(RenderTest, ALargePictureIsDrawnInSharpTilesWithAStandInUntilTheyAreMade)
     Root()->Child(0)->localPosition = {-200, 300};
     const int before = q.made;
     const auto check = [&] {
-        for (auto [at, colour] : {std::pair{Vec2{-250, 400}, kRed}, {Vec2{-150, 400}, kGreen}, {Vec2{-250, -400}, kGrey},
-                                  {Vec2{200, -400}, kBlue}, {Vec2{200, 350}, kGreen}})
+        for (auto [at, colour] : {std::pair{Vec2{-250, 400}, kRed},
+                                  {Vec2{-150, 400}, kGreen},
+                                  {Vec2{-250, -400}, kGrey},
+                                  {Vec2{200, -400}, kBlue},
+                                  {Vec2{200, 350}, kGreen}})
             EXPECT_COLOR(At(at), colour) << at.x << "," << at.y;
     };
     Draw();
@@ -893,7 +909,7 @@ TEST_F(RenderTest, TheCacheKeepsToItsBudgetDroppingWhatWasDrawnLongestAgo) {
     Open(540, 960);
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetBudget(size_t(1) << 20);  // a megabyte: four 200 x 300 pictures at most
-    std::vector<Node*> nodes;  // each picture on a holder of its own, so none is another's next frame
+    std::vector<Node*> nodes;          // each picture on a holder of its own, so none is another's next frame
     for (int i = 0; i < 8; ++i) {
         Sprites().Register(Solid("p" + std::to_string(i), {200, 300}, i % 2 ? kRed : kBlue));
         nodes.push_back(Root()->CreateChild("holder"));
@@ -1084,7 +1100,8 @@ TEST_F(RenderTest, TilesMadeAsTheCameraPansDoNotPushOutThePicturesShownEarlier) 
     stripes.drawTile = [&made](uint8_t* px, int w, int h, int stride, float, int ox, int) {
         ++made;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) reinterpret_cast<uint32_t*>(px + y * stride)[x] = (ox + x) / 8 % 2 ? Argb(kGreen) : Argb(kGrey);
+            for (int x = 0; x < w; ++x)
+                reinterpret_cast<uint32_t*>(px + y * stride)[x] = (ox + x) / 8 % 2 ? Argb(kGreen) : Argb(kGrey);
     };
     Sprites().Register(stripes);
     Sprites().Register(Solid("panel", {200, 300}, kRed));
@@ -1154,8 +1171,13 @@ TEST_F(RenderTest, PicturesWithClearMarginsAndOpaqueCoversDrawAsBefore) {
     figure->localScale = {-1.5f, 1.5f, 1};  // mirrored and larger
     Draw();
     // Red from x -30 to 30 and y 60 down to -120.
-    for (auto [at, colour] : {std::pair{Vec2{0, 0}, kRed}, {Vec2{0, 50}, kRed}, {Vec2{25, -110}, kRed},
-                              {Vec2{-25, -110}, kRed}, {Vec2{0, -130}, kGrey}, {Vec2{0, 70}, kGrey}, {Vec2{40, 0}, kGrey},
+    for (auto [at, colour] : {std::pair{Vec2{0, 0}, kRed},
+                              {Vec2{0, 50}, kRed},
+                              {Vec2{25, -110}, kRed},
+                              {Vec2{-25, -110}, kRed},
+                              {Vec2{0, -130}, kGrey},
+                              {Vec2{0, 70}, kGrey},
+                              {Vec2{40, 0}, kGrey},
                               {Vec2{-40, 0}, kGrey}})
         EXPECT_COLOR(At(at), colour) << at.x << "," << at.y;
     EXPECT_LT(Sdl(*renderer).Pictures()->Bytes(), size_t(300 * 300 * 4 + 600 * 1000 * 4));
@@ -1357,7 +1379,8 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
         SDL_Surface* shown = SDL_GetWindowSurface(window);
         std::vector<uint32_t> kept(size_t(shown->w) * size_t(shown->h));
         for (int y = 0; y < shown->h; ++y)
-            std::memcpy(&kept[size_t(y) * size_t(shown->w)], static_cast<uint8_t*>(shown->pixels) + y * shown->pitch, size_t(shown->w) * 4);
+            std::memcpy(&kept[size_t(y) * size_t(shown->w)], static_cast<uint8_t*>(shown->pixels) + y * shown->pitch,
+                        size_t(shown->w) * 4);
         // A screenshot draws the frame whole.
         EXPECT_TRUE(renderer->SavePNG(path));
         SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -1367,7 +1390,8 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
         int bad = 0;
         for (int y = 0; y < whole->h; ++y)
             for (int x = 0; x < whole->w; ++x) {
-                const uint32_t a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch)[x];
+                const uint32_t a =
+                    reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch)[x];
                 const uint32_t b = kept[size_t(y) * size_t(shown->w) + size_t(x)];
                 bad += (a & 0xffffff) != (b & 0xffffff);
             }
@@ -1379,20 +1403,30 @@ TEST_F(RenderTest, TheWindowDrawsOnlyWhatChangedAndShowsWhatAWholeFrameWould) {
     EXPECT_EQ(mismatches(), 0);
     EXPECT_COLOR(At({-60, -60}), (Color{0.5f, 0, 0.5f}));  // the glass over the red
     const std::function<void()> changes[] = {
-        [&] { moving->localPosition = {-120, 280}; },            // moves
-        [&] { moving->localPosition = {-20, 60}; },              // over the others' place
+        [&] {
+            moving->localPosition = {-120, 280};
+        },  // moves
+        [&] {
+            moving->localPosition = {-20, 60};
+        },                                                           // over the others' place
         [&] { back->GetComponent<engine::Image>()->alpha = 0.5f; },  // fades
-        [&] { front->SetActive(false); },                        // goes
-        [&] { moving->SetSiblingIndex(1); },                     // drawn under the others
-        [&] { floor->localPosition = {0, 40}; },                 // everything moves
-        [&] {                                                    // tinted and faded
+        [&] { front->SetActive(false); },                            // goes
+        [&] { moving->SetSiblingIndex(1); },                         // drawn under the others
+        [&] {
+            floor->localPosition = {0, 40};
+        },     // everything moves
+        [&] {  // tinted and faded
             glass->GetComponent<engine::Image>()->color = Color{0.5f, 1, 1, 1};
             glass->GetComponent<engine::Image>()->alpha = 0.6f;
         },
-        [&] { glass->localScale = {1.3f, 1.3f, 1}; },            // grows (resized as it is copied)
-        [&] { glass->localScale = {1.6f, 1.6f, 1}; },
-        [&] { glass->localRotation = 30; },                      // turned: drawn by the renderer
-        [] {},                                                   // nothing changes
+        [&] {
+            glass->localScale = {1.3f, 1.3f, 1};
+        },  // grows (resized as it is copied)
+        [&] {
+            glass->localScale = {1.6f, 1.6f, 1};
+        },
+        [&] { glass->localRotation = 30; },  // turned: drawn by the renderer
+        [] {},                               // nothing changes
     };
     for (const auto& change : changes) {
         change();
@@ -1495,14 +1529,17 @@ TEST_F(RenderTest, AFrameIsNotDrawnWhileTheLastIsOnItsWayAndTheScreenMissesNothi
     const int w = pixels->w, h = pixels->h;
     std::vector<uint32_t> screen(size_t(w) * size_t(h), 0);
     std::atomic<bool> hold{false};
-    const auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch); };
+    const auto row = [&](int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch);
+    };
     Sdl(*renderer).PresentFromThread([&](const SDL_Rect* areas, int count) {
         while (hold) std::this_thread::yield();
         const SDL_Rect all{0, 0, w, h};
         for (int i = 0; i < std::max(count, 1); ++i) {
             SDL_Rect a = count > 0 ? areas[i] : all;
             if (!SDL_IntersectRect(&a, &all, &a)) continue;
-            for (int y = a.y; y < a.y + a.h; ++y) std::copy_n(row(y) + a.x, a.w, &screen[size_t(y) * size_t(w) + size_t(a.x)]);
+            for (int y = a.y; y < a.y + a.h; ++y)
+                std::copy_n(row(y) + a.x, a.w, &screen[size_t(y) * size_t(w) + size_t(a.x)]);
         }
     });
     const engine::Presenter& presenter = *Sdl(*renderer).GetPresenter();
@@ -1526,8 +1563,8 @@ TEST_F(RenderTest, AFrameIsNotDrawnWhileTheLastIsOnItsWayAndTheScreenMissesNothi
         int bad = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                bad += (reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch)[x] & 0xffffff) !=
-                       (screen[size_t(y) * size_t(w) + size_t(x)] & 0xffffff);
+                bad += (reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch)[x] &
+                        0xffffff) != (screen[size_t(y) * size_t(w) + size_t(x)] & 0xffffff);
         SDL_FreeSurface(whole);
         return bad;
     };
@@ -1541,9 +1578,15 @@ TEST_F(RenderTest, AFrameIsNotDrawnWhileTheLastIsOnItsWayAndTheScreenMissesNothi
     const std::vector<uint32_t> sent(row(0), row(0) + size_t(pixels->pitch / 4) * size_t(h));
     const uint64_t dropped = presenter.Dropped();
     const std::function<void()> meanwhile[] = {
-        [&] { moving->localPosition = {-20, 60}; },
-        [&] { glass->localScale = {1.3f, 1.3f, 1}; },
-        [&] { floor->localPosition = {0, 40}; },  // everything moves
+        [&] {
+            moving->localPosition = {-20, 60};
+        },
+        [&] {
+            glass->localScale = {1.3f, 1.3f, 1};
+        },
+        [&] {
+            floor->localPosition = {0, 40};
+        },  // everything moves
     };
     for (const auto& change : meanwhile) {
         change();

@@ -7,8 +7,8 @@
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -43,7 +43,8 @@ struct SceneManagerTest : ::testing::Test {
             root->CreateChild("panel")->CreateChild("button")->AddComponent<Member>(&log, "button");
             game.scenes().SetPauseSource([this] { return paused; });
         });
-        scenes.Register("Game", [this](Node* root) { root->CreateChild("pitch")->AddComponent<Member>(&log, "pitch"); });
+        scenes.Register("Game",
+                        [this](Node* root) { root->CreateChild("pitch")->AddComponent<Member>(&log, "pitch"); });
     }
 };
 
@@ -164,7 +165,7 @@ public:
     Sequence SwitchSoon() {
         co_await WaitFrame();
         Game::Current().scenes().LoadSceneNow("Game");  // deletes this component
-        co_await WaitFrame();  // the sequence ends here without touching its owner
+        co_await WaitFrame();                           // the sequence ends here without touching its owner
     }
 };
 

@@ -91,7 +91,9 @@ struct SchedulerTest : ::testing::Test {
 TEST(SchedulerTiming, ATimeWaitEndsAtItsMomentBeforeTheTickThatReachesIt) {
     // At any frame rate the sequence goes on in the frame that runs the first tick at or after its
     // deadline, before that tick, with the clock reading the deadline itself.
-    struct Case { double dt, wait; };
+    struct Case {
+        double dt, wait;
+    };
     for (Case c : {Case{1.0 / 60, 0.1}, Case{0.03, 0.1}, Case{0.05, 0.11}, Case{0.04, 0.01}, Case{1.0 / 144, 0.013}}) {
         Game g;
         auto* r = g.world().SceneRoot()->CreateChild("n")->AddComponent<Recorder>();
@@ -118,7 +120,8 @@ TEST(SchedulerTiming, ChainedWaitsKeepTheirMomentsAndShortOnesCatchUpAtAnyFrameR
             while (g.clock().frameTime < 1.0 - 1e-9) g.Step(std::min(dt, 1.0 - g.clock().frameTime));
             ASSERT_EQ(r->times.size(), size_t(std::floor(1.0 / wait + 1e-9))) << "wait " << wait << " dt " << dt;
             for (size_t k = 0; k < r->times.size(); ++k)
-                ASSERT_NEAR(r->times[k], wait * double(k + 1), 1e-6) << "wait " << wait << " dt " << dt << " #" << k + 1;
+                ASSERT_NEAR(r->times[k], wait * double(k + 1), 1e-6)
+                    << "wait " << wait << " dt " << dt << " #" << k + 1;
         }
     }
 }
@@ -277,10 +280,12 @@ TEST_F(SchedulerTest, DelayedCalls) {
 
     // A call made from inside a delayed call waits, even with no delay.
     fired.clear();
-    rec->Invoke([&] {
-        fired.push_back(game.clock().frameCount);
-        rec->Invoke([&] { fired.push_back(game.clock().frameCount); }, 0);
-    }, 0);
+    rec->Invoke(
+        [&] {
+            fired.push_back(game.clock().frameCount);
+            rec->Invoke([&] { fired.push_back(game.clock().frameCount); }, 0);
+        },
+        0);
     Frames(3, 1.0 / 60);
     ASSERT_EQ(fired.size(), 2u);
     EXPECT_EQ(fired[1], fired[0] + 1);
@@ -297,7 +302,9 @@ public:
     OrderProbe(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
     bool recording = false;
     Node* destroyInUpdate = nullptr;
-    void FixedUpdate() override { if (recording) log_->push_back("FixedUpdate " + name_); }
+    void FixedUpdate() override {
+        if (recording) log_->push_back("FixedUpdate " + name_);
+    }
     void Update() override {
         if (recording) log_->push_back("Update " + name_);
         if (recording && destroyInUpdate) destroyInUpdate->Destroy();
@@ -348,12 +355,10 @@ TEST(FrameOrder, TicksCarryTimedWorkAndTouchesThenUpdateThenFrameSequencesThenDe
     b->destroyInUpdate = victim;
     game.Step(0.04);  // two ticks; the touch ends on the button at the first
 
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "input", "FixedUpdate a", "FixedUpdate b", "tick sequence a",
-                       "delayed call", "time sequence b", "FixedUpdate a", "FixedUpdate b", "tick sequence a",
-                       "Update a", "Update b",
-                       "frame sequence b",
-                       "OnDestroy victim"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"input", "FixedUpdate a", "FixedUpdate b", "tick sequence a", "delayed call",
+                                        "time sequence b", "FixedUpdate a", "FixedUpdate b", "tick sequence a",
+                                        "Update a", "Update b", "frame sequence b", "OnDestroy victim"}));
 }
 
 TEST(FrameOrder, ElapsedTimePerFrameIsClamped) {

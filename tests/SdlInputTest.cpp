@@ -79,17 +79,17 @@ protected:
 TEST_F(SdlInputTest, WindowPointsMapThroughTheLetterboxToTheVirtualScreen) {
     struct Case {
         int outW, outH;
-        Vec2 window;      // window size in window coordinates
-        Vec2 at;          // a window point
-        Vec2 expected;    // on the virtual screen (origin bottom left, y up)
+        Vec2 window;    // window size in window coordinates
+        Vec2 at;        // a window point
+        Vec2 expected;  // on the virtual screen (origin bottom left, y up)
     };
     const Case cases[] = {
         {540, 960, {540, 960}, {0, 0}, {0, 960}},
         {540, 960, {540, 960}, {540, 960}, {540, 0}},
         {1080, 1920, {540, 960}, {135, 240}, {135, 720}},  // HiDPI: two pixels per window point
         {1080, 1920, {1080, 1920}, {270, 480}, {135, 720}},
-        {1280, 720, {1280, 720}, {640, 360}, {270, 480}},  // landscape: bars left and right
-        {1280, 720, {1280, 720}, {437.5f, 720}, {0, 0}},    // the canvas starts 437.5 px in
+        {1280, 720, {1280, 720}, {640, 360}, {270, 480}},      // landscape: bars left and right
+        {1280, 720, {1280, 720}, {437.5f, 720}, {0, 0}},       // the canvas starts 437.5 px in
         {1280, 720, {640, 360}, {10, 180}, {-556.667f, 480}},  // on the bar: off the screen
     };
     for (const Case& c : cases) {
@@ -149,7 +149,7 @@ TEST_F(SdlInputTest, PressesCarryTheGameTimeOfTheirEventStamps) {
 TEST_F(SdlInputTest, FingersAreTouchesThatDoNotClashWithTheMouse) {
     Open(540, 960, {540, 960});
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
-    Send(Finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f));         // SDL numbers fingers from 0 too
+    Send(Finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f));  // SDL numbers fingers from 0 too
     Send(Finger(SDL_FINGERDOWN, 987654321, 0.25f, 1));
     In().BeginFrame();
     ASSERT_EQ(In().touchCount(), 3);
@@ -160,7 +160,7 @@ TEST_F(SdlInputTest, FingersAreTouchesThatDoNotClashWithTheMouse) {
 
     Send(Finger(SDL_FINGERMOTION, 0, 0.5f, 0.25f));
     Send(Finger(SDL_FINGERUP, 987654321, 0.25f, 1));
-    Send(Finger(SDL_FINGERMOTION, 55, 0.1f, 0.1f));       // a finger never seen going down
+    Send(Finger(SDL_FINGERMOTION, 55, 0.1f, 0.1f));  // a finger never seen going down
     In().BeginFrame();
     ASSERT_EQ(In().touchCount(), 3);
     EXPECT_EQ(In().GetTouch(1).phase, engine::TouchPhase::Moved);

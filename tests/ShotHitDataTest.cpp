@@ -8,9 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "match/MatchCollaborators.h"
 #include "match/BatsmanManager.h"
 #include "match/GamePlayController.h"
+#include "match/MatchCollaborators.h"
 
 using Id = BatsmanManager::BATSMAN_ANIM_ID;
 using Shot = BattingControl::SHOT_TYPE;
@@ -31,17 +31,35 @@ TEST(ShotHitData, GroundedAndLoftedShotsBySwipeSector) {
         Id grounded;
     };
     const Case cases[] = {
-        {0, Id::NORMAL_COVER_DRIVE},      {29.9f, Id::NORMAL_COVER_DRIVE}, {30, Id::NORMAL_OFF_DRIVE},
-        {64.9f, Id::NORMAL_OFF_DRIVE},    {65, Id::NORMAL_STRAIGHT_DRIVE}, {99.9f, Id::NORMAL_STRAIGHT_DRIVE},
-        {100, Id::NORMAL_ON_DRIVE},       {129.9f, Id::NORMAL_ON_DRIVE},   {130, Id::NORMAL_PULL},
-        {159.9f, Id::NORMAL_PULL},        {160, Id::NORMAL_FLICK},         {180, Id::NORMAL_FLICK},
-        {-180, Id::NORMAL_FLICK},         {-170, Id::NORMAL_FLICK},        {-160, Id::NORMAL_FLICK},
-        {-159.9f, Id::NORMAL_SWEEP},      {-110, Id::NORMAL_SWEEP},        {-109.9f, Id::NORMAL_SQUARE_CUT},
-        {-45, Id::NORMAL_SQUARE_CUT},     {-0.1f, Id::NORMAL_SQUARE_CUT},
+        {0, Id::NORMAL_COVER_DRIVE},
+        {29.9f, Id::NORMAL_COVER_DRIVE},
+        {30, Id::NORMAL_OFF_DRIVE},
+        {64.9f, Id::NORMAL_OFF_DRIVE},
+        {65, Id::NORMAL_STRAIGHT_DRIVE},
+        {99.9f, Id::NORMAL_STRAIGHT_DRIVE},
+        {100, Id::NORMAL_ON_DRIVE},
+        {129.9f, Id::NORMAL_ON_DRIVE},
+        {130, Id::NORMAL_PULL},
+        {159.9f, Id::NORMAL_PULL},
+        {160, Id::NORMAL_FLICK},
+        {180, Id::NORMAL_FLICK},
+        {-180, Id::NORMAL_FLICK},
+        {-170, Id::NORMAL_FLICK},
+        {-160, Id::NORMAL_FLICK},
+        {-159.9f, Id::NORMAL_SWEEP},
+        {-110, Id::NORMAL_SWEEP},
+        {-109.9f, Id::NORMAL_SQUARE_CUT},
+        {-45, Id::NORMAL_SQUARE_CUT},
+        {-0.1f, Id::NORMAL_SQUARE_CUT},
         // Angles beyond a swipe's range, as the sectors define them.
-        {200, Id::NORMAL_SWEEP},          {269.9f, Id::NORMAL_SWEEP},      {270, Id::NORMAL_SQUARE_CUT},
-        {-330, Id::NORMAL_COVER_DRIVE},   {-295, Id::NORMAL_OFF_DRIVE},    {-260, Id::NORMAL_STRAIGHT_DRIVE},
-        {-230, Id::NORMAL_ON_DRIVE},      {-200, Id::NORMAL_PULL},
+        {200, Id::NORMAL_SWEEP},
+        {269.9f, Id::NORMAL_SWEEP},
+        {270, Id::NORMAL_SQUARE_CUT},
+        {-330, Id::NORMAL_COVER_DRIVE},
+        {-295, Id::NORMAL_OFF_DRIVE},
+        {-260, Id::NORMAL_STRAIGHT_DRIVE},
+        {-230, Id::NORMAL_ON_DRIVE},
+        {-200, Id::NORMAL_PULL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degree);
@@ -56,11 +74,21 @@ TEST(ShotHitData, DefensiveShotsBySwipeSector) {
         Id shot;
     };
     const Case cases[] = {
-        {0, Id::DEFENCE_OFF_DRIVE},         {44.9f, Id::DEFENCE_OFF_DRIVE},      {-44.9f, Id::DEFENCE_OFF_DRIVE},
-        {-45, Id::DEFENCE_STRAIGHT_DRIVE},  {45, Id::DEFENCE_STRAIGHT_DRIVE},    {134.9f, Id::DEFENCE_STRAIGHT_DRIVE},
-        {-134.9f, Id::DEFENCE_STRAIGHT_DRIVE}, {135, Id::DEFENCE_ON_DRIVE},      {180, Id::DEFENCE_ON_DRIVE},
-        {-135, Id::DEFENCE_ON_DRIVE},       {-180, Id::DEFENCE_ON_DRIVE},        {315, Id::DEFENCE_OFF_DRIVE},
-        {225, Id::DEFENCE_STRAIGHT_DRIVE},  {-315, Id::DEFENCE_OFF_DRIVE},       {-314.9f, Id::DEFENCE_STRAIGHT_DRIVE},
+        {0, Id::DEFENCE_OFF_DRIVE},
+        {44.9f, Id::DEFENCE_OFF_DRIVE},
+        {-44.9f, Id::DEFENCE_OFF_DRIVE},
+        {-45, Id::DEFENCE_STRAIGHT_DRIVE},
+        {45, Id::DEFENCE_STRAIGHT_DRIVE},
+        {134.9f, Id::DEFENCE_STRAIGHT_DRIVE},
+        {-134.9f, Id::DEFENCE_STRAIGHT_DRIVE},
+        {135, Id::DEFENCE_ON_DRIVE},
+        {180, Id::DEFENCE_ON_DRIVE},
+        {-135, Id::DEFENCE_ON_DRIVE},
+        {-180, Id::DEFENCE_ON_DRIVE},
+        {315, Id::DEFENCE_OFF_DRIVE},
+        {225, Id::DEFENCE_STRAIGHT_DRIVE},
+        {-315, Id::DEFENCE_OFF_DRIVE},
+        {-314.9f, Id::DEFENCE_STRAIGHT_DRIVE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degree);
@@ -89,11 +117,21 @@ TEST(ShotHitData, ReachWindowsIncludeBothEnds) {
         float low, high;  // at extension 0
     };
     const Case cases[] = {
-        {Id::NORMAL_COVER_DRIVE, 30, 190},     {Id::NORMAL_OFF_DRIVE, 0, 140},     {Id::NORMAL_STRAIGHT_DRIVE, -100, 100},
-        {Id::NORMAL_ON_DRIVE, -130, 10},       {Id::NORMAL_PULL, -150, 60},        {Id::NORMAL_FLICK, -190, 30},
-        {Id::NORMAL_SWEEP, -200, 20},          {Id::NORMAL_SQUARE_CUT, 40, 200},   {Id::LOFTED_COVER_DRIVE, 40, 190},
-        {Id::LOFTED_OFF_DRIVE, 0, 150},        {Id::LOFTED_STRAIGHT_DRIVE, -100, 120}, {Id::LOFTED_ON_DRIVE, -120, 100},
-        {Id::LOFTED_PULL, -130, 80},           {Id::LOFTED_FLICK, -170, 40},       {Id::LOFTED_SWEEP, -200, 20},
+        {Id::NORMAL_COVER_DRIVE, 30, 190},
+        {Id::NORMAL_OFF_DRIVE, 0, 140},
+        {Id::NORMAL_STRAIGHT_DRIVE, -100, 100},
+        {Id::NORMAL_ON_DRIVE, -130, 10},
+        {Id::NORMAL_PULL, -150, 60},
+        {Id::NORMAL_FLICK, -190, 30},
+        {Id::NORMAL_SWEEP, -200, 20},
+        {Id::NORMAL_SQUARE_CUT, 40, 200},
+        {Id::LOFTED_COVER_DRIVE, 40, 190},
+        {Id::LOFTED_OFF_DRIVE, 0, 150},
+        {Id::LOFTED_STRAIGHT_DRIVE, -100, 120},
+        {Id::LOFTED_ON_DRIVE, -120, 100},
+        {Id::LOFTED_PULL, -130, 80},
+        {Id::LOFTED_FLICK, -170, 40},
+        {Id::LOFTED_SWEEP, -200, 20},
         {Id::LOFTED_SQUARE_CUT, 40, 200},
     };
     engine::Game game;
@@ -121,7 +159,7 @@ TEST(ShotHitData, DeviationAndItsLoss) {
         const char* name;
         Id id;
         float O;
-        float factor;      // dev = factor * R before the clamp
+        float factor;  // dev = factor * R before the clamp
         float baseDir, baseSpeed, baseElev;
     };
     const Case cases[] = {
@@ -161,7 +199,9 @@ TEST(ShotHitData, DeviationStaysWithinItsBoundsAndDefenceStaysSlow) {
     for (int id = 0; id < 19; ++id) {
         for (float O = -250; O <= 250; O += 12.5f) {
             const BatsmanManager::ShotHitData h = bat.ComputeHitData(Id(id), O, 0, 0, false);
-            const float base = id < 8 ? bat.NormalDirection[id] : id < 16 ? bat.LoftedDirection[id - 8] : bat.DefenceDirection[id - 16];
+            const float base = id < 8    ? bat.NormalDirection[id]
+                               : id < 16 ? bat.LoftedDirection[id - 8]
+                                         : bat.DefenceDirection[id - 16];
             EXPECT_LE(std::fabs(h.direction - base), 20.0f + 1e-4f);
             if (id >= 16) {
                 EXPECT_LE(h.speed, 10.0f);

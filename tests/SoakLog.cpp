@@ -72,8 +72,8 @@ void SoakLog::Line(const std::string& line) {
         if (Int(e, "currentRun") != runs_ || Int(e, "currentWicket") != wickets_ || Int(e, "currentBall") != balls_ ||
             Int(e, "runsToMake") != runsToMake_ || Int(e, "ballToFace") != ballToFace_) {
             std::ostringstream s;
-            s << "the booking does not add up (expected " << runs_ << "/" << wickets_ << " after " << balls_ << " balls, "
-              << runsToMake_ << " to make from " << ballToFace_ << "): " << line;
+            s << "the booking does not add up (expected " << runs_ << "/" << wickets_ << " after " << balls_
+              << " balls, " << runsToMake_ << " to make from " << ballToFace_ << "): " << line;
             Fault(t, s.str());
             // Go on from what was booked, so that one fault is reported once.
             runs_ = Int(e, "currentRun");

@@ -11,13 +11,13 @@ class SoakLog {
 public:
     // What a run played.
     struct Figures {
-        int matches = 0;     // started
-        int ended = 0;       // ended with match_end
+        int matches = 0;  // started
+        int ended = 0;    // ended with match_end
         int deliveries = 0;
         int results = 0;
         int deadBalls = 0;
-        double longestBall = 0;             // seconds of game time from a delivery to its result
-        std::map<std::string, int> kinds;   // results by score and out state, e.g. "4NOT_OUT"
+        double longestBall = 0;            // seconds of game time from a delivery to its result
+        std::map<std::string, int> kinds;  // results by score and out state, e.g. "4NOT_OUT"
     };
 
     // `maxBallSeconds`: the longest a delivery may take to its result.

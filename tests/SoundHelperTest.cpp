@@ -16,8 +16,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/sched/Clock.h"
 
 namespace fs = std::filesystem;
@@ -364,7 +364,8 @@ protected:
         fs::create_directories(root_ / "assets/Sounds/sfx");
         fs::create_directories(root_ / "data");
         const std::string real = game_.platform().ResolveResource("Sounds/sfx/ball_hit");
-        fs::copy_file(real, root_ / "assets/Sounds/sfx" / fs::path(real).filename(), fs::copy_options::overwrite_existing);
+        fs::copy_file(real, root_ / "assets/Sounds/sfx" / fs::path(real).filename(),
+                      fs::copy_options::overwrite_existing);
         std::ofstream(root_ / "assets/Sounds/button_click.wav") << "not a sound";
         game_.platform().SetRoot(root_.string());
     }

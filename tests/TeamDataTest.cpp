@@ -28,11 +28,16 @@ TEST(TeamData, GetIdFromNameMatchesFullNamesExactly) {
         TEAM_IDS expected;
     };
     const Case cases[] = {
-        {"Kolkata King Royals", TEAM_IDS::KKR}, {"Nepal", TEAM_IDS::NEPAL},
-        {"Lion Banglore", TEAM_IDS::RCB},       {"Slam Riksy Hyderabad", TEAM_IDS::SRH},
-        {"SouthAfrica", TEAM_IDS::SOUTHAFRICA}, {"Newzealand", TEAM_IDS::NEWZEALAND},
-        {"nepal", TEAM_IDS::NONE},              {"KOLKATA KING ROYALS", TEAM_IDS::NONE},
-        {"South Africa", TEAM_IDS::NONE},       {"KKR", TEAM_IDS::NONE},  // a short name is not a full name
+        {"Kolkata King Royals", TEAM_IDS::KKR},
+        {"Nepal", TEAM_IDS::NEPAL},
+        {"Lion Banglore", TEAM_IDS::RCB},
+        {"Slam Riksy Hyderabad", TEAM_IDS::SRH},
+        {"SouthAfrica", TEAM_IDS::SOUTHAFRICA},
+        {"Newzealand", TEAM_IDS::NEWZEALAND},
+        {"nepal", TEAM_IDS::NONE},
+        {"KOLKATA KING ROYALS", TEAM_IDS::NONE},
+        {"South Africa", TEAM_IDS::NONE},
+        {"KKR", TEAM_IDS::NONE},  // a short name is not a full name
         {"", TEAM_IDS::NONE},
     };
     for (const Case& c : cases) EXPECT_EQ(TeamData::GetIdFromName(c.name), c.expected) << c.name;
@@ -94,7 +99,8 @@ TEST(TeamData, MatchKitsDressBothSidesFromTheMaterialFiles) {
         for (int j = 0; j < i; ++j) {
             if ((i < 8) != (j < 8)) continue;
             const engine::Color a = TeamData::GetKitColor(Team(i)), b = TeamData::GetKitColor(Team(j));
-            const float d = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+            const float d =
+                std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
             EXPECT_GT(d, 0.25f) << TeamData::TeamIdName(Team(i)) << " looks like " << TeamData::TeamIdName(Team(j));
         }
     }
@@ -107,9 +113,12 @@ TEST(TeamData, MissingOrUnreadableMaterialLeavesAnEmptySlot) {
     fs::create_directories(root / "assets");
     std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/KKR.json") << "{ \"trim\": ";  // cut short
     std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/CSK.json") << "{ \"trim\": \"yellow\" }";
-    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/RCB.json") << "// no trim\n{\"kit\": true, \"primary\": \"#102030\"}";
-    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/DD.json") << "{\"kit\": false, \"primary\": \"#102030\", \"trim\": \"#405060\"}";
-    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/RR.json") << "{\"kit\": \"yes\", \"primary\": \"#102030\", \"trim\": \"#405060\"}";
+    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/RCB.json")
+        << "// no trim\n{\"kit\": true, \"primary\": \"#102030\"}";
+    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/DD.json")
+        << "{\"kit\": false, \"primary\": \"#102030\", \"trim\": \"#405060\"}";
+    std::ofstream(root / "data/ShaderAndMaterials/TeamMaterials/RR.json")
+        << "{\"kit\": \"yes\", \"primary\": \"#102030\", \"trim\": \"#405060\"}";
     game.platform().SetRoot(root.string());
 
     struct Case {

@@ -15,7 +15,10 @@ namespace {
 
 TEST(InputOffset, TheMedianLatenessInWholeMillisecondsHeldToItsRange) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { std::vector<double> lateness; int ms; };
+    struct Case {
+        std::vector<double> lateness;
+        int ms;
+    };
     const Case cases[] = {
         {{}, 0},
         {{0.080}, 80},
@@ -25,13 +28,17 @@ TEST(InputOffset, TheMedianLatenessInWholeMillisecondsHeldToItsRange) {
         {{0.250, 0.240, 0.260}, InputOffset::kMaxMs},
         {{nan, 0.0604, nan}, 60},
     };
-    for (const Case& c : cases) EXPECT_EQ(InputOffset::MedianMs(c.lateness), c.ms) << ::testing::PrintToString(c.lateness);
+    for (const Case& c : cases)
+        EXPECT_EQ(InputOffset::MedianMs(c.lateness), c.ms) << ::testing::PrintToString(c.lateness);
 }
 
 TEST(InputOffset, ASavedOffsetIsCheckedOnRead) {
     engine::PrefStore prefs;
     EXPECT_EQ(InputOffset::ReadMs(prefs), 0) << "default";
-    struct Case { int saved; int read; };
+    struct Case {
+        int saved;
+        int read;
+    };
     for (Case c : {Case{0, 0}, Case{150, 150}, Case{200, 200}, Case{201, 0}, Case{-3, 0}}) {
         prefs.SetInt(InputOffset::kPref, c.saved);
         EXPECT_EQ(InputOffset::ReadMs(prefs), c.read) << c.saved;

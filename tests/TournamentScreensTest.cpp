@@ -100,7 +100,8 @@ TEST_F(TournamentScreensTest, ChooseATeamPlayAMatchAndTheTableCounts) {
     EXPECT_FALSE(Shown("BtnReset"));
     EXPECT_EQ(Text("UserTeamName"), "Roaring Rajasthan");
     EXPECT_EQ(Text("OppTeamName"), "Slam Riksy Hyderabad");
-    EXPECT_EQ(Text("ChallengeString"), ChallengeManager::GetChallengeString(ChallengeManager::GetInstance()->tournamentChallenge));
+    EXPECT_EQ(Text("ChallengeString"),
+              ChallengeManager::GetChallengeString(ChallengeManager::GetInstance()->tournamentChallenge));
     nlohmann::json before = LastTable();
     ASSERT_EQ(before.size(), 8u);
     EXPECT_EQ(Sum(before, "played"), 6);
@@ -155,8 +156,8 @@ TEST_F(TournamentScreensTest, TheRememberedTeamIsChosenAgainAndPlayStartsItsSeas
         std::string name;
     };
     const std::vector<Case> cases = {{5, true, 5, "King of Punjub"}, {11, false, 3, "SouthAfrica"},
-                                     {-1, false, 0, "India"},       {16, false, 0, "India"},
-                                     {40, false, 0, "India"},       {-7, false, 0, "India"}};
+                                     {-1, false, 0, "India"},        {16, false, 0, "India"},
+                                     {40, false, 0, "India"},        {-7, false, 0, "India"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         game.prefs().SetInt("lastSelectedTeam", c.saved);
@@ -283,20 +284,18 @@ TEST_F(TournamentScreensTest, AnEliminatedTeamReadsHowFarItGot) {
 
 TEST(TournamentScreenTexts, FinishLines) {
     using F = IPLTournament::FINISH_STATE;
-    const std::vector<std::pair<F, std::string>> cases = {
-        {F::LEAGUE_STAGE, "You Finished LEAGUE STAGE With KXIP"},
-        {F::E1_LOST, "You Reached ELIMINATION STAGE With KXIP"},
-        {F::Q2_LOST, "You Reached SEMIFINAL With KXIP"},
-        {F::RUNNER_UP, "You Finished RUNNER UP With KXIP"},
-        {F::CHAMPION, "You Hold the Title !!"}};
+    const std::vector<std::pair<F, std::string>> cases = {{F::LEAGUE_STAGE, "You Finished LEAGUE STAGE With KXIP"},
+                                                          {F::E1_LOST, "You Reached ELIMINATION STAGE With KXIP"},
+                                                          {F::Q2_LOST, "You Reached SEMIFINAL With KXIP"},
+                                                          {F::RUNNER_UP, "You Finished RUNNER UP With KXIP"},
+                                                          {F::CHAMPION, "You Hold the Title !!"}};
     for (const auto& [state, text] : cases) EXPECT_EQ(ManagerScreenTDetails::FinishText(state, "KXIP"), text);
 }
 
 TEST(TournamentScreenTexts, RunRatesAreCutTowardZeroToTwoDecimals) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {1.256f, "1.25"}, {2.0f, "2"},     {-0.504f, "-0.5"}, {0.999f, "0.99"}, {-1.005f, "-1"},
-        {0.29f, "0.29"},  {0.05f, "0.05"}, {-0.004f, "0"},    {1.5f, "1.5"},    {0.0f, "0"},
-        {-1.49f, "-1.49"}};
+        {1.256f, "1.25"}, {2.0f, "2"},    {-0.504f, "-0.5"}, {0.999f, "0.99"}, {-1.005f, "-1"},  {0.29f, "0.29"},
+        {0.05f, "0.05"},  {-0.004f, "0"}, {1.5f, "1.5"},     {0.0f, "0"},      {-1.49f, "-1.49"}};
     for (const auto& [rr, text] : cases) EXPECT_EQ(TeamStandingRow::RunRateText(rr), text) << rr;
 }
 

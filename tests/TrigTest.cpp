@@ -46,9 +46,17 @@ TEST(TrigTest, ArcTangentIsWithinAnUlpInEveryQuadrantAndExactOnTheAxes) {
             const float y = float(i) * 3.7f, x = float(j) * 2.9f;
             ASSERT_LE(Ulps(engine::Atan2(y, x), std::atan2(double(y), double(x))), 1) << y << ", " << x;
         }
-    const struct { float y, x, want; } cases[] = {
-        {0, 0, 0},         {0, 5, 0},          {5, 0, engine::kPi / 2}, {-5, 0, -engine::kPi / 2},
-        {0, -5, engine::kPi}, {1, 1, engine::kPi / 4}, {INFINITY, 1, engine::kPi / 2}, {1e-30f, 1e30f, 1e-60f},
+    const struct {
+        float y, x, want;
+    } cases[] = {
+        {0, 0, 0},
+        {0, 5, 0},
+        {5, 0, engine::kPi / 2},
+        {-5, 0, -engine::kPi / 2},
+        {0, -5, engine::kPi},
+        {1, 1, engine::kPi / 4},
+        {INFINITY, 1, engine::kPi / 2},
+        {1e-30f, 1e30f, 1e-60f},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::Atan2(c.y, c.x), c.want) << c.y << ", " << c.x;
     EXPECT_TRUE(std::isnan(engine::Atan2(NAN, 1)));

@@ -18,9 +18,9 @@
 #include "app/ui/PopupTransform.h"
 #include "app/ui/Ribbon.h"
 #include "art/Art.h"
-#include "engine/render/Renderer.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
@@ -282,8 +282,8 @@ TEST(LoadingRotatorTest, TurnsAndCyclesItsDotsThroughFourStates) {
         s.Step();
         if (captions.empty() || captions.back() != r->LoadingText->text) captions.push_back(r->LoadingText->text);
     }
-    EXPECT_EQ(captions, (std::vector<std::string>{"Loading", "Loading.", "Loading..", "Loading...", "Loading",
-                                                  "Loading."}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Loading", "Loading.", "Loading..", "Loading...", "Loading", "Loading."}));
     EXPECT_FLOAT_EQ(r->RotaeImage->node()->localRotation, 5.0f * 75);
 }
 

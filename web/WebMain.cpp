@@ -138,10 +138,12 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
 // the event passes), not when SDL queued it or the frame read it.
 int StampTouch(void*, SDL_Event* e) {
     if (e->type != SDL_FINGERDOWN && e->type != SDL_FINGERMOTION && e->type != SDL_FINGERUP) return 1;
-    const double ticks = EM_ASM_DOUBLE({
-        const t = Module.runchaseTouchTime;
-        return t == null ? -1 : t - (performance.now() - $0);
-    }, double(SDL_GetTicks()));
+    const double ticks = EM_ASM_DOUBLE(
+        {
+            const t = Module.runchaseTouchTime;
+            return t == null ? -1 : t - (performance.now() - $0);
+        },
+        double(SDL_GetTicks()));
     if (ticks >= 0 && ticks <= double(SDL_GetTicks())) e->tfinger.timestamp = Uint32(ticks);
     return 1;
 }
@@ -163,7 +165,10 @@ int main(int argc, char** argv) {
         return code;
     };
     if (!cl) return fail(exitCode);
-    const char* desktopOnly = cl->headless ? "headless" : !cl->input.empty() ? "input" : !cl->screenshot.empty() ? "screenshot" : nullptr;
+    const char* desktopOnly = cl->headless              ? "headless"
+                              : !cl->input.empty()      ? "input"
+                              : !cl->screenshot.empty() ? "screenshot"
+                                                        : nullptr;
     if (desktopOnly) {
         std::fprintf(stderr, "runchase: %s is not available in the browser\n", desktopOnly);
         return fail(2);
@@ -179,8 +184,10 @@ int main(int argc, char** argv) {
     std::optional<ReplayFile> replay;
     if (!cl->replay.empty()) {
         const std::string& name = cl->replay;
-        const bool plain = name.size() <= 128 && name.front() != '.' &&
-                           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") == std::string::npos;
+        const bool plain =
+            name.size() <= 128 && name.front() != '.' &&
+            name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") ==
+                std::string::npos;
         std::string error = plain ? "" : "only the name of a file beside the page is taken";
         if (plain) replay = ReplayFile::Load(std::string(kReplayDir) + "/" + name, RUNCHASE_VERSION, error);
         if (!replay) {

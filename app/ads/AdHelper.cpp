@@ -102,5 +102,6 @@ void AdHelper::EventRecorder::OnAdStart(const std::string& placement) {
 }
 
 void AdHelper::EventRecorder::OnAdFinish(const std::string& placement, engine::ShowResult result) {
-    engine::Game::Current().events().Emit("ad_finished", {{"placement", placement}, {"result", engine::ShowResultName(result)}});
+    engine::Game::Current().events().Emit("ad_finished",
+                                          {{"placement", placement}, {"result", engine::ShowResultName(result)}});
 }

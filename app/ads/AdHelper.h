@@ -19,10 +19,10 @@ public:
     // The facade, created on first use on a kept object named "AdHelper".
     static AdHelper* GetInstance();
 
-    bool AdActive = true;                 // master switch: when false nothing shows or counts as ready
+    bool AdActive = true;                  // master switch: when false nothing shows or counts as ready
     bool interstitialAdAvailable = false;  // reported ready and not shown since
     bool rewardAdAvailable = false;
-    bool isRewardedPowerUp = false;        // what the rewarded video being shown pays: power-up or retry
+    bool isRewardedPowerUp = false;  // what the rewarded video being shown pays: power-up or retry
     // Takes the reward of a finished rewarded video in place of the menu's RewardPowerUpReceived
     // (which takes it when this is unset and the menu is loaded; otherwise it is only logged).
     std::function<void(bool isPowerUp)> RewardReceiver;

@@ -6,7 +6,9 @@
 
 #include "engine/scene/Component.h"
 
-namespace engine { class DataFile; }
+namespace engine {
+class DataFile;
+}
 
 // The advertising bootstrap; kept for the whole run once started.
 class AdsIntegration : public engine::Component {

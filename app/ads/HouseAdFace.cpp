@@ -71,7 +71,8 @@ void UseHouseAdFace(engine::Game& game) {
     engine::SpriteRegistry& sprites = game.services().Get<engine::SpriteRegistry>();
     engine::Vec2 size{540, 960};
     if (!sprites.Has(kPanelPicture))
-        sprites.Register(engine::Picture{kPanelPicture, size, {0.5f, 0.5f}, art::Painter::MakeDrawer(size, PaintPanel), {}, {}});
+        sprites.Register(
+            engine::Picture{kPanelPicture, size, {0.5f, 0.5f}, art::Painter::MakeDrawer(size, PaintPanel), {}, {}});
     engine::HouseAdFace& face = game.services().Get<engine::HouseAdFace>();
     face.panelPicture = kPanelPicture;
     face.decorate = Decorate;

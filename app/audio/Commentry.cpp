@@ -28,8 +28,7 @@ void Commentry::PlayCommentry(COMMENTRY_ID type) {
             first = int(SOUND_FILE_ID::SFX_CMNTRY_OUT_1);
             end = int(SOUND_FILE_ID::SFX_CMNTRY_OUT_3) + 1;
             break;
-        default:
-            return;
+        default: return;
     }
     sound->PlaySFX(SOUND_FILE_ID(engine::Game::Current().random().Range(first, end)));
 }

@@ -10,8 +10,8 @@
 #include "engine/scene/World.h"
 
 namespace {
-constexpr float kFadeInStep = 0.015f;   // volume raised per fixed step
-constexpr float kFadeOutStep = 0.02f;   // volume lowered per fixed step
+constexpr float kFadeInStep = 0.015f;  // volume raised per fixed step
+constexpr float kFadeOutStep = 0.02f;  // volume lowered per fixed step
 // Repeated float steps leave a residue (fifty times 0.02 from 1 is not quite 0); a volume this
 // close to an end is that end, so a fade takes its whole number of steps.
 constexpr float kFadeSnap = 1e-4f;
@@ -65,7 +65,10 @@ void SoundHelper::Awake() {
     for (size_t i = 0; i < SOUND_COUNT; ++i) {
         auto it = loaded.find(SoundFileList[i]);
         if (it == loaded.end())
-            it = loaded.emplace(SoundFileList[i], game().audio().LoadClip(std::string(BASE_PATH) + std::string(SoundFileList[i]))).first;
+            it = loaded
+                     .emplace(SoundFileList[i],
+                              game().audio().LoadClip(std::string(BASE_PATH) + std::string(SoundFileList[i])))
+                     .first;
         allClips[i] = it->second;
     }
 }
@@ -81,8 +84,15 @@ void SoundHelper::PlayLoopSound(SOUND_FILE_ID soundFile, bool isFadeIn) {
     if (!clip || listMusicSource.empty()) return;
     engine::AudioSource* chosen = nullptr;
     for (engine::AudioSource* source : listMusicSource) {
-        if (!source->isPlaying()) { chosen = source; break; }
-        if (source->clip == clip) { source->Stop(); chosen = source; break; }
+        if (!source->isPlaying()) {
+            chosen = source;
+            break;
+        }
+        if (source->clip == clip) {
+            source->Stop();
+            chosen = source;
+            break;
+        }
     }
     if (!chosen) {
         chosen = listMusicSource[0];
@@ -100,7 +110,10 @@ void SoundHelper::PlaySFX(SOUND_FILE_ID soundFile) {
     if (!clip || listSFXSource.empty()) return;
     engine::AudioSource* chosen = nullptr;
     for (engine::AudioSource* source : listSFXSource)
-        if (!source->isPlaying()) { chosen = source; break; }
+        if (!source->isPlaying()) {
+            chosen = source;
+            break;
+        }
     if (!chosen) {
         chosen = listSFXSource[0];
         chosen->Stop();
@@ -118,7 +131,10 @@ void SoundHelper::StopSound(SOUND_FILE_ID soundFile, bool isFadeOut) {
         else source->Stop();
     }
     for (engine::AudioSource* source : listSFXSource)
-        if (source->isPlaying() && source->clip == clip) { source->Stop(); break; }
+        if (source->isPlaying() && source->clip == clip) {
+            source->Stop();
+            break;
+        }
 }
 
 void SoundHelper::StopAllSound() {
@@ -130,9 +146,15 @@ void SoundHelper::SetVolume(SOUND_FILE_ID soundFile, float vol) {
     const engine::ClipRef& clip = ClipOf(soundFile);
     if (!clip) return;
     for (engine::AudioSource* source : listMusicSource)
-        if (source->clip == clip) { source->setVolume(vol); return; }
+        if (source->clip == clip) {
+            source->setVolume(vol);
+            return;
+        }
     for (engine::AudioSource* source : listSFXSource)
-        if (source->clip == clip) { source->setVolume(vol); return; }
+        if (source->clip == clip) {
+            source->setVolume(vol);
+            return;
+        }
 }
 
 void SoundHelper::SetEnableBgMusic(bool enable) {

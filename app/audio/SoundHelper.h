@@ -9,7 +9,6 @@
 #include "engine/sched/Sequence.h"
 #include "match/MatchSounds.h"
 
-
 // The game's only sound player. It owns a pool of looping sources for music and ambience and a pool
 // of one-shot sources for effects and commentary, loads every clip once when it is created, and keeps
 // the music and effects switches in the preference store. The switches only mute a pool: sounds

@@ -21,14 +21,14 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kBatLine = 0;        // where the striker meets the ball, field y
-constexpr float kWindowTop = 80;     // the ball can be hit from here down, field y
-constexpr float kKeeperEnd = -160;   // where returns are aimed, field y
-constexpr float kDeepThrow = 900;   // a throw from further than this gives time for another run
-constexpr float kRiskyThrow = 900;   // a throw still this far out may be beaten when runs are needed
-constexpr double kSwipeTime = 0.09;  // from finger down to finger up
+constexpr float kBatLine = 0;                   // where the striker meets the ball, field y
+constexpr float kWindowTop = 80;                // the ball can be hit from here down, field y
+constexpr float kKeeperEnd = -160;              // where returns are aimed, field y
+constexpr float kDeepThrow = 900;               // a throw from further than this gives time for another run
+constexpr float kRiskyThrow = 900;              // a throw still this far out may be beaten when runs are needed
+constexpr double kSwipeTime = 0.09;             // from finger down to finger up
 constexpr float kFullPowerLength = 0.4f * 540;  // virtual pixels: 0.4 of the width
-constexpr float kSwipeLength = 220;              // just over a full-power swipe
+constexpr float kSwipeLength = 220;             // just over a full-power swipe
 // How far back the eye follows the ball, seconds.
 constexpr double kSightWindow = 0.24;
 
@@ -41,8 +41,8 @@ struct ShotChoice {
     int groundedId;
 };
 constexpr ShotChoice kShots[] = {
-    {15, 15, 35, 185, 0},    {47.5f, 47.5f, 5, 140, 1}, {82.5f, 82.5f, -95, 95, 2}, {115, 115, -115, 5, 3},
-    {145, 145, -125, 55, 4}, {180, 180, -165, 25, 5},
+    {15, 15, 35, 185, 0},   {47.5f, 47.5f, 5, 140, 1}, {82.5f, 82.5f, -95, 95, 2},
+    {115, 115, -115, 5, 3}, {145, 145, -125, 55, 4},   {180, 180, -165, 25, 5},
 };
 constexpr const int (&kPerfectFrame)[19] = BatsmanManager::kPerfectConnectFrame;
 
@@ -92,7 +92,7 @@ engine::Node* AutoplayBot::Find(const char* name) const {
 }
 
 engine::Node* AutoplayBot::Find(Looked which) const {
-    static const char* const kNames[] = {"TapToStart", "FaceButton", "PauseScreen", "ShotType", "RunPanel",
+    static const char* const kNames[] = {"TapToStart", "FaceButton", "PauseScreen", "ShotType",  "RunPanel",
                                          "BallImage",  "Ball",       "InfoString",  "RunButton", "Fielder0",
                                          "Fielder1",   "Fielder2",   "Fielder3",    "Fielder4",  "Fielder5",
                                          "Fielder6",   "Fielder7",   "Fielder8",    "Fielder9",  "Fielder10"};
@@ -265,8 +265,8 @@ bool AutoplayBot::ArmSuperShot() {
 
 void AutoplayBot::ChooseShotType() {
     const char* want = style == Style::Defensive ? "shot_type_defensive"
-                       : WantLofted()               ? "shot_type_lofted"
-                                                    : "shot_type_grounded";
+                       : WantLofted()            ? "shot_type_lofted"
+                                                 : "shot_type_grounded";
     engine::Node* button = Find(Looked::ShotType);
     auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
     if (image && image->picture() != want) Tap(ScreenOf(button), 0.25);
@@ -352,7 +352,9 @@ void AutoplayBot::WatchDelivery() {
     if (!shot) shot = &kShots[2];
     if (style == Style::LoftedPull) shot = &kShots[4];
     // A defensive swipe blocks off (below 45 degrees), straight (below 135) or on the leg side.
-    const int id = style == Style::Defensive ? (shot->swipeAngle < 45 ? 16 : shot->swipeAngle < 135 ? 17 : 18)
+    const int id = style == Style::Defensive ? (shot->swipeAngle < 45    ? 16
+                                                : shot->swipeAngle < 135 ? 17
+                                                                         : 18)
                                              : shot->groundedId + (lofted ? 8 : 0);
     const double lead = LeadTime(id);
     // The finger leaves the screen then: the shot starts at that moment, at any frame rate.
@@ -367,8 +369,12 @@ void AutoplayBot::WatchDelivery() {
     swipePlanned_ = true;
     const float length = power > 0 ? power * kFullPowerLength : kSwipeLength;
     Swipe({270, 300}, shot->swipeAngle + aimError, length, std::max(now, start + timingError));
-    g.events().Emit("bot_swipe", {{"shot", id}, {"angle", shot->swipeAngle + aimError}, {"timingError", timingError},
-                                   {"lateral", lateral}, {"gap", gap}, {"batLineAt", now + toBat}});
+    g.events().Emit("bot_swipe", {{"shot", id},
+                                  {"angle", shot->swipeAngle + aimError},
+                                  {"timingError", timingError},
+                                  {"lateral", lateral},
+                                  {"gap", gap},
+                                  {"batLineAt", now + toBat}});
 }
 
 void AutoplayBot::CallRuns() {

@@ -46,14 +46,23 @@ private:
     // What the bot can see of the current ball.
     struct BallSight {
         bool visible = false;
-        engine::Vec2 field;   // the ball's ground point on the field
+        engine::Vec2 field;  // the ball's ground point on the field
         float height = 0;
     };
 
     // The nodes the bot looks at in a match, each found by name once per scene.
     enum class Looked : uint8_t {
-        TapToStart, FaceButton, PauseScreen, ShotType, RunPanel, BallImage, Ball, InfoString, RunButton,
-        Fielder0, Count = Fielder0 + 11
+        TapToStart,
+        FaceButton,
+        PauseScreen,
+        ShotType,
+        RunPanel,
+        BallImage,
+        Ball,
+        InfoString,
+        RunButton,
+        Fielder0,
+        Count = Fielder0 + 11
     };
     static Looked Fielder(int i) { return Looked(int(Looked::Fielder0) + i); }
     engine::Node* Find(Looked which) const;
@@ -102,8 +111,8 @@ private:
     double lastPanelTap_ = -10;
     double settleUntil_ = 0;
     int lastRunCount_ = -1;
-    bool ballFielded_ = false;  // a fielder has had the struck ball
-    engine::Vec2 lastBallSeen_;   // where the struck ball was last seen loose
+    bool ballFielded_ = false;   // a fielder has had the struck ball
+    engine::Vec2 lastBallSeen_;  // where the struck ball was last seen loose
     double runDecisionAt_ = 0;
     std::vector<PW_ID> tappedOnCard_;  // boosts tapped on the current start card
     uint64_t cardGeneration_ = ~0ull;

@@ -19,7 +19,8 @@ std::string LoadingScreen::ScoreLine(int runs, int wickets, int balls) {
 
 std::string LoadingScreen::TargetText(const ChallengeDataBundle& c) {
     const int team = int(c.battingTeamId);
-    const std::string shortName = team >= 0 && team < TeamData::kTeamCount ? TeamData::TeamShortNameList[size_t(team)] : "";
+    const std::string shortName =
+        team >= 0 && team < TeamData::kTeamCount ? TeamData::TeamShortNameList[size_t(team)] : "";
     return "Score " + std::to_string(c.runsToMake) + " runs in " + std::to_string(c.ballToFace) + " balls to help " +
            shortName + " win.";
 }

@@ -12,9 +12,9 @@ class Text;
 
 class LogoSplashController : public engine::Component {
 public:
-    float SplashTime = 1.0f;                // seconds; the whole splash lasts twice this
-    engine::Node* LogoScreen = nullptr;     // the logo shown first
-    engine::Text* DebugPref = nullptr;      // the import's diagnostic line
+    float SplashTime = 1.0f;             // seconds; the whole splash lasts twice this
+    engine::Node* LogoScreen = nullptr;  // the logo shown first
+    engine::Text* DebugPref = nullptr;   // the import's diagnostic line
 
     void Start() override;
     engine::Sequence SimulateSplash();

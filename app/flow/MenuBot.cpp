@@ -8,9 +8,9 @@
 #include "engine/Game.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
-#include "engine/scene/SceneManager.h"
 
 namespace {
 const std::string& ShortName(TEAM_IDS team) {
@@ -114,8 +114,9 @@ void MenuBot::ReadResult(engine::Node* screen) const {
         return t ? t->text : "";
     };
     const bool won = TeamData::IsTeam(userTeam) && read("WinnerName") == TeamData::TeamFullNameList[size_t(userTeam)];
-    engine::Log::Info("Bot reads the result: " + std::string(won ? "won" : "lost") + ", " + read("RunsMade") + " runs off " +
-                      read("BallsFaced") + " balls, " + read("Wickets") + " wickets, " + read("MatchResult"));
+    engine::Log::Info("Bot reads the result: " + std::string(won ? "won" : "lost") + ", " + read("RunsMade") +
+                      " runs off " + read("BallsFaced") + " balls, " + read("Wickets") + " wickets, " +
+                      read("MatchResult"));
 }
 
 engine::Node* MenuBot::Video(engine::World& world) {
@@ -152,7 +153,8 @@ void MenuBot::Update() {
         return;
     }
     // Pop-ups next: whatever is open sits over the screen.
-    for (const char* popup : {"SuccessPanel", "RewardPanel", "PW_Inventory", "RewardAdPopUp", "RetryConfirmAdPopup", "InfoBox", "ExitBox"}) {
+    for (const char* popup : {"SuccessPanel", "RewardPanel", "PW_Inventory", "RewardAdPopUp", "RetryConfirmAdPopup",
+                              "InfoBox", "ExitBox"}) {
         engine::Node* open = Shown(root, popup);
         if (!open) continue;
         // A pop-up still rising has its controls on the move: wait until it has settled.

@@ -31,7 +31,7 @@ public:
     TEAM_IDS userTeam = TEAM_IDS::KKR;
     TEAM_IDS opponentTeam = TEAM_IDS::MI;
     TEAM_IDS tournamentTeam = TEAM_IDS::NONE;  // NONE: quick challenges
-    bool daily = false;                         // plays the daily chase instead
+    bool daily = false;                        // plays the daily chase instead
 
     // Puts the bot on an object that survives scene changes.
     static MenuBot* Create(TEAM_IDS user, TEAM_IDS opponent, TEAM_IDS tournament = TEAM_IDS::NONE);

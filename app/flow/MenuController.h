@@ -48,10 +48,10 @@ public:
     ManagerScreenTDetails* TournamentDetail = nullptr;
     ManagerScreenChallengeEnd* ChallengeResult = nullptr;
     LoadingScreen* LoadingTimeInfo = nullptr;
-    engine::Node* PW_Inventory = nullptr;   // pop-up: one row per power-up kind
-    RewardAdPopUp* RewardAdPop = nullptr;   // pop-up
+    engine::Node* PW_Inventory = nullptr;       // pop-up: one row per power-up kind
+    RewardAdPopUp* RewardAdPop = nullptr;       // pop-up
     RewardResultPopup* RewardResult = nullptr;  // announces a pack earned in the inventory
-    engine::Node* RewardPanel = nullptr;    // the small reward panel (pop-up) holding RewardResultIcon
+    engine::Node* RewardPanel = nullptr;        // the small reward panel (pop-up) holding RewardResultIcon
     engine::Image* RewardResultIcon = nullptr;
     engine::Text* RewardResultName = nullptr;  // the name of the power-up granted by the offer
     engine::Node* currentScreen = nullptr;

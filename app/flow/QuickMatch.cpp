@@ -17,10 +17,10 @@ void QuickMatch::StartChallenge() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     // A replay plays its own challenge again.
     const ReplayFile* replay = ReplayRecorder::GetInstance()->Playback();
-    const ChallengeDataBundle c =
-        replay     ? replay->challenge
-        : dailyDay ? DailyChase::MakeChase(*dailyDay)
-                   : challenges->CreateNewChallenge(completion, userTeam, opponentTeam, MATCH_TYPE::QUICK_CHALLENGE, userTeam);
+    const ChallengeDataBundle c = replay     ? replay->challenge
+                                  : dailyDay ? DailyChase::MakeChase(*dailyDay)
+                                             : challenges->CreateNewChallenge(completion, userTeam, opponentTeam,
+                                                                              MATCH_TYPE::QUICK_CHALLENGE, userTeam);
     challenges->SetCurActiveChallenge(c);
     TeamData::SetMatchKits(c.battingTeamId, c.bowlingTeamId);
     nlohmann::json fields = ChallengeRecordJson(c);
@@ -30,7 +30,8 @@ void QuickMatch::StartChallenge() {
     MatchTally::GetInstance()->Reset();
     if (dailyDay && !replay) {
         DailyChase::GetInstance()->SeedMatchRandom(*dailyDay);
-        game.events().Emit("daily_start", {{"date", UtcDate::Format(*dailyDay)}, {"chase", ChallengeRecordJson(c)}, {"first", false}});
+        game.events().Emit("daily_start",
+                           {{"date", UtcDate::Format(*dailyDay)}, {"chase", ChallengeRecordJson(c)}, {"first", false}});
     }
 }
 

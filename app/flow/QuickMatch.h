@@ -10,13 +10,13 @@ class QuickMatch {
 public:
     static QuickMatch* GetInstance();
 
-    TEAM_IDS userTeam = TEAM_IDS::KKR;      // bats
+    TEAM_IDS userTeam = TEAM_IDS::KKR;    // bats
     TEAM_IDS opponentTeam = TEAM_IDS(1);  // bowls and fields
-    bool direct = false;                    // the game started in the match scene, without menus
-    int matchesToPlay = 0;                  // 0: no end
+    bool direct = false;                  // the game started in the match scene, without menus
+    int matchesToPlay = 0;                // 0: no end
     int matchesPlayed = 0;
     float completion = 0.5f;
-    std::optional<int> dailyDay;            // every match is this day's daily chase (booked nowhere)
+    std::optional<int> dailyDay;  // every match is this day's daily chase (booked nowhere)
 
     // Makes a new quick challenge the active one and dresses both teams.
     void StartChallenge();

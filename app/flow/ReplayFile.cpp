@@ -18,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kMaxTime = 1e7;   // game seconds: months of play
+constexpr double kMaxTime = 1e7;  // game seconds: months of play
 constexpr double kMaxPosition = 1e5;
 
 const char* KindName(engine::RawTouchEvent::Kind k) {
@@ -49,7 +49,8 @@ int64_t Whole(const json& j, const char* key, int64_t lo, int64_t hi) {
 }
 
 uint64_t Unsigned(const json& j) {
-    if (!j.is_number_unsigned() && !(j.is_number_integer() && j.get<int64_t>() >= 0)) Bad("not a whole number of zero or more");
+    if (!j.is_number_unsigned() && !(j.is_number_integer() && j.get<int64_t>() >= 0))
+        Bad("not a whole number of zero or more");
     return j.get<uint64_t>();
 }
 
@@ -91,17 +92,22 @@ ChallengeDataBundle ChallengeFromJson(const json& j) {
 }
 
 json ClockJson(const engine::Clock& c, double accumulator) {
-    return {{"time", c.time},           {"frame_time", c.frameTime}, {"fixed_time", c.fixedTime},
-            {"delta_time", c.deltaTime}, {"time_scale", c.timeScale}, {"frames", c.frameCount},
-            {"ticks", c.tickCount},      {"accumulator", accumulator}};
+    return {{"time", c.time},
+            {"frame_time", c.frameTime},
+            {"fixed_time", c.fixedTime},
+            {"delta_time", c.deltaTime},
+            {"time_scale", c.timeScale},
+            {"frames", c.frameCount},
+            {"ticks", c.tickCount},
+            {"accumulator", accumulator}};
 }
 
 }  // namespace
 
 const std::vector<std::string>& ReplayFile::PrefKeys() {
     static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {"sound_state",       "sfx_state",         "commentry_state",
-                                      "coach_hints_done",  "coach_hints_balls", "auto_replay_state"};
+        std::vector<std::string> k = {"sound_state",      "sfx_state",         "commentry_state",
+                                      "coach_hints_done", "coach_hints_balls", "auto_replay_state"};
         for (int i = 0; i < int(PW_ID::TOTAL_PW); ++i) k.push_back(PowerUpData::KEY_PREFIX + std::to_string(i));
         return k;
     }();
@@ -151,7 +157,8 @@ std::string ReplayFile::Serialize() const {
     return out;
 }
 
-std::optional<ReplayFile> ReplayFile::Load(const std::string& path, const std::string& expectedVersion, std::string& error) {
+std::optional<ReplayFile> ReplayFile::Load(const std::string& path, const std::string& expectedVersion,
+                                           std::string& error) {
     // Opened without blocking and read only if it is a regular file (not a pipe, a device or a folder).
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -187,7 +194,8 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path, const std::s
     return Parse(text, expectedVersion, error);
 }
 
-std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::string& expectedVersion, std::string& error) {
+std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::string& expectedVersion,
+                                            std::string& error) {
     if (text.size() > kMaxBytes) {
         error = "too large for a replay";
         return std::nullopt;
@@ -255,7 +263,8 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
                 e.time = Number(j, "t", 0, kMaxTime);
                 if (!r.touches.empty() && e.time < r.touches.back().time) Bad("touches out of time order");
                 if (e.kind != engine::RawTouchEvent::Back) {
-                    e.position = {float(Number(j, "x", -kMaxPosition, kMaxPosition)), float(Number(j, "y", -kMaxPosition, kMaxPosition))};
+                    e.position = {float(Number(j, "x", -kMaxPosition, kMaxPosition)),
+                                  float(Number(j, "y", -kMaxPosition, kMaxPosition))};
                     e.fingerId = Whole(j, "finger", 0, 1000000);
                 }
                 r.touches.push_back(e);
@@ -267,10 +276,12 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
                     const json& value = run ? item[0] : item;
                     if (!value.is_number()) Bad("a step that is not a number");
                     // A whole number counts tenths of a millisecond.
-                    const double dt = value.is_number_integer() ? double(value.get<int64_t>()) / 1e4 : value.get<double>();
+                    const double dt =
+                        value.is_number_integer() ? double(value.get<int64_t>()) / 1e4 : value.get<double>();
                     if (!std::isfinite(dt) || dt < 0 || dt > 1) Bad("a step out of range");
                     const uint64_t n = run ? Unsigned(item[1]) : 1;
-                    if (n == 0 || n > (uint64_t(1) << 30) || r.steps.size() + n > (size_t(1) << 30)) Bad("a run of steps out of range");
+                    if (n == 0 || n > (uint64_t(1) << 30) || r.steps.size() + n > (size_t(1) << 30))
+                        Bad("a run of steps out of range");
                     r.steps.insert(r.steps.end(), size_t(n), dt);
                 }
             } else if (j.contains("focus_lost")) {

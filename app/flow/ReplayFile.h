@@ -6,8 +6,9 @@
 // the same touches and steps, the match gives the same outcomes and events.
 //
 // JSON lines: a header {"replay": kFormat, ...}, then {"touch": ...} lines, {"steps": [...]} lines
-// (each step in seconds, or a whole number of tenths of a millisecond, or a run [step, count]), {"focus_lost": frame} lines and a last {"end": ...} line. A file of
-// another format or game version, or one that is damaged anywhere, is refused as a whole.
+// (each step in seconds, or a whole number of tenths of a millisecond, or a run [step, count]), {"focus_lost": frame}
+// lines and a last {"end": ...} line. A file of another format or game version, or one that is damaged anywhere, is
+// refused as a whole.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -39,7 +39,8 @@ void ReplayRecorder::BeginMatch(int match) {
     r.match = std::max(match, 1);
     r.challenge = ChallengeManager::GetInstance()->CurrentChallenge();
     for (const std::string& key : ReplayFile::PrefKeys())
-        if (game.prefs().HasKey(key)) r.prefs[key] = std::clamp(game.prefs().GetInt(key, 0), 0, ReplayFile::kMaxPrefValue);
+        if (game.prefs().HasKey(key))
+            r.prefs[key] = std::clamp(game.prefs().GetInt(key, 0), 0, ReplayFile::kMaxPrefValue);
     recording_ = std::move(r);
     game.input().SetObserver([this](const engine::RawTouchEvent& e) {
         if (recording_) recording_->touches.push_back(e);

@@ -27,10 +27,8 @@ void RootGameController::ChangeState(GAME_STATE next) {
         SoundHelper::GetInstance()->StopAllSound();
         const ChallengeDataBundle c = ChallengeManager::GetInstance()->CurrentChallenge();
         TeamData::SetMatchKits(c.battingTeamId, c.bowlingTeamId);
-        if (MenuController* menu = MenuController::Instance())
-            menu->StartSequence(menu->StartAsyncLoad(SceneIds[1]));
-        else
-            game.scenes().LoadSceneAsync(SceneIds[1]);
+        if (MenuController* menu = MenuController::Instance()) menu->StartSequence(menu->StartAsyncLoad(SceneIds[1]));
+        else game.scenes().LoadSceneAsync(SceneIds[1]);
     }
     CurrentState = next;
 }

@@ -36,9 +36,9 @@ const std::array<std::string, CoachHints::COUNT>& CoachHints::Texts() {
 const std::array<engine::Vec2, CoachHints::COUNT>& CoachHints::Places() {
     // Beside what each hint is about: above the shot-type button, above the move handle, under the
     // next-ball panel's Play button, under the batsman while the ball comes, above the Run button.
-    static const std::array<engine::Vec2, COUNT> places{
-        engine::Vec2{60, -210}, engine::Vec2{0, -215}, engine::Vec2{0, -130}, engine::Vec2{0, -205},
-        engine::Vec2{0, -130}};
+    static const std::array<engine::Vec2, COUNT> places{engine::Vec2{60, -210}, engine::Vec2{0, -215},
+                                                        engine::Vec2{0, -130}, engine::Vec2{0, -205},
+                                                        engine::Vec2{0, -130}};
     return places;
 }
 

@@ -60,5 +60,5 @@ private:
     Hint showing_ = COUNT;
     int startShotType_ = -1;  // shot type when the next-ball panel opened
     bool panelWasUp_ = false;
-    bool counted_ = false;    // this ball has been counted towards retiring
+    bool counted_ = false;  // this ball has been counted towards retiring
 };

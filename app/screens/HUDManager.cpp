@@ -6,8 +6,8 @@
 
 #include "actors/BallResult.h"
 #include "app/screens/HUDFooter.h"
-#include "app/screens/MenuPopups.h"
 #include "app/screens/MatchPowerUpSelect.h"
+#include "app/screens/MenuPopups.h"
 #include "app/screens/PowerUpSelectElement.h"
 #include "engine/Game.h"
 #include "engine/core/EventLog.h"
@@ -42,8 +42,8 @@ void HUDManager::ShowBallResult(int score, OUT_TYPE outState, int addedRun, floa
     const GamePlayController* ctrl = GamePlayController::GetInstance();
     const int delivery = ctrl ? ctrl->DeliveryNumber() : -1;
     if (ctrl && delivery == bookedDelivery_) {
-        engine::Log::Warning("Ball result refused: delivery " + std::to_string(delivery) + " is booked already (score " +
-                             std::to_string(score) + ", " + OutTypeName(outState) + ")");
+        engine::Log::Warning("Ball result refused: delivery " + std::to_string(delivery) +
+                             " is booked already (score " + std::to_string(score) + ", " + OutTypeName(outState) + ")");
         game().events().Emit("result_refused", {{"score", score},
                                                 {"outState", OutTypeName(outState)},
                                                 {"addedRun", addedRun},

@@ -20,7 +20,8 @@
 bool InstantReplay::AutoReplaysOn() {
     const int v = engine::Game::Current().prefs().GetInt(PREF_AUTO, 1);
     if (v == 0 || v == 1) return v == 1;
-    engine::Log::Warning(std::string("Saved value ") + PREF_AUTO + " = " + std::to_string(v) + " is not 0 or 1; replays stay on");
+    engine::Log::Warning(std::string("Saved value ") + PREF_AUTO + " = " + std::to_string(v) +
+                         " is not 0 or 1; replays stay on");
     return true;
 }
 
@@ -189,7 +190,11 @@ void InstantReplay::Play(bool automatic) {
     ApplyTick(0);
     if (Overlay) Overlay->SetActive(true);
     if (TimingBadge) TimingBadge->node()->SetActive(false);
-    game().events().Emit("replay_start", {{"delivery", recordedDelivery_}, {"auto", automatic}, {"ticks", ClipTicks()}, {"bytes", changes_.size() * sizeof(Change) + tickStart_.size() * sizeof(uint32_t)}});
+    game().events().Emit("replay_start",
+                         {{"delivery", recordedDelivery_},
+                          {"auto", automatic},
+                          {"ticks", ClipTicks()},
+                          {"bytes", changes_.size() * sizeof(Change) + tickStart_.size() * sizeof(uint32_t)}});
 }
 
 void InstantReplay::ApplyTick(int tick) {

@@ -31,9 +31,9 @@ public:
     static bool AutoReplaysOn();
     static void SetAutoReplays(bool on);
 
-    static constexpr int kMaxTicks = 900;    // 18 s from the release: longer balls keep their start
-    static constexpr int kSlowTicks = 20;    // a quarter speed within 0.4 s of a key moment
-    static constexpr int kTailTicks = 50;    // the clip goes on 1 s after the result came
+    static constexpr int kMaxTicks = 900;  // 18 s from the release: longer balls keep their start
+    static constexpr int kSlowTicks = 20;  // a quarter speed within 0.4 s of a key moment
+    static constexpr int kTailTicks = 50;  // the clip goes on 1 s after the result came
     static constexpr float kSlowSpeed = 0.25f;
 
     uint8_t UsedHooks() const override { return kUsesUpdate | kUsesFixedUpdate; }
@@ -41,10 +41,10 @@ public:
     // Scene references, set by the scene.
     GamePlayController* Controller = nullptr;
     BallResult* Result = nullptr;
-    engine::Node* Field = nullptr;          // the field picture: the camera, parent of every figure
-    engine::Node* Overlay = nullptr;        // tap-to-skip area with the tag and the timing badge
-    engine::Image* TimingBadge = nullptr;   // the contact's timing class, shown at the contact
-    engine::Node* ReplayButton = nullptr;   // on the result banner
+    engine::Node* Field = nullptr;            // the field picture: the camera, parent of every figure
+    engine::Node* Overlay = nullptr;          // tap-to-skip area with the tag and the timing badge
+    engine::Image* TimingBadge = nullptr;     // the contact's timing class, shown at the contact
+    engine::Node* ReplayButton = nullptr;     // on the result banner
     engine::Text* AutoToggleLabel = nullptr;  // the pause menu's switch
 
     // Collects the field's objects to record (call once the scene is built).
@@ -97,8 +97,8 @@ private:
 
     std::vector<engine::Node*> nodes_;
     std::vector<bool> flipBook_;
-    std::vector<Pose> last_;     // as last recorded
-    std::vector<Pose> saved_;    // the live scene while a replay plays
+    std::vector<Pose> last_;   // as last recorded
+    std::vector<Pose> saved_;  // the live scene while a replay plays
     std::vector<Change> changes_;
     std::vector<uint32_t> tickStart_;  // first change of each tick
     std::vector<engine::Node*> hiddenTrail_;

@@ -38,7 +38,8 @@ std::string Count(int n, const char* what) { return std::to_string(n) + " " + wh
 std::string ManagerScreenChallengeEnd::MarginText(const ChallengeDataBundle& c, bool won) {
     const int runsShort = std::max(0, c.runsToMake);
     if (c.isFirstInnings)
-        return won ? "With " + Count(std::max(0, c.ballToFace), "Ball") + " To Spare" : "Short By " + Count(runsShort, "Run");
+        return won ? "With " + Count(std::max(0, c.ballToFace), "Ball") + " To Spare"
+                   : "Short By " + Count(runsShort, "Run");
     if (won) return "By " + Count(std::max(0, 10 - c.currentWicket), "Wicket");
     // The chase needed runsShort more; the defending side won by one fewer, or tied at one short.
     if (runsShort <= 1) return "Scores Level";
@@ -63,7 +64,8 @@ void ManagerScreenChallengeEnd::Start() {
     if (RetrySet) RetrySet->SetActive(lostTournament);
     if (ContinueButton) ContinueButton->SetActive(!lostTournament);
     if (SaveReplayButton)
-        SaveReplayButton->SetActive(game().platform().OffersDownloads() && !ReplayRecorder::GetInstance()->LastWritten().empty());
+        SaveReplayButton->SetActive(game().platform().OffersDownloads() &&
+                                    !ReplayRecorder::GetInstance()->LastWritten().empty());
     if (RunsMade) RunsMade->color = r.isUserWin ? kGreen : kRed;
     if (ResultHead) {
         ResultHead->setPicture(r.isUserWin ? WinSprite : LoseSprite);
@@ -131,7 +133,8 @@ void ManagerScreenChallengeEnd::BookRecords(const ResultBundle& r) {
     if (ShareNote) {
         // Two lines: the day, then how it went.
         std::string twoLines = share;
-        if (const size_t dash = twoLines.find(" \u2014 "); dash != std::string::npos) twoLines.replace(dash, 5, " \u2014\n");
+        if (const size_t dash = twoLines.find(" \u2014 "); dash != std::string::npos)
+            twoLines.replace(dash, 5, " \u2014\n");
         ShareNote->text = twoLines;
         ShareNote->node()->SetActive(!share.empty());
     }
@@ -149,7 +152,8 @@ void ManagerScreenChallengeEnd::OnSaveReplay() {
     const std::string& file = ReplayRecorder::GetInstance()->LastWritten();
     if (file.empty()) return;
     const bool handed = game().platform().Download(file);
-    game().events().Emit("replay_saved", {{"file", std::filesystem::path(file).filename().string()}, {"handed", handed}});
+    game().events().Emit("replay_saved",
+                         {{"file", std::filesystem::path(file).filename().string()}, {"handed", handed}});
 }
 
 void ManagerScreenChallengeEnd::OnContinue() {

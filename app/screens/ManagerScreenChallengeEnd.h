@@ -36,10 +36,10 @@ public:
     engine::Node* RetrySet = nullptr;
     engine::Node* RetryConfirmAdPopup = nullptr;
     engine::Button* BtnConfirmAd = nullptr;
-    engine::Node* WaitingForVideo = nullptr;  // shown in the retry box while no video is ready
-    engine::Text* NewRecords = nullptr;       // "New record: 3 sixes in a match", a line for each
-    engine::Node* ShareButton = nullptr;      // shown after a daily chase
-    engine::Text* ShareNote = nullptr;        // the share line, then that it was copied
+    engine::Node* WaitingForVideo = nullptr;   // shown in the retry box while no video is ready
+    engine::Text* NewRecords = nullptr;        // "New record: 3 sixes in a match", a line for each
+    engine::Node* ShareButton = nullptr;       // shown after a daily chase
+    engine::Text* ShareNote = nullptr;         // the share line, then that it was copied
     engine::Node* SaveReplayButton = nullptr;  // where the device offers downloads: the match's replay file
 
     static constexpr int MAX_RECORD_LINES = 2;

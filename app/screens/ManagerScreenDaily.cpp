@@ -50,8 +50,9 @@ void ManagerScreenDaily::Refresh() {
         if (result) ResultText->text = std::string(result->won ? "WON\n" : "LOST\n") + DailyChase::ResultText(*result);
         else if (daily.Played(day_)) ResultText->text = "Today's attempt is under way";
         else ResultText->text = "Not played yet: the first attempt counts";
-        ResultText->color = result ? (result->won ? engine::Color(0.55f, 1, 0.55f, 1) : engine::Color(1, 0.55f, 0.5f, 1))
-                                   : engine::Color::White();
+        ResultText->color = result
+                                ? (result->won ? engine::Color(0.55f, 1, 0.55f, 1) : engine::Color(1, 0.55f, 0.5f, 1))
+                                : engine::Color::White();
     }
     if (PlayedStreak) PlayedStreak->text = Days(daily.PlayedStreak(day_));
     if (WonStreak) WonStreak->text = Days(daily.WonStreak(day_));

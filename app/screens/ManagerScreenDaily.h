@@ -26,7 +26,7 @@ public:
     engine::Text* ResultText = nullptr;     // today's result, or that it is still to play
     engine::Text* PlayedStreak = nullptr;
     engine::Text* WonStreak = nullptr;
-    engine::Text* PlayNote = nullptr;       // whether Play counts or is practice
+    engine::Text* PlayNote = nullptr;  // whether Play counts or is practice
 
     // Shows this screen instead of the home screen, filled for today.
     void Open();

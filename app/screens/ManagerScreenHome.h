@@ -1,7 +1,7 @@
 #pragma once
-// The home screen: quick challenge, tournament, the daily chase, the records, the music switch, the information box, the exit box
-// and the rate button. The back key closes an open box first and asks before leaving; it never
-// leaves the game by itself.
+// The home screen: quick challenge, tournament, the daily chase, the records, the music switch, the information box,
+// the exit box and the rate button. The back key closes an open box first and asks before leaving; it never leaves the
+// game by itself.
 #include <string>
 
 #include "engine/scene/Component.h"

@@ -33,8 +33,8 @@ void ManagerScreenQcSelect::SelectChallengeUser() {
     if (SelectedOppName && TeamData::IsTeam(opp->ThisTeam))
         SelectedOppName->text = TeamData::TeamFullNameList[size_t(opp->ThisTeam)];
     ChallengeManager* challenges = ChallengeManager::GetInstance();
-    challenges->quickChallenge =
-        challenges->CreateNewChallenge(0.5f, user->ThisTeam, opp->ThisTeam, MATCH_TYPE::QUICK_CHALLENGE, user->ThisTeam);
+    challenges->quickChallenge = challenges->CreateNewChallenge(0.5f, user->ThisTeam, opp->ThisTeam,
+                                                                MATCH_TYPE::QUICK_CHALLENGE, user->ThisTeam);
     if (ChallengeText) ChallengeText->text = ChallengeManager::GetChallengeString(challenges->quickChallenge);
 }
 

@@ -8,11 +8,14 @@
 #include "progression/PlayerRecords.h"
 
 const std::array<const char*, ManagerScreenRecords::kRows> ManagerScreenRecords::Captions = {
-    "MATCHES PLAYED", "MATCHES WON",    "BEST WINNING CHASE", "HIGHEST INNINGS", "MOST SIXES IN A MATCH",
-    "FASTEST CHASE",  "LONGEST WINNING STREAK", "PERFECT SHARE", "DAILY STREAK"};
+    "MATCHES PLAYED",         "MATCHES WON",           "BEST WINNING CHASE",
+    "HIGHEST INNINGS",        "MOST SIXES IN A MATCH", "FASTEST CHASE",
+    "LONGEST WINNING STREAK", "PERFECT SHARE",         "DAILY STREAK"};
 
 namespace {
-std::string Count(int32_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Count(int32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 }  // namespace
 
 std::array<std::string, ManagerScreenRecords::kRows> ManagerScreenRecords::RowTexts() {
@@ -21,15 +24,16 @@ std::array<std::string, ManagerScreenRecords::kRows> ManagerScreenRecords::RowTe
     const int today = daily.Today();
     const bool won = r.matchesWon > 0;
     const int32_t perfect = r.PerfectShare();
-    return {std::to_string(r.matchesPlayed),
-            std::to_string(r.matchesWon),
-            won ? Count(r.bestChase, "run", "runs") : "-",
-            r.matchesPlayed > 0 ? Count(r.highestInnings, "run", "runs") : "-",
-            std::to_string(r.mostSixes),
-            won && r.fastestChase >= 0 ? Count(r.fastestChase, "ball", "balls") + " to spare" : "-",
-            Count(r.longestWinStreak, "win", "wins"),
-            perfect >= 0 ? std::to_string(perfect) + "%" : "-",
-            Count(daily.PlayedStreak(today), "day", "days") + " (best " + std::to_string(daily.BestPlayedStreak()) + ")"};
+    return {
+        std::to_string(r.matchesPlayed),
+        std::to_string(r.matchesWon),
+        won ? Count(r.bestChase, "run", "runs") : "-",
+        r.matchesPlayed > 0 ? Count(r.highestInnings, "run", "runs") : "-",
+        std::to_string(r.mostSixes),
+        won && r.fastestChase >= 0 ? Count(r.fastestChase, "ball", "balls") + " to spare" : "-",
+        Count(r.longestWinStreak, "win", "wins"),
+        perfect >= 0 ? std::to_string(perfect) + "%" : "-",
+        Count(daily.PlayedStreak(today), "day", "days") + " (best " + std::to_string(daily.BestPlayedStreak()) + ")"};
 }
 
 void ManagerScreenRecords::Open() {

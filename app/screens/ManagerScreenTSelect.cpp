@@ -27,9 +27,7 @@ void ManagerScreenTSelect::Start() {
     SelectTeamData();
 }
 
-void ManagerScreenTSelect::ShowTab(bool national) {
-    TeamTabs::Show(*this, national);
-}
+void ManagerScreenTSelect::ShowTab(bool national) { TeamTabs::Show(*this, national); }
 
 void ManagerScreenTSelect::OnIPLHead() {
     ShowTab(false);
@@ -41,9 +39,7 @@ void ManagerScreenTSelect::OnInternationalHead() {
     SelectTeamData();
 }
 
-TournamentTeamSelect* ManagerScreenTSelect::ShownPanel() const {
-    return TeamTabs::ShownPanel(*this);
-}
+TournamentTeamSelect* ManagerScreenTSelect::ShownPanel() const { return TeamTabs::ShownPanel(*this); }
 
 void ManagerScreenTSelect::SelectTeamData() {
     TournamentTeamSelect* panel = ShownPanel();
@@ -68,7 +64,8 @@ void ManagerScreenTSelect::OnPlay() {
     tournament->InitTournament(team);
     lastSelectedTeam = team;
     LastSelectedTeam::Save(game().prefs(), team);
-    game().events().Emit("tournament_start", {{"team", TeamData::TeamShortNameList[size_t(team)]},
-                                              {"league", LastSelectedTeam::IsFranchise(team) ? "franchise" : "national"}});
+    game().events().Emit("tournament_start",
+                         {{"team", TeamData::TeamShortNameList[size_t(team)]},
+                          {"league", LastSelectedTeam::IsFranchise(team) ? "franchise" : "national"}});
     if (MenuController* menu = MenuController::Instance()) menu->ChangeScreen(MENU_STATE::TOURNAMENT_STATUS);
 }

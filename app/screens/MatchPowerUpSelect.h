@@ -21,11 +21,11 @@ class MatchPowerUpSelect : public engine::Component {
 public:
     uint8_t UsedHooks() const override { return 0; }
 
-    engine::Node* PwScrollContent = nullptr;    // holds the selection elements
-    std::vector<engine::Image*> PwHudSlots;     // in display order
+    engine::Node* PwScrollContent = nullptr;                      // holds the selection elements
+    std::vector<engine::Image*> PwHudSlots;                       // in display order
     std::array<std::string, PowerUpData::KIND_COUNT> PW_Icons{};  // pictures of the HUD slots
     std::vector<PowerUpSelectElement*> PwElementList;
-    std::vector<PW_ID> SelectedList;             // active in this match, in the order chosen
+    std::vector<PW_ID> SelectedList;  // active in this match, in the order chosen
 
     // Collects the elements under PwScrollContent (hidden ones included), empties the selection
     // and hides every HUD slot.

@@ -32,9 +32,9 @@ public:
     engine::Button* BtnQuitContinue = nullptr;  // the quit box's buttons, held pressed while they wait
     engine::Button* BtnQuitClose = nullptr;
     engine::Text* ChallengeString = nullptr;
-    int ChallengeLineLength = 0;  // longest line of the challenge line (0: one line)
+    int ChallengeLineLength = 0;              // longest line of the challenge line (0: one line)
     engine::Text* ResumeCountdown = nullptr;  // "Play in 0.6", shown while a resume is counted down
-    bool showNextBall = false;  // the pause interrupted the next-ball panel
+    bool showNextBall = false;                // the pause interrupted the next-ball panel
 
     // "Only <runsToMake> runs remaining from <ballToFace> balls to complete this challenge".
     static std::string ChallengeText(const ChallengeDataBundle& c);
@@ -88,8 +88,8 @@ private:
     // The pending action acts (or is called off).
     void EndAction();
     engine::Button* held_ = nullptr;  // the button drawn pressed until the pending action acts
-    bool opened_ = false;        // UpdatePauseDta has prepared the menu for showing
-    bool pending_ = false;       // a tapped action waits for its second
-    double resumeAt_ = -1;       // game time at which a tapped Resume acts; < 0: none pending
+    bool opened_ = false;             // UpdatePauseDta has prepared the menu for showing
+    bool pending_ = false;            // a tapped action waits for its second
+    double resumeAt_ = -1;            // game time at which a tapped Resume acts; < 0: none pending
     uint64_t resumeInvoke_ = 0;
 };

@@ -28,10 +28,10 @@ public:
 
     // What a row calls its kind ("Golden Timing", "Super Shot"); "" for no kind.
     static const char* KindTitle(PW_ID pwid);
-    std::string ID;               // the row's object name
+    std::string ID;  // the row's object name
     engine::Text* CounterLabel = nullptr;
-    std::string current;          // ID while the row counts the videos it starts
-    std::string gameId;           // the advertising identifier the row starts the service with
+    std::string current;                        // ID while the row counts the videos it starts
+    std::string gameId;                         // the advertising identifier the row starts the service with
     PopupTransform* Inventory = nullptr;        // closed when a pack is granted
     RewardResultPopup* RewardResult = nullptr;  // announces and adds the pack
 

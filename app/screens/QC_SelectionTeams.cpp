@@ -8,8 +8,10 @@
 #include "engine/scene/Node.h"
 
 void QC_SelectionTeams::Collect() {
-    UserTeamList = userList ? userList->GetComponentsInChildren<LogoIconSelection>(true) : std::vector<LogoIconSelection*>{};
-    OppTeamList = oppList ? oppList->GetComponentsInChildren<LogoIconSelection>(true) : std::vector<LogoIconSelection*>{};
+    UserTeamList =
+        userList ? userList->GetComponentsInChildren<LogoIconSelection>(true) : std::vector<LogoIconSelection*>{};
+    OppTeamList =
+        oppList ? oppList->GetComponentsInChildren<LogoIconSelection>(true) : std::vector<LogoIconSelection*>{};
     for (LogoIconSelection* b : UserTeamList)
         if (b->LogoBtn) TeamData::SetLogoRef(b->ThisTeam, b->LogoBtn->picture());
     for (size_t i = 0; i < UserTeamList.size(); ++i) UserTeamList[i]->SetSelected(i == 0);

@@ -16,7 +16,7 @@ class RewardAdPopUp : public engine::Component {
 public:
     engine::Text* TextContent = nullptr;
     engine::Button* BtnShowAd = nullptr;
-    engine::Node* BtnShowPop = nullptr;  // the menu button that opens this pop-up
+    engine::Node* BtnShowPop = nullptr;       // the menu button that opens this pop-up
     engine::Node* WaitingForVideo = nullptr;  // shown while the watch button waits for a video
 
     void OnEnable() override;

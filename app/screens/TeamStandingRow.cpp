@@ -1,8 +1,8 @@
 #include "app/screens/TeamStandingRow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"

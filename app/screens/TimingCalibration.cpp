@@ -34,8 +34,8 @@ void TimingCalibration::Bowl(double release) {
 
 void TimingCalibration::ShowProgress() {
     if (!Caption) return;
-    Caption->text = "Swipe as the ball reaches the crease\nBall " + std::to_string(int(lateness_.size()) + 1) +
-                    " of " + std::to_string(kBalls);
+    Caption->text = "Swipe as the ball reaches the crease\nBall " + std::to_string(int(lateness_.size()) + 1) + " of " +
+                    std::to_string(kBalls);
 }
 
 void TimingCalibration::FixedUpdate() {
@@ -85,6 +85,7 @@ void TimingCalibration::Finish() {
     for (double s : lateness_) late.push_back(std::lround(s * 1000));
     game().events().Emit("timing_calibration", {{"lateness_ms", late}, {"input_offset_ms", ms}});
     if (Caption)
-        Caption->text = ms > 0 ? "Your swipes come " + std::to_string(ms) + " ms late:\nshots now start that much earlier"
-                               : "Your swipes are on time:\nshots start as the swipe ends";
+        Caption->text = ms > 0
+                            ? "Your swipes come " + std::to_string(ms) + " ms late:\nshots now start that much earlier"
+                            : "Your swipes are on time:\nshots start as the swipe ends";
 }

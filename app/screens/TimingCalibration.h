@@ -15,11 +15,11 @@ class Text;
 
 class TimingCalibration : public engine::ComponentOf<TimingCalibration> {
 public:
-    static constexpr int kBalls = 5;          // swipes measured
-    static constexpr double kFlight = 0.9;    // seconds from the top of the strip to the crease
-    static constexpr double kGap = 0.8;       // seconds from one ball's arrival to the next release
-    static constexpr double kWindow = 0.35;   // a swipe this near a ball's arrival counts for it
-    static constexpr float kMinSwipe = 10;    // pixels: a shorter touch is a tap, not a swipe
+    static constexpr int kBalls = 5;         // swipes measured
+    static constexpr double kFlight = 0.9;   // seconds from the top of the strip to the crease
+    static constexpr double kGap = 0.8;      // seconds from one ball's arrival to the next release
+    static constexpr double kWindow = 0.35;  // a swipe this near a ball's arrival counts for it
+    static constexpr float kMinSwipe = 10;   // pixels: a shorter touch is a tap, not a swipe
 
     // Scene: the ball picture (moved down the strip from `Top` to `Crease`, canvas y in its parent),
     // the caption under the strip and the pop-up that holds it all.
@@ -48,7 +48,7 @@ private:
 
     std::vector<double> lateness_;
     double arriveAt_ = 0;
-    bool measured_ = false;   // the current ball has its swipe
+    bool measured_ = false;  // the current ball has its swipe
     bool finished_ = true;
     bool swiping_ = false;
     engine::Vec2 swipeStart_;

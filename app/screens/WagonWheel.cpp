@@ -17,16 +17,18 @@ const char* const kTimingNames[] = {"TOO EARLY", "EARLY", "JUST EARLY", "PERFECT
 }  // namespace
 
 engine::Color WagonWheel::RunsColour(int runs) {
-    if (runs >= 6) return {0.93f, 0.25f, 0.85f, 1};   // six: magenta
-    if (runs >= 4) return {1.0f, 0.82f, 0.15f, 1};    // four: gold
-    return {0.92f, 0.96f, 1.0f, 1};                   // 1 to 3: white
+    if (runs >= 6) return {0.93f, 0.25f, 0.85f, 1};  // six: magenta
+    if (runs >= 4) return {1.0f, 0.82f, 0.15f, 1};   // four: gold
+    return {0.92f, 0.96f, 1.0f, 1};                  // 1 to 3: white
 }
 
 engine::Color WagonWheel::TimingColour(int timing) {
     switch (timing) {
-        case 3: return {0.25f, 0.80f, 0.30f, 1};   // perfect
-        case 2: case 4: return {0.95f, 0.80f, 0.20f, 1};
-        case 1: case 5: return {0.95f, 0.50f, 0.18f, 1};
+        case 3: return {0.25f, 0.80f, 0.30f, 1};  // perfect
+        case 2:
+        case 4: return {0.95f, 0.80f, 0.20f, 1};
+        case 1:
+        case 5: return {0.95f, 0.50f, 0.18f, 1};
         default: return {0.85f, 0.22f, 0.20f, 1};
     }
 }
@@ -91,7 +93,8 @@ void WagonWheel::Show(const MatchTally& tally) {
         // The class and its count where there is room, else the count alone.
         const std::string name = kTimingNames[t];
         const std::string text = width >= 10.0f * float(name.size()) ? name + " " + std::to_string(count)
-                                 : width >= 14 ? std::to_string(count) : "";
+                                 : width >= 14                       ? std::to_string(count)
+                                                                     : "";
         if (!text.empty()) {
             auto* label = n->CreateChild("Label")->AddComponent<engine::Text>(text, barHeight * 0.72f);
             label->bold = true;

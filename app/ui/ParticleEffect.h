@@ -16,10 +16,10 @@ class Ribbon;
 // A burst of ribbons, from a pool of copies of its template.
 class ParticleEffect : public engine::ComponentOf<ParticleEffect>, public MatchCelebration {
 public:
-    engine::Node* PF_Ribbon = nullptr;       // the ribbon template: an image and a Ribbon
+    engine::Node* PF_Ribbon = nullptr;      // the ribbon template: an image and a Ribbon
     std::vector<std::string> RibbonSprtes;  // ribbon pictures; the last entry is held back
-    int ParticlaCount = 12;                  // ribbons per column
-    int PoolBursts = 2;                      // double bursts the pool holds at once
+    int ParticlaCount = 12;                 // ribbons per column
+    int PoolBursts = 2;                     // double bursts the pool holds at once
 
     // Where the columns start (canvas units, relative to the effect's object).
     static constexpr float kColumnY = -480, kColumnX = 270;

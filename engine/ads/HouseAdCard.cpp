@@ -68,7 +68,8 @@ void PaintBadge(cairo_t* cr) {
 
 }  // namespace
 
-Text* HouseAdCard::AddLabel(Node* parent, const char* name, Vec2 at, std::string text, float size, Color color, bool bold) {
+Text* HouseAdCard::AddLabel(Node* parent, const char* name, Vec2 at, std::string text, float size, Color color,
+                            bool bold) {
     Node* n = parent->CreateChild(name);
     n->localPosition = at;
     Text* t = n->AddComponent<Text>(std::move(text), size);
@@ -79,9 +80,12 @@ Text* HouseAdCard::AddLabel(Node* parent, const char* name, Vec2 at, std::string
 
 void HouseAdCard::RegisterPictures() {
     SpriteRegistry& sprites = Game::Current().services().Get<SpriteRegistry>();
-    if (!sprites.Has(kPanelPicture)) sprites.Register(Picture{kPanelPicture, {540, 960}, {0.5f, 0.5f}, CairoDrawer(PaintPanel), {}, {}});
-    if (!sprites.Has(kButtonPicture)) sprites.Register(Picture{kButtonPicture, {150, 56}, {0.5f, 0.5f}, CairoDrawer(PaintButton), {}, {}});
-    if (!sprites.Has(kBadgePicture)) sprites.Register(Picture{kBadgePicture, {64, 64}, {0.5f, 0.5f}, CairoDrawer(PaintBadge), {}, {}});
+    if (!sprites.Has(kPanelPicture))
+        sprites.Register(Picture{kPanelPicture, {540, 960}, {0.5f, 0.5f}, CairoDrawer(PaintPanel), {}, {}});
+    if (!sprites.Has(kButtonPicture))
+        sprites.Register(Picture{kButtonPicture, {150, 56}, {0.5f, 0.5f}, CairoDrawer(PaintButton), {}, {}});
+    if (!sprites.Has(kBadgePicture))
+        sprites.Register(Picture{kBadgePicture, {64, 64}, {0.5f, 0.5f}, CairoDrawer(PaintBadge), {}, {}});
 }
 
 HouseAdCard* HouseAdCard::Open(World& world, HouseAdService* service, bool rewarded) {

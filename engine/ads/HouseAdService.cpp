@@ -22,14 +22,17 @@ void HouseAdService::WarmUp() {
     Game& game = Game::Current();
     readyAt_ = game.clock().time + kWarmUp;
     if (readyCall_) game.scheduler().CancelInvoke(readyCall_);
-    readyCall_ = game.scheduler().Invoke(nullptr, [this] {
-        readyCall_ = 0;
-        // The call may come a hair before the clock reads the ready time; the warm-up is over.
-        readyAt_ = std::min(readyAt_, Game::Current().clock().time);
-        if (!IsReady(kDefaultPlacement)) return;
-        for (const char* placement : {"video", "rewardedVideo"})
-            Tell([&](AdListener& l) { l.OnAdReady(placement); });
-    }, kWarmUp);
+    readyCall_ = game.scheduler().Invoke(
+        nullptr,
+        [this] {
+            readyCall_ = 0;
+            // The call may come a hair before the clock reads the ready time; the warm-up is over.
+            readyAt_ = std::min(readyAt_, Game::Current().clock().time);
+            if (!IsReady(kDefaultPlacement)) return;
+            for (const char* placement : {"video", "rewardedVideo"})
+                Tell([&](AdListener& l) { l.OnAdReady(placement); });
+        },
+        kWarmUp);
 }
 
 bool HouseAdService::IsReady(const std::string& placement) const {

@@ -14,9 +14,9 @@ class HouseAdCard;
 
 class HouseAdService : public AdService {
 public:
-    static constexpr double kWarmUp = 1.0;      // seconds after Initialize until placements are ready
+    static constexpr double kWarmUp = 1.0;  // seconds after Initialize until placements are ready
     static constexpr double kSkippableAfter = 2.0;
-    static constexpr double kLength = 5.0;      // then the card can be closed, unless skipped
+    static constexpr double kLength = 5.0;  // then the card can be closed, unless skipped
 
     HouseAdService() = default;
     ~HouseAdService() override;

@@ -9,7 +9,10 @@ namespace engine {
 
 class ScriptedAdService : public AdService {
 public:
-    void Initialize(const std::string& gameId, bool testMode) override { gameId_ = gameId; initialized_ = true; }
+    void Initialize(const std::string& gameId, bool testMode) override {
+        gameId_ = gameId;
+        initialized_ = true;
+    }
     bool IsInitialized() const override { return initialized_; }
     bool IsReady(const std::string& placement) const override {
         auto it = ready_.find(placement);

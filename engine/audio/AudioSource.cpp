@@ -7,7 +7,12 @@
 namespace engine {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : ComponentOf<AudioSource>(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), volume_(o.volume_), mute_(o.mute_) {}
+    : ComponentOf<AudioSource>(o),
+      clip(o.clip),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      volume_(o.volume_),
+      mute_(o.mute_) {}
 
 AudioSource::~AudioSource() {
     if (channel_ >= 0)

@@ -46,12 +46,14 @@ std::optional<double> OggVorbisLength(const std::string& file) {
     }
     std::fclose(f);
     const auto isPage = [](const std::vector<unsigned char>& b, size_t at) {
-        return at + 27 <= b.size() && b[at] == 'O' && b[at + 1] == 'g' && b[at + 2] == 'g' && b[at + 3] == 'S' && b[at + 4] == 0;
+        return at + 27 <= b.size() && b[at] == 'O' && b[at + 1] == 'g' && b[at + 2] == 'g' && b[at + 3] == 'S' &&
+               b[at + 4] == 0;
     };
     if (!isPage(head, 0)) return std::nullopt;
     const size_t packet = 27 + size_t(head[26]);  // after the segment table
     static const unsigned char kVorbis[7] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
-    if (packet + 16 > head.size() || !std::equal(kVorbis, kVorbis + 7, head.begin() + long(packet))) return std::nullopt;
+    if (packet + 16 > head.size() || !std::equal(kVorbis, kVorbis + 7, head.begin() + long(packet)))
+        return std::nullopt;
     const uint64_t rate = LittleEndian(&head[packet + 12], 4);
     if (head[packet + 11] == 0 || rate == 0) return std::nullopt;
     for (size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
@@ -98,12 +100,18 @@ public:
     bool Headless() const override { return true; }
     int OpenChannel() override {
         for (size_t i = 0; i < channels_.size(); ++i)
-            if (!channels_[i].open) { channels_[i] = Channel{}; channels_[i].open = true; return int(i); }
+            if (!channels_[i].open) {
+                channels_[i] = Channel{};
+                channels_[i].open = true;
+                return int(i);
+            }
         channels_.push_back(Channel{});
         channels_.back().open = true;
         return int(channels_.size() - 1);
     }
-    void CloseChannel(int ch) override { if (Valid(ch)) channels_[size_t(ch)] = Channel{}; }
+    void CloseChannel(int ch) override {
+        if (Valid(ch)) channels_[size_t(ch)] = Channel{};
+    }
     void Play(int ch, const ClipRef& clip, bool loop, float volume) override {
         if (!Valid(ch) || !clip) return;
         Channel& c = channels_[size_t(ch)];
@@ -113,14 +121,20 @@ public:
         c.length = clip->length;
         c.volume = volume;
     }
-    void Stop(int ch) override { if (Valid(ch)) channels_[size_t(ch)].playing = false; }
+    void Stop(int ch) override {
+        if (Valid(ch)) channels_[size_t(ch)].playing = false;
+    }
     bool IsPlaying(int ch) const override {
         if (!Valid(ch)) return false;
         const Channel& c = channels_[size_t(ch)];
         return c.playing && (c.loop || clock_.time < c.start + c.length);
     }
-    void SetVolume(int ch, float volume) override { if (Valid(ch)) channels_[size_t(ch)].volume = volume; }
-    void StopAll() override { for (auto& c : channels_) c.playing = false; }
+    void SetVolume(int ch, float volume) override {
+        if (Valid(ch)) channels_[size_t(ch)].volume = volume;
+    }
+    void StopAll() override {
+        for (auto& c : channels_) c.playing = false;
+    }
 
 private:
     struct Channel {
@@ -166,8 +180,9 @@ public:
         open_ = true;
         Mix_QuerySpec(&freq_, &format_, &outChannels_);
         Mix_AllocateChannels(0);
-        Log::Info(std::string("Audio: mixer open on \"") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
-                  "\" at " + std::to_string(freq_) + " Hz");
+        Log::Info(std::string("Audio: mixer open on \"") +
+                  (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + "\" at " + std::to_string(freq_) +
+                  " Hz");
         return true;
     }
 
@@ -184,7 +199,8 @@ public:
         clip->chunk = chunk;
         const int bytesPerFrame = SDL_AUDIO_BITSIZE(format_) / 8 * outChannels_;
         clip->length = bytesPerFrame > 0 && freq_ > 0 ? double(chunk->alen) / double(bytesPerFrame * freq_) : 0;
-        clips_.erase(std::remove_if(clips_.begin(), clips_.end(), [](const auto& w) { return w.expired(); }), clips_.end());
+        clips_.erase(std::remove_if(clips_.begin(), clips_.end(), [](const auto& w) { return w.expired(); }),
+                     clips_.end());
         clips_.push_back(clip);
         return clip;
     }
@@ -192,7 +208,11 @@ public:
 
     int OpenChannel() override {
         for (size_t i = 0; i < used_.size(); ++i)
-            if (!used_[i]) { used_[i] = true; Reset(int(i)); return int(i); }
+            if (!used_[i]) {
+                used_[i] = true;
+                Reset(int(i));
+                return int(i);
+            }
         used_.push_back(true);
         Mix_AllocateChannels(int(used_.size()));
         int ch = int(used_.size() - 1);
@@ -210,9 +230,13 @@ public:
         if (Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(clip->chunk), loop ? -1 : 0) < 0)
             Log::Warning("Audio: cannot play \"" + clip->name + "\": " + Mix_GetError());
     }
-    void Stop(int ch) override { if (Valid(ch)) Mix_HaltChannel(ch); }
+    void Stop(int ch) override {
+        if (Valid(ch)) Mix_HaltChannel(ch);
+    }
     bool IsPlaying(int ch) const override { return Valid(ch) && Mix_Playing(ch) != 0; }
-    void SetVolume(int ch, float volume) override { if (Valid(ch)) Mix_Volume(ch, ToMixer(volume)); }
+    void SetVolume(int ch, float volume) override {
+        if (Valid(ch)) Mix_Volume(ch, ToMixer(volume));
+    }
     void StopAll() override { Mix_HaltChannel(-1); }
 
 private:

@@ -11,8 +11,8 @@ class Platform;
 
 // A loaded sound. Length is known for both backends.
 struct AudioClip {
-    std::string name;    // resource path it was loaded from
-    double length = 0;   // seconds
+    std::string name;       // resource path it was loaded from
+    double length = 0;      // seconds
     void* chunk = nullptr;  // backend data (Mix_Chunk* for SDL_mixer)
     ~AudioClip();
 };

@@ -29,10 +29,8 @@ std::optional<Color> Color::Parse(std::string_view text) {
 std::string Color::ToHex() const {
     auto byte = [](float v) { return int(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255)); };
     char buf[16];
-    if (a < 1)
-        std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(r), byte(g), byte(b), byte(a));
-    else
-        std::snprintf(buf, sizeof buf, "#%02X%02X%02X", byte(r), byte(g), byte(b));
+    if (a < 1) std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(r), byte(g), byte(b), byte(a));
+    else std::snprintf(buf, sizeof buf, "#%02X%02X%02X", byte(r), byte(g), byte(b));
     return buf;
 }
 

@@ -25,7 +25,8 @@ EventLog::EventLog(const std::string& path, std::function<double()> clock) : pat
 EventLog::~EventLog() { Close(); }
 
 void EventLog::Fail(const std::string& why) {
-    if (!failed_) Log::Error("Cannot write the event log " + (path_ == "-" ? std::string("to stdout") : path_) + ": " + why);
+    if (!failed_)
+        Log::Error("Cannot write the event log " + (path_ == "-" ? std::string("to stdout") : path_) + ": " + why);
     failed_ = true;
     if (ownsFile_) std::fclose(out_);
     ownsFile_ = false;

@@ -48,7 +48,8 @@ const char* LevelName(LogLevel level) {
 void OpenFile(LogState& s) {
     s.file = nullptr;
     s.fileBytes = 0;
-    int fd = ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    int fd =
+        ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
@@ -56,9 +57,11 @@ void OpenFile(LogState& s) {
         errno = EINVAL;
     }
     if (fd < 0) {
-        const char* why = errno == ELOOP ? "it is a link" : errno == EINVAL || errno == ENXIO ? "it is not a regular file"
-                                                                                            : std::strerror(errno);
-        std::fprintf(stderr, "[warning] Cannot write the log file %s (%s); logging to stderr only\n", s.path.c_str(), why);
+        const char* why = errno == ELOOP                      ? "it is a link"
+                          : errno == EINVAL || errno == ENXIO ? "it is not a regular file"
+                                                              : std::strerror(errno);
+        std::fprintf(stderr, "[warning] Cannot write the log file %s (%s); logging to stderr only\n", s.path.c_str(),
+                     why);
         return;
     }
     s.file = ::fdopen(fd, "a");

@@ -21,7 +21,9 @@ class Log {
 public:
     static constexpr size_t kDefaultMaxFileBytes = 512 * 1024;
 
-    static void Debug(std::string_view text) { if (DebugEnabled()) Write(LogLevel::Debug, text); }
+    static void Debug(std::string_view text) {
+        if (DebugEnabled()) Write(LogLevel::Debug, text);
+    }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -48,7 +50,7 @@ private:
 }  // namespace engine
 
 // Writes a debug line; `text` (anything a std::string_view takes) is evaluated only when debug is on.
-#define RUNCHASE_LOG_DEBUG(text)                                               \
-    do {                                                                       \
+#define RUNCHASE_LOG_DEBUG(text)                                                                    \
+    do {                                                                                            \
         if (::engine::Log::DebugEnabled()) ::engine::Log::Write(::engine::LogLevel::Debug, (text)); \
     } while (0)

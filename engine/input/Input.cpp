@@ -36,7 +36,8 @@ double Input::GameTimeOfWall(double wallMs) const {
 
 void Input::Step(double now) {
     // Touches that ended last step are gone; the rest are stationary until an event moves them.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -51,23 +52,36 @@ void Input::Step(double now) {
     std::vector<RawTouchEvent>& waiting = waiting_;
     waiting.clear();
     for (RawTouchEvent e : queue_) {
-        if (e.time != RawTouchEvent::kNow && e.time > now + 1e-9) { waiting.push_back(e); continue; }
+        if (e.time != RawTouchEvent::kNow && e.time > now + 1e-9) {
+            waiting.push_back(e);
+            continue;
+        }
         if (e.time == RawTouchEvent::kNow) e.time = now == kAnyTime ? 0 : now;
         if (!e.applied) {
             e.applied = true;
             if (observer_) observer_(e);
         }
-        if (!later.empty() && e.kind != RawTouchEvent::Back) { later.push_back(e); continue; }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        if (!later.empty() && e.kind != RawTouchEvent::Back) {
+            later.push_back(e);
+            continue;
+        }
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
         switch (e.kind) {
             case RawTouchEvent::Down:
-                if (it != touches_.end()) { later.push_back(e); break; }
+                if (it != touches_.end()) {
+                    later.push_back(e);
+                    break;
+                }
                 touches_.push_back(Touch{e.fingerId, e.position, {}, TouchPhase::Began, e.time});
                 break;
             case RawTouchEvent::Move:
                 if (it == touches_.end()) break;
                 // A touch is seen to begin where it went down; moves in its first step wait.
-                if (it->phase == TouchPhase::Began) { later.push_back(e); break; }
+                if (it->phase == TouchPhase::Began) {
+                    later.push_back(e);
+                    break;
+                }
                 it->deltaPosition += e.position - it->position;
                 it->position = e.position;
                 it->phase = TouchPhase::Moved;
@@ -76,7 +90,10 @@ void Input::Step(double now) {
             case RawTouchEvent::Up:
             case RawTouchEvent::Cancel:
                 if (it == touches_.end()) break;
-                if (it->phase == TouchPhase::Began) { later.push_back(e); break; }
+                if (it->phase == TouchPhase::Began) {
+                    later.push_back(e);
+                    break;
+                }
                 it->deltaPosition += e.position - it->position;
                 it->position = e.position;
                 it->phase = e.kind == RawTouchEvent::Up ? TouchPhase::Ended : TouchPhase::Canceled;

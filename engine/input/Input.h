@@ -21,7 +21,7 @@ struct Touch {
     Vec2 position;       // virtual screen pixels
     Vec2 deltaPosition;  // since the last input step
     TouchPhase phase = TouchPhase::Began;
-    double time = 0;     // game seconds of the press that gave this phase
+    double time = 0;  // game seconds of the press that gave this phase
 };
 
 // One raw event from a backend, in virtual screen pixels. `time` is the game time it happened at;
@@ -43,9 +43,15 @@ public:
     // Backends call these between frames. Presses are kept in time order (a press without a time
     // goes after those queued); one stamped in the future waits for its time.
     void Push(const RawTouchEvent& e);
-    void PushDown(Vec2 p, int64_t finger = 0, double time = RawTouchEvent::kNow) { Push({RawTouchEvent::Down, finger, p, time}); }
-    void PushMove(Vec2 p, int64_t finger = 0, double time = RawTouchEvent::kNow) { Push({RawTouchEvent::Move, finger, p, time}); }
-    void PushUp(Vec2 p, int64_t finger = 0, double time = RawTouchEvent::kNow) { Push({RawTouchEvent::Up, finger, p, time}); }
+    void PushDown(Vec2 p, int64_t finger = 0, double time = RawTouchEvent::kNow) {
+        Push({RawTouchEvent::Down, finger, p, time});
+    }
+    void PushMove(Vec2 p, int64_t finger = 0, double time = RawTouchEvent::kNow) {
+        Push({RawTouchEvent::Move, finger, p, time});
+    }
+    void PushUp(Vec2 p, int64_t finger = 0, double time = RawTouchEvent::kNow) {
+        Push({RawTouchEvent::Up, finger, p, time});
+    }
     void PushBack(double time = RawTouchEvent::kNow) { Push({RawTouchEvent::Back, 0, {}, time}); }
     // Events pushed and not yet taken into a frame (some wait a frame to keep a touch's order).
     size_t PendingEvents() const { return queue_.size(); }

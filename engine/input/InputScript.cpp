@@ -13,7 +13,8 @@ namespace {
 double Seconds(const nlohmann::json& j, const char* key, double def, double max) {
     double v = j.contains(key) ? j.at(key).get<double>() : def;
     if (!(v >= 0 && v <= max))
-        throw std::runtime_error(std::string("\"") + key + "\" must be from 0 to " + std::to_string(int(max)) + " seconds");
+        throw std::runtime_error(std::string("\"") + key + "\" must be from 0 to " + std::to_string(int(max)) +
+                                 " seconds");
     return v;
 }
 }  // namespace
@@ -25,7 +26,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
+            continue;
         try {
             auto j = nlohmann::json::parse(line);
             j.at("t");  // a line without a time is bad
@@ -59,7 +61,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             return std::nullopt;
         }
     }
-    std::stable_sort(script.lines_.begin(), script.lines_.end(), [](const Line& a, const Line& b) { return a.t < b.t; });
+    std::stable_sort(script.lines_.begin(), script.lines_.end(),
+                     [](const Line& a, const Line& b) { return a.t < b.t; });
     return script;
 }
 
@@ -97,7 +100,8 @@ RawTouchEvent InputScript::TouchOf(const Line& l, int step) {
         case Kind::Tap: return {step == 0 ? RawTouchEvent::Down : RawTouchEvent::Up, l.finger, l.a};
         case Kind::Swipe:
             if (step == 0) return {RawTouchEvent::Down, l.finger, l.a};
-            if (step <= l.steps) return {RawTouchEvent::Move, l.finger, l.a + (l.b - l.a) * (float(step) / float(l.steps))};
+            if (step <= l.steps)
+                return {RawTouchEvent::Move, l.finger, l.a + (l.b - l.a) * (float(step) / float(l.steps))};
             return {RawTouchEvent::Up, l.finger, l.b};
     }
     return {};

@@ -20,7 +20,7 @@ namespace engine {
 
 class InputScript {
 public:
-    static constexpr double kMaxTime = 1e6;      // about eleven days of game time
+    static constexpr double kMaxTime = 1e6;     // about eleven days of game time
     static constexpr double kMaxDuration = 60;  // a swipe of a minute is about 3,750 moves
     // Touches waiting in the input at most: a script that gives touches faster than frames take them
     // (many swipes of one finger at once, each new touch waiting a frame) is held back, in order, so
@@ -52,8 +52,8 @@ private:
         double duration;
         Vec2 a, b;
         int64_t finger;
-        int steps;      // moves of a swipe
-        int order;      // its place among the lines, for touches at the same time
+        int steps;  // moves of a swipe
+        int order;  // its place among the lines, for touches at the same time
         Kind kind;
     };
     // The next touch of a line being replayed.

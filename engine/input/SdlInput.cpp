@@ -55,7 +55,8 @@ SdlInput::Action SdlInput::Handle(const SDL_Event& e, Input& input, const Render
             if (e.key.keysym.sym == SDLK_F11) return Action::ToggleFullscreen;
             return Action::None;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) return Action::None;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
+                return Action::None;
             mouseDown_ = true;
             mouseAt_ = WindowToScreen({float(e.button.x), float(e.button.y)}, r, windowSize);
             input.PushDown(mouseAt_, 0, input.GameTimeOfWall(e.button.timestamp));
@@ -66,7 +67,8 @@ SdlInput::Action SdlInput::Handle(const SDL_Event& e, Input& input, const Render
             input.PushMove(mouseAt_, 0, input.GameTimeOfWall(e.motion.timestamp));
             return Action::None;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return Action::None;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                return Action::None;
             mouseDown_ = false;
             mouseAt_ = WindowToScreen({float(e.button.x), float(e.button.y)}, r, windowSize);
             input.PushUp(mouseAt_, 0, input.GameTimeOfWall(e.button.timestamp));

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -34,7 +34,8 @@ std::vector<std::pair<std::string, json>> SalvageEntries(const std::string& text
     if (size_t values = text.find("\"values\""); values != std::string::npos)
         if (size_t brace = text.find('{', values); brace != std::string::npos) pos = brace + 1;
     auto skipBlanks = [&](size_t i) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == ','))
+        while (i < text.size() &&
+               (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == ','))
             ++i;
         return i;
     };
@@ -105,10 +106,16 @@ bool DecodeValue(const json& v, PrefStore::Value& out, std::string& why) {
     const json& x = v.begin().value();
     if (type == "i") {
         if (x.is_number_unsigned()) {
-            if (x.get<uint64_t>() <= uint64_t(INT_MAX)) { out = int(x.get<uint64_t>()); return true; }
+            if (x.get<uint64_t>() <= uint64_t(INT_MAX)) {
+                out = int(x.get<uint64_t>());
+                return true;
+            }
         } else if (x.is_number_integer()) {
             int64_t i = x.get<int64_t>();
-            if (i >= INT_MIN && i <= INT_MAX) { out = int(i); return true; }
+            if (i >= INT_MIN && i <= INT_MAX) {
+                out = int(i);
+                return true;
+            }
         } else {
             why = "not an integer";
             return false;
@@ -147,7 +154,7 @@ bool PrefStore::Accepts(const std::string& key, const Value& value, std::string*
     if (!keyTypes_) return true;
     const std::optional<Type> want = keyTypes_(key);
     if (!want) return true;
-    const Type have = std::holds_alternative<int>(value) ? Type::Int
+    const Type have = std::holds_alternative<int>(value)     ? Type::Int
                       : std::holds_alternative<float>(value) ? Type::Float
                                                              : Type::String;
     if (have == *want) return true;
@@ -312,7 +319,10 @@ void PrefStore::DeleteKey(const std::string& key) {
     values_.erase(it);
     dirty_ = true;
 }
-void PrefStore::DeleteAll() { dirty_ |= !values_.empty(); values_.clear(); }
+void PrefStore::DeleteAll() {
+    dirty_ |= !values_.empty();
+    values_.clear();
+}
 
 void PrefStore::ReportFlushError(const std::string& text) {
     if (!flushFailing_) Log::Error(text);
@@ -320,7 +330,10 @@ void PrefStore::ReportFlushError(const std::string& text) {
 }
 
 bool PrefStore::Flush() {
-    if (path_.empty()) { dirty_ = false; return true; }
+    if (path_.empty()) {
+        dirty_ = false;
+        return true;
+    }
     if (!saving_) return false;  // said once when saving stopped
     // One entry per line, so that a damaged file still gives back every line that is whole.
     std::string text = "{\"version\": 1, \"values\": {";
@@ -387,7 +400,10 @@ bool PrefStore::Flush() {
     if (ok && ::rename(tmp.c_str(), path_.c_str()) == 0) {
         // Sync the directory so that the rename itself survives a power cut.
         int dir = ::open(target.has_parent_path() ? target.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) { ::fsync(dir); ::close(dir); }
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
         dirty_ = false;
         ++flushCount_;
         flushFailing_ = false;

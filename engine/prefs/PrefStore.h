@@ -18,8 +18,8 @@
 // Damaged copies are "<file>.damaged.N" with N counting up; only the newest kMaxDamagedCopies stay.
 // Keys and strings are valid UTF-8 once inside the store (ill-formed bytes become U+FFFD).
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <variant>

@@ -21,8 +21,7 @@ public:
     // One waiter (or the next to wait) goes on: rung once per piece of work, each taken by one Wait.
     void Ring() { sem_post(&sem_); }
     void Wait() {
-        while (sem_wait(&sem_) != 0 && errno == EINTR) {
-        }
+        while (sem_wait(&sem_) != 0 && errno == EINTR) {}
     }
 
     // Every thread in Sleep now goes on. One about to sleep sees the change that rang instead (Sleep

@@ -10,7 +10,7 @@ namespace engine {
 
 struct Material {
     std::string name;
-    bool tinted = true;       // draw base as authored + tint mask tinted by the image colour
+    bool tinted = true;  // draw base as authored + tint mask tinted by the image colour
     bool hasTrim = false;
     Color trim = Color::White();
 };

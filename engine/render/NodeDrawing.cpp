@@ -126,8 +126,8 @@ void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
 
 PictureTextures::Request SdlRenderer::Asking(bool standIn) const {
     using Purpose = PictureTextures::Purpose;
-    const Purpose purpose = preparing_ ? (ahead_ ? Purpose::LoadSoon : Purpose::Load)
-                            : ahead_   ? Purpose::Soon
+    const Purpose purpose = preparing_   ? (ahead_ ? Purpose::LoadSoon : Purpose::Load)
+                            : ahead_     ? Purpose::Soon
                             : gathering_ ? Purpose::Frame
                                          : Purpose::Now;
     return {purpose, standIn};
@@ -183,11 +183,12 @@ void SdlRenderer::DrawImagePictures(const Image& image, const Placement& at, Vec
     if (trim) DrawPicture(*trim, nullptr, at, size, fill, material->trim, alpha * Clamp(material->trim.a, 0, 1));
 }
 
-void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size,
-                              float fill, const Color& tint, float alpha) {
+void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at,
+                              Vec2 size, float fill, const Color& tint, float alpha) {
     if (picture.size.x <= 0 || picture.size.y <= 0) return;
     // Pixels per picture unit along each side, as shown.
-    const float density = std::max(Len(at.ex) * std::fabs(size.x) / picture.size.x, Len(at.ey) * std::fabs(size.y) / picture.size.y);
+    const float density =
+        std::max(Len(at.ex) * std::fabs(size.x) / picture.size.x, Len(at.ey) * std::fabs(size.y) / picture.size.y);
     float x0 = -picture.pivot.x * size.x, x1 = x0 + size.x * fill;
     const float y0 = -picture.pivot.y * size.y;
     float u0 = 0, u1 = fill;
@@ -223,7 +224,8 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tin
         // Only one shown in the last frame and at hand: a stand-in that must be made itself is no help.
         const auto usable = [&](const Node* owner, uint64_t since) -> const Substitute* {
             auto it = lastFrames_.find(owner);
-            if (it == lastFrames_.end() || it->second.several || it->second.picture == &picture || it->second.frame < since ||
+            if (it == lastFrames_.end() || it->second.several || it->second.picture == &picture ||
+                it->second.frame < since ||
                 !pictures_->Holds(*it->second.picture, it->second.hasTint ? &it->second.tint : nullptr, mirrored))
                 return nullptr;
             return &it->second;
@@ -274,8 +276,8 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
     // The stand-in (the whole picture at a low density) shows where a tile is still on its way; it
     // also tells whether the picture is opaque. A scene's first frame has every tile it shows made,
     // so the stand-in (the largest raster of all, the ground's) is made right after, not waited for.
-    SDL_Texture* standIn =
-        pictures_->GetStandIn(picture, preparing_ ? PictureTextures::Request{PictureTextures::Purpose::LoadSoon} : Asking());
+    SDL_Texture* standIn = pictures_->GetStandIn(
+        picture, preparing_ ? PictureTextures::Request{PictureTextures::Purpose::LoadSoon} : Asking());
     const bool opaque = standIn && pictures_->Opaque(standIn);
     const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
     if (!s.shown) return;
@@ -306,7 +308,7 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
 }
 
 SdlRenderer::TileSpan SdlRenderer::TilesShown(const PictureTextures::Tiling& tiling, const Placement& at, float x0,
-                                               float y0, float x1, float y1) const {
+                                              float y0, float x1, float y1) const {
     TileSpan s;
     const Vec2 topLeft = at.Map(x0, y1), bottomRight = at.Map(x1, y0);
     const float L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
@@ -316,8 +318,10 @@ SdlRenderer::TileSpan SdlRenderer::TilesShown(const PictureTextures::Tiling& til
     s.top = std::max(T, float(clip_.y)), s.bottom = std::min(B, float(clip_.y + clip_.h));
     if (s.left >= s.right || s.top >= s.bottom) return s;
     const int size = RenderTuning::kTileSize;
-    s.c0 = std::max(0, int((s.left - L) / pxX) / size), s.c1 = std::min(tiling.columns - 1, int((s.right - L) / pxX) / size);
-    s.r0 = std::max(0, int((s.top - T) / pxY) / size), s.r1 = std::min(tiling.rows - 1, int((s.bottom - T) / pxY) / size);
+    s.c0 = std::max(0, int((s.left - L) / pxX) / size),
+    s.c1 = std::min(tiling.columns - 1, int((s.right - L) / pxX) / size);
+    s.r0 = std::max(0, int((s.top - T) / pxY) / size),
+    s.r1 = std::min(tiling.rows - 1, int((s.bottom - T) / pxY) / size);
     s.shown = true;
     return s;
 }
@@ -374,7 +378,9 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
         minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     }
-    if (maxX <= float(clip_.x) || minX >= float(clip_.x + clip_.w) || maxY <= float(clip_.y) || minY >= float(clip_.y + clip_.h)) return;
+    if (maxX <= float(clip_.x) || minX >= float(clip_.x + clip_.w) || maxY <= float(clip_.y) ||
+        minY >= float(clip_.y + clip_.h))
+        return;
     const float u[4] = {u0, u1, u1, u0};
     const float v[4] = {v0, v0, v1, v1};
     c.turned = true;
@@ -403,8 +409,11 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
         }
         changing = now_ - size.changedAt < RenderTuning::kResizingSeconds;
         if (changing) {
-            const int step = int(std::ceil(std::log(float(px) / float(RenderTuning::kTextStepsFrom)) / std::log(RenderTuning::kTextSizeStep)));
-            px = std::min(std::max(px, int(std::ceil(float(RenderTuning::kTextStepsFrom) * std::pow(RenderTuning::kTextSizeStep, float(step))))), RenderTuning::kMaxTextPixelSize);
+            const int step = int(std::ceil(std::log(float(px) / float(RenderTuning::kTextStepsFrom)) /
+                                           std::log(RenderTuning::kTextSizeStep)));
+            px = std::min(std::max(px, int(std::ceil(float(RenderTuning::kTextStepsFrom) *
+                                                     std::pow(RenderTuning::kTextSizeStep, float(step))))),
+                          RenderTuning::kMaxTextPixelSize);
         }
     }
     float unitsPerPixel = text.fontSize / float(px);

@@ -34,7 +34,8 @@ void PictureTextures::SetBudget(size_t bytes) {
 void PictureTextures::SetOutputPixels(size_t pixels) {
     outputPixels_ = pixels;
     // About eight screens' worth of pixels at the output's density, and never less than the default.
-    const size_t budget = std::max(ownPixels_ ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget, pixels * 4 * RenderTuning::kBudgetScreens);
+    const size_t budget = std::max(ownPixels_ ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget,
+                                   pixels * 4 * RenderTuning::kBudgetScreens);
     if (budgetFixed_ || budget == budget_) return;
     budget_ = budget;
     Trim();
@@ -96,9 +97,9 @@ void PictureTextures::Trim() {
         if (!e.texture || e.raster || e.used >= frame_) continue;
         const bool tile = it->first.tile >= 0;
         const int pool = tile && now_ - e.seen < RenderTuning::kReturnGap ? kRing
-                         : tile                         ? kTiles
-                         : e.stalls && e.spells > 0     ? kStalling
-                                                        : kPictures;
+                         : tile                                           ? kTiles
+                         : e.stalls && e.spells > 0                       ? kStalling
+                                                                          : kPictures;
         evictable_[pool].push_back(Evictable{unseen(it->first, it->second), it->second.used, it});
     }
     // The pictures that stall are not dropped at all while they fit a small share of the budget and
@@ -107,7 +108,9 @@ void PictureTextures::Trim() {
     size_t stallingBytes = 0;
     for (const Evictable& v : stalling) stallingBytes += v.it->second.bytes;
     if (stallingBytes <= size_t(double(budget_) * RenderTuning::kStallingShare))
-        std::erase_if(stalling, [this](const Evictable& v) { return now_ - v.it->second.seen < RenderTuning::kStallingKeptSeconds; });
+        std::erase_if(stalling, [this](const Evictable& v) {
+            return now_ - v.it->second.seen < RenderTuning::kStallingKeptSeconds;
+        });
     for (auto& pool : evictable_)
         std::sort(pool.begin(), pool.end(), [](const Evictable& a, const Evictable& b) {
             return a.unseen != b.unseen ? a.unseen > b.unseen : a.used < b.used;

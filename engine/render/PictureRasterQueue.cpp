@@ -127,7 +127,8 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
                 if (drew) continue;
                 // Rasters larger than a wait's worth are not waited for at all: they come a few
                 // frames on either way.
-                if (UrgentBytes() > RenderTuning::kWaitedBytes || !doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
+                if (UrgentBytes() > RenderTuning::kWaitedBytes ||
+                    !doneReady_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
                     // Still at the front of the workers' queue; the frames until it is made show
                     // without it rather than wait again.
                     for (const Key& key : urgent_)
@@ -195,7 +196,8 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
 size_t PictureTextures::UrgentBytes() const {
     size_t bytes = 0;
     for (const Key& key : urgent_)
-        if (auto it = textures_.find(key); it != textures_.end() && it->second.raster) bytes += RasterBytes(*it->second.raster);
+        if (auto it = textures_.find(key); it != textures_.end() && it->second.raster)
+            bytes += RasterBytes(*it->second.raster);
     return bytes;
 }
 

@@ -150,7 +150,7 @@ SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
         return nullptr;
     }
     // Opaque pictures (the ground, full-screen panels) are copied without blending.
-    SDL_SetTextureBlendMode(tex, r.opaque                   ? SDL_BLENDMODE_NONE
+    SDL_SetTextureBlendMode(tex, r.opaque                       ? SDL_BLENDMODE_NONE
                                  : mode_ == Mode::Premultiplied ? PremultipliedBlend()
                                                                 : SDL_BLENDMODE_BLEND);
     TextureInfo& info = info_[tex];
@@ -164,8 +164,8 @@ SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (handle) {
         auto pixels = std::make_shared<std::vector<uint32_t>>(std::move(r.pixels));
-        SDL_SetTextureUserData(tex, SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), tw, th, 32, tw * 4,
-                                                                       SDL_PIXELFORMAT_ARGB8888));
+        SDL_SetTextureUserData(
+            tex, SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), tw, th, 32, tw * 4, SDL_PIXELFORMAT_ARGB8888));
         info.pixels = std::move(pixels);
         return tex;
     }

@@ -18,7 +18,6 @@ namespace engine {
 
 using namespace picture_textures;
 
-
 PictureTextures::PictureTextures(SDL_Renderer* renderer)
     : renderer_(renderer), resizes_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }) {
     SDL_RendererInfo info;
@@ -26,7 +25,8 @@ PictureTextures::PictureTextures(SDL_Renderer* renderer)
     // Whether this renderer blends premultiplied pixels decides how pictures are rasterised, on
     // whichever thread: found out once, on a texture of one pixel.
     if (renderer) {
-        if (SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+        if (SDL_Texture* probe =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
             if (SDL_SetTextureBlendMode(probe, PremultipliedBlend()) == 0) mode_ = Mode::Premultiplied;
             SDL_DestroyTexture(probe);
         }
@@ -81,7 +81,6 @@ int PictureTextures::Bucket(float pixelsPerUnit, float largestSide, int maxSide)
 
 float PictureTextures::BucketScale(int bucket) { return std::exp(float(bucket) * kLogStep); }
 
-
 float PictureTextures::ScaleOf(const Key& key) {
     return key.exact > 0 ? float(key.exact) / key.picture->size.x : BucketScale(key.bucket);
 }
@@ -126,12 +125,15 @@ uint64_t PictureTextures::ColoursOf(const Tint& tint) {
 }
 
 bool PictureTextures::Holds(const Picture& picture, const Tint* tint, bool mirrored) const {
-    const Variant v{&picture, tint ? tint->mask : nullptr, tint ? tint->trim : nullptr, tint ? ColoursOf(*tint) : 0, mirrored};
+    const Variant v{&picture, tint ? tint->mask : nullptr, tint ? tint->trim : nullptr, tint ? ColoursOf(*tint) : 0,
+                    mirrored};
     return held_.count(v) != 0;
 }
 
 bool PictureTextures::HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored) const {
-    const Key key{&picture, nullptr, nullptr, 0, kExactBucket, -1, mirrored, RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize)};
+    const Key key{
+        &picture,     nullptr, nullptr,  0,
+        kExactBucket, -1,      mirrored, RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize)};
     auto it = textures_.find(key);
     return it != textures_.end() && it->second.texture;
 }
@@ -186,11 +188,14 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     const float scale = ScaleOf(exact);
     const Held* held = BestHeld(exact, scale);
     if (Ahead()) {
-        if (!steady && (!held || held->scale * RenderTuning::kTooSmallHeld < scale) && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
+        if (!steady && (!held || held->scale * RenderTuning::kTooSmallHeld < scale) &&
+            BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes())
+            Queue(key);
         return nullptr;
     }
     if (held) {
-        if (held->scale * RenderTuning::kTooSmallHeld < scale && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes()) Queue(key);
+        if (held->scale * RenderTuning::kTooSmallHeld < scale && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes())
+            Queue(key);
         if (SDL_Texture* t = UseHeld(exact, *held)) return t;
     }
     // Not shown yet and on its way at another size (a pop-up that grows or shrinks as it appears):
@@ -205,10 +210,13 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
 }
 
 size_t PictureTextures::BytesAt(const Picture& picture, float scale) {
-    return size_t(RasterSide(picture.size.x, scale, RenderTuning::kMaxTextureSize)) * size_t(RasterSide(picture.size.y, scale, RenderTuning::kMaxTextureSize)) * 4;
+    return size_t(RasterSide(picture.size.x, scale, RenderTuning::kMaxTextureSize)) *
+           size_t(RasterSide(picture.size.y, scale, RenderTuning::kMaxTextureSize)) * 4;
 }
 
-size_t PictureTextures::FirstRasterBytes() const { return std::max(RenderTuning::kWaitedBytes, outputPixels_ * 4 / RenderTuning::kFirstRasterScreenDivisor); }
+size_t PictureTextures::FirstRasterBytes() const {
+    return std::max(RenderTuning::kWaitedBytes, outputPixels_ * 4 / RenderTuning::kFirstRasterScreenDivisor);
+}
 
 SDL_Texture* PictureTextures::Find(const Key& key) {
     auto it = textures_.find(key);
@@ -230,7 +238,8 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
     const float scale = ScaleOf(key);
     if (const Held* held = BestHeld(key, scale)) {
         // Not a larger one than a first raster would be (see Resolve) while the one held serves.
-        if ((held->scale < scale * RenderTuning::kFitsRatio && BytesAt(*key.picture, scale) <= FirstRasterBytes()) || held->scale > scale * RenderTuning::kTooLargeHeld)
+        if ((held->scale < scale * RenderTuning::kFitsRatio && BytesAt(*key.picture, scale) <= FirstRasterBytes()) ||
+            held->scale > scale * RenderTuning::kTooLargeHeld)
             Queue(key);
         if (SDL_Texture* t = UseHeld(key, *held)) return t;
     }
@@ -276,7 +285,7 @@ void PictureTextures::NextFrame(double now) {
 void PictureTextures::PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized) const {
     if (!opaque && !resized) return;  // keeps the blending it was made with
     // Resized texels are straight alpha (software renderer) and serve opaque and other pictures.
-    const SDL_BlendMode want = opaque && alpha == 255      ? SDL_BLENDMODE_NONE
+    const SDL_BlendMode want = opaque && alpha == 255                     ? SDL_BLENDMODE_NONE
                                : !resized && mode_ == Mode::Premultiplied ? PremultipliedBlend()
                                                                           : SDL_BLENDMODE_BLEND;
     SDL_BlendMode have = SDL_BLENDMODE_BLEND;
@@ -296,7 +305,8 @@ bool PictureTextures::DrawnAt(SDL_Texture* texture, int w, int h) {
     auto it = info_.find(texture);
     if (it == info_.end()) {
         // Not one of this cache's (a label's): kept apart, and forgotten when not drawn for a while.
-        if (others_.size() > 1024) std::erase_if(others_, [this](const auto& o) { return o.second.drawnFrame + 2 < frame_; });
+        if (others_.size() > 1024)
+            std::erase_if(others_, [this](const auto& o) { return o.second.drawnFrame + 2 < frame_; });
         it = others_.try_emplace(texture).first;
     }
     TextureInfo& i = it->second;
@@ -313,7 +323,8 @@ SDL_Texture* PictureTextures::Texels(SDL_Texture* texture) {
     if (!info.texels) {
         const auto* pixels = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
         if (!pixels) return texture;
-        info.texels = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+        info.texels =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
         if (!info.texels) return texture;
         SDL_UpdateTexture(info.texels, nullptr, pixels->pixels, pixels->pitch);
         SDL_SetTextureScaleMode(info.texels, SDL_ScaleModeLinear);

@@ -17,12 +17,12 @@
 // (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made
 // there, a little at a time. A picture never seen before is asked for in the middle of a frame,
 // which waits a little for it (without workers, rasterises it); StallCount() counts those.
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -99,7 +99,7 @@ public:
     // How a picture shown at a density is split into tiles; `tiled` is false for one kept whole.
     struct Tiling {
         bool tiled = false;
-        int exact = 0;  // the raster's width: tiles are made at the density shown
+        int exact = 0;              // the raster's width: tiles are made at the density shown
         int width = 0, height = 0;  // the whole raster, pixels
         int columns = 0, rows = 0;
     };
@@ -236,11 +236,11 @@ private:
         const Picture* picture;
         const Picture* mask;  // nullptr: the picture alone
         const Picture* trim;
-        uint64_t colours;     // tint rgb << 32 | trim argb
+        uint64_t colours;  // tint rgb << 32 | trim argb
         int bucket;
-        int tile;             // -1: the whole picture, else row * columns + column
+        int tile;  // -1: the whole picture, else row * columns + column
         bool mirrored;
-        int exact = 0;        // made at the size shown: the raster's width (bucket is kExactBucket)
+        int exact = 0;  // made at the size shown: the raster's width (bucket is kExactBucket)
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -267,7 +267,7 @@ private:
         std::vector<uint32_t> pixels;
         int cropX = 0, cropY = 0, cropW = 0, cropH = 0;
         bool opaque = false;
-        bool solid = false;  // every pixel the same opaque colour
+        bool solid = false;                  // every pixel the same opaque colour
         std::atomic<bool> cancelled{false};  // no longer wanted: not drawn
         std::atomic<bool> started{false};
     };
@@ -282,17 +282,17 @@ private:
     // Pixels to free off this thread: freed, a large block goes back to the system, which can take
     // milliseconds while the workers map and unmap their own.
     std::vector<std::shared_ptr<const void>> freeLater_;
-    void FreeLater();  // frees freeLater_ on a worker (here without workers)
+    void FreeLater();                     // frees freeLater_ on a worker (here without workers)
     void FreeLater(SDL_Surface* pixels);  // with the rest (at once without workers)
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
         size_t bytes = 0;
-        uint64_t used = 0;   // frame it was last drawn in
-        double seen = 0;     // and the game time then
-        int spells = 0;      // times it was shown again after RenderTuning::kReturnGap unseen, or made again
+        uint64_t used = 0;  // frame it was last drawn in
+        double seen = 0;    // and the game time then
+        int spells = 0;     // times it was shown again after RenderTuning::kReturnGap unseen, or made again
         bool queued = false;
-        bool waited = false;  // a frame in play waited for it in vain: later frames do not
-        bool stalls = false;  // a frame in play waited for it: nothing stands in while it is made
+        bool waited = false;             // a frame in play waited for it in vain: later frames do not
+        bool stalls = false;             // a frame in play waited for it: nothing stands in while it is made
         std::shared_ptr<Raster> raster;  // being rasterised by a worker
     };
     // One picture as one variant (tint colours, mirroring) across buckets: which buckets it has whole.
@@ -366,7 +366,6 @@ private:
     };
     std::vector<Evictable> evictable_[4];  // Trim's, kept for their capacity
 
-
     SDL_Renderer* renderer_;
     bool software_ = false;
     bool ownPixels_ = false;
@@ -407,7 +406,7 @@ private:
     std::unordered_map<const Picture*, TileState> tileStates_;
     struct TextureInfo {
         std::shared_ptr<const std::vector<uint32_t>> pixels;  // a handle's texels (SetOwnPixels)
-        SDL_Texture* texels = nullptr;   // and the renderer's copy of them, once drawn by it
+        SDL_Texture* texels = nullptr;                        // and the renderer's copy of them, once drawn by it
         uint64_t serial = 0;
         bool opaque = false;
         bool solid = false;
@@ -415,7 +414,7 @@ private:
         Crop crop;
         int drawnW = 0, drawnH = 0;  // the size it was last resized to (DrawnAt), and when
         uint64_t drawnFrame = 0;
-        double resizedAt = -1e9;     // when that size last changed from one frame to the next
+        double resizedAt = -1e9;  // when that size last changed from one frame to the next
     };
     std::unordered_map<SDL_Texture*, TextureInfo> info_;
     std::unordered_map<SDL_Texture*, TextureInfo> others_;  // DrawnAt for textures not of this cache
@@ -430,11 +429,11 @@ private:
     enum class Mode { Premultiplied, Straight } mode_ = Mode::Straight;
 
     std::unique_ptr<RasterWorkers> workers_;
-    size_t inFlight_ = 0;                            // rasters given to the workers, not yet textures
-    size_t inFlightBytes_ = 0;                       // and their pixels, which the budget makes room for
+    size_t inFlight_ = 0;       // rasters given to the workers, not yet textures
+    size_t inFlightBytes_ = 0;  // and their pixels, which the budget makes room for
     static size_t RasterBytes(const Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
-    std::unordered_set<Key, KeyHash> urgent_;        // of those, waited for (a scene loading, a frame)
-    std::mutex doneMutex_;                           // guards done_ (workers add, this thread takes)
+    std::unordered_set<Key, KeyHash> urgent_;  // of those, waited for (a scene loading, a frame)
+    std::mutex doneMutex_;                     // guards done_ (workers add, this thread takes)
     std::condition_variable doneReady_;
     std::vector<Key> done_;
 };

@@ -54,7 +54,8 @@ PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float 
     } else if (now_ - st.since >= RenderTuning::kSteadyTileSeconds && st.pending != width) {
         // Tiles still waiting for a density that did not last are not made.
         for (auto& [key, e] : textures_)
-            if (key.picture == &picture && key.tile >= 0 && key.exact == st.pending && e.raster) e.raster->cancelled = true;
+            if (key.picture == &picture && key.tile >= 0 && key.exact == st.pending && e.raster)
+                e.raster->cancelled = true;
         st.pending = width;
     }
     return TilingAt(picture, st.shown);
@@ -97,7 +98,13 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
 
 SDL_Texture* PictureTextures::GetStandIn(const Picture& picture, const Request& request) {
     Answering answering(*this, request);
-    Key key{&picture, nullptr, nullptr, 0, Bucket(1e9f, std::max(picture.size.x, picture.size.y), RenderTuning::kTiledAbove), -1, false};
+    Key key{&picture,
+            nullptr,
+            nullptr,
+            0,
+            Bucket(1e9f, std::max(picture.size.x, picture.size.y), RenderTuning::kTiledAbove),
+            -1,
+            false};
     // One not made with the scene (a pop-up zooming in from past the size that is kept in tiles)
     // is no larger than a first raster: it only shows while the tiles on the screen are made.
     if (workers_ && !Loading() && !textures_.count(key))

@@ -73,7 +73,7 @@ void RasterWorkers::Run() {
             std::lock_guard<std::mutex> lock(mutex_);
             if (tasks_.empty()) {
                 if (stopping_) return;  // nothing left
-                continue;  // taken by RunFirst
+                continue;               // taken by RunFirst
             }
             task = std::move(tasks_.front());
             tasks_.pop_front();

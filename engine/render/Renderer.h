@@ -49,7 +49,11 @@ public:
     // Window only: turns SDL events into touches, the back key and quit. False when the user closed
     // the window. F11 toggles fullscreen. Focus loss is reported through FocusLost().
     virtual bool PumpEvents(Input& input) { return true; }
-    bool FocusLost() { bool f = focusLost_; focusLost_ = false; return f; }
+    bool FocusLost() {
+        bool f = focusLost_;
+        focusLost_ = false;
+        return f;
+    }
 
     // Canvas point to output pixel (y down) and back, with the letterbox applied.
     Vec2 CanvasToPixel(Vec2 canvas) const;

@@ -17,16 +17,16 @@
 
 #include "engine/Game.h"
 #include "engine/core/Log.h"
-#include "engine/render/software/BandThreads.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
-#include "engine/sched/FramePacer.h"
+#include "engine/render/software/BandThreads.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/World.h"
+#include "engine/sched/FramePacer.h"
 
 namespace engine {
 
@@ -38,7 +38,9 @@ uint32_t Rgb(const Color& c) { return (uint32_t(Byte(c.r)) << 16) | (uint32_t(By
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title) { return SdlRenderer::OpenWindow(title); }
-std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) { return SdlRenderer::OpenOffscreen(width, height); }
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+    return SdlRenderer::OpenOffscreen(width, height);
+}
 
 void SdlRenderer::KeepPixelsApart() {
 #if defined(__GLIBC__)
@@ -77,7 +79,8 @@ const char* RasterisedOnTheCpu(SDL_Renderer* renderer) {
     (void)renderer;
 #else
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return nullptr;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return nullptr;
     using GetString = const unsigned char* (*)(unsigned int);
     constexpr unsigned int kGlRenderer = 0x1F01;
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -126,7 +129,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const std::string& title) {
     // A GL driver that rasterises on the CPU redraws and copies the whole window every frame on all
     // cores; the software renderer draws only what changed. Unless a renderer was asked for by name,
     // the window is opened again for it (a window made for GL may have no pixels of its own).
-    if (const char* gl = r->renderer_ ? RasterisedOnTheCpu(r->renderer_) : nullptr; gl && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    if (const char* gl = r->renderer_ ? RasterisedOnTheCpu(r->renderer_) : nullptr;
+        gl && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
         Log::Info(std::string("The graphics driver (") + gl + ") draws on the CPU: drawing with the software renderer");
         SDL_DestroyRenderer(r->renderer_);
         r->renderer_ = nullptr;
@@ -168,7 +172,8 @@ bool SdlRenderer::Setup() {
     texts_ = std::make_unique<TextTextures>(renderer_);
     // SDL's X11 framebuffer may be sent from another thread (Xlib is started for threads); the
     // others present through textures or the window system's main thread.
-    if (const char* video = SDL_GetCurrentVideoDriver(); window_ && pictures_->Software() && video && std::strcmp(video, "x11") == 0) {
+    if (const char* video = SDL_GetCurrentVideoDriver();
+        window_ && pictures_->Software() && video && std::strcmp(video, "x11") == 0) {
         SDL_Window* w = window_;
         PresentFromThread([w](const SDL_Rect* areas, int count) {
             if (count > 0) SDL_UpdateWindowSurfaceRects(w, areas, count);
@@ -190,7 +195,8 @@ void SdlRenderer::FindRefreshInterval() {
         return;
     }
     SDL_DisplayMode mode{};
-    refreshInterval_ = FramePacer::IntervalForRate(SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0);
+    refreshInterval_ =
+        FramePacer::IntervalForRate(SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
 void SdlRenderer::PresentFromThread(Presenter::Send send) {
@@ -446,7 +452,8 @@ void SdlRenderer::DrawThroughRenderer(size_t begin, size_t end, bool incremental
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 continue;
             }
-            if (pictures_->Software() && CopyPixels(c.texture, c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, c.color))
+            if (pictures_->Software() &&
+                CopyPixels(c.texture, c.left, c.top, c.right, c.bottom, c.u0, c.v0, c.u1, c.v1, c.color))
                 continue;
             static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
             SDL_Vertex vert[4] = {{{c.left, c.top}, c.color, {c.u0, c.v0}},
@@ -488,7 +495,8 @@ bool SdlRenderer::CopyPixels(SDL_Texture* texture, float left, float top, float 
     const int w = plan.to.w, h = plan.to.h;
     // A tint or a fade goes into resized texels (the renderer's own modulated copy is several times
     // slower than a plain one).
-    const uint32_t modulation = (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    const uint32_t modulation =
+        (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     const bool modulated = modulation != 0xffffffffu;
     SDL_Texture* drawn = nullptr;
     SDL_Rect from = plan.from;
@@ -560,7 +568,9 @@ SDL_RWops* StringWriter(std::string& out) {
     if (!rw) return nullptr;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* r) -> Sint64 { return Sint64(static_cast<std::string*>(r->hidden.unknown.data1)->size()); };
+    rw->size = [](SDL_RWops* r) -> Sint64 {
+        return Sint64(static_cast<std::string*>(r->hidden.unknown.data1)->size());
+    };
     rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
         const Sint64 size = Sint64(static_cast<std::string*>(r->hidden.unknown.data1)->size());
         return whence == RW_SEEK_CUR && offset == 0 ? size : whence == RW_SEEK_END && offset == 0 ? size : -1;
@@ -631,7 +641,8 @@ Color SdlRenderer::ReadPixel(int x, int y) {
     Uint32 value = 0;
     SDL_PixelFormat* format = nullptr;
     if (surface_) {
-        value = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
+        value =
+            *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
         format = surface_->format;
     } else {
         SDL_Surface* frame = ReadBack();

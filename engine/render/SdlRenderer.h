@@ -13,11 +13,11 @@
 #include "engine/input/SdlInput.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/PictureTextures.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextTextures.h"
 #include "engine/render/software/DirtyAreas.h"
 #include "engine/render/software/Presenter.h"
 #include "engine/render/software/WindowBlits.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TextTextures.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -91,7 +91,9 @@ private:
     static void KeepPixelsApart();
     SdlRenderer() = default;
     // Maps a node's local coordinates to output pixels: pixel = origin + x * ex + y * ey.
-    struct { int x = 0, y = 0, w = 1 << 20, h = 1 << 20; } clip_;  // the canvas rectangle in pixels
+    struct {
+        int x = 0, y = 0, w = 1 << 20, h = 1 << 20;
+    } clip_;  // the canvas rectangle in pixels
     struct Placement {
         Vec2 origin, ex, ey;
         Vec2 Map(float x, float y) const { return origin + ex * x + ey * y; }
@@ -113,8 +115,8 @@ private:
     void DrawImage(const Image& image, const Placement& at, const Node* flipBook);
     void DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha);
     // `masked`: the picture's tint mask flattened over it (nullptr: the picture alone).
-    void DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size, float fill,
-                     const Color& tint, float alpha);
+    void DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size,
+                     float fill, const Color& tint, float alpha);
     void DrawText(const Text& text, const Placement& at);
     // The pixel size each label was last shown at, and when that last changed.
     struct TextSize {
@@ -122,11 +124,11 @@ private:
         double changedAt = -1e9;
     };
     std::unordered_map<const Text*, TextSize> textSizes_;
-    double now_ = 0;                           // the game time of the frame being drawn
+    double now_ = 0;  // the game time of the frame being drawn
     // Tiles of a large picture over the local rectangle x0..x1, y0..y1 (not turned or mirrored); the
     // tiles near the screen are asked for ahead of need.
-    void DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0, float y0,
-                   float x1, float y1, SDL_Color color);
+    void DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0,
+                   float y0, float x1, float y1, SDL_Color color);
     // The tiles of `tiling` the canvas shows of a picture over the local rectangle x0..x1, y0..y1,
     // and the part of the canvas it covers (pixels).
     struct TileSpan {
@@ -145,8 +147,8 @@ private:
     // Software renderer: copies the texels u0..u1, v0..v1 of `texture` to the pixel rectangle left..right,
     // top..bottom whole pixels at a time, resizing them first unless they are shown at their size.
     // False when it cannot (the caller draws geometry instead).
-    bool CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0, float u1,
-                    float v1, SDL_Color color);
+    bool CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0,
+                    float u1, float v1, SDL_Color color);
     const Picture* TrimOf(const Picture& mask);
     SDL_Surface* ReadBack();
 
@@ -178,8 +180,8 @@ private:
     // The display's refresh interval for the window, or 0 when frames go unpaced.
     void FindRefreshInterval();
     double refreshInterval_ = 0;
-    bool vsync_ = false;    // the renderer's present waits for the display's refresh
-    bool waited_ = false;   // the last frame's present did
+    bool vsync_ = false;   // the renderer's present waits for the display's refresh
+    bool waited_ = false;  // the last frame's present did
     uint64_t presented_ = 0;
     bool Covers(const DrawCommand& c) const;
     std::vector<DrawCommand> commands_;
@@ -213,7 +215,7 @@ private:
         const Picture* picture = nullptr;
         PictureTextures::Tint tint;
         bool hasTint = false;
-        uint64_t frame = 0;  // when it was shown
+        uint64_t frame = 0;          // when it was shown
         const Node* from = nullptr;  // as a figure's: the flip-book that showed it
         bool several = false;        // as a figure's: it showed more than one flip-book in that frame
     };

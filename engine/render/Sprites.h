@@ -27,7 +27,7 @@ struct Picture {
     Vec2 size;               // native size in canvas units
     Vec2 pivot{0.5f, 0.5f};  // point of the picture placed at the node's position (0..1, y up)
     PictureDrawer draw;
-    std::string tintMask;     // optional name of the tint mask picture drawn over it with a tint material
+    std::string tintMask;        // optional name of the tint mask picture drawn over it with a tint material
     PictureTileDrawer drawTile;  // optional: lets the renderer keep a large picture in tiles
 };
 

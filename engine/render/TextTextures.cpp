@@ -17,12 +17,8 @@ namespace engine {
 namespace {
 // Where distributions put DejaVu Sans.
 const char* const kFontDirs[] = {
-    "/usr/share/fonts/truetype/dejavu/",
-    "/usr/share/fonts/TTF/",
-    "/usr/share/fonts/dejavu/",
-    "/usr/share/fonts/dejavu-sans-fonts/",
-    "/usr/share/fonts/truetype/",
-    "/usr/local/share/fonts/",
+    "/usr/share/fonts/truetype/dejavu/",   "/usr/share/fonts/TTF/",      "/usr/share/fonts/dejavu/",
+    "/usr/share/fonts/dejavu-sans-fonts/", "/usr/share/fonts/truetype/", "/usr/local/share/fonts/",
     "/usr/X11R6/lib/X11/fonts/TTF/",
 };
 
@@ -104,7 +100,8 @@ TTF_Font* TextTextures::SizedFont(bool bold, int pixelSize, int outline) {
     }
     if (outline > 0) TTF_SetFontOutline(font, outline);
     if (sized_.size() >= RenderTuning::kSizedFonts) {
-        auto oldest = std::min_element(sized_.begin(), sized_.end(), [](const Sized& a, const Sized& b) { return a.used < b.used; });
+        auto oldest = std::min_element(sized_.begin(), sized_.end(),
+                                       [](const Sized& a, const Sized& b) { return a.used < b.used; });
         TTF_CloseFont(oldest->font);
         *oldest = sized_.back();
         sized_.pop_back();
@@ -164,10 +161,11 @@ const TextTextures::Entry* TextTextures::AtNearestSize(const std::string& text, 
     for (auto it = lru_.begin(); it != lru_.end(); ++it) {
         const Style& s = it->style;
         if (!it->texture || s.bold != style.bold || s.rgb != style.rgb || s.align != style.align ||
-            (s.outlinePixels > 0) != (style.outlinePixels > 0) || (s.outlinePixels > 0 && s.outlineRgb != style.outlineRgb) ||
-            it->text != text)
+            (s.outlinePixels > 0) != (style.outlinePixels > 0) ||
+            (s.outlinePixels > 0 && s.outlineRgb != style.outlineRgb) || it->text != text)
             continue;
-        if (best == lru_.end() || std::abs(s.pixelSize - style.pixelSize) < std::abs(best->style.pixelSize - style.pixelSize))
+        if (best == lru_.end() ||
+            std::abs(s.pixelSize - style.pixelSize) < std::abs(best->style.pixelSize - style.pixelSize))
             best = it;
     }
     if (best == lru_.end()) return nullptr;
@@ -208,7 +206,7 @@ void TextTextures::Render(Entry& e) {
     auto draw = [&](int outline, uint32_t rgb) -> SDL_Surface* {
         TTF_Font* font = SizedFont(e.style.bold, e.style.pixelSize, outline);
         if (!font) return nullptr;
-        TTF_SetFontWrappedAlign(font, e.style.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(font, e.style.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : e.style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Color c{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
@@ -234,7 +232,8 @@ void TextTextures::Render(Entry& e) {
                                 ? surface
                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb) {
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+            e.texture =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
             if (e.texture) {
                 SDL_UpdateTexture(e.texture, nullptr, argb->pixels, argb->pitch);
                 SDL_SetTextureUserData(e.texture, PictureTextures::SoftwarePixels(e.texture, argb->w, argb->h));

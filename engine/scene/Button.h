@@ -23,7 +23,9 @@ public:
     // The hit rectangle on the canvas (axis-aligned).
     Rect CanvasRect() const;
     bool pressed() const { return pressed_; }
-    void Click() { if (onClick) onClick(); }
+    void Click() {
+        if (onClick) onClick();
+    }
 
 private:
     friend class UiInput;

@@ -71,16 +71,16 @@ private:
     friend class Scheduler;
     Node* node_ = nullptr;
     bool started_ = false;
-    bool enabled_ = false;             // has had OnEnable and not yet the OnDisable that answers it
-    bool startQueued_ = false;         // waiting in the world's list of Starts to run
-    size_t worldIndex_ = 0;            // place in the world's component list
-    size_t tickIndex_ = SIZE_MAX;      // place in the world's list of FixedUpdate users
-    size_t updateIndex_ = SIZE_MAX;    // place in the world's list of Update users
-    size_t readerIndex_ = SIZE_MAX;    // place in the world's list of ReadInput users
-    size_t uiIndex_ = SIZE_MAX;        // place in the world's registry of input targets
-    uint8_t uiRole_ = kUiNone;         // UiRole(), read once at registration
-    uint32_t sequenceCount_ = 0;       // live step sequences owned (so hiding is cheap when none)
-    uint32_t invokeCount_ = 0;         // pending delayed calls owned
+    bool enabled_ = false;           // has had OnEnable and not yet the OnDisable that answers it
+    bool startQueued_ = false;       // waiting in the world's list of Starts to run
+    size_t worldIndex_ = 0;          // place in the world's component list
+    size_t tickIndex_ = SIZE_MAX;    // place in the world's list of FixedUpdate users
+    size_t updateIndex_ = SIZE_MAX;  // place in the world's list of Update users
+    size_t readerIndex_ = SIZE_MAX;  // place in the world's list of ReadInput users
+    size_t uiIndex_ = SIZE_MAX;      // place in the world's registry of input targets
+    uint8_t uiRole_ = kUiNone;       // UiRole(), read once at registration
+    uint32_t sequenceCount_ = 0;     // live step sequences owned (so hiding is cheap when none)
+    uint32_t invokeCount_ = 0;       // pending delayed calls owned
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
@@ -108,7 +108,9 @@ template <class T>
 class Weak {
 public:
     Weak() = default;
-    Weak(T* p) : ptr_(p), alive_(p ? std::weak_ptr<bool>(static_cast<const Component*>(p)->AliveToken()) : std::weak_ptr<bool>()) {}
+    Weak(T* p)
+        : ptr_(p),
+          alive_(p ? std::weak_ptr<bool>(static_cast<const Component*>(p)->AliveToken()) : std::weak_ptr<bool>()) {}
     T* get() const {
         if (!ptr_) return nullptr;
         auto a = alive_.lock();

@@ -18,7 +18,11 @@ public:
     explicit Image(std::string pictureName) : picture_(std::move(pictureName)) {}
 
     const std::string& picture() const { return picture_; }
-    void setPicture(std::string name) { picture_ = std::move(name); resolved_ = nullptr; resolvedVersion_ = 0; }
+    void setPicture(std::string name) {
+        picture_ = std::move(name);
+        resolved_ = nullptr;
+        resolvedVersion_ = 0;
+    }
     // The registered picture, or nullptr.
     const Picture* GetPicture() const;
 
@@ -26,13 +30,16 @@ public:
     uint8_t UiRole() const override { return kUiImage; }
     Color color = Color::White();  // tint; alpha multiplies `alpha`
     float alpha = 1;
-    MaterialRef material;          // nullptr: drawn as authored
+    MaterialRef material;  // nullptr: drawn as authored
     float fillAmount = 1;
-    bool raycastTarget = false;    // true: touches on it do not reach buttons below
+    bool raycastTarget = false;  // true: touches on it do not reach buttons below
 
     // Size in canvas units before the node's scale; the picture's native size unless set.
     Vec2 size() const;
-    void setSize(Vec2 s) { size_ = s; sizeSet_ = true; }
+    void setSize(Vec2 s) {
+        size_ = s;
+        sizeSet_ = true;
+    }
     void SetNativeSize() { sizeSet_ = false; }
 
 private:

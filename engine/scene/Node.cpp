@@ -74,7 +74,10 @@ Node* Node::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Node* next = nullptr;
         for (const auto& c : cur->children_)
-            if (c->name == part) { next = c.get(); break; }
+            if (c->name == part) {
+                next = c.get();
+                break;
+            }
         cur = next;
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }

@@ -19,7 +19,7 @@ public:
     Color color = Color::White();
     bool bold = false;
     TextAlign align = TextAlign::Center;
-    float outline = 0;            // outline thickness in canvas units (0: none)
+    float outline = 0;  // outline thickness in canvas units (0: none)
     Color outlineColor = Color::Black();
 };
 

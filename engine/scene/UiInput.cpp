@@ -129,7 +129,8 @@ void UiInput::Dispatch(Input& input, World& world) {
             pressed_ = nullptr;
             if (b) {
                 b->pressed_ = false;
-                if (t.phase == TouchPhase::Ended && b->interactable && b->IsActive() && b->CanvasRect().Contains(p)) b->Click();
+                if (t.phase == TouchPhase::Ended && b->interactable && b->IsActive() && b->CanvasRect().Contains(p))
+                    b->Click();
             }
             break;
         }

@@ -150,7 +150,10 @@ void World::FlushDestroys() {
         // A node whose ancestor is also going (later in the list) is destroyed with it.
         bool ancestorGoing = false;
         for (Node* p = n->parent_; p; p = p->parent_)
-            if (p->destroyRequested_) { ancestorGoing = true; break; }
+            if (p->destroyRequested_) {
+                ancestorGoing = true;
+                break;
+            }
         if (!ancestorGoing) DestroyNow(n);
     }
     pendingDestroy_.clear();

@@ -28,11 +28,11 @@ public:
     // Counts scene replacements, so that code holding nodes of a scene can tell it has gone.
     uint64_t SceneGeneration() const { return sceneGeneration_; }
 
-    void ReadInput();     // Start where due, then ReadInput of every shown component
-    void Tick();          // Start where due, then FixedUpdate of every shown component
-    void UpdateAll();     // Start where due, then Update of every shown component
-    void FlushDestroys(); // destroys nodes whose Destroy was requested
-    void StartPending();  // Start of every shown component still waiting for it
+    void ReadInput();      // Start where due, then ReadInput of every shown component
+    void Tick();           // Start where due, then FixedUpdate of every shown component
+    void UpdateAll();      // Start where due, then Update of every shown component
+    void FlushDestroys();  // destroys nodes whose Destroy was requested
+    void StartPending();   // Start of every shown component still waiting for it
 
     size_t ComponentCount() const { return components_.size() - removed_; }
     // Buttons, drag handles and pictures, in no particular order (entries may be nullptr).
@@ -60,7 +60,7 @@ private:
     std::vector<Component*> readers_;   // those that use ReadInput, in order
     // Start where due, then `hook` of every shown, started component of `list`.
     void Visit(std::vector<Component*>& list, void (Component::*hook)());
-    std::vector<Component*> uiTargets_; // those that touches may land on
+    std::vector<Component*> uiTargets_;  // those that touches may land on
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
     size_t removed_ = 0;

@@ -5,7 +5,7 @@
 namespace engine {
 
 struct Clock {
-    static constexpr double kFixedDelta = 0.02;  // one simulation tick, seconds
+    static constexpr double kFixedDelta = 0.02;    // one simulation tick, seconds
     static constexpr double kMaxFrameDelta = 0.1;  // a stalled frame never runs more than this
 
     double time = 0;          // game seconds: the frame's time, or the tick's time during a tick

@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 constexpr std::size_t kBucketBytes = 64;
 constexpr std::size_t kBuckets = 64;  // frames up to 4 KiB are pooled
-struct FreeNode { FreeNode* next; };
+struct FreeNode {
+    FreeNode* next;
+};
 FreeNode* g_free[kBuckets] = {};
 }  // namespace
 
@@ -23,7 +25,7 @@ void* SequencePromise::operator new(std::size_t size) {
         g_free[bucket] = n->next;
         return n;
     }
-    if (bucket < kBuckets) return ::operator new(bucket * kBucketBytes);
+    if (bucket < kBuckets) return ::operator new(bucket* kBucketBytes);
     return ::operator new(size);
 }
 
@@ -269,7 +271,8 @@ void Scheduler::RunTimePass(double now) {
     }
     const size_t delayedAtStart = delayed_.size();
     for (uint32_t i = 0; i < delayedAtStart; ++i)
-        if (delayed_[i].fn && delayed_[i].deadline <= until) due_.push_back({delayed_[i].deadline, i, true, 0, delayed_[i].id});
+        if (delayed_[i].fn && delayed_[i].deadline <= until)
+            due_.push_back({delayed_[i].deadline, i, true, 0, delayed_[i].id});
     std::make_heap(due_.begin(), due_.end(), DueLater);
     const double passTime = clock_.time;
     size_t delayedSeen = delayedAtStart;

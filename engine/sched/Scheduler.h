@@ -105,7 +105,7 @@ private:
     std::vector<Delayed> delayed_;
     // Heap order of due items: earliest first.
     static bool DueLater(const Due& a, const Due& b);
-    std::vector<Due> due_;  // reused by every time pass
+    std::vector<Due> due_;       // reused by every time pass
     double timePassUntil_ = -1;  // while a time pass runs: the moment it runs to
     uint64_t nextInvokeId_ = 1;
 };
@@ -118,7 +118,9 @@ struct Sequence::ChildAwaiter {
         return s->StartChild(parent, std::exchange(child, {}));
     }
     void await_resume() const noexcept {}
-    ~ChildAwaiter() { if (child) child.destroy(); }
+    ~ChildAwaiter() {
+        if (child) child.destroy();
+    }
 };
 
 inline Sequence::ChildAwaiter Sequence::operator co_await() && { return ChildAwaiter{Release()}; }

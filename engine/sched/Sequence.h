@@ -33,7 +33,10 @@ public:
     explicit Sequence(Handle h) : handle_(h) {}
     Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Sequence& operator=(Sequence&& o) noexcept {
-        if (this != &o) { Reset(); handle_ = std::exchange(o.handle_, {}); }
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
         return *this;
     }
     Sequence(const Sequence&) = delete;
@@ -64,7 +67,10 @@ struct SequencePromise {
 
     Sequence get_return_object() { return Sequence(Sequence::Handle::from_promise(*this)); }
     suspend_always initial_suspend() noexcept { return {}; }
-    suspend_always final_suspend() noexcept { wait = WaitKind::Done; return {}; }
+    suspend_always final_suspend() noexcept {
+        wait = WaitKind::Done;
+        return {};
+    }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
 
@@ -78,7 +84,10 @@ struct WaitSeconds {
     double seconds;
     explicit WaitSeconds(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) noexcept { h.promise().wait = WaitKind::Seconds; h.promise().seconds = seconds; }
+    void await_suspend(Sequence::Handle h) noexcept {
+        h.promise().wait = WaitKind::Seconds;
+        h.promise().seconds = seconds;
+    }
     void await_resume() const noexcept {}
 };
 

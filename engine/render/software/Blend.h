@@ -19,7 +19,9 @@ inline uint32_t Over(uint32_t s, uint32_t d, uint32_t a) {
 }
 // Every channel of `s` times that of `m`.
 inline uint32_t Modulate(uint32_t s, uint32_t m) {
-    const auto mul = [s, m](int shift) { return Div255(((s >> shift) & 0xff) * ((m >> shift) & 0xff) + 0x80u, 0xffu) << shift; };
+    const auto mul = [s, m](int shift) {
+        return Div255(((s >> shift) & 0xff) * ((m >> shift) & 0xff) + 0x80u, 0xffu) << shift;
+    };
     return mul(24) | mul(16) | mul(8) | mul(0);
 }
 // `in` over `out` for n pixels, each first times `m` (0xAARRGGBB) unless that is white. Four at a time

@@ -16,18 +16,23 @@ bool PlanCopy(float left, float top, float right, float bottom, float u0, float 
     plan.sameSize = std::fabs(plan.fu1 - plan.fu0 - float(w)) < 2 && std::fabs(plan.fv1 - plan.fv0 - float(h)) < 2;
     if (plan.sameSize) {
         w = std::min(w, tw), h = std::min(h, th);
-        plan.from = {std::clamp(int(std::lround(plan.fu0)), 0, tw - w), std::clamp(int(std::lround(plan.fv0)), 0, th - h), w, h};
+        plan.from = {std::clamp(int(std::lround(plan.fu0)), 0, tw - w),
+                     std::clamp(int(std::lround(plan.fv0)), 0, th - h), w, h};
     } else {
-        const int sx = std::clamp(int(std::lround(plan.fu0)), 0, tw - 1), sy = std::clamp(int(std::lround(plan.fv0)), 0, th - 1);
-        plan.from = {sx, sy, std::clamp(int(std::lround(plan.fu1)) - sx, 1, tw - sx), std::clamp(int(std::lround(plan.fv1)) - sy, 1, th - sy)};
+        const int sx = std::clamp(int(std::lround(plan.fu0)), 0, tw - 1),
+                  sy = std::clamp(int(std::lround(plan.fv0)), 0, th - 1);
+        plan.from = {sx, sy, std::clamp(int(std::lround(plan.fu1)) - sx, 1, tw - sx),
+                     std::clamp(int(std::lround(plan.fv1)) - sy, 1, th - sy)};
     }
     plan.to = {x0, y0, w, h};
     return true;
 }
 
 SDL_Rect TouchedTexels(const CopyPlan& plan, int tw, int th) {
-    const int sx = std::clamp(int(std::floor(plan.fu0 + 1e-3f)), 0, tw - 1), sy = std::clamp(int(std::floor(plan.fv0 + 1e-3f)), 0, th - 1);
-    const int ex = std::clamp(int(std::ceil(plan.fu1 - 1e-3f)), sx + 1, tw), ey = std::clamp(int(std::ceil(plan.fv1 - 1e-3f)), sy + 1, th);
+    const int sx = std::clamp(int(std::floor(plan.fu0 + 1e-3f)), 0, tw - 1),
+              sy = std::clamp(int(std::floor(plan.fv0 + 1e-3f)), 0, th - 1);
+    const int ex = std::clamp(int(std::ceil(plan.fu1 - 1e-3f)), sx + 1, tw),
+              ey = std::clamp(int(std::ceil(plan.fv1 - 1e-3f)), sy + 1, th);
     return {sx, sy, ex - sx, ey - sy};
 }
 

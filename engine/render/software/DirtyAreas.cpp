@@ -68,7 +68,8 @@ bool DirtyAreas::Find(std::vector<DrawCommand>& commands, size_t first, const Ou
         if (c.turned) {
             minX = maxX = c.vert[0].position.x, minY = maxY = c.vert[0].position.y;
             for (const SDL_Vertex& v : c.vert) {
-                h = Mix(Mix(Mix(Mix(h, Bits(v.position.x)), Bits(v.position.y)), Bits(v.tex_coord.x)), Bits(v.tex_coord.y));
+                h = Mix(Mix(Mix(Mix(h, Bits(v.position.x)), Bits(v.position.y)), Bits(v.tex_coord.x)),
+                        Bits(v.tex_coord.y));
                 minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
                 minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
             }
@@ -77,7 +78,8 @@ bool DirtyAreas::Find(std::vector<DrawCommand>& commands, size_t first, const Ou
         }
         h = Mix(h, (uint64_t(c.color.r) << 24) | (uint64_t(c.color.g) << 16) | (uint64_t(c.color.b) << 8) | c.color.a);
         // A pixel of margin for the smoothing at the edges.
-        const SDL_Rect box{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) - int(std::floor(minX)) + 2,
+        const SDL_Rect box{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1,
+                           int(std::ceil(maxX)) - int(std::floor(minX)) + 2,
                            int(std::ceil(maxY)) - int(std::floor(minY)) + 2};
         SDL_IntersectRect(&box, &clip, &c.box);
         drawn_.push_back(Drawn{Mix(h, before), c.box});
@@ -113,7 +115,8 @@ bool DirtyAreas::Find(std::vector<DrawCommand>& commands, size_t first, const Ou
         still_ = areas_.empty();
         // Most of the canvas changes: drawn whole. Only a window on the software renderer (or, in the
         // browser, any window) keeps its last frame; other renderers draw every frame they present whole.
-        if (area * 10 > Area(clip) * RenderTuning::kWholeFrameTenths || (!pictures.Software() && !kRendererKeepsLastFrame))
+        if (area * 10 > Area(clip) * RenderTuning::kWholeFrameTenths ||
+            (!pictures.Software() && !kRendererKeepsLastFrame))
             incremental = false;
     }
     if (!incremental) {
@@ -136,7 +139,8 @@ void DirtyAreas::Join() {
                 const SDL_Rect u = Union(areas_[a], areas_[b]);
                 const bool close = Area(u) * RenderTuning::kJoinAreasDenominator <=
                                    (Area(areas_[a]) + Area(areas_[b])) * RenderTuning::kJoinAreasNumerator;
-                if (close || areas_.size() > RenderTuning::kMaxDirtyAreas || SDL_HasIntersection(&areas_[a], &areas_[b])) {
+                if (close || areas_.size() > RenderTuning::kMaxDirtyAreas ||
+                    SDL_HasIntersection(&areas_[a], &areas_[b])) {
                     areas_[a] = u;
                     areas_[b] = areas_.back();
                     areas_.pop_back();

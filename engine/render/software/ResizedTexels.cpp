@@ -71,7 +71,8 @@ void ResizedTexels::NextFrame(double now, size_t budget) {
     size_t bytes = 0;
     for (size_t i = 0; i < resized_.size();) {
         const Slot& r = resized_[i];
-        if (r.drawn + RenderTuning::kKeepFrames < frame_ || (r.drawn + 1 < frame_ && now_ - r.drawnAt > RenderTuning::kKeepSeconds)) {
+        if (r.drawn + RenderTuning::kKeepFrames < frame_ ||
+            (r.drawn + 1 < frame_ && now_ - r.drawnAt > RenderTuning::kKeepSeconds)) {
             Free(resized_[i]);
             resized_[i] = resized_.back();
             resized_.pop_back();
@@ -104,7 +105,9 @@ void ResizedTexels::Free(Slot& r) {
 }
 
 SDL_Texture* ResizedTexels::Resized(SDL_Texture* texture, const SDL_Rect& from, int w, int h, uint32_t modulation) {
-    if (!software_ || !texture || w <= 0 || h <= 0 || w > RenderTuning::kMaxTextureSize || h > RenderTuning::kMaxTextureSize) return nullptr;
+    if (!software_ || !texture || w <= 0 || h <= 0 || w > RenderTuning::kMaxTextureSize ||
+        h > RenderTuning::kMaxTextureSize)
+        return nullptr;
     auto* source = static_cast<SDL_Surface*>(SDL_GetTextureUserData(texture));
     if (!source) return nullptr;
     Slot* best = nullptr;
@@ -143,7 +146,8 @@ SDL_Texture* ResizedTexels::Resized(SDL_Texture* texture, const SDL_Rect& from, 
         if (!best) return nullptr;
         Free(*best);
         // Room to spare, so the texture serves the next sizes of a picture that grows or shrinks.
-        const int cw = std::min((w + 63) / 64 * 64, RenderTuning::kMaxTextureSize), ch = std::min((h + 63) / 64 * 64, RenderTuning::kMaxTextureSize);
+        const int cw = std::min((w + 63) / 64 * 64, RenderTuning::kMaxTextureSize),
+                  ch = std::min((h + 63) / 64 * 64, RenderTuning::kMaxTextureSize);
         best->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
         if (best->texture) best->pixels = PictureTextures::SoftwarePixels(best->texture, cw, ch);
         if (!best->pixels) {
@@ -160,12 +164,15 @@ SDL_Texture* ResizedTexels::Resized(SDL_Texture* texture, const SDL_Rect& from, 
     SDL_Rect to{0, 0, w, h};
     // Locking waits for queued copies that read the texture.
     if (SDL_LockTexture(best->texture, &to, &locked, &pitch) != 0) return nullptr;
-    const bool done = (moving ? SDL_SoftStretch(source, &from, best->pixels, &to) : SDL_SoftStretchLinear(source, &from, best->pixels, &to)) == 0;
+    const bool done = (moving ? SDL_SoftStretch(source, &from, best->pixels, &to)
+                              : SDL_SoftStretchLinear(source, &from, best->pixels, &to)) == 0;
     if (done && modulation != 0xffffffffu) {
         // Straight alpha: every channel times the modulation's.
-        const uint32_t ma = modulation >> 24, mr = (modulation >> 16) & 0xff, mg = (modulation >> 8) & 0xff, mb = modulation & 0xff;
+        const uint32_t ma = modulation >> 24, mr = (modulation >> 16) & 0xff, mg = (modulation >> 8) & 0xff,
+                       mb = modulation & 0xff;
         for (int y = 0; y < h; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(best->pixels->pixels) + size_t(y) * size_t(best->pixels->pitch));
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(best->pixels->pixels) +
+                                                        size_t(y) * size_t(best->pixels->pitch));
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = row[x];
                 const uint32_t a = ((p >> 24) * ma + 127) / 255, r = (((p >> 16) & 0xff) * mr + 127) / 255;
@@ -243,8 +250,8 @@ SDL_Texture* ResizedTexels::Later(SDL_Texture* texture, const SDL_Rect& from, in
     pending = false;
     if (w <= 0 || h <= 0 || w > RenderTuning::kMaxTextureSize || h > RenderTuning::kMaxTextureSize) return nullptr;
     const auto same = [&](const auto& r) {
-        return r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w && r.fromH == from.h &&
-               r.w == w && r.h == h;
+        return r.source == texture && r.fromX == from.x && r.fromY == from.y && r.fromW == from.w &&
+               r.fromH == from.h && r.w == w && r.h == h;
     };
     for (Slot& r : resized_)
         if (r.handle && same(r)) {
@@ -255,7 +262,8 @@ SDL_Texture* ResizedTexels::Later(SDL_Texture* texture, const SDL_Rect& from, in
     for (const Job& r : resizing_)
         if (same(r)) return nullptr;
     // A zoom coming to rest asks for every figure on the screen at once.
-    if (!resizing_.empty() && ResizingBytes() + size_t(w) * size_t(h) * 4 > size_t(double(budget) * RenderTuning::kResizingShare))
+    if (!resizing_.empty() &&
+        ResizingBytes() + size_t(w) * size_t(h) * 4 > size_t(double(budget) * RenderTuning::kResizingShare))
         return nullptr;
     const auto* source = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
     if (!source) return nullptr;
@@ -264,7 +272,7 @@ SDL_Texture* ResizedTexels::Later(SDL_Texture* texture, const SDL_Rect& from, in
     // The worker holds the texels, so that the texture may be dropped meanwhile.
     workers.Submit([this, id, from, w, h, pixels = std::move(pixels), sw = source->w, sh = source->h] {
         SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels->data()), sw, sh, 32, sw * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+                                                             SDL_PIXELFORMAT_ARGB8888);
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Rect part = from;
         if (in && out && SDL_SoftStretchLinear(in, &part, out, nullptr) != 0) {

@@ -26,7 +26,8 @@ void WindowBlits::WakeIfBanded() {
 
 bool WindowBlits::Plan(const DrawCommand& c, PictureTextures& pictures, DirtyAreas& dirty) {
     if (c.turned) return false;
-    const uint32_t modulation = (uint32_t(c.color.a) << 24) | (uint32_t(c.color.r) << 16) | (uint32_t(c.color.g) << 8) | c.color.b;
+    const uint32_t modulation =
+        (uint32_t(c.color.a) << 24) | (uint32_t(c.color.r) << 16) | (uint32_t(c.color.g) << 8) | c.color.b;
     Blit b;
     if (uint32_t rgb = 0; pictures.Solid(c.texture, rgb)) {
         // One colour throughout: a rectangle of that colour times the tint.
@@ -58,7 +59,8 @@ bool WindowBlits::Plan(const DrawCommand& c, PictureTextures& pictures, DirtyAre
         // blended, so that a fade does not resize it again.
         const CopyPlan& p = b.plan;
         bool pending = false;
-        SDL_Texture* resized = pictures.ResizedLater(c.texture, TouchedTexels(p, source->w, source->h), p.to.w, p.to.h, pending);
+        SDL_Texture* resized =
+            pictures.ResizedLater(c.texture, TouchedTexels(p, source->w, source->h), p.to.w, p.to.h, pending);
         if (pending) {
             blits_.push_back(b);  // the nearest texel until the workers have resized it
             dirty.NoteRough(c.texture, c.box, -1);
@@ -96,7 +98,9 @@ void WindowBlits::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& w
     SDL_Rect part;
     if (!SDL_IntersectRect(&b.plan.to, &within, &part)) return;
     auto* dst = static_cast<uint8_t*>(target->pixels);
-    const auto row = [&](int y) { return reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(target->pitch)) + part.x; };
+    const auto row = [&](int y) {
+        return reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(target->pitch)) + part.x;
+    };
     if (!b.source) {
         const uint32_t a = b.argb >> 24;
         for (int y = part.y; y < part.y + part.h; ++y) {
@@ -113,7 +117,8 @@ void WindowBlits::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& w
     const auto* src = static_cast<const uint8_t*>(source->pixels);
     if (p.sameSize) {
         for (int y = part.y; y < part.y + part.h; ++y) {
-            const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(sy + y - y0) * size_t(source->pitch)) + (sx + part.x - x0);
+            const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(sy + y - y0) * size_t(source->pitch)) +
+                             (sx + part.x - x0);
             uint32_t* out = row(y);
             if (b.opaque) {
                 std::memcpy(out, in, size_t(part.w) * 4);  // texel for pixel
@@ -126,7 +131,8 @@ void WindowBlits::DrawBlit(SDL_Surface* target, const Blit& b, const SDL_Rect& w
     // Resized (the ground in a zoom, a figure growing): the nearest texel, stepped in 16.16 fixed
     // point as SDL's own stretch does.
     const int tw = source->w, th = source->h;
-    const uint32_t incX = (uint32_t(p.from.w) << 16) / uint32_t(p.to.w), incY = (uint32_t(p.from.h) << 16) / uint32_t(p.to.h);
+    const uint32_t incX = (uint32_t(p.from.w) << 16) / uint32_t(p.to.w),
+                   incY = (uint32_t(p.from.h) << 16) / uint32_t(p.to.h);
     for (int y = part.y; y < part.y + part.h; ++y) {
         const int ty = std::min(sy + int(((incY >> 1) + uint32_t(y - y0) * incY) >> 16), th - 1);
         const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(ty) * size_t(source->pitch));
