@@ -99,14 +99,15 @@ bool Platform::OpenURL(const std::string& address) {
 #ifdef __EMSCRIPTEN__
     // In the browser a web address opens in a new tab (a blocked pop-up goes unreported: a tab
     // opened without a link back to the game tells nothing); nothing else is opened from the page.
-    const bool opened = EM_ASM_INT(
-                            {
-                                const url = UTF8ToString($0);
-                                if (! / ^(https ?: | mailto:) / i.test(url)) return 0;
-                                window.open(url, '_blank', 'noopener,noreferrer');
-                                return 1;
-                            },
-                            address.c_str()) != 0;
+    // The page's JavaScript, laid out as JavaScript (the C++ layout would break it).
+    // clang-format off
+    const bool opened = EM_ASM_INT({
+        const url = UTF8ToString($0);
+        if (!/^(https?:|mailto:)/i.test(url)) return 0;
+        window.open(url, '_blank', 'noopener,noreferrer');
+        return 1;
+    }, address.c_str()) != 0;
+    // clang-format on
     if (!opened) Log::Warning("Cannot open " + address);
     return opened;
 #else
@@ -128,15 +129,14 @@ bool Platform::CopyToClipboard(const std::string& text) {
     if (!clipboardEnabled_) return true;
 #ifdef __EMSCRIPTEN__
     // SDL's browser build has no clipboard; the page's asks the browser, which may refuse quietly.
-    const bool asked = EM_ASM_INT(
-                           {
-                               if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
-                               navigator.clipboard.writeText(UTF8ToString($0)).catch(function(e) {
-                                   console.warn('runchase: clipboard: ' + e);
-                               });
-                               return 1;
-                           },
-                           text.c_str()) != 0;
+    // The page's JavaScript, laid out as JavaScript (the C++ layout would break it).
+    // clang-format off
+    const bool asked = EM_ASM_INT({
+        if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+        navigator.clipboard.writeText(UTF8ToString($0)).catch(function (e) { console.warn('runchase: clipboard: ' + e); });
+        return 1;
+    }, text.c_str()) != 0;
+    // clang-format on
     if (!asked) Log::Warning("No clipboard in this browser");
     return asked;
 #else
@@ -153,20 +153,20 @@ bool Platform::Download(const std::string& path) {
     lastDownloaded_ = path;
 #ifdef __EMSCRIPTEN__
     // The page turns the file's bytes into a download under the file's plain name.
-    const bool handed =
-        EM_ASM_INT(
-            {
-                const path = UTF8ToString($0);
-                if (!Module.runchaseDownload) return 0;
-                try {
-                    Module.runchaseDownload(path.substring(path.lastIndexOf('/') + 1), FS.readFile(path));
-                    return 1;
-                } catch (e) {
-                    console.warn('runchase: download: ' + e);
-                    return 0;
-                }
-            },
-            path.c_str()) != 0;
+    // The page's JavaScript, laid out as JavaScript (the C++ layout would break it).
+    // clang-format off
+    const bool handed = EM_ASM_INT({
+        const path = UTF8ToString($0);
+        if (!Module.runchaseDownload) return 0;
+        try {
+            Module.runchaseDownload(path.substring(path.lastIndexOf('/') + 1), FS.readFile(path));
+            return 1;
+        } catch (e) {
+            console.warn('runchase: download: ' + e);
+            return 0;
+        }
+    }, path.c_str()) != 0;
+    // clang-format on
     if (!handed) Log::Warning("Cannot hand " + path + " to the browser");
     return handed;
 #else
