@@ -14,9 +14,10 @@ class BattingControl;
 // Moves the batsman sideways before the ball.
 class MovementControl : public engine::ComponentOf<MovementControl> {
 public:
-    // Open range of drag lengths (pixels) that move the batsman.
+    // Open range of drag lengths (pixels) that move the batsman: as far to the off side as to the
+    // leg side, so that at either end he stays on the pitch and clear of the shot-type button.
     static constexpr float MIN_DRAG = -130;
-    static constexpr float MAX_DRAG = 160;
+    static constexpr float MAX_DRAG = 130;
 
     engine::Image* MoveIndecator = nullptr;  // scene: the drag handle
     bool started = false;                    // a drag is in progress

@@ -343,7 +343,7 @@ TEST_F(BattingControlTest, DragMovesTheBatsmanOnlyInsideTheOpenRange) {
     const struct {
         float drag;
         float offset;
-    } cases[] = {{-130, 0}, {-129, -129}, {0, 0}, {159, 159}, {160, 0}};
+    } cases[] = {{-130, 0}, {-129, -129}, {0, 0}, {129, 129}, {130, 0}, {159, 0}};
     ctrl->SetPauseState(true);  // the handle is dragged while the next-ball panel waits
     for (const auto& c : cases) {
         SCOPED_TRACE(c.drag);
