@@ -78,39 +78,35 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     bool version = false;
     app.add_flag("--version", version, "Print the version and exit");
     // Messages of our own: CLI11's range texts print the largest double in full.
-    auto positive = CLI::Validator(
-        [](std::string& v) -> std::string {
-            try {
-                size_t used = 0;
-                double d = std::stod(v, &used);
-                if (used == v.size() && d > 0 && d < 1e9) return {};
-            } catch (...) {}
-            return "\"" + v + "\" is not a positive number";
-        },
-        "POSITIVE");
-    auto nonNegative = CLI::Validator(
-        [](std::string& v) -> std::string {
-            try {
-                size_t used = 0;
-                double d = std::stod(v, &used);
-                if (used == v.size() && d >= 0 && d < 1e9) return {};
-            } catch (...) {}
-            return "\"" + v + "\" is not a number of zero or more";
-        },
-        "NON-NEGATIVE");
-    // A number from `lo` to `hi`, both ends allowed.
-    auto numberFrom = [](double lo, double hi, std::string what, std::string name) {
+    // A number from `lo` (allowed when `loIncluded`) to `hi`.
+    auto numberIn = [](double lo, bool loIncluded, double hi, std::string what, std::string name) {
         return CLI::Validator(
-            [lo, hi, what](std::string& v) -> std::string {
+            [lo, loIncluded, hi, what](std::string& v) -> std::string {
                 try {
                     size_t used = 0;
                     double d = std::stod(v, &used);
-                    if (used == v.size() && d >= lo && d <= hi) return {};
+                    if (used == v.size() && (loIncluded ? d >= lo : d > lo) && d <= hi) return {};
                 } catch (...) {}
                 return "\"" + v + "\" is not " + what;
             },
             name);
     };
+    auto numberFrom = [numberIn](double lo, double hi, std::string what, std::string name) {
+        return numberIn(lo, true, hi, std::move(what), std::move(name));
+    };
+    // A whole number from `lo` to `hi`, written in digits only.
+    auto wholeFrom = [](int lo, int hi, std::string what, std::string name) {
+        return CLI::Validator(
+            [lo, hi, what](std::string& v) -> std::string {
+                if (!v.empty() && v.size() < 9 && v.find_first_not_of("0123456789") == std::string::npos &&
+                    std::stoi(v) >= lo && std::stoi(v) <= hi)
+                    return {};
+                return "\"" + v + "\" is not " + what;
+            },
+            name);
+    };
+    const auto positive = numberIn(0, false, 1e9, "a positive number", "POSITIVE");
+    const auto nonNegative = numberFrom(0, 1e9, "a number of zero or more", "NON-NEGATIVE");
     app.add_flag("--headless", c.headless, "Run without a window or audio device");
     auto* seed = app.add_option("--seed", c.seed, "Seed of the game's random source")
                      ->check(CLI::Validator(
@@ -141,14 +137,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
             "TEAM"));
     app.add_option("--matches", c.matches,
                    "Exit after this many matches (from the menus: once the last result is seen)")
-        ->check(CLI::Validator(
-            [](std::string& v) -> std::string {
-                if (!v.empty() && v.size() < 9 && v.find_first_not_of("0123456789") == std::string::npos &&
-                    std::stoi(v) > 0)
-                    return {};
-                return "\"" + v + "\" is not a whole number above zero";
-            },
-            "N"));
+        ->check(wholeFrom(1, 99999999, "a whole number above zero", "N"));
     auto* autoplay =
         app.add_flag("--autoplay", c.autoplay, "Let the bot play: menus and batting, through touches on the screen");
     app.add_option("--tournament", c.tournament,
@@ -172,14 +161,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--input-offset-ms", c.inputOffsetMs,
                    "Start every shot this many milliseconds before the swipe's end (0 to 200; saved as the "
                    "timing calibration's setting)")
-        ->check(CLI::Validator(
-            [](std::string& v) -> std::string {
-                if (!v.empty() && v.size() <= 3 && v.find_first_not_of("0123456789") == std::string::npos &&
-                    std::stoi(v) <= 200)
-                    return {};
-                return "\"" + v + "\" is not a whole number of milliseconds from 0 to 200";
-            },
-            "MS"));
+        ->check(wholeFrom(0, 200, "a whole number of milliseconds from 0 to 200", "MS"));
     app.add_flag("--frame-stats", c.frameStats,
                  "At exit, print frame count, median, p99 and worst frame time (and log a frame_stats event)");
     app.add_option("--powerups", c.powerups,
@@ -208,14 +190,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                    "For tests: print a daily_digest event with the fingerprint of the daily chases of this many dates "
                    "from the --daily date (1 to 100000), then exit")
         ->needs("--daily")
-        ->check(CLI::Validator(
-            [](std::string& v) -> std::string {
-                if (!v.empty() && v.size() <= 6 && v.find_first_not_of("0123456789") == std::string::npos &&
-                    std::stoi(v) >= 1 && std::stoi(v) <= 100000)
-                    return {};
-                return "\"" + v + "\" is not a whole number of dates from 1 to 100000";
-            },
-            "N"));
+        ->check(wholeFrom(1, 100000, "a whole number of dates from 1 to 100000", "N"));
     app.add_option("--bot-style", c.botStyle,
                    "With --autoplay: how the bot bats, mixed (its own choice, the default), lofted, grounded, "
                    "lofted-pull (always the lofted pull) or defensive")
@@ -224,16 +199,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--bot-power", c.botPower,
                    "With --autoplay: the bot's swipe length as a share of a full-power swipe, above 0 and at most 1")
         ->needs(autoplay)
-        ->check(CLI::Validator(
-            [](std::string& v) -> std::string {
-                try {
-                    size_t used = 0;
-                    double d = std::stod(v, &used);
-                    if (used == v.size() && d > 0 && d <= 1) return {};
-                } catch (...) {}
-                return "\"" + v + "\" is not a number above 0 and at most 1";
-            },
-            "0..1"));
+        ->check(numberIn(0, false, 1, "a number above 0 and at most 1", "0..1"));
     app.add_option("--replay", c.replay,
                    "Play back a replay file (from the data folder's replays/): the same match, touches and outcomes")
         ->excludes("--autoplay")
