@@ -294,6 +294,40 @@ TEST_F(UiFixture, AButtonFiresOnlyWhenTheTouchBeganAndEndedOnIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiFixture, APressedOrHeldButtonShrinksItsNodeAndKeepsItsRestingHitArea) {
+    button->pressedScale = 0.5f;
+    Node* node = button->node();
+    // A button on the pressed one, at its right edge: drawn nearer the centre while that is pressed.
+    Node* innerNode = node->CreateChild("inner");
+    innerNode->localPosition = {40, 0, 0};
+    auto* inner = innerNode->AddComponent<Button>();
+    inner->size = {10, 10};
+    const Vec2 edge{48, 28};  // inside the resting 100 x 60, outside the pressed 50 x 30
+
+    At(RawTouchEvent::Down, {0, 0});
+    EXPECT_FLOAT_EQ(node->GetWorldTransform().scale.x, 0.5f);
+    EXPECT_FLOAT_EQ(innerNode->GetWorldTransform().position.x, 20);
+    EXPECT_FLOAT_EQ(node->GetRestingTransform().scale.x, 1);
+    At(RawTouchEvent::Move, edge);
+    EXPECT_TRUE(button->pressed()) << "the hit area does not shrink with the press";
+    At(RawTouchEvent::Up, edge);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(node->GetWorldTransform().scale.x, 1);
+
+    // Held: shown pressed until let go; a tween of the node's own scale goes on under the press, and
+    // a touch finds the inner button where it rests.
+    button->SetHeld(true);
+    node->localScale = {1.06f, 1.06f, 1};
+    EXPECT_FLOAT_EQ(node->GetWorldTransform().scale.x, 0.53f);
+    int innerClicks = 0;
+    inner->onClick = [&] { ++innerClicks; };
+    At(RawTouchEvent::Down, {42.4f, 0});
+    At(RawTouchEvent::Up, {42.4f, 0});
+    EXPECT_EQ(innerClicks, 1);
+    button->SetHeld(false);
+    EXPECT_FLOAT_EQ(node->GetWorldTransform().scale.x, 1.06f);
+}
+
 TEST_F(UiFixture, HiddenOrDisabledButtonsDoNotFireAndTheTopmostTakesTheTouch) {
     button->node()->SetActive(false);
     At(RawTouchEvent::Down, {0, 0});

@@ -456,17 +456,17 @@ TEST_F(MenuSceneTest, ATappedScreenChangeHoldsItsPressAndNoBoxOutlivesIt) {
     CloseIntro();
     engine::Button* quick = Find("BtnQuickChallenge")->GetComponent<engine::Button>();
     Tap("BtnQuickChallenge");
-    EXPECT_TRUE(quick->held);
+    EXPECT_TRUE(quick->held());
     Back();
     game.RunFor(1.0);
     ASSERT_TRUE(Shown("QcSelectScreen"));
-    EXPECT_FALSE(quick->held);
+    EXPECT_FALSE(quick->held());
     engine::Button* back = Find("QcSelectScreen/BtnBack")->GetComponent<engine::Button>();
     Tap("QcSelectScreen/BtnBack");
-    EXPECT_TRUE(back->held);
+    EXPECT_TRUE(back->held());
     game.RunFor(1.0);
     ASSERT_TRUE(Shown("HomeScreen"));
-    EXPECT_FALSE(back->held);
+    EXPECT_FALSE(back->held());
     Settle();
     EXPECT_FALSE(Shown("ExitBox"));
     // An exit box left open by a tap that leaves the screen closes with it.

@@ -22,21 +22,21 @@ void ManagerScreenHome::Start() {
 void ManagerScreenHome::OnQuickChallenge() {
     if (actionPending_) return;
     actionPending_ = true;
-    if (BtnQuickChallenge) BtnQuickChallenge->held = true;
+    if (BtnQuickChallenge) BtnQuickChallenge->SetHeld(true);
     Invoke([this] { ForDelayOnOnQuickChallenge(); }, ACTION_DELAY);
 }
 
 void ManagerScreenHome::OnTournament() {
     if (actionPending_) return;
     actionPending_ = true;
-    if (BtnTournament) BtnTournament->held = true;
+    if (BtnTournament) BtnTournament->SetHeld(true);
     Invoke([this] { ForDelayOnTournament(); }, ACTION_DELAY);
 }
 
 void ManagerScreenHome::Leave() {
     actionPending_ = false;
     for (engine::Button* b : {BtnQuickChallenge, BtnTournament})
-        if (b) b->held = false;
+        if (b) b->SetHeld(false);
     // Boxes close with the screen, so none rises again when the screen is next shown.
     for (engine::Node* box : {InfoBox, ExitBox})
         if (box) box->SetActive(false);

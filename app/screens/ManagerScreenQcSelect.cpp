@@ -42,21 +42,21 @@ void ManagerScreenQcSelect::SelectChallengeUser() {
 void ManagerScreenQcSelect::OnBack() {
     if (actionPending_) return;
     actionPending_ = true;
-    if (BtnBack) BtnBack->held = true;
+    if (BtnBack) BtnBack->SetHeld(true);
     Invoke([this] { DelayOnBack(); }, ACTION_DELAY);
 }
 
 void ManagerScreenQcSelect::OnPlay() {
     if (actionPending_) return;
     actionPending_ = true;
-    if (BtnPlay) BtnPlay->held = true;
+    if (BtnPlay) BtnPlay->SetHeld(true);
     Invoke([this] { DelayOnPlay(); }, ACTION_DELAY);
 }
 
 void ManagerScreenQcSelect::ReleasePress() {
     actionPending_ = false;
     for (engine::Button* b : {BtnBack, BtnPlay})
-        if (b) b->held = false;
+        if (b) b->SetHeld(false);
 }
 
 void ManagerScreenQcSelect::DelayOnBack() {

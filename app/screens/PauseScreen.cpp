@@ -121,13 +121,13 @@ bool PauseScreen::BeginAction(engine::Button* tapped) {
     // The press shows at once: its sound now, the button held pressed until the action.
     SoundHelper::GetInstance()->PlaySFX(SOUND_FILE_ID::SFX_BUTTON_CLICK);
     held_ = tapped;
-    if (tapped) tapped->held = true;
+    if (tapped) tapped->SetHeld(true);
     return true;
 }
 
 void PauseScreen::EndAction() {
     pending_ = false;
-    if (held_) held_->held = false;
+    if (held_) held_->SetHeld(false);
     held_ = nullptr;
 }
 

@@ -10,7 +10,6 @@
 #include "engine/Game.h"
 #include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
-#include "engine/scene/Button.h"
 #include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -42,8 +41,8 @@ void SdlRenderer::Prepare(World& world) {
     pictures_->NextFrame(world.game().clock().frameTime);
     preparing_ = true;
     pictures_->StartLoad();
-    DrawNode(world.SceneRoot(), Press{});
-    DrawNode(world.PersistentRoot(), Press{});
+    DrawNode(world.SceneRoot());
+    DrawNode(world.PersistentRoot());
     // The first frame of every flip-book not playing yet (a figure's other animations) is made in
     // the background, so that starting one later does not wait for it.
     ahead_ = true;
@@ -58,29 +57,22 @@ void SdlRenderer::WarmFlipBooks(Node* node) {
     if (node->GetComponent<FrameSet>()) {
         bool playing = false;
         for (size_t i = 0; i < n; ++i) playing = playing || node->Child(i)->ActiveInHierarchy();
-        if (!playing && n > 0) DrawNode(node->Child(0), Press{});
+        if (!playing && n > 0) DrawNode(node->Child(0));
         return;
     }
     for (size_t i = 0; i < n; ++i) WarmFlipBooks(node->Child(i));
 }
 
-void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
+void SdlRenderer::DrawNode(Node* node, const Node* flipBook) {
     if (!node || (!node->ActiveInHierarchy() && !ahead_)) return;
     const size_t count = node->ComponentCount();
     if (count > 0) {
-        WorldTransform w = node->GetWorldTransform();
-        if (Button* b = node->GetComponent<Button>(); b && (b->pressed() || b->held)) {
-            // Shrink about the button's place: p -> c + (p - c) * s, after any outer press.
-            float s = b->pressedScale;
-            press.offset = press.offset + w.position * (press.scale * (1 - s));
-            press.scale *= s;
-        }
+        const WorldTransform w = node->GetWorldTransform();
         const float rad = w.rotation * kDeg2Rad;
         const float c = std::cos(rad), s = std::sin(rad);
-        const Vec2 canvas = w.position * press.scale + press.offset;
-        const float k = ppu_ * press.scale;
+        const float k = ppu_;
         Placement at;
-        at.origin = CanvasToPixel(canvas);
+        at.origin = CanvasToPixel(w.position);
         // Canvas y is up, pixel y is down.
         at.ex = Vec2{c * w.scale.x, -s * w.scale.x} * k;
         at.ey = Vec2{-s * w.scale.y, -c * w.scale.y} * k;
@@ -106,7 +98,7 @@ void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
     const Node* frames = shown == 1 && hidden > 0 && node->GetComponent<FrameSet>() ? node : nullptr;
     for (size_t i = 0; i < n; ++i) {
         Node* child = node->Child(i);
-        if (child->ActiveInHierarchy()) DrawNode(child, press, frames);
+        if (child->ActiveInHierarchy()) DrawNode(child, frames);
     }
     if (last == n) return;
     // The hidden pictures after a shown one, in order round to the start (the next frames of a
@@ -118,7 +110,7 @@ void SdlRenderer::DrawNode(Node* node, Press press, const Node* flipBook) {
         if (!child->ActiveInHierarchy() && child->ComponentCount() > 0 && child->ChildCount() == 0) {
             ++asked;
             ahead_ = true;
-            DrawNode(child, press);
+            DrawNode(child);
             ahead_ = false;
         }
     }

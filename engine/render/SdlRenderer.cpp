@@ -20,7 +20,6 @@
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/software/BandThreads.h"
-#include "engine/scene/Button.h"
 #include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -340,8 +339,8 @@ void SdlRenderer::Render(World& world) {
     const auto gather = [&] {
         commands_.clear();
         gathering_ = true;
-        DrawNode(world.SceneRoot(), Press{});
-        DrawNode(world.PersistentRoot(), Press{});
+        DrawNode(world.SceneRoot());
+        DrawNode(world.PersistentRoot());
         gathering_ = false;
     };
     gather();

@@ -98,11 +98,6 @@ private:
         Vec2 origin, ex, ey;
         Vec2 Map(float x, float y) const { return origin + ex * x + ey * y; }
     };
-    // The shrink of a pressed button's content: canvas point p becomes p * scale + offset.
-    struct Press {
-        float scale = 1;
-        Vec2 offset;
-    };
 
     bool Setup();
     void RefreshSize();
@@ -111,7 +106,7 @@ private:
     // The canvas rectangle in pixels (clip_) and the pixels per canvas unit for this output size.
     void PlaceCanvas();
     // `flipBook`: the node's parent when the node is the shown frame of a flip-book.
-    void DrawNode(Node* node, Press press, const Node* flipBook = nullptr);
+    void DrawNode(Node* node, const Node* flipBook = nullptr);
     void DrawImage(const Image& image, const Placement& at, const Node* flipBook);
     void DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha);
     // `masked`: the picture's tint mask flattened over it (nullptr: the picture alone).

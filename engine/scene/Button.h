@@ -1,7 +1,8 @@
 #pragma once
 // A button: fires when a touch that began on it ends on it. Its hit area is `size` around the node's
-// position, or the node's image when no size is set. While pressed (or held) it is drawn slightly
-// smaller.
+// position, or the node's image when no size is set. While pressed (or held) it shrinks its node
+// (the node's lookScale, so the hit area keeps its resting size and a scale tween on the node goes on
+// under the press).
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -17,8 +18,9 @@ public:
     bool interactable = true;
     Vec2 size;  // canvas units before scale; zero: the node's image size
     float pressedScale = 0.94f;
-    // Drawn pressed while set: a tapped action that waits shows its press until it acts.
-    bool held = false;
+    // Shown pressed while held: a tapped action that waits shows its press until it acts.
+    void SetHeld(bool held);
+    bool held() const { return held_; }
 
     // The hit rectangle on the canvas (axis-aligned).
     Rect CanvasRect() const;
@@ -26,10 +28,15 @@ public:
     void Click() {
         if (onClick) onClick();
     }
+    void OnDestroy() override;
 
 private:
     friend class UiInput;
+    void SetPressed(bool pressed);
+    // The node's lookScale for the button's state.
+    void ShowState();
     bool pressed_ = false;
+    bool held_ = false;
 };
 
 // Receives drags that begin on its area (size, or the node's image).

@@ -142,6 +142,7 @@ std::unique_ptr<Node> Node::CopyTree(bool parentShown) const {
     copy->localPosition = localPosition;
     copy->localScale = localScale;
     copy->localRotation = localRotation;
+    copy->lookScale = lookScale;
     copy->activeSelf_ = activeSelf_;
     copy->activeInHierarchy_ = parentShown && activeSelf_;
     for (const auto& child : children_) {
@@ -205,15 +206,16 @@ void Node::CollectSubtree(std::vector<Node*>& out) {
     for (auto& c : children_) c->CollectSubtree(out);
 }
 
-WorldTransform Node::GetWorldTransform() const {
-    if (!parent_) return {{localPosition.x, localPosition.y}, {localScale.x, localScale.y}, localRotation};
-    WorldTransform p = parent_->GetWorldTransform();
+WorldTransform Node::Transform(bool looks) const {
+    const float k = looks ? lookScale : 1;
+    if (!parent_) return {{localPosition.x, localPosition.y}, {localScale.x * k, localScale.y * k}, localRotation};
+    WorldTransform p = parent_->Transform(looks);
     float rad = p.rotation * kDeg2Rad;
     float c = std::cos(rad), s = std::sin(rad);
     float lx = localPosition.x * p.scale.x, ly = localPosition.y * p.scale.y;
     WorldTransform w;
     w.position = {p.position.x + c * lx - s * ly, p.position.y + s * lx + c * ly};
-    w.scale = {p.scale.x * localScale.x, p.scale.y * localScale.y};
+    w.scale = {p.scale.x * localScale.x * k, p.scale.y * localScale.y * k};
     // A mirrored parent (one axis flipped) turns its children the other way.
     w.rotation = p.rotation + (p.scale.x * p.scale.y < 0 ? -localRotation : localRotation);
     return w;

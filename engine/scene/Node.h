@@ -32,6 +32,10 @@ public:
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
     float localRotation = 0;  // degrees about the screen normal
+    // A uniform factor on top of localScale for how the node and its subtree look (a pressed button
+    // shrinks by it). Hit areas leave it out (GetRestingTransform), so a touch finds what it would
+    // find without it.
+    float lookScale = 1;
 
     World* world() const { return world_; }
     Node* Parent() const { return parent_; }
@@ -96,7 +100,10 @@ public:
     void Destroy();
     bool IsDestroyed() const { return destroyRequested_; }
 
-    WorldTransform GetWorldTransform() const;
+    // Where the node is drawn, every lookScale applied.
+    WorldTransform GetWorldTransform() const { return Transform(true); }
+    // Where the node rests: without any node's lookScale (hit areas).
+    WorldTransform GetRestingTransform() const { return Transform(false); }
     Vec2 WorldPosition() const { return GetWorldTransform().position; }
     // Sets the local position so that the node lands at `p` on the canvas.
     void SetWorldPosition(Vec2 p);
@@ -106,6 +113,7 @@ public:
 private:
     friend class World;
     void Attach(std::unique_ptr<Component> c);
+    WorldTransform Transform(bool looks) const;
     void RefreshActive(bool parentActive);
     std::unique_ptr<Node> CopyTree(bool parentShown) const;
     void CollectSubtree(std::vector<Node*>& out);

@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 Rect AreaOf(const Component& c, Vec2 size) {
     Node* n = c.node();
-    WorldTransform w = n->GetWorldTransform();
+    // Where it rests: a pressed button's shrink does not move what a touch finds.
+    WorldTransform w = n->GetRestingTransform();
     if (size.x == 0 && size.y == 0)
         if (auto* img = n->GetComponent<Image>()) size = img->size();
     Vec2 s{std::fabs(size.x * w.scale.x), std::fabs(size.y * w.scale.y)};
@@ -21,6 +22,24 @@ Rect AreaOf(const Component& c, Vec2 size) {
 }  // namespace
 
 Rect Button::CanvasRect() const { return AreaOf(*this, size); }
+
+void Button::SetHeld(bool held) {
+    held_ = held;
+    ShowState();
+}
+
+void Button::SetPressed(bool pressed) {
+    pressed_ = pressed;
+    ShowState();
+}
+
+void Button::ShowState() {
+    if (node()) node()->lookScale = pressed_ || held_ ? pressedScale : 1;
+}
+
+void Button::OnDestroy() {
+    if (node()) node()->lookScale = 1;
+}
 Rect DragHandle::CanvasRect() const { return AreaOf(*this, size); }
 
 namespace {
@@ -89,7 +108,7 @@ Component* UiInput::HitTest(World& world, Vec2 p) {
 
 void UiInput::Dispatch(Input& input, World& world) {
     if (input.touchCount() == 0) {
-        if (Button* b = pressed_.get()) b->pressed_ = false;
+        if (Button* b = pressed_.get()) b->SetPressed(false);
         pressed_ = nullptr;
         dragging_ = nullptr;
         return;
@@ -102,7 +121,7 @@ void UiInput::Dispatch(Input& input, World& world) {
             const uint8_t role = hit ? hit->uiRole() : uint8_t(Component::kUiNone);
             if (role == Component::kUiButton) {
                 auto* b = static_cast<Button*>(hit);
-                b->pressed_ = true;
+                b->SetPressed(true);
                 pressed_ = b;
             } else if (role == Component::kUiDragHandle) {
                 auto* d = static_cast<DragHandle*>(hit);
@@ -116,7 +135,7 @@ void UiInput::Dispatch(Input& input, World& world) {
             if (DragHandle* d = dragging_.get()) {
                 if (d->onDrag) d->onDrag(p, p - lastPos_);
             }
-            if (Button* b = pressed_.get()) b->pressed_ = b->CanvasRect().Contains(p);
+            if (Button* b = pressed_.get()) b->SetPressed(b->CanvasRect().Contains(p));
             lastPos_ = p;
             break;
         case TouchPhase::Ended:
@@ -128,7 +147,7 @@ void UiInput::Dispatch(Input& input, World& world) {
             Button* b = pressed_.get();
             pressed_ = nullptr;
             if (b) {
-                b->pressed_ = false;
+                b->SetPressed(false);
                 if (t.phase == TouchPhase::Ended && b->interactable && b->IsActive() && b->CanvasRect().Contains(p))
                     b->Click();
             }
