@@ -1,8 +1,8 @@
 #pragma once
-// The SDL_Renderer implementation of Renderer: a game window (portrait, resizable, HiDPI, vsync, F11
-// for fullscreen) or an offscreen surface drawn by SDL's software renderer (screenshots and tests,
-// no display needed). Each frame walks the shown nodes depth-first and draws their images and texts
-// into the letterboxed canvas.
+// The SDL implementation of Renderer. Each frame walks the shown nodes depth-first and queues copies
+// of their images and texts into the letterboxed canvas, then hands them to its target: the game
+// window (WindowTarget: drawn through SDL_Renderer, or on the software renderer into its own pixels)
+// or an offscreen surface (screenshots and tests, no display needed).
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,11 +13,9 @@
 #include "engine/input/SdlInput.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/PictureTextures.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextTextures.h"
-#include "engine/render/software/DirtyAreas.h"
-#include "engine/render/software/Presenter.h"
-#include "engine/render/software/WindowBlits.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,24 +40,24 @@ public:
 
     void Draw(World& world) override;
     bool SavePNG(const std::string& path) override;
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    int Width() const override { return target_->Width(); }
+    int Height() const override { return target_->Height(); }
     Color ReadPixel(int x, int y) override;
     bool PumpEvents(Input& input) override;
     uint64_t RasterStalls() const override { return pictures_ ? pictures_->StallCount() : 0; }
     uint64_t ScenesPrepared() const override { return scenesPrepared_; }
-    uint64_t FramesDropped() const override { return presenter_ ? presenter_->Dropped() : 0; }
-    uint64_t FramesPresented() const override { return presented_; }
-    double RefreshInterval() const override { return refreshInterval_; }
-    bool WaitedForRefresh() const override { return waited_; }
+    uint64_t FramesDropped() const override { return target_->FramesDropped(); }
+    uint64_t FramesPresented() const override { return target_->FramesPresented(); }
+    double RefreshInterval() const override { return target_->RefreshInterval(); }
+    bool WaitedForRefresh() const override { return target_->WaitedForRefresh(); }
     // Frames drawn through the renderer that changed nothing, so were neither drawn nor presented.
-    uint64_t StillFrames() const { return stillFrames_; }
+    uint64_t StillFrames() const { return target_->StillFrames(); }
     // The share of the canvas the last frame drew again (0 when it changed nothing).
-    double DrawnShare() const { return drawnShare_; }
+    double DrawnShare() const { return target_->DrawnShare(); }
 
-    void ToggleFullscreen();
+    void ToggleFullscreen() { target_->ToggleFullscreen(); }
     // The game window (nullptr offscreen), for tests that read what it shows.
-    SDL_Window* Window() const { return window_; }
+    SDL_Window* Window() const { return target_->Window(); }
     // Cache sizes, for tests and diagnostics.
     size_t PictureTextureCount() const { return pictures_ ? pictures_->Count() : 0; }
     size_t TextTextureCount() const { return texts_ ? texts_->Count() : 0; }
@@ -80,16 +78,14 @@ public:
     void WarmFlipBooks(Node* node);
     // A window on the software renderer sends its pixels to the screen from a thread of its own
     // through `send` (see Presenter); on X11 it does so by itself. An empty `send`: from this one.
-    void PresentFromThread(Presenter::Send send);
-    const Presenter* GetPresenter() const { return presenter_.get(); }
+    void PresentFromThread(Presenter::Send send) { target_->PresentFromThread(std::move(send)); }
+    const Presenter* GetPresenter() const { return target_->GetPresenter(); }
     // How many frames of a playing flip-book are made ahead of the one shown.
     // How long each frame may spend after presenting on pictures queued for another density.
     double pumpMilliseconds = RenderTuning::kPumpMilliseconds;
 
 private:
-    // Sets the allocator up for many large pixel buffers that come and go (glibc).
-    static void KeepPixelsApart();
-    SdlRenderer() = default;
+    explicit SdlRenderer(std::unique_ptr<RenderTarget> target) : target_(std::move(target)) {}
     // Maps a node's local coordinates to output pixels: pixel = origin + x * ex + y * ey.
     struct {
         int x = 0, y = 0, w = 1 << 20, h = 1 << 20;
@@ -100,8 +96,7 @@ private:
     };
 
     bool Setup();
-    void RefreshSize();
-    // Draws `world` into the current target (without presenting).
+    // Draws `world` into the target (without presenting).
     void Render(World& world);
     // The canvas rectangle in pixels (clip_) and the pixels per canvas unit for this output size.
     void PlaceCanvas();
@@ -145,40 +140,12 @@ private:
     bool CopyPixels(SDL_Texture* texture, float left, float top, float right, float bottom, float u0, float v0,
                     float u1, float v1, SDL_Color color);
     const Picture* TrimOf(const Picture& mask);
+    // The last frame's pixels as a surface the caller frees (nullptr before the first frame).
     SDL_Surface* ReadBack();
 
-    // Gathers where the frame's copies from `first` on differ from the last frame's (dirty_); true
-    // when only those areas need drawing, false (dirty_ is the canvas) when the whole frame must be.
-    bool FindChanges(size_t first, const SDL_Rect& clip);
-    DirtyAreas dirty_;
-    // A window on the software renderer draws into its own pixels itself, in bands of rows on the
-    // copying threads and this one: the window's pixels, or nullptr when it cannot (another
-    // renderer, a screenshot drawn elsewhere, a pixel format it does not write).
-    SDL_Surface* DirectTarget() const;
-    // The copies such a window draws itself.
-    std::unique_ptr<WindowBlits> blits_;
-    // Commands begin..end through the renderer, clipped to each dirty area.
-    void DrawThroughRenderer(size_t begin, size_t end, bool incremental);
-    bool wholeFrame_ = false;  // drawing the window's frame whole (a screenshot of it)
-    bool fullFrame_ = false;   // drawing a screenshot's copy of the frame
-    // How the frame reaches the screen: the window's pixels drawn here are shown where they changed
-    // (dirty_), all of them, or (nothing changed) not at all; otherwise the renderer presents.
-    enum class Show { Renderer, Areas, Whole, Nothing };
-    Show show_ = Show::Renderer;
-    bool exposed_ = true;  // the window was uncovered or resized: shown whole next
-    std::unique_ptr<Presenter> presenter_;
-    bool dropped_ = false;  // this frame is not drawn: the last one is still on its way
-    uint64_t stillFrames_ = 0;
-    double drawnShare_ = 1;
-    // Presents the frame as show_ says.
-    void Present();
-    // The display's refresh interval for the window, or 0 when frames go unpaced.
-    void FindRefreshInterval();
-    double refreshInterval_ = 0;
-    bool vsync_ = false;   // the renderer's present waits for the display's refresh
-    bool waited_ = false;  // the last frame's present did
-    uint64_t presented_ = 0;
-    bool Covers(const DrawCommand& c) const;
+    // Where the frames go: a window or an offscreen surface. Before the caches, which hold its
+    // renderer's textures and go first.
+    std::unique_ptr<RenderTarget> target_;
     std::vector<DrawCommand> commands_;
     // What the walk over the nodes is for: a scene's load (Prepare), a frame (gathering its copies),
     // and within either the pictures shown next (hidden children of a shown node: asked for, not drawn).
@@ -189,14 +156,7 @@ private:
     PictureTextures::Request Asking(bool standIn = false) const;
     uint64_t preparedGeneration_ = ~uint64_t(0);
     uint64_t scenesPrepared_ = 0;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // offscreen target
-    SDL_Texture* frame_ = nullptr;    // window: a frame drawn again to be read back (screenshots)
-    World* lastWorld_ = nullptr;      // what the last frame drew
-    bool videoStarted_ = false;
-    int width_ = 0, height_ = 0;
-    int frameWidth_ = 0, frameHeight_ = 0;
+    World* lastWorld_ = nullptr;  // what the last frame drew
     float ppu_ = 1;
     std::unique_ptr<PictureTextures> pictures_;
     std::unique_ptr<TextTextures> texts_;
