@@ -101,7 +101,7 @@ bool SdlRenderer::PumpEvents(Input& input) {
         switch (input_.Handle(e, input, *this, Vec2{float(ww), float(wh)})) {
             case SdlInput::Action::Quit: open = false; break;
             case SdlInput::Action::FocusLost: focusLost_ = true; break;
-            case SdlInput::Action::ToggleFullscreen: ToggleFullscreen(); break;
+            case SdlInput::Action::ToggleFullscreen: target_->ToggleFullscreen(); break;
             case SdlInput::Action::Resized: target_->RefreshSize(); break;
             case SdlInput::Action::None: break;
         }

@@ -55,7 +55,6 @@ public:
     // The share of the canvas the last frame drew again (0 when it changed nothing).
     double DrawnShare() const { return target_->DrawnShare(); }
 
-    void ToggleFullscreen() { target_->ToggleFullscreen(); }
     // The game window (nullptr offscreen), for tests that read what it shows.
     SDL_Window* Window() const { return target_->Window(); }
     // Cache sizes, for tests and diagnostics.
