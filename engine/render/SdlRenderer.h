@@ -79,7 +79,6 @@ public:
     // through `send` (see Presenter); on X11 it does so by itself. An empty `send`: from this one.
     void PresentFromThread(Presenter::Send send) { target_->PresentFromThread(std::move(send)); }
     const Presenter* GetPresenter() const { return target_->GetPresenter(); }
-    // How many frames of a playing flip-book are made ahead of the one shown.
     // How long each frame may spend after presenting on pictures queued for another density.
     double pumpMilliseconds = RenderTuning::kPumpMilliseconds;
 
