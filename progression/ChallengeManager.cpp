@@ -38,10 +38,12 @@ ChallengeDataBundle ChallengeManager::CreateNewChallenge(engine::Random& random,
 
     const float a = random.Range(0.0f, 2.0f);
     const float b = random.Range(0.0f, 6.0f);
-    const float R = a + (curve.ratePerWin * w + ((2 * c + 6) + 4 * avg));
+    // A tournament's chases grow with its progress; only quick challenges take the curve's weights.
+    const bool quick = tag == MATCH_TYPE::QUICK_CHALLENGE;
+    const float R = a + ((quick ? curve.ratePerWin : ChallengeCurve{}.ratePerWin) * w + ((2 * c + 6) + 4 * avg));
 
     float extra;
-    if (tag == MATCH_TYPE::QUICK_CHALLENGE) {
+    if (quick) {
         const int n = random.Range(0, 20);
         extra = 40 * w + static_cast<float>(n);
     } else {
@@ -72,7 +74,7 @@ ChallengeDataBundle ChallengeManager::CreateNewChallenge(engine::Random& random,
     d.currentRun = static_cast<int32_t>(k * ((static_cast<float>(d.currentBall) / 6.0f) * (R * f)));
     d.currentRun = CapInningsRuns(random, d.currentRun, d.currentBall);
 
-    if (tag == MATCH_TYPE::QUICK_CHALLENGE) {
+    if (quick) {
         d.currentWicket = static_cast<int32_t>(curve.wicketsPerWin * w + 4 * avg);
     } else {
         const float h = random.Range(0.5f, 1.5f);

@@ -38,10 +38,10 @@ struct ChallengeDataBundle {
     bool operator==(const ChallengeDataBundle&) const = default;
 };
 
-// How strongly the win history raises a new challenge: at a full history the run rate gains
-// `ratePerWin` runs an over and a quick challenge starts `wicketsPerWin` more wickets down (both scale
-// with the history's share). The defaults are the generator's own; the game reads
-// data/challenges.json.
+// How strongly the win history raises a new quick challenge: at a full history its run rate gains
+// `ratePerWin` runs an over and it starts `wicketsPerWin` more wickets down (both scale with the
+// history's share). The defaults are the generator's own, which tournament matches keep; the game
+// reads data/challenges.json.
 struct ChallengeCurve {
     float ratePerWin = 3;     // 0 to 15
     float wicketsPerWin = 2;  // 0 to 5: a quick challenge at a full history keeps two wickets in hand

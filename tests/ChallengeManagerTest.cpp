@@ -98,9 +98,9 @@ TEST(ChallengeManager, CreateNewChallengeDrawsInTheGivenOrder) {
     }
 }
 
-// The curve weighs the win history only: a new player's challenge is the same with any curve, and
-// with wins the rate and a quick challenge's wickets down grow by the curve's terms, from the same
-// draws (the balls do not depend on it).
+// The curve weighs the win history of quick challenges only: a new player's challenge and every
+// tournament match are the same with any curve, and with wins a quick challenge's rate and wickets
+// down grow by the curve's terms, from the same draws (the balls do not depend on it).
 TEST(ChallengeManager, TheCurveScalesTheWinHistorysShare) {
     const ChallengeCurve steep{15, 5};
     for (const float w : {0.0f, 0.7f, 1.0f})
@@ -114,7 +114,7 @@ TEST(ChallengeManager, TheCurveScalesTheWinHistorysShare) {
                 SCOPED_TRACE(testing::Message()
                              << "w " << w << " seed " << seed << " quick " << (tag == MATCH_TYPE::QUICK_CHALLENGE));
                 EXPECT_EQ(plainDraws.NextU64(), steepDraws.NextU64());
-                if (w == 0) {
+                if (w == 0 || tag == MATCH_TYPE::IPL) {
                     EXPECT_EQ(got, plain);
                     continue;
                 }
@@ -123,8 +123,7 @@ TEST(ChallengeManager, TheCurveScalesTheWinHistorysShare) {
                 EXPECT_EQ(got.ballToFace, plain.ballToFace);
                 EXPECT_EQ(got.currentBall, plain.currentBall);
                 EXPECT_EQ(got.runsToMake, static_cast<int>(R * got.ballToFace / 6.0f));
-                if (tag == MATCH_TYPE::QUICK_CHALLENGE) EXPECT_EQ(got.currentWicket, static_cast<int>(5 * w + 4 * avg));
-                else EXPECT_EQ(got.currentWicket, plain.currentWicket);
+                EXPECT_EQ(got.currentWicket, static_cast<int>(5 * w + 4 * avg));
             }
     // The game's own generator uses the manager's curve.
     engine::Game game;
