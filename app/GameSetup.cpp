@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "match/GamePlayController.h"
 #include "match/InputOffset.h"
+#include "progression/ChallengeManager.h"
 #include "progression/DailyChase.h"
 #include "progression/PowerUpData.h"
 #include "progression/UtcDate.h"
@@ -76,6 +77,7 @@ TEAM_IDS TeamByShortName(const std::string& shortName) {
 bool SetUpGame(engine::Game& game, const CommandLine& cl) {
     try {
         CheckGameData();
+        ChallengeManager::GetInstance()->curve = ChallengeCurve::Read(engine::DataFile::Load("challenges.json"));
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "runchase: %s\n", e.what());
         return false;

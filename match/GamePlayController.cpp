@@ -332,9 +332,9 @@ GamePlayController::HitTiming GamePlayController::TimingClass(float D, BatsmanMa
     // On whole frames: 4 or more late, 2 to 3 just late, -1 to 1 perfect, -3 to -2 just early,
     // -4 or less early. A boosted difference (a fraction) is classed by the same bounds, so one
     // nearer zero is never classed further from perfect.
-    // A lofted shot met just late comes off the lower bat short of its pace, so it more often drops
-    // in front of the deep men (a catch or a run) instead of carrying them for four.
-    if (D >= 4) return {T::LATE, 0.8f, 1, 0.7f};
+    // A lofted shot met late or just late comes off the lower bat short of its pace, so it more often
+    // drops in front of the deep men (a catch or a run) instead of carrying them for four.
+    if (D >= 4) return {T::LATE, 0.8f, stroke == S::LOFTED ? kLoftedLateSpeed : 1, 0.7f};
     if (D >= 2) return {T::JUST_LATE, 0.9f, stroke == S::LOFTED ? kLoftedJustLateSpeed : 1, 0.85f};
     if (D > -2) return {T::PERFECT, 1, 1, 1};
     if (D > -4) return {T::JUST_EARLY, 1.15f, 0.85f, 0.85f};

@@ -136,8 +136,10 @@ public:
 
     // The timing class of D = perfect frame - connect frame for a shot of that kind.
     static HitTiming TimingClass(float D, BatsmanManager::ShotHitData::Stroke stroke = {});
-    // The speed factor of a lofted shot met just late (every other shot and class: the shared table).
-    static constexpr float kLoftedJustLateSpeed = 0.9f;
+    // The speed factors of a lofted shot met just late and late (every other shot and class: the
+    // shared table).
+    static constexpr float kLoftedJustLateSpeed = 0.6f;
+    static constexpr float kLoftedLateSpeed = 0.8f;
     // The struck ball from hit data: swipe power P = swipeDistance / (0.4 * screenWidth), the
     // timing class of the frame difference divided by the timing boost's factor, the power cap at
     // 1. A super shot counts as perfect timing at full power.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Game.h"
+#include "engine/platform/DataFile.h"
 #include "progression/ProfileManager.h"
 
 ChallengeManager::ChallengeManager() {
@@ -20,11 +21,16 @@ ChallengeDataBundle ChallengeManager::CreateNewChallenge(float completion, TEAM_
                                                          TEAM_IDS userTeam) {
     return CreateNewChallenge(engine::Game::Current().random(),
                               ProfileManager::GetInstance()->GetWinPercentHistory() / 100.0f, completion, t1, t2, tag,
-                              userTeam);
+                              userTeam, curve);
+}
+
+ChallengeCurve ChallengeCurve::Read(const engine::DataFile& f) {
+    return {f["RatePerWin"].Float(0, 15), f["WicketsPerWin"].Float(0, 5)};
 }
 
 ChallengeDataBundle ChallengeManager::CreateNewChallenge(engine::Random& random, float winShare, float completion,
-                                                         TEAM_IDS t1, TEAM_IDS t2, MATCH_TYPE tag, TEAM_IDS userTeam) {
+                                                         TEAM_IDS t1, TEAM_IDS t2, MATCH_TYPE tag, TEAM_IDS userTeam,
+                                                         const ChallengeCurve& curve) {
     ChallengeDataBundle d;
     const float c = completion;
     const float w = winShare;
@@ -32,10 +38,12 @@ ChallengeDataBundle ChallengeManager::CreateNewChallenge(engine::Random& random,
 
     const float a = random.Range(0.0f, 2.0f);
     const float b = random.Range(0.0f, 6.0f);
-    const float R = a + (3 * w + ((2 * c + 6) + 4 * avg));
+    // A tournament's chases grow with its progress; only quick challenges take the curve's weights.
+    const bool quick = tag == MATCH_TYPE::QUICK_CHALLENGE;
+    const float R = a + ((quick ? curve.ratePerWin : ChallengeCurve{}.ratePerWin) * w + ((2 * c + 6) + 4 * avg));
 
     float extra;
-    if (tag == MATCH_TYPE::QUICK_CHALLENGE) {
+    if (quick) {
         const int n = random.Range(0, 20);
         extra = 40 * w + static_cast<float>(n);
     } else {
@@ -66,8 +74,8 @@ ChallengeDataBundle ChallengeManager::CreateNewChallenge(engine::Random& random,
     d.currentRun = static_cast<int32_t>(k * ((static_cast<float>(d.currentBall) / 6.0f) * (R * f)));
     d.currentRun = CapInningsRuns(random, d.currentRun, d.currentBall);
 
-    if (tag == MATCH_TYPE::QUICK_CHALLENGE) {
-        d.currentWicket = static_cast<int32_t>(2 * w + 4 * avg);
+    if (quick) {
+        d.currentWicket = static_cast<int32_t>(curve.wicketsPerWin * w + 4 * avg);
     } else {
         const float h = random.Range(0.5f, 1.5f);
         d.currentWicket = static_cast<int32_t>((2 * c + 4 * avg) + h);

@@ -7,8 +7,9 @@
 #include "progression/TeamData.h"
 
 namespace engine {
+class DataFile;
 class Random;
-}
+}  // namespace engine
 
 // Kind of a challenge.
 enum class MATCH_TYPE : int32_t {
@@ -37,6 +38,18 @@ struct ChallengeDataBundle {
     bool operator==(const ChallengeDataBundle&) const = default;
 };
 
+// How strongly the win history raises a new quick challenge: at a full history its run rate gains
+// `ratePerWin` runs an over and it starts `wicketsPerWin` more wickets down (both scale with the
+// history's share). The defaults are the generator's own, which tournament matches keep; the game
+// reads data/challenges.json.
+struct ChallengeCurve {
+    float ratePerWin = 3;     // 0 to 15
+    float wicketsPerWin = 2;  // 0 to 5: a quick challenge at a full history keeps two wickets in hand
+
+    // "RatePerWin" and "WicketsPerWin"; engine::DataError names a missing or out-of-range one.
+    static ChallengeCurve Read(const engine::DataFile& f);
+};
+
 // What the completion check returns.
 struct ResultBundle {
     bool isValid = false;    // the challenge is over
@@ -63,7 +76,8 @@ public:
     // The generator itself: every draw comes from `random`, and `winShare` (0..1) stands for the win
     // history's share, so the same source state and arguments always give the same chase.
     static ChallengeDataBundle CreateNewChallenge(engine::Random& random, float winShare, float completion, TEAM_IDS t1,
-                                                  TEAM_IDS t2, MATCH_TYPE tag, TEAM_IDS userTeam);
+                                                  TEAM_IDS t2, MATCH_TYPE tag, TEAM_IDS userTeam,
+                                                  const ChallengeCurve& curve = {});
     // Makes `bundle` the active challenge and its backup.
     void SetCurActiveChallenge(const ChallengeDataBundle& bundle);
     // Replaces the active challenge only (the backup stays).
@@ -103,6 +117,8 @@ public:
     ChallengeDataBundle quickChallenge{};
     // The player's next tournament match.
     ChallengeDataBundle tournamentChallenge{};
+    // The win history's weight in the challenges made from it.
+    ChallengeCurve curve{};
 
 private:
     ChallengeDataBundle curActiveChallenge{};

@@ -9,6 +9,7 @@
 #include "engine/Game.h"
 #include "engine/platform/DataFile.h"
 #include "engine/platform/Platform.h"
+#include "progression/ChallengeManager.h"
 #include "progression/TeamData.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuData.h"
@@ -63,7 +64,7 @@ void LoadBooks(art::FlipBookLibrary& library, const std::string& file) {
 
 const char* const kMatchFiles[] = {"match/scene.json",  "match/controller.json", "match/wickets.json",
                                    "match/bowler.json", "match/fielding.json",   "match/ball.json"};
-const char* const kSettingFiles[] = {"menu/menu.json", "ads.json", "powerups.json"};
+const char* const kSettingFiles[] = {"menu/menu.json", "ads.json", "powerups.json", "challenges.json"};
 
 void CheckSetting(const std::string& file) {
     if (file == "menu/menu.json") MenuData::Load();
@@ -72,6 +73,7 @@ void CheckSetting(const std::string& file) {
         AdsIntegration::ReadGameId(settings);
         AdsIntegration::ReadInterstitialEvery(settings);
     } else if (file == "powerups.json") PowerUpInventoryLayout::ReadAdsNeeded(engine::DataFile::Load(file));
+    else if (file == "challenges.json") ChallengeCurve::Read(engine::DataFile::Load(file));
 }
 
 std::string KitFile(int team) { return TeamData::TeamMaterialPathList[size_t(team)] + ".json"; }

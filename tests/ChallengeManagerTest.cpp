@@ -98,6 +98,45 @@ TEST(ChallengeManager, CreateNewChallengeDrawsInTheGivenOrder) {
     }
 }
 
+// The curve weighs the win history of quick challenges only: a new player's challenge and every
+// tournament match are the same with any curve, and with wins a quick challenge's rate and wickets
+// down grow by the curve's terms, from the same draws (the balls do not depend on it).
+TEST(ChallengeManager, TheCurveScalesTheWinHistorysShare) {
+    const ChallengeCurve steep{15, 5};
+    for (const float w : {0.0f, 0.7f, 1.0f})
+        for (const MATCH_TYPE tag : {MATCH_TYPE::QUICK_CHALLENGE, MATCH_TYPE::IPL})
+            for (uint64_t seed = 1; seed <= 20; ++seed) {
+                engine::Random plainDraws(seed), steepDraws(seed), ref(seed);
+                const ChallengeDataBundle plain = ChallengeManager::CreateNewChallenge(
+                    plainDraws, w, 0.5f, TEAM_IDS::RR, TEAM_IDS::DD, tag, TEAM_IDS::RR);
+                const ChallengeDataBundle got = ChallengeManager::CreateNewChallenge(
+                    steepDraws, w, 0.5f, TEAM_IDS::RR, TEAM_IDS::DD, tag, TEAM_IDS::RR, steep);
+                SCOPED_TRACE(testing::Message()
+                             << "w " << w << " seed " << seed << " quick " << (tag == MATCH_TYPE::QUICK_CHALLENGE));
+                EXPECT_EQ(plainDraws.NextU64(), steepDraws.NextU64());
+                if (w == 0 || tag == MATCH_TYPE::IPL) {
+                    EXPECT_EQ(got, plain);
+                    continue;
+                }
+                const float avg = (w + 0.5f) * 0.5f;
+                const float R = ref.Range(0.0f, 2.0f) + (15 * w + ((2 * 0.5f + 6) + 4 * avg));
+                EXPECT_EQ(got.ballToFace, plain.ballToFace);
+                EXPECT_EQ(got.currentBall, plain.currentBall);
+                EXPECT_EQ(got.runsToMake, static_cast<int>(R * got.ballToFace / 6.0f));
+                EXPECT_EQ(got.currentWicket, static_cast<int>(5 * w + 4 * avg));
+            }
+    // The game's own generator uses the manager's curve.
+    engine::Game game;
+    SetWinHistory(game, 10);
+    game.random().Seed(5);
+    ChallengeManager::GetInstance()->curve = steep;
+    engine::Random ref(5);
+    EXPECT_EQ(ChallengeManager::GetInstance()->CreateNewChallenge(0.5f, TEAM_IDS::RR, TEAM_IDS::DD,
+                                                                  MATCH_TYPE::QUICK_CHALLENGE, TEAM_IDS::RR),
+              ChallengeManager::CreateNewChallenge(ref, 1.0f, 0.5f, TEAM_IDS::RR, TEAM_IDS::DD,
+                                                   MATCH_TYPE::QUICK_CHALLENGE, TEAM_IDS::RR, steep));
+}
+
 TEST(ChallengeManager, GeneratedChallengesStayInTheirRanges) {
     const GenCase cases[] = {{0.0f, 0, MATCH_TYPE::QUICK_CHALLENGE},
                              {0.5f, 0, MATCH_TYPE::QUICK_CHALLENGE},

@@ -86,8 +86,8 @@ TEST(GamePlayController, TimingClassesByFrameDifference) {
     }
 }
 
-// The pace a timing class leaves depends on the kind of shot: a lofted shot met just late loses
-// pace; every other row, and every row of a grounded shot or a block, is the shared table.
+// The pace a timing class leaves depends on the kind of shot: a lofted shot met just late or late
+// loses pace; every other row, and every row of a grounded shot or a block, is the shared table.
 TEST(GamePlayController, TimingSpeedByKindOfShot) {
     using S = BatsmanManager::ShotHitData::Stroke;
     using Hit = GamePlayController;
@@ -97,13 +97,15 @@ TEST(GamePlayController, TimingSpeedByKindOfShot) {
         float speed;
     };
     const Case cases[] = {
-        {5, S::LOFTED, 1},
+        {5, S::LOFTED, Hit::kLoftedLateSpeed},
+        {4, S::LOFTED, Hit::kLoftedLateSpeed},
         {3, S::LOFTED, Hit::kLoftedJustLateSpeed},
         {2, S::LOFTED, Hit::kLoftedJustLateSpeed},
         {0, S::LOFTED, 1},
         {-3, S::LOFTED, 0.85f},
         {-5, S::LOFTED, 0.6f},
         {3, S::GROUNDED, 1},
+        {5, S::GROUNDED, 1},
         {0, S::GROUNDED, 1},
         {3, S::DEFENSIVE, 1},
         {3, S::NONE, 1},

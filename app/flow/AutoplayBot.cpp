@@ -24,7 +24,7 @@ using engine::Vec2;
 constexpr float kBatLine = 0;                   // where the striker meets the ball, field y
 constexpr float kWindowTop = 80;                // the ball can be hit from here down, field y
 constexpr float kKeeperEnd = -160;              // where returns are aimed, field y
-constexpr float kDeepThrow = 900;               // a throw from further than this gives time for another run
+constexpr float kDeepThrow = 620;               // a throw from further than this (25 m) gives time for another run
 constexpr float kRiskyThrow = 900;              // a throw still this far out may be beaten when runs are needed
 constexpr double kSwipeTime = 0.09;             // from finger down to finger up
 constexpr float kFullPowerLength = 0.4f * 540;  // virtual pixels: 0.4 of the width
