@@ -128,15 +128,15 @@ float BatsmanManager::ActiveFrameStayTime() const {
     return curBatsmanAnim->FrameList[size_t(i)]->StayTime;
 }
 
-BatsmanManager::ShotHitData BatsmanManager::GetHitData(float dirOffset, float rangeExtention) {
+BatsmanManager::ShotHitData BatsmanManager::GetHitData(float dirOffset, float rangeExtention, float narrow) {
     GamePlayController* ctrl = GamePlayController::GetInstance();
     const bool superShot = ctrl && ctrl->collaborators.PowerUps().CheckActive(PW_ID::SUPER_SHOT);
     const int frame = curBatsmanAnim ? curBatsmanAnim->GetActiveFrameIndex() : standInFrameIndex;
-    return ComputeHitData(curAnim, dirOffset, rangeExtention, frame, superShot);
+    return ComputeHitData(curAnim, dirOffset, rangeExtention, frame, superShot, narrow);
 }
 
-BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float E, int connectFrame,
-                                                           bool superShot) const {
+BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float E, int connectFrame, bool superShot,
+                                                           float narrow) const {
     const int i = int(id);
     float baseSpeed = 0, baseDirection = 0, baseElevation = 0;
     int perfect = 0;
@@ -156,7 +156,7 @@ BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float
     const float c = window.centre;
     // Equal to R * c / (c - O); at O == c the quotient is infinite and the clamp gives -20.
     const bool isShot = i >= 0 && i < 19;
-    const float dev = isShot ? std::clamp(R * (1 - O / (O - c)), -20.0f, 20.0f) : 0.0f;
+    const float dev = isShot ? std::clamp(R * (1 - O / (O - c)), -20.0f, 20.0f) * narrow : 0.0f;
     const float q = superShot ? 0.0f : std::fabs(dev) / 20;
 
     ShotHitData h;
@@ -165,7 +165,7 @@ BatsmanManager::ShotHitData BatsmanManager::ComputeHitData(Id id, float O, float
     h.elevation = baseElevation * (1 - 0.1f * q);
     h.connectFrame = connectFrame;
     h.perfectFrame = perfect;
-    h.shouldConnect = (isShot && window.Contains(O)) || superShot;
+    h.shouldConnect = (isShot && window.Contains(O * narrow)) || superShot;
     using S = ShotHitData::Stroke;
     h.stroke = i < 0 || i >= 19 ? S::NONE : i < 8 ? S::GROUNDED : i < 16 ? S::LOFTED : S::DEFENSIVE;
     return h;

@@ -106,12 +106,16 @@ public:
     // Plays the shot for the swipe, begun at game time `startTime` (the swipe's end; at most now, and
     // now when negative): chooses it and marks a shot as playing.
     void PlayShotAnim(BattingControl::SHOT_TYPE curShotType, float degree, double startTime = -1);
-    // Hit data of the shot being played, for the ball's lateral offset and the accuracy extension.
-    ShotHitData GetHitData(float dirOffset, float rangeExtention);
+    // Hit data of the shot being played, for the ball's lateral offset, the accuracy extension and
+    // the accuracy narrowing (1 without an accuracy boost).
+    ShotHitData GetHitData(float dirOffset, float rangeExtention, float narrow = 1);
     // The rule behind GetHitData, with the connect frame and the super shot given. Draws one random
-    // number (the deviation size in [2, 20]).
+    // number (the deviation size in [2, 20]). An accuracy boost narrows the offset for the reach test
+    // and scales the deviation the unboosted offset gives by the same factor: narrowing the offset
+    // itself can move it onto the shot's centre, where the deviation is largest, so a boosted swing
+    // could leave the bat worse than the same swing without the boost.
     ShotHitData ComputeHitData(BATSMAN_ANIM_ID id, float dirOffset, float rangeExtention, int connectFrame,
-                               bool superShot) const;
+                               bool superShot, float narrow = 1) const;
 
     // Back to standing between balls.
     void Reset();

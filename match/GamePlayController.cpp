@@ -222,19 +222,19 @@ void GamePlayController::CheckBatHit() {
     if ((ballPos.y < StrikerBatPos - R || ballPos.y > StrikerBatPos + R) && !powerUps.CheckActive(PW::SUPER_SHOT))
         return;
 
-    float O = ballPos.x - M;
+    const float rawOffset = ballPos.x - M;
     float E = 0, narrow = 1;
     if (powerUps.CheckActive(PW::GOLD_ACCURACY)) narrow = 0.5f, E = 120;
     else if (powerUps.CheckActive(PW::SILVER_ACCURACY)) narrow = 0.8f, E = 80;
     else if (powerUps.CheckActive(PW::IRON_ACCURACY)) narrow = 0.9f, E = 40;
-    O *= narrow;
+    const float O = rawOffset * narrow;
     if (engine::Log::DebugEnabled()) {
         std::ostringstream line;
         line << "Ball connect offset: " << O;
         engine::Log::Write(engine::LogLevel::Debug, line.str());
     }
 
-    const BatsmanManager::ShotHitData H = Batsman->GetHitData(O, E);
+    const BatsmanManager::ShotHitData H = Batsman->GetHitData(rawOffset, E, narrow);
     const bool superShot = powerUps.CheckActive(PW::SUPER_SHOT);
     if (!H.shouldConnect && !superShot) return;
     // A timing boost gives the bat a longer window, not an earlier one: the swing meets the ball at

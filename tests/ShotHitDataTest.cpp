@@ -211,6 +211,30 @@ TEST(ShotHitData, DeviationStaysWithinItsBoundsAndDefenceStaysSlow) {
     }
 }
 
+// The accuracy boosts (gold, silver, iron: the offset narrowed by 0.5, 0.8, 0.9) never leave a swing
+// worse than without, and a better grade never leaves it worse than a lesser one: the same draw of R
+// gives a speed at least as high for every shot and offset the boosted swing reaches.
+TEST(ShotHitData, AnAccuracyBoostNeverLeavesTheBatSlowerAndGradesAreOrdered) {
+    struct Grade {
+        float narrow, E;
+    };
+    const Grade grades[] = {{1, 0}, {0.9f, 40}, {0.8f, 80}, {0.5f, 120}};  // none, iron, silver, gold
+    BatsmanManager bat;
+    for (int id = 0; id < 16; ++id) {
+        for (float O = -250; O <= 250; O += 5) {
+            float lastSpeed = -1;
+            for (const Grade& g : grades) {
+                engine::Game game(Seeded(11));  // the same R for every grade
+                const BatsmanManager::ShotHitData h = bat.ComputeHitData(Id(id), O, g.E, 0, false, g.narrow);
+                if (!h.shouldConnect) continue;
+                SCOPED_TRACE(testing::Message() << "shot " << id << " offset " << O << " narrow " << g.narrow);
+                EXPECT_GE(h.speed, lastSpeed - 1e-4f);
+                lastSpeed = h.speed;
+            }
+        }
+    }
+}
+
 TEST(ShotHitData, HitDataAsksThePowerUpListForTheSuperShot) {
     struct SuperShot : MatchPowerUps {
         bool CheckActive(PW_ID pwid) const override { return pwid == PW_ID::SUPER_SHOT; }
