@@ -5,6 +5,13 @@
 
 set(RUNCHASE_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where DejaVu Sans is on this machine (packed into the page's data)")
 
+# Built for size where that costs no frame time: -O2 rather than CMake's -O3 for a release (the page's
+# frames take as long, and the download is 55 KB smaller compressed), and the layers a frame hardly
+# runs (screens and flow, scenes, progression, the set-up) -Os (another 67 KB). -Os or -Oz for the
+# engine, the match and the art makes each frame's own work longer.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # Exceptions are off in emscripten unless asked for; the preference store, the legacy import and the
 # command line catch them.
 add_compile_options(-fexceptions)
@@ -36,6 +43,9 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${WEB_HEADERS_INCLUDE})
 
 function(runchase_web_page)
+  foreach(layer runchase_app runchase_scenes runchase_progression runchase_main)
+    target_compile_options(${layer} PRIVATE -Os)
+  endforeach()
   add_executable(runchase web/WebMain.cpp web/NoScreenshots.cpp)
   target_link_libraries(runchase PRIVATE runchase_game)
   set_target_properties(runchase PROPERTIES SUFFIX ".js")
