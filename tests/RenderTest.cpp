@@ -942,6 +942,7 @@ TEST_F(RenderTest, TheCacheMakesRoomForPicturesOnTheirWay) {
     cache.SetWorkers(2);
     cache.stallWaitMilliseconds = 1;
     cache.SetBudget(size_t(1) << 20);  // four 200 x 300 pictures at most
+    Draw();                            // the scene loads empty: what follows is made in play
     std::atomic<bool> release{false};
     Sprites().Register(Painted("slow", {200, 300}, [&release](float, float) {
         while (!release) std::this_thread::yield();
@@ -980,60 +981,46 @@ TEST_F(RenderTest, TheCacheMakesRoomForPicturesOnTheirWay) {
     EXPECT_COLOR(At({0, 0}), kRed);  // made at last, over the others
 }
 
-TEST_F(RenderTest, APictureThatKeepsComingBackOutlastsOnesShownOnce) {
+TEST_F(RenderTest, WhatASceneHoldsAtItsLoadIsPinnedUntilTheNextLoad) {
     Open(540, 960);
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetBudget(800 << 10);  // three 200 x 300 pictures
     std::map<std::string, Node*> holders;
-    for (const char* name : {"again", "a", "b", "c", "d", "e", "f"}) {
+    const auto add = [&](const std::string& name) {
         Sprites().Register(Halves(name, {200, 300}));
         holders[name] = Root()->CreateChild(name);
         AddImage(name, {0, 0}, holders[name]);
-    }
-    // One at a time, a second apart; "again" comes back after it was dropped.
+    };
     const auto show = [&](const std::string& name) {
         for (auto& [n, holder] : holders) holder->SetActive(n == name);
         Draw();
         for (int i = 0; i < 5; ++i) game.Step(0.2);
     };
-    for (const char* name : {"again", "a", "b", "c"}) show(name);
-    const engine::Picture& again = *Sprites().Find("again");
-    EXPECT_FALSE(cache.HasExact(again, 1));  // the oldest went
-    for (const char* name : {"again", "d", "e", "f"}) show(name);
-    // Seen longer ago than "d", but it came back: "d" went instead.
-    EXPECT_TRUE(cache.HasExact(again, 1));
-    EXPECT_FALSE(cache.HasExact(*Sprites().Find("d"), 1));
-    EXPECT_LE(cache.Bytes(), cache.Budget());
-}
-
-TEST_F(RenderTest, APictureThatStallsEachTimeItComesBackIsDroppedLast) {
-    Open(540, 960);
-    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
-    cache.SetBudget(800 << 10);  // three 200 x 300 pictures
-    std::map<std::string, Node*> holders;
-    for (const char* name : {"ball", "a", "b", "c", "d", "e", "f", "g"}) {
-        Sprites().Register(Halves(name, {200, 300}));
-        holders[name] = Root()->CreateChild(name);
-        AddImage(name, {0, 0}, holders[name]);
-    }
-    const auto show = [&](const std::string& name, double seconds) {
-        for (auto& [n, holder] : holders) holder->SetActive(n == name);
-        Draw();
-        for (double t = 0; t < seconds; t += 0.2) game.Step(0.2);
-    };
-    show("a", 1);  // the scene's first frame: not in play
-    const engine::Picture& ball = *Sprites().Find("ball");
-    for (const char* name : {"ball", "b", "c", "d"}) show(name, 1);
-    EXPECT_FALSE(cache.HasExact(ball, 1));
-    // It came back and stalled again; then a long while unseen, longer than any other, yet the
-    // others went: it shows again without a stall.
-    show("ball", 10);
-    for (const char* name : {"e", "f", "g", "a", "b"}) show(name, 1);
-    EXPECT_TRUE(cache.HasExact(ball, 1));
-    EXPECT_LE(cache.Bytes(), cache.Budget());
+    // A panel shown between balls, hidden when the scene loads, and the ball it shows at first.
+    add("ball");
+    add("panel");
+    holders["panel"]->SetActive(false);
+    Draw();
     const uint64_t stalls = cache.StallCount();
-    show("ball", 1);
-    EXPECT_EQ(cache.StallCount(), stalls);
+    // Pictures made in play, many more than the budget holds: the pinned ones stay, the others go
+    // least recently drawn first.
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        add(name);
+        show(name);
+        EXPECT_LE(cache.Bytes(), cache.Budget() + (480 << 10)) << name;  // the two pinned, and the one shown
+    }
+    EXPECT_EQ(cache.StallCount(), stalls + 5);
+    EXPECT_FALSE(cache.HasExact(*Sprites().Find("a"), 1));
+    for (const char* name : {"panel", "ball"}) {
+        show(name);
+        EXPECT_TRUE(cache.HasExact(*Sprites().Find(name), 1)) << name;
+    }
+    EXPECT_EQ(cache.StallCount(), stalls + 5);  // the pinned ones showed again without a raster
+    EXPECT_COLOR(At({-50, 0}), kRed);
+    // Another scene lets the pins go: the cache keeps to its budget again.
+    game.world().ReplaceSceneRoot("next");
+    Draw();
+    EXPECT_LE(cache.Bytes(), cache.Budget());
 }
 
 TEST_F(RenderTest, AFlipBooksNextFramesAreNotMadeAheadIntoAFullCache) {
@@ -1041,6 +1028,7 @@ TEST_F(RenderTest, AFlipBooksNextFramesAreNotMadeAheadIntoAFullCache) {
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetWorkers(2);
     cache.SetBudget(800 << 10);  // three 200 x 300 pictures
+    Draw();                      // the scene loads empty: what follows is made in play
     std::vector<Node*> holders;
     for (const char* name : {"p0", "p1", "p2"}) {
         Sprites().Register(Halves(name, {200, 300}));

@@ -29,14 +29,11 @@ SDL_Texture* PictureTextures::Stall(const Key& key) {
     }
     if (!textures_.count(key)) ++stalls_;  // not again while it is still being made
     if (!workers_ || !DefersStalls()) {
-        Entry& e = MakeNow(key);
-        e.stalls = e.stalls || !Loading();
-        return e.texture;
+        return MakeNow(key).texture;
     }
     // Made by the workers together with the frame's other missing pictures; the frame waits for
     // them (WaitForStalls) and asks again.
     Queue(key, true);
-    if (auto it = textures_.find(key); it != textures_.end() && !Loading()) it->second.stalls = true;
     return nullptr;
 }
 
@@ -50,6 +47,7 @@ bool PictureTextures::WaitForStalls() {
 
 void PictureTextures::Queue(const Key& key, bool urgent) {
     auto [it, added] = textures_.try_emplace(key);
+    it->second.pinned = it->second.pinned || Loading();
     if (added) {
         it->second.queued = true;
         if (!workers_) {
@@ -218,6 +216,7 @@ bool PictureTextures::DrawSmallUrgent() {
 
 PictureTextures::Entry& PictureTextures::MakeNow(const Key& key) {
     Entry& e = textures_[key];
+    e.pinned = e.pinned || Loading();
     if (e.texture) return e;
     std::shared_ptr<Raster> raster = Plan(key);
     size_t bytes = 0;
@@ -235,13 +234,7 @@ PictureTextures::Entry& PictureTextures::Keep(const Key& key, Entry& e, SDL_Text
     e.queued = false;
     e.used = frame_;
     e.seen = now_;
-    // Made before and dropped: it came back, and is kept longer from now on.
-    if (auto g = gone_.find(key); g != gone_.end()) {
-        e.spells = g->second + 1;
-        gone_.erase(g);
-    }
     bytes_ += bytes;
-    if (key.tile >= 0) tileBytes_ += bytes;
     if (e.texture && key.tile < 0) held_[VariantOf(key)].push_back(Held{key.bucket, key.exact, ScaleOf(key)});
     Trim();
     return e;
@@ -267,6 +260,8 @@ void PictureTextures::Pump(double milliseconds) {
 }
 
 void PictureTextures::StartLoad() {
+    // The last scene's pins are let go: what the new one shows is pinned as it is asked for.
+    for (auto& [key, e] : textures_) e.pinned = false;
 #if defined(__GLIBC__)
     // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps, which
     // it keeps; it is given back to the system as a scene loads. Never in play: trimming holds each
@@ -279,12 +274,11 @@ void PictureTextures::StartLoad() {
 }
 
 void PictureTextures::FinishLoad() {
-    // What the scene shows, given to the workers together, is waited for (without workers it was
-    // made as it was asked for).
-    if (workers_) {
-        Trim();  // room for what is on its way, before it comes
-        TakeDone(true);
-    }
+    // The last scene's pictures that the new one does not show make room for what is on its way,
+    // before it comes; what the scene shows, given to the workers together, is waited for (without
+    // workers it was made as it was asked for).
+    Trim();
+    if (workers_) TakeDone(true);
 }
 
 void PictureTextures::Finish() {

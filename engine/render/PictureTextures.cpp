@@ -57,10 +57,8 @@ void PictureTextures::Clear() {
     tileStates_.clear();
     held_.clear();
     asked_.clear();
-    gone_.clear();
     queue_.clear();
     bytes_ = 0;
-    tileBytes_ = 0;
     if (workers_) FreeLater();
 }
 

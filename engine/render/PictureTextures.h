@@ -3,14 +3,14 @@
 // density bucket (a power of the square root of two pixels per canvas unit) no smaller than the
 // density they are shown at, so a picture stays sharp however large it is drawn.
 //
-// Memory is bounded: the textures live in a cache with a byte budget, and when it is passed the
-// textures drawn longest ago go first (never one drawn in the current frame), weighed by how often
-// they came back; the tiles of large pictures keep to half the budget when others want room. A
-// picture too large to keep whole at its density is kept in tiles, with one whole copy
-// at a low density that stands in for a tile not made yet.
+// Memory is bounded by one eviction rule: when the textures held pass the byte budget, the one drawn
+// longest ago goes first, never one drawn in the current frame nor one the scene pinned at its load
+// (every picture it holds, shown or hidden, and the first frame of each of its frame sets). A picture
+// too large to keep whole at its density is kept in tiles, with one whole copy at a low density that
+// stands in for a tile not made yet.
 //
-// Rasterising is kept off the frames in play where it can be: what a scene shows, and what its shown
-// flip-books show next, is rasterised when it loads (Purpose::Load), on every worker thread at once;
+// Rasterising is kept off the frames in play where it can be: what a scene shows is rasterised when it
+// loads (Purpose::Load), on every worker thread at once, and what it hides after it (LoadSoon);
 // in play, the next pictures of what is shown are asked for ahead of need (Purpose::Soon), and a picture that
 // needs another density (a figure that grows, the camera zooming) is drawn from the density it
 // already has while the right one waits. Queued pictures are rasterised by worker threads
@@ -289,10 +289,9 @@ private:
         size_t bytes = 0;
         uint64_t used = 0;  // frame it was last drawn in
         double seen = 0;    // and the game time then
-        int spells = 0;     // times it was shown again after RenderTuning::kReturnGap unseen, or made again
         bool queued = false;
         bool waited = false;             // a frame in play waited for it in vain: later frames do not
-        bool stalls = false;             // a frame in play waited for it: nothing stands in while it is made
+        bool pinned = false;             // made for the scene while it loaded: kept until the next load
         std::shared_ptr<Raster> raster;  // being rasterised by a worker
     };
     // One picture as one variant (tint colours, mirroring) across buckets: which buckets it has whole.
@@ -328,8 +327,6 @@ private:
     const Held* BestHeld(const Key& key, float scale) const;
     // Marks an entry drawn in this frame.
     void Touch(Entry& e);
-    // Dropped entries and how often they had come back, so that one made again is known as such.
-    std::unordered_map<Key, int, KeyHash> gone_;
     // The raster held at the size nearest to that of `exact`, when it is within RenderTuning::kNearExactPercent.
     const Held* NearExact(const Key& exact) const;
     SDL_Texture* UseHeld(const Key& key, const Held& held);
@@ -357,14 +354,9 @@ private:
     // `waitUrgent` spends that long at most making textures.
     void TakeDone(bool waitUrgent, double maxMilliseconds = -1);
     void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
-    // Frees the textures drawn longest ago until the cache is within its budget.
+    // Frees the textures drawn longest ago, not pinned, until the cache is within its budget.
     void Trim();
-    struct Evictable {
-        double unseen;
-        uint64_t used;
-        std::unordered_map<Key, Entry, KeyHash>::iterator it;
-    };
-    std::vector<Evictable> evictable_[4];  // Trim's, kept for their capacity
+    std::vector<std::unordered_map<Key, Entry, KeyHash>::iterator> evictable_;  // Trim's, kept for its capacity
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -419,7 +411,6 @@ private:
     std::unordered_map<SDL_Texture*, TextureInfo> info_;
     std::unordered_map<SDL_Texture*, TextureInfo> others_;  // DrawnAt for textures not of this cache
     size_t bytes_ = 0;
-    size_t tileBytes_ = 0;  // of them, the tiles'
     uint64_t serials_ = 0;
     size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back
     size_t budget_ = RenderTuning::kPictureBudget;
