@@ -20,11 +20,7 @@
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/software/BandThreads.h"
-#include "engine/scene/Button.h"
-#include "engine/scene/FrameSet.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 #include "engine/sched/FramePacer.h"
 
@@ -170,6 +166,7 @@ bool SdlRenderer::Setup() {
     }
     blits_ = std::make_unique<WindowBlits>(std::move(threads));
     texts_ = std::make_unique<TextTextures>(renderer_);
+    walk_ = std::make_unique<NodeWalk>(*pictures_, *texts_);
     // SDL's X11 framebuffer may be sent from another thread (Xlib is started for threads); the
     // others present through textures or the window system's main thread.
     if (const char* video = SDL_GetCurrentVideoDriver();
@@ -207,6 +204,7 @@ void SdlRenderer::PresentFromThread(Presenter::Send send) {
 SdlRenderer::~SdlRenderer() {
     presenter_.reset();
     blits_.reset();
+    walk_.reset();
     pictures_.reset();
     texts_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -317,37 +315,11 @@ void SdlRenderer::Render(World& world) {
     lastWorld_ = &world;
     // The camera moves for many frames on end: the band threads start waking while this one gathers.
     if (blits_) blits_->WakeIfBanded();
-    // A new scene's pictures are made before its first frame is drawn.
-    if (world.SceneGeneration() != preparedGeneration_) Prepare(world);
-
     PlaceCanvas();
     const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
-
-    registry_ = &world.game().services().Get<SpriteRegistry>();
-    if (registry_->Version() != registryVersion_) {
-        registryVersion_ = registry_->Version();
-        trims_.clear();
-        lastFrames_.clear();
-    }
-    pictures_->Sync(registry_->Replacements());
     pictures_->SetOutputPixels(size_t(width_) * size_t(height_));
     texts_->SetOutputPixels(size_t(width_) * size_t(height_));
-    now_ = world.game().clock().frameTime;
-    pictures_->NextFrame(now_);
-    texts_->NextFrame();
-
-    ++framesDrawn_;
-    const auto gather = [&] {
-        commands_.clear();
-        gathering_ = true;
-        DrawNode(world.SceneRoot(), Press{});
-        DrawNode(world.PersistentRoot(), Press{});
-        gathering_ = false;
-    };
-    gather();
-    // Pictures never seen before are made by the workers together, and the frame waits a little for
-    // them, then is gathered again; what is still missing shows in a later frame.
-    if (pictures_->WaitForStalls()) gather();
+    walk_->Gather(world, NodeWalk::Canvas{clip, ppu_, CanvasToPixel({0, 0})}, commands_);
     // The last frame is still on its way to the screen: its pixels are not drawn over, and the
     // next frame drawn shows all that this one changes.
     dropped_ = presenter_ && presenter_->Busy() && !wholeFrame_;
@@ -481,7 +453,7 @@ bool SdlRenderer::FindChanges(size_t first, const SDL_Rect& clip) {
         dirty_.Whole(clip);
         return false;
     }
-    const DirtyAreas::Output output{clip, width_, height_, Rgb(clearColor), now_};
+    const DirtyAreas::Output output{clip, width_, height_, Rgb(clearColor), walk_->Now()};
     return dirty_.Find(commands_, first, output, wholeFrame_, *pictures_);
 }
 
