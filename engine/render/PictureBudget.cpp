@@ -21,8 +21,8 @@ namespace engine {
 using namespace picture_textures;
 
 void PictureTextures::SetOwnPixels(bool own) {
-    ownPixels_ = software_ && own;
-    if (!budgetFixed_) budget_ = ownPixels_ ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget;
+    texels_.SetOwnPixels(own);
+    if (!budgetFixed_) budget_ = texels_.OwnPixels() ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget;
 }
 
 void PictureTextures::SetBudget(size_t bytes) {
@@ -34,7 +34,7 @@ void PictureTextures::SetBudget(size_t bytes) {
 void PictureTextures::SetOutputPixels(size_t pixels) {
     outputPixels_ = pixels;
     // About eight screens' worth of pixels at the output's density, and never less than the default.
-    const size_t budget = std::max(ownPixels_ ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget,
+    const size_t budget = std::max(texels_.OwnPixels() ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget,
                                    pixels * 4 * RenderTuning::kBudgetScreens);
     if (budgetFixed_ || budget == budget_) return;
     budget_ = budget;
@@ -46,7 +46,7 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
     Entry& e = it->second;
     if (e.texture) {
         // Resized texels of this texture must never be taken for those of a later one.
-        resizes_.ForgetSource(e.texture);
+        texels_.Resizes().ForgetSource(e.texture);
         Destroy(e.texture);
         if (key.tile < 0) {
             auto v = held_.find(VariantOf(key));

@@ -72,12 +72,12 @@ bool PictureTextures::Submit(const Key& key, Entry& e, bool first) {
     // Asked for ahead of need in play (a flip-book's next frames), only into room the cache has:
     // made by pushing out what shows now, or the frames made ahead before it, it would only be made
     // again. When its frame comes the one before stands in while it is made.
-    if (Ahead() && !Loading() && bytes_ + inFlightBytes_ + RasterBytes(*e.raster) > budget_) {
+    if (Ahead() && !Loading() && bytes_ + inFlightBytes_ + e.raster->Bytes() > budget_) {
         e.raster.reset();
         return false;
     }
     ++inFlight_;
-    inFlightBytes_ += RasterBytes(*e.raster);
+    inFlightBytes_ += e.raster->Bytes();
     workers_->Submit(Task(key, e.raster), first);
     return true;
 }
@@ -86,7 +86,7 @@ std::function<void()> PictureTextures::Task(const Key& key, std::shared_ptr<Rast
     // Given to the workers twice when it becomes urgent: whichever starts first draws it.
     return [this, key, raster = std::move(raster)] {
         if (raster->started.exchange(true)) return;
-        if (!raster->cancelled) Rasterise(*raster);
+        if (!raster->cancelled) raster->Rasterise();
         {
             std::lock_guard<std::mutex> lock(doneMutex_);
             done_.push_back(key);
@@ -170,7 +170,7 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
                 std::shared_ptr<Raster>& raster;
                 ~Spent() { to.push_back(std::move(raster)); }
             } spent{freeLater_, raster};
-            inFlightBytes_ -= std::min(inFlightBytes_, RasterBytes(*raster));
+            inFlightBytes_ -= std::min(inFlightBytes_, raster->Bytes());
             if (e.texture) {
                 freedSinceTrim_ += raster->pixels.size() * 4;
                 continue;  // made meanwhile, in the middle of a frame
@@ -180,7 +180,7 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
                 continue;
             }
             size_t bytes = 0;
-            SDL_Texture* tex = Upload(key, *raster, bytes);
+            SDL_Texture* tex = texels_.Upload(key.picture->name, *raster, bytes);
             freedSinceTrim_ += raster->pixels.size() * 4;  // unless the texture keeps them
             Keep(key, e, tex, bytes);
         }
@@ -195,7 +195,7 @@ size_t PictureTextures::UrgentBytes() const {
     size_t bytes = 0;
     for (const Key& key : urgent_)
         if (auto it = textures_.find(key); it != textures_.end() && it->second.raster)
-            bytes += RasterBytes(*it->second.raster);
+            bytes += it->second.raster->Bytes();
     return bytes;
 }
 
@@ -205,8 +205,8 @@ bool PictureTextures::DrawSmallUrgent() {
         if (it == textures_.end() || !it->second.raster) continue;
         const std::shared_ptr<Raster> raster = it->second.raster;
         // Claimed as a worker claims it: whoever starts first draws it.
-        if (RasterBytes(*raster) > RenderTuning::kSmallRaster || raster->started.exchange(true)) continue;
-        if (!raster->cancelled) Rasterise(*raster);
+        if (raster->Bytes() > RenderTuning::kSmallRaster || raster->started.exchange(true)) continue;
+        if (!raster->cancelled) raster->Rasterise();
         std::lock_guard<std::mutex> lock(doneMutex_);
         done_.push_back(key);
         return true;
@@ -222,8 +222,8 @@ PictureTextures::Entry& PictureTextures::MakeNow(const Key& key) {
     size_t bytes = 0;
     SDL_Texture* tex = nullptr;
     if (raster) {
-        Rasterise(*raster);
-        tex = Upload(key, *raster, bytes);
+        raster->Rasterise();
+        tex = texels_.Upload(key.picture->name, *raster, bytes);
     }
     return Keep(key, e, tex, bytes);
 }

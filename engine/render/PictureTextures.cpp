@@ -19,19 +19,7 @@ namespace engine {
 using namespace picture_textures;
 
 PictureTextures::PictureTextures(SDL_Renderer* renderer)
-    : renderer_(renderer), resizes_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }) {
-    SDL_RendererInfo info;
-    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // Whether this renderer blends premultiplied pixels decides how pictures are rasterised, on
-    // whichever thread: found out once, on a texture of one pixel.
-    if (renderer) {
-        if (SDL_Texture* probe =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
-            if (SDL_SetTextureBlendMode(probe, PremultipliedBlend()) == 0) mode_ = Mode::Premultiplied;
-            SDL_DestroyTexture(probe);
-        }
-    }
-}
+    : texels_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }) {}
 
 PictureTextures::~PictureTextures() {
     workers_.reset();  // waits for the rasters being drawn
@@ -48,12 +36,10 @@ void PictureTextures::Clear() {
     inFlight_ = 0;
     inFlightBytes_ = 0;
     urgent_.clear();
-    resizes_.Clear();
+    texels_.Clear();
     for (auto& [key, e] : textures_)
         if (e.texture) Destroy(e.texture);
     textures_.clear();
-    info_.clear();
-    others_.clear();
     tileStates_.clear();
     held_.clear();
     asked_.clear();
@@ -260,78 +246,12 @@ SDL_Texture* PictureTextures::GetTinted(const Picture& base, const Tint& tint, f
     return Resolve(Key{&base, tint.mask, tint.trim, ColoursOf(tint), 0, -1, mirrored}, pixelsPerUnit);
 }
 
-SDL_Surface* PictureTextures::SoftwarePixels(SDL_Texture* texture, int w, int h) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    SDL_UnlockTexture(texture);
-    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-}
-
-void PictureTextures::FreeSoftwarePixels(SDL_Texture* texture) {
-    if (auto* s = static_cast<SDL_Surface*>(SDL_GetTextureUserData(texture))) SDL_FreeSurface(s);
-    SDL_SetTextureUserData(texture, nullptr);
-}
-
 void PictureTextures::NextFrame(double now) {
-    resizes_.NextFrame(now, budget_);
+    texels_.Resizes().NextFrame(now, budget_);
     ++frame_;
     now_ = now;
+    texels_.NextFrame(frame_, now_);
     FreeLater();
-}
-
-void PictureTextures::PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized) const {
-    if (!opaque && !resized) return;  // keeps the blending it was made with
-    // Resized texels are straight alpha (software renderer) and serve opaque and other pictures.
-    const SDL_BlendMode want = opaque && alpha == 255                     ? SDL_BLENDMODE_NONE
-                               : !resized && mode_ == Mode::Premultiplied ? PremultipliedBlend()
-                                                                          : SDL_BLENDMODE_BLEND;
-    SDL_BlendMode have = SDL_BLENDMODE_BLEND;
-    // Set only on a change: the software renderer remakes its copy routine for each new mode.
-    if (SDL_GetTextureBlendMode(texture, &have) != 0 || have != want) SDL_SetTextureBlendMode(texture, want);
-}
-
-SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending) {
-    pending = false;
-    auto it = info_.find(texture);
-    if (!workers_ || it == info_.end() || !it->second.pixels) return resizes_.Resized(texture, from, w, h);
-    if (w <= 0 || h <= 0 || w > RenderTuning::kMaxTextureSize || h > RenderTuning::kMaxTextureSize) return nullptr;
-    return resizes_.Later(texture, from, w, h, pending, it->second.pixels, *workers_, budget_);
-}
-
-bool PictureTextures::DrawnAt(SDL_Texture* texture, int w, int h) {
-    auto it = info_.find(texture);
-    if (it == info_.end()) {
-        // Not one of this cache's (a label's): kept apart, and forgotten when not drawn for a while.
-        if (others_.size() > 1024)
-            std::erase_if(others_, [this](const auto& o) { return o.second.drawnFrame + 2 < frame_; });
-        it = others_.try_emplace(texture).first;
-    }
-    TextureInfo& i = it->second;
-    if (i.drawnFrame + 1 >= frame_ && i.drawnFrame != 0 && (i.drawnW != w || i.drawnH != h)) i.resizedAt = now_;
-    i.drawnW = w, i.drawnH = h, i.drawnFrame = frame_;
-    // Until a raster at the new size could be there.
-    return now_ - i.resizedAt < RenderTuning::kResizingSeconds;
-}
-
-SDL_Texture* PictureTextures::Texels(SDL_Texture* texture) {
-    auto it = info_.find(texture);
-    if (it == info_.end() || !it->second.pixels) return texture;
-    TextureInfo& info = it->second;
-    if (!info.texels) {
-        const auto* pixels = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
-        if (!pixels) return texture;
-        info.texels =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
-        if (!info.texels) return texture;
-        SDL_UpdateTexture(info.texels, nullptr, pixels->pixels, pixels->pitch);
-        SDL_SetTextureScaleMode(info.texels, SDL_ScaleModeLinear);
-    }
-    // Blended as the handle is.
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND, have = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &mode);
-    if (SDL_GetTextureBlendMode(info.texels, &have) != 0 || have != mode) SDL_SetTextureBlendMode(info.texels, mode);
-    return info.texels;
 }
 
 }  // namespace engine

@@ -28,6 +28,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/PictureRaster.h"
+#include "engine/render/PictureTexels.h"
 #include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/software/ResizedTexels.h"
@@ -156,73 +158,33 @@ public:
     void SetOutputPixels(size_t pixels);
     // Pictures rasterised in the middle of a frame since the start.
     uint64_t StallCount() const { return stalls_; }
-    // True when textures keep cairo's premultiplied pixels and blend as such (GPU renderers); then
-    // the colour they are drawn with must be premultiplied too. SDL's software renderer only blends
-    // straight alpha, so there the pixels are converted.
-    bool Premultiplied() const { return mode_ == Mode::Premultiplied; }
-    // True when every pixel of `texture` (a texture of this cache) is opaque: drawn without blending
-    // unless it is faded.
-    bool Opaque(SDL_Texture* texture) const {
-        auto it = info_.find(texture);
-        return it != info_.end() && it->second.opaque;
+    // What is known of each texture this cache makes (see PictureTexels): whether it keeps cairo's
+    // premultiplied pixels (GPU renderers; then the colour it is drawn with must be premultiplied
+    // too), is opaque or of one colour, the box of the raster it keeps, how it blends, and on SDL's
+    // software renderer its texels resized to the size they are drawn at.
+    using Crop = PictureTexels::Crop;
+    bool Premultiplied() const { return texels_.Premultiplied(); }
+    bool Opaque(SDL_Texture* texture) const { return texels_.Opaque(texture); }
+    uint64_t Serial(SDL_Texture* texture) const { return texels_.Serial(texture); }
+    bool Solid(SDL_Texture* texture, uint32_t& rgb) const { return texels_.Solid(texture, rgb); }
+    Crop CropOf(SDL_Texture* texture) const { return texels_.CropOf(texture); }
+    void PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized = false) const {
+        texels_.PrepareBlend(texture, opaque, alpha, resized);
     }
-    // A number of its own for each texture this cache makes (0 for one it did not make), so that a
-    // texture made again at a freed one's address is not taken for it.
-    uint64_t Serial(SDL_Texture* texture) const {
-        auto it = info_.find(texture);
-        return it != info_.end() ? it->second.serial : 0;
+    ResizedTexels& Resizes() { return texels_.Resizes(); }
+    const ResizedTexels& Resizes() const { return texels_.Resizes(); }
+    SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending) {
+        return texels_.ResizedLater(texture, from, w, h, pending, workers_.get(), budget_);
     }
-    // True (and its colour, 0xRRGGBB) when every pixel of `texture` is the same opaque colour: drawn
-    // as a filled rectangle, far cheaper than a tinted copy.
-    bool Solid(SDL_Texture* texture, uint32_t& rgb) const {
-        auto it = info_.find(texture);
-        if (it == info_.end() || !it->second.solid) return false;
-        rgb = it->second.solidRgb;
-        return true;
-    }
-    // A picture's texture keeps only the box round its visible pixels (figures fill a fraction of
-    // theirs): the part of the whole raster it holds, as fractions (u across from the left, v down
-    // from the top). The whole of it for a texture not of this cache.
-    struct Crop {
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    };
-    Crop CropOf(SDL_Texture* texture) const {
-        auto it = info_.find(texture);
-        return it != info_.end() ? it->second.crop : Crop{};
-    }
-    // Sets the blend mode `texture` (of this cache; `resized`: from Resized) needs for a copy of a
-    // picture that is `opaque` or not with alpha `alpha` (0..255), when it is not set yet.
-    void PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized = false) const;
-
-    // On SDL's software renderer only: picture textures' texels resized to the size they are drawn at.
-    ResizedTexels& Resizes() { return resizes_; }
-    const ResizedTexels& Resizes() const { return resizes_; }
-    // The same for a window that copies texels itself: a texture whose user data holds the resized
-    // texels. With workers the resizing is theirs: nullptr with `pending` set until they are done
-    // (the caller draws the picture resized to the nearest texel meanwhile).
-    SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending);
-    bool Software() const { return software_; }
-    // When `texture`, last drawn growing or shrinking (DrawnAt), is drawn smoothly again.
-    double ResizingUntil(SDL_Texture* texture) const {
-        auto it = info_.find(texture);
-        return it != info_.end() ? it->second.resizedAt + RenderTuning::kResizingSeconds : 0;
-    }
-    // A window on the software renderer copies texels itself (the SDL texture is only a handle): a
-    // picture's texture keeps the worker's raster as its pixels, with no copy made on this thread,
-    // and the renderer's own copy of them is made only if it draws the picture (Texels).
+    bool Software() const { return texels_.Software(); }
+    double ResizingUntil(SDL_Texture* texture) const { return texels_.ResizingUntil(texture); }
     void SetOwnPixels(bool own);
-    // The texture the renderer draws for `texture`: itself, or for a handle its pixels as a
-    // texture, made the first time.
-    SDL_Texture* Texels(SDL_Texture* texture);
-    // Notes that `texture` is drawn resized to w x h in this frame; true while it is
-    // growing or shrinking, and for RenderTuning::kResizingSeconds after (a raster at the size it stops at is
-    // made meanwhile): then it is resized to the nearest texel as it is drawn, else smoothly.
-    bool DrawnAt(SDL_Texture* texture, int w, int h);
-    // The software renderer keeps a streaming texture's pixels in a surface: that surface, wrapped
-    // (nullptr when the texture cannot be locked), to be kept as the texture's user data so that the
-    // window can copy its texels itself. FreeSoftwarePixels frees the wrapper a texture keeps.
-    static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h);
-    static void FreeSoftwarePixels(SDL_Texture* texture);
+    SDL_Texture* Texels(SDL_Texture* texture) { return texels_.Texels(texture); }
+    bool DrawnAt(SDL_Texture* texture, int w, int h) { return texels_.DrawnAt(texture, w, h); }
+    static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h) {
+        return PictureTexels::SoftwarePixels(texture, w, h);
+    }
+    static void FreeSoftwarePixels(SDL_Texture* texture) { PictureTexels::FreeSoftwarePixels(texture); }
     // Starts a frame shown at game time `now` (seconds), and one for the resized texels.
     void NextFrame(double now = 0);
 
@@ -254,30 +216,11 @@ private:
             return h;
         }
     };
-    // The pixels of one texture, rasterised on any thread from copies of the drawing functions (a
-    // picture may be replaced while they are drawn).
-    struct Raster {
-        PictureDrawer draw, mask, trim;
-        PictureTileDrawer drawTile;
-        uint32_t rgb = 0xffffff, trimArgb = 0xffffffff;
-        bool tint = false, tile = false, mirrored = false, straight = false;
-        int w = 0, h = 0, offsetX = 0, offsetY = 0;
-        float scale = 1;
-        // Made: the box round the visible pixels (cropW x cropH from cropX, cropY of w x h).
-        std::vector<uint32_t> pixels;
-        int cropX = 0, cropY = 0, cropW = 0, cropH = 0;
-        bool opaque = false;
-        bool solid = false;                  // every pixel the same opaque colour
-        std::atomic<bool> cancelled{false};  // no longer wanted: not drawn
-        std::atomic<bool> started{false};
-    };
+    using Raster = PictureRaster;
     // The raster `key` needs, or nullptr when the picture cannot be drawn.
     std::shared_ptr<Raster> Plan(const Key& key) const;
     // The workers' task that draws `raster` and reports it done.
     std::function<void()> Task(const Key& key, std::shared_ptr<Raster> raster);
-    static void Rasterise(Raster& raster);
-    // The texture of a made raster (nullptr and a log line when it cannot be made).
-    SDL_Texture* Upload(const Key& key, Raster& raster, size_t& bytes);
     void Destroy(SDL_Texture* texture);  // with its pixels, its info and its copy
     // Pixels to free off this thread: freed, a large block goes back to the system, which can take
     // milliseconds while the workers map and unmap their own.
@@ -358,9 +301,6 @@ private:
     void Trim();
     std::vector<std::unordered_map<Key, Entry, KeyHash>::iterator> evictable_;  // Trim's, kept for its capacity
 
-    SDL_Renderer* renderer_;
-    bool software_ = false;
-    bool ownPixels_ = false;
     // The request being answered (Purpose::Now outside one), and what its answer was.
     Request request_;
     bool standInWanted_ = false;
@@ -378,7 +318,7 @@ private:
         Request saved;
     };
     uint64_t frame_ = 1;
-    ResizedTexels resizes_;
+    PictureTexels texels_;
     std::unordered_map<Key, Entry, KeyHash> textures_;
     std::unordered_map<Variant, std::vector<Held>, VariantHash> held_;
     // The width a variant was last asked at, and since when (game time).
@@ -396,33 +336,16 @@ private:
         double since = 0;
     };
     std::unordered_map<const Picture*, TileState> tileStates_;
-    struct TextureInfo {
-        std::shared_ptr<const std::vector<uint32_t>> pixels;  // a handle's texels (SetOwnPixels)
-        SDL_Texture* texels = nullptr;                        // and the renderer's copy of them, once drawn by it
-        uint64_t serial = 0;
-        bool opaque = false;
-        bool solid = false;
-        uint32_t solidRgb = 0;
-        Crop crop;
-        int drawnW = 0, drawnH = 0;  // the size it was last resized to (DrawnAt), and when
-        uint64_t drawnFrame = 0;
-        double resizedAt = -1e9;  // when that size last changed from one frame to the next
-    };
-    std::unordered_map<SDL_Texture*, TextureInfo> info_;
-    std::unordered_map<SDL_Texture*, TextureInfo> others_;  // DrawnAt for textures not of this cache
     size_t bytes_ = 0;
-    uint64_t serials_ = 0;
     size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back
     size_t budget_ = RenderTuning::kPictureBudget;
     bool budgetFixed_ = false;
     uint64_t stalls_ = 0;
     uint64_t version_ = ~uint64_t(0);
-    enum class Mode { Premultiplied, Straight } mode_ = Mode::Straight;
 
     std::unique_ptr<RasterWorkers> workers_;
-    size_t inFlight_ = 0;       // rasters given to the workers, not yet textures
-    size_t inFlightBytes_ = 0;  // and their pixels, which the budget makes room for
-    static size_t RasterBytes(const Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
+    size_t inFlight_ = 0;                      // rasters given to the workers, not yet textures
+    size_t inFlightBytes_ = 0;                 // and their pixels, which the budget makes room for
     std::unordered_set<Key, KeyHash> urgent_;  // of those, waited for (a scene loading, a frame)
     std::mutex doneMutex_;                     // guards done_ (workers add, this thread takes)
     std::condition_variable doneReady_;
