@@ -3,9 +3,6 @@
 #include "engine/render/PictureTextures.h"
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -68,7 +65,7 @@ void PictureTextures::Touch(Entry& e) {
 }
 
 void PictureTextures::Trim() {
-    if (bytes_ + inFlightBytes_ <= budget_) return;
+    if (bytes_ + rasters_.InFlightBytes() <= budget_) return;
     // The one eviction rule: the texture drawn longest ago goes first, never one drawn in the
     // current frame nor one the scene pinned at its load.
     evictable_.clear();
@@ -80,7 +77,8 @@ void PictureTextures::Trim() {
     std::sort(evictable_.begin(), evictable_.end(), [](const auto& a, const auto& b) {
         return a->second.used != b->second.used ? a->second.used < b->second.used : a->second.seen < b->second.seen;
     });
-    for (size_t next = 0; bytes_ + inFlightBytes_ > budget_ && next < evictable_.size(); ++next) Drop(evictable_[next]);
+    for (size_t next = 0; bytes_ + rasters_.InFlightBytes() > budget_ && next < evictable_.size(); ++next)
+        Drop(evictable_[next]);
     FreeLater();
 }
 

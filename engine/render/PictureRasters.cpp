@@ -3,9 +3,6 @@
 #include "engine/render/PictureTextures.h"
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -138,23 +135,8 @@ void PictureRaster::Rasterise() {
 void PictureTextures::Destroy(SDL_Texture* texture) {
     // A worker's rasters go back to its allocator on a worker: freed here, the allocator may give
     // pages back to the system meanwhile, milliseconds on this thread.
-    if (std::shared_ptr<const void> pixels = texels_.Destroy(texture); pixels && workers_)
-        freeLater_.push_back(std::move(pixels));
-}
-
-void PictureTextures::FreeLater(SDL_Surface* pixels) {
-    if (workers_) freeLater_.push_back(std::shared_ptr<SDL_Surface>(pixels, SDL_FreeSurface));
-    else SDL_FreeSurface(pixels);
-}
-
-void PictureTextures::FreeLater() {
-    if (freeLater_.empty()) return;
-    if (!workers_) {
-        freeLater_.clear();
-        return;
-    }
-    workers_->Submit([held = std::move(freeLater_)] {}, true);
-    freeLater_.clear();
+    std::shared_ptr<const void> pixels = texels_.Destroy(texture);
+    if (rasters_.Threads()) rasters_.FreeOffThread(std::move(pixels));
 }
 
 }  // namespace engine

@@ -1,9 +1,6 @@
 #include "engine/render/PictureTextures.h"
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -22,20 +19,13 @@ PictureTextures::PictureTextures(SDL_Renderer* renderer)
     : texels_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }) {}
 
 PictureTextures::~PictureTextures() {
-    workers_.reset();  // waits for the rasters being drawn
+    rasters_.SetWorkers(0);  // waits for the rasters being drawn
     Clear();
 }
 
 void PictureTextures::Clear() {
     // Rasters still being drawn are waited for and thrown away.
-    if (workers_) workers_->WaitIdle();
-    {
-        std::lock_guard<std::mutex> lock(doneMutex_);
-        done_.clear();
-    }
-    inFlight_ = 0;
-    inFlightBytes_ = 0;
-    urgent_.clear();
+    rasters_.Clear();
     texels_.Clear();
     for (auto& [key, e] : textures_)
         if (e.texture) Destroy(e.texture);
@@ -45,7 +35,7 @@ void PictureTextures::Clear() {
     asked_.clear();
     queue_.clear();
     bytes_ = 0;
-    if (workers_) FreeLater();
+    FreeLater();
 }
 
 void PictureTextures::Sync(uint64_t registryReplacements) {
@@ -128,7 +118,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     // first. A pop-up zooming in from far larger than it comes to rest at would otherwise have a
     // raster of megabytes made for a few frames (and resized texels at every size it passes). It
     // shows resized until its size holds, and is then made at that size.
-    if (workers_ && !Loading() && pixelsPerUnit > 0) {
+    if (rasters_.Threads() && !Loading() && pixelsPerUnit > 0) {
         const size_t bytes = BytesAt(picture, pixelsPerUnit), most = FirstRasterBytes();
         if (bytes > most && !held_.count(VariantOf(key))) {
             pixelsPerUnit *= std::sqrt(float(double(most) / double(bytes)));
@@ -149,7 +139,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
         return it->second.texture;
     }
     if (Loading()) {
-        if (!workers_) return MakeNow(exact).texture;
+        if (!rasters_.Threads()) return MakeNow(exact).texture;
         // What shows next is not waited for: the workers have it ready a few frames on.
         Queue(exact, !Ahead());
         return nullptr;
@@ -189,7 +179,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
         first.exact = asked.missing;
         if (auto f = textures_.find(first); f != textures_.end() && f->second.queued) return nullptr;
     }
-    if (workers_) asked.missing = exact.exact;
+    if (rasters_.Threads()) asked.missing = exact.exact;
     return Stall(exact);
 }
 
@@ -209,7 +199,7 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
         return it->second.texture;  // a failed picture is remembered as nullptr
     }
     if (Loading()) {
-        if (!workers_) return MakeNow(key).texture;
+        if (!rasters_.Threads()) return MakeNow(key).texture;
         Queue(key, !Ahead());
         return nullptr;
     }

@@ -17,19 +17,17 @@
 // (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made
 // there, a little at a time. A picture never seen before is asked for in the middle of a frame,
 // which waits a little for it (without workers, rasterises it); StallCount() counts those.
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/render/PictureKey.h"
 #include "engine/render/PictureRaster.h"
 #include "engine/render/PictureTexels.h"
+#include "engine/render/RasterQueue.h"
 #include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/software/ResizedTexels.h"
@@ -131,7 +129,7 @@ public:
     // ones, until `milliseconds` have passed (at least one when any wait).
     void Pump(double milliseconds);
     // Pictures asked for and not yet textures (queued or being rasterised).
-    size_t Queued() const { return queue_.size() + inFlight_; }
+    size_t Queued() const { return queue_.size() + rasters_.InFlight(); }
     // Waits for every picture asked for and makes them all textures (tests, benchmarks).
     void Finish();
     // Worker threads for rasterising (0: everything is made on the calling thread). The window's
@@ -174,7 +172,7 @@ public:
     ResizedTexels& Resizes() { return texels_.Resizes(); }
     const ResizedTexels& Resizes() const { return texels_.Resizes(); }
     SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending) {
-        return texels_.ResizedLater(texture, from, w, h, pending, workers_.get(), budget_);
+        return texels_.ResizedLater(texture, from, w, h, pending, rasters_.Threads(), budget_);
     }
     bool Software() const { return texels_.Software(); }
     double ResizingUntil(SDL_Texture* texture) const { return texels_.ResizingUntil(texture); }
@@ -194,39 +192,15 @@ public:
     static float BucketScale(int bucket);
 
 private:
-    struct Key {
-        const Picture* picture;
-        const Picture* mask;  // nullptr: the picture alone
-        const Picture* trim;
-        uint64_t colours;  // tint rgb << 32 | trim argb
-        int bucket;
-        int tile;  // -1: the whole picture, else row * columns + column
-        bool mirrored;
-        int exact = 0;  // made at the size shown: the raster's width (bucket is kExactBucket)
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            size_t h = std::hash<const void*>()(k.picture);
-            h ^= std::hash<const void*>()(k.mask) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= std::hash<const void*>()(k.trim) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= std::hash<uint64_t>()(k.colours) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= size_t((k.bucket + 64) * 2 + int(k.mirrored) + (k.tile + 1) * 256) * 0x9e3779b97f4a7c15ull;
-            h ^= std::hash<int>()(k.exact) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            return h;
-        }
-    };
+    using Key = PictureKey;
+    using KeyHash = PictureKeyHash;
     using Raster = PictureRaster;
     // The raster `key` needs, or nullptr when the picture cannot be drawn.
     std::shared_ptr<Raster> Plan(const Key& key) const;
-    // The workers' task that draws `raster` and reports it done.
-    std::function<void()> Task(const Key& key, std::shared_ptr<Raster> raster);
     void Destroy(SDL_Texture* texture);  // with its pixels, its info and its copy
-    // Pixels to free off this thread: freed, a large block goes back to the system, which can take
-    // milliseconds while the workers map and unmap their own.
-    std::vector<std::shared_ptr<const void>> freeLater_;
-    void FreeLater();                     // frees freeLater_ on a worker (here without workers)
-    void FreeLater(SDL_Surface* pixels);  // with the rest (at once without workers)
+    // Frees pixels on a worker (see RasterQueue), the rest with them.
+    void FreeLater(SDL_Surface* pixels) { rasters_.FreeOffThread(pixels); }
+    void FreeLater() { rasters_.FreeLater(); }
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
         size_t bytes = 0;
@@ -281,21 +255,14 @@ private:
     // `urgent`: asked for while a scene loads (or a frame waits for it), so the scene's first frame waits for it.
     void Queue(const Key& key, bool urgent = false);
     SDL_Texture* Stall(const Key& key);
-    // Draws on this thread one urgent raster of at most RenderTuning::kSmallRaster bytes that no worker has begun;
-    // false when there is none.
-    bool DrawSmallUrgent();
-    // The bytes of the urgent rasters not made yet; a frame in play waits for at most RenderTuning::kWaitedBytes,
-    // about what the workers make in a wait.
-    size_t UrgentBytes() const;
     static size_t BytesAt(const Picture& picture, float scale);
     size_t outputPixels_ = 0;
     // Gives a queued key's raster to the workers; false when it is not to be made now (see there).
     bool Submit(const Key& key, Entry& e, bool first = false);
-    // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
-    // until every urgent one (asked for while a scene loads, or by a frame) is done.
-    // `maxMilliseconds` (not negative): waits for the urgent ones that long at most, or without
-    // `waitUrgent` spends that long at most making textures.
+    // Turns the rasters the workers have finished into textures (see RasterQueue::TakeDone).
     void TakeDone(bool waitUrgent, double maxMilliseconds = -1);
+    // Turns one finished raster into its texture.
+    void Land(const Key& key);
     void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
     // Frees the textures drawn longest ago, not pinned, until the cache is within its budget.
     void Trim();
@@ -318,6 +285,8 @@ private:
         Request saved;
     };
     uint64_t frame_ = 1;
+    // Before the textures: they free pixels through it as they go.
+    RasterQueue rasters_;
     PictureTexels texels_;
     std::unordered_map<Key, Entry, KeyHash> textures_;
     std::unordered_map<Variant, std::vector<Held>, VariantHash> held_;
@@ -342,14 +311,6 @@ private:
     bool budgetFixed_ = false;
     uint64_t stalls_ = 0;
     uint64_t version_ = ~uint64_t(0);
-
-    std::unique_ptr<RasterWorkers> workers_;
-    size_t inFlight_ = 0;                      // rasters given to the workers, not yet textures
-    size_t inFlightBytes_ = 0;                 // and their pixels, which the budget makes room for
-    std::unordered_set<Key, KeyHash> urgent_;  // of those, waited for (a scene loading, a frame)
-    std::mutex doneMutex_;                     // guards done_ (workers add, this thread takes)
-    std::condition_variable doneReady_;
-    std::vector<Key> done_;
 };
 
 }  // namespace engine

@@ -3,9 +3,6 @@
 #include "engine/render/PictureTextures.h"
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -88,7 +85,7 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
     }
     // While a scene loads, the tiles on the screen are made with it and those round them queued.
     if (Loading() && !queueOnly) {
-        if (!workers_) return MakeNow(key).texture;
+        if (!rasters_.Threads()) return MakeNow(key).texture;
         Queue(key, true);
         return nullptr;
     }
@@ -107,7 +104,7 @@ SDL_Texture* PictureTextures::GetStandIn(const Picture& picture, const Request& 
             false};
     // One not made with the scene (a pop-up zooming in from past the size that is kept in tiles)
     // is no larger than a first raster: it only shows while the tiles on the screen are made.
-    if (workers_ && !Loading() && !textures_.count(key))
+    if (rasters_.Threads() && !Loading() && !textures_.count(key))
         while (key.bucket > kMinBucket && BytesAt(picture, BucketScale(key.bucket)) > FirstRasterBytes()) --key.bucket;
     return Find(key);
 }
