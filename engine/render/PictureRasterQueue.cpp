@@ -27,7 +27,7 @@ SDL_Texture* PictureTextures::Stall(const Key& key) {
         standInWanted_ = true;
         return nullptr;
     }
-    if (!textures_.count(key)) ++stalls_;  // not again while it is still being made
+    if (!cache_.All().count(key)) ++stalls_;  // not again while it is still being made
     if (!rasters_.Threads() || !DefersStalls()) {
         return MakeNow(key).texture;
     }
@@ -46,14 +46,14 @@ bool PictureTextures::WaitForStalls() {
 }
 
 void PictureTextures::Queue(const Key& key, bool urgent) {
-    auto [it, added] = textures_.try_emplace(key);
+    auto [it, added] = cache_.All().try_emplace(key);
     it->second.pinned = it->second.pinned || Loading();
     if (added) {
         it->second.queued = true;
         if (!rasters_.Threads()) {
             queue_.push_back(key);
         } else if (!Submit(key, it->second, urgent)) {
-            textures_.erase(it);
+            cache_.All().erase(it);
             return;
         }
     }
@@ -72,7 +72,7 @@ bool PictureTextures::Submit(const Key& key, Entry& e, bool first) {
     // Asked for ahead of need in play (a flip-book's next frames), only into room the cache has:
     // made by pushing out what shows now, or the frames made ahead before it, it would only be made
     // again. When its frame comes the one before stands in while it is made.
-    if (Ahead() && !Loading() && bytes_ + rasters_.InFlightBytes() + e.raster->Bytes() > budget_) {
+    if (Ahead() && !Loading() && cache_.Bytes() + rasters_.InFlightBytes() + e.raster->Bytes() > cache_.Budget()) {
         e.raster.reset();
         return false;
     }
@@ -86,13 +86,13 @@ void PictureTextures::TakeDone(bool waitUrgent, double maxMilliseconds) {
         [this](const Key& key) {
             // Still at the front of the workers' queue; the frames until it is made show without it
             // rather than wait again.
-            if (auto it = textures_.find(key); it != textures_.end()) it->second.waited = true;
+            if (auto it = cache_.All().find(key); it != cache_.All().end()) it->second.waited = true;
         });
 }
 
 void PictureTextures::Land(const Key& key) {
-    auto it = textures_.find(key);
-    if (it == textures_.end() || !it->second.raster) return;
+    auto it = cache_.All().find(key);
+    if (it == cache_.All().end() || !it->second.raster) return;
     Entry& e = it->second;
     std::shared_ptr<Raster> raster = std::move(e.raster);
     // Whatever pixels it keeps go with the rest to be freed on a worker, whichever way this ends.
@@ -102,21 +102,21 @@ void PictureTextures::Land(const Key& key) {
         ~Spent() { to.FreeOffThread(std::move(raster)); }
     } spent{rasters_, raster};
     if (e.texture) {
-        freedSinceTrim_ += raster->pixels.size() * 4;
+        cache_.AddFreed(raster->pixels.size() * 4);
         return;  // made meanwhile, in the middle of a frame
     }
     if (raster->cancelled) {
-        textures_.erase(it);  // no longer wanted: asked for again if it is
+        cache_.All().erase(it);  // no longer wanted: asked for again if it is
         return;
     }
     size_t bytes = 0;
     SDL_Texture* tex = texels_.Upload(key.picture->name, *raster, bytes);
-    freedSinceTrim_ += raster->pixels.size() * 4;  // unless the texture keeps them
-    Keep(key, e, tex, bytes);
+    cache_.AddFreed(raster->pixels.size() * 4);  // unless the texture keeps them
+    cache_.Keep(key, e, tex, bytes);
 }
 
-PictureTextures::Entry& PictureTextures::MakeNow(const Key& key) {
-    Entry& e = textures_[key];
+PictureCache::Entry& PictureTextures::MakeNow(const Key& key) {
+    Entry& e = cache_.All()[key];
     e.pinned = e.pinned || Loading();
     if (e.texture) return e;
     std::shared_ptr<Raster> raster = Plan(key);
@@ -126,19 +126,7 @@ PictureTextures::Entry& PictureTextures::MakeNow(const Key& key) {
         raster->Rasterise();
         tex = texels_.Upload(key.picture->name, *raster, bytes);
     }
-    return Keep(key, e, tex, bytes);
-}
-
-PictureTextures::Entry& PictureTextures::Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes) {
-    e.texture = texture;
-    e.bytes = bytes;
-    e.queued = false;
-    e.used = frame_;
-    e.seen = now_;
-    bytes_ += bytes;
-    if (e.texture && key.tile < 0) held_[VariantOf(key)].push_back(Held{key.bucket, key.exact, ScaleOf(key)});
-    Trim();
-    return e;
+    return cache_.Keep(key, e, tex, bytes);
 }
 
 void PictureTextures::Pump(double milliseconds) {
@@ -152,8 +140,8 @@ void PictureTextures::Pump(double milliseconds) {
     size_t done = 0;
     while (done < queue_.size()) {
         const Key key = queue_[done++];
-        auto it = textures_.find(key);
-        if (it == textures_.end() || !it->second.queued) continue;  // made meanwhile, or dropped
+        auto it = cache_.All().find(key);
+        if (it == cache_.All().end() || !it->second.queued) continue;  // made meanwhile, or dropped
         MakeNow(key);
         if (double(SDL_GetPerformanceCounter() - start) / perMs >= milliseconds) break;
     }
@@ -162,13 +150,13 @@ void PictureTextures::Pump(double milliseconds) {
 
 void PictureTextures::StartLoad() {
     // The last scene's pins are let go: what the new one shows is pinned as it is asked for.
-    for (auto& [key, e] : textures_) e.pinned = false;
+    cache_.Unpin();
 #if defined(__GLIBC__)
     // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps, which
     // it keeps; it is given back to the system as a scene loads. Never in play: trimming holds each
     // heap's lock for milliseconds, and this thread's allocations wait for it.
-    if (freedSinceTrim_ > RenderTuning::kTrimAfterBytes) {
-        freedSinceTrim_ = 0;
+    if (cache_.Freed(false) > RenderTuning::kTrimAfterBytes) {
+        cache_.Freed(true);
         malloc_trim(0);
     }
 #endif
@@ -178,7 +166,7 @@ void PictureTextures::FinishLoad() {
     // The last scene's pictures that the new one does not show make room for what is on its way,
     // before it comes; what the scene shows, given to the workers together, is waited for (without
     // workers it was made as it was asked for).
-    Trim();
+    cache_.Trim();
     if (rasters_.Threads()) TakeDone(true);
 }
 
@@ -199,9 +187,9 @@ void PictureTextures::SetWorkers(int threads) {
     rasters_.SetWorkers(threads);
     if (rasters_.Threads()) {
         for (const Key& key : queue_) {
-            auto it = textures_.find(key);
-            if (it != textures_.end() && it->second.queued && !it->second.raster && !Submit(key, it->second))
-                textures_.erase(it);
+            auto it = cache_.All().find(key);
+            if (it != cache_.All().end() && it->second.queued && !it->second.raster && !Submit(key, it->second))
+                cache_.All().erase(it);
         }
         queue_.clear();
     }

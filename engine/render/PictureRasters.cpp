@@ -22,7 +22,7 @@ std::shared_ptr<PictureTextures::Raster> PictureTextures::Plan(const Key& key) c
     const bool tile = key.tile >= 0;
     if ((tile ? !picture.drawTile : !picture.draw) || picture.size.x <= 0 || picture.size.y <= 0) return nullptr;
     auto r = std::make_shared<Raster>();
-    r->scale = ScaleOf(key);
+    r->scale = PictureCache::ScaleOf(key);
     r->tile = tile;
     if (tile) {
         const int width = RasterSide(picture.size.x, r->scale, kMaxTiledSide);
@@ -130,13 +130,6 @@ void PictureRaster::Rasterise() {
     }
     r.cropX = cropX, r.cropY = cropY, r.cropW = cropW, r.cropH = cropH;
     r.opaque = opaque;
-}
-
-void PictureTextures::Destroy(SDL_Texture* texture) {
-    // A worker's rasters go back to its allocator on a worker: freed here, the allocator may give
-    // pages back to the system meanwhile, milliseconds on this thread.
-    std::shared_ptr<const void> pixels = texels_.Destroy(texture);
-    if (rasters_.Threads()) rasters_.FreeOffThread(std::move(pixels));
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 using namespace picture_textures;
 
 PictureTextures::PictureTextures(SDL_Renderer* renderer)
-    : texels_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }) {}
+    : texels_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }), cache_(texels_, rasters_) {}
 
 PictureTextures::~PictureTextures() {
     rasters_.SetWorkers(0);  // waits for the rasters being drawn
@@ -26,15 +26,11 @@ PictureTextures::~PictureTextures() {
 void PictureTextures::Clear() {
     // Rasters still being drawn are waited for and thrown away.
     rasters_.Clear();
+    cache_.Clear();
     texels_.Clear();
-    for (auto& [key, e] : textures_)
-        if (e.texture) Destroy(e.texture);
-    textures_.clear();
     tileStates_.clear();
-    held_.clear();
     asked_.clear();
     queue_.clear();
-    bytes_ = 0;
     FreeLater();
 }
 
@@ -55,45 +51,6 @@ int PictureTextures::Bucket(float pixelsPerUnit, float largestSide, int maxSide)
 
 float PictureTextures::BucketScale(int bucket) { return std::exp(float(bucket) * kLogStep); }
 
-float PictureTextures::ScaleOf(const Key& key) {
-    return key.exact > 0 ? float(key.exact) / key.picture->size.x : BucketScale(key.bucket);
-}
-
-const PictureTextures::Held* PictureTextures::BestHeld(const Key& key, float scale) const {
-    auto v = held_.find(VariantOf(key));
-    if (v == held_.end()) return nullptr;
-    // The smallest that only has to shrink, or else the largest.
-    const Held* best = nullptr;
-    for (const Held& h : v->second) {
-        const bool fits = h.scale >= scale * RenderTuning::kFitsRatio;
-        if (!best) best = &h;
-        else if (fits && (best->scale < scale * RenderTuning::kFitsRatio || h.scale < best->scale)) best = &h;
-        else if (!fits && best->scale < scale * RenderTuning::kFitsRatio && h.scale > best->scale) best = &h;
-    }
-    return best;
-}
-
-const PictureTextures::Held* PictureTextures::NearExact(const Key& exact) const {
-    auto v = held_.find(VariantOf(exact));
-    if (v == held_.end()) return nullptr;
-    const Held* best = nullptr;
-    for (const Held& h : v->second)
-        if (h.exact > 0 && std::abs(h.exact - exact.exact) * 100 <= exact.exact * RenderTuning::kNearExactPercent &&
-            (!best || std::abs(h.exact - exact.exact) < std::abs(best->exact - exact.exact)))
-            best = &h;
-    return best;
-}
-
-SDL_Texture* PictureTextures::UseHeld(const Key& key, const Held& held) {
-    Key other = key;
-    other.bucket = held.bucket;
-    other.exact = held.exact;
-    auto o = textures_.find(other);
-    if (o == textures_.end() || !o->second.texture) return nullptr;
-    Touch(o->second);
-    return o->second.texture;
-}
-
 uint64_t PictureTextures::ColoursOf(const Tint& tint) {
     return (uint64_t(tint.rgb & 0xffffff) << 32) | (tint.trim ? tint.trimArgb : 0);
 }
@@ -101,15 +58,15 @@ uint64_t PictureTextures::ColoursOf(const Tint& tint) {
 bool PictureTextures::Holds(const Picture& picture, const Tint* tint, bool mirrored) const {
     const Variant v{&picture, tint ? tint->mask : nullptr, tint ? tint->trim : nullptr, tint ? ColoursOf(*tint) : 0,
                     mirrored};
-    return held_.count(v) != 0;
+    return cache_.Holds(v);
 }
 
 bool PictureTextures::HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored) const {
     const Key key{
         &picture,     nullptr, nullptr,  0,
         kExactBucket, -1,      mirrored, RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize)};
-    auto it = textures_.find(key);
-    return it != textures_.end() && it->second.texture;
+    auto it = cache_.All().find(key);
+    return it != cache_.All().end() && it->second.texture;
 }
 
 SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
@@ -120,7 +77,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     // shows resized until its size holds, and is then made at that size.
     if (rasters_.Threads() && !Loading() && pixelsPerUnit > 0) {
         const size_t bytes = BytesAt(picture, pixelsPerUnit), most = FirstRasterBytes();
-        if (bytes > most && !held_.count(VariantOf(key))) {
+        if (bytes > most && !cache_.Holds(PictureCache::VariantOf(key))) {
             pixelsPerUnit *= std::sqrt(float(double(most) / double(bytes)));
             while (BytesAt(picture, pixelsPerUnit) > most) pixelsPerUnit *= 0.99f;  // whole pixels round up
         }
@@ -133,9 +90,9 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     Key exact = key;
     exact.bucket = kExactBucket;
     exact.exact = RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize);
-    auto it = textures_.find(exact);
-    if (it != textures_.end() && !it->second.queued) {
-        Touch(it->second);
+    auto it = cache_.All().find(exact);
+    if (it != cache_.All().end() && !it->second.queued) {
+        cache_.Touch(it->second, Loading());
         return it->second.texture;
     }
     if (Loading()) {
@@ -146,38 +103,39 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     }
     // A raster within a few percent of the size shown serves as well, resized once while that size
     // holds: the camera's small sways would otherwise make one at every size it rests at.
-    if (const Held* near = NearExact(exact)) {
-        if (SDL_Texture* t = UseHeld(exact, *near)) return t;
+    if (const Held* near = cache_.NearExact(exact)) {
+        if (SDL_Texture* t = cache_.UseHeld(exact, *near, Loading())) return t;
     }
     // Shown at one size for a while (not in the middle of a zoom or a pop-up's growth): made at it.
-    Asked& asked = asked_[VariantOf(exact)];
+    Asked& asked = asked_[PictureCache::VariantOf(exact)];
     if (asked.width != exact.exact) {
         asked.width = exact.exact;
-        asked.since = now_;
+        asked.since = cache_.Now();
     }
-    const bool steady = now_ - asked.since >= RenderTuning::kSteadySeconds;
+    const bool steady = cache_.Now() - asked.since >= RenderTuning::kSteadySeconds;
     if (steady) Queue(exact);
     // Until then another size serves, unless the nearest is much too small to look sharp: then a
     // bucket a little larger than needed, which serves the whole of a growth.
-    const float scale = ScaleOf(exact);
-    const Held* held = BestHeld(exact, scale);
+    const float scale = PictureCache::ScaleOf(exact);
+    const Held* held = cache_.BestHeld(exact, scale);
     if (Ahead()) {
         if (!steady && (!held || held->scale * RenderTuning::kTooSmallHeld < scale) &&
-            BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes())
+            BytesAt(picture, PictureCache::ScaleOf(key)) <= FirstRasterBytes())
             Queue(key);
         return nullptr;
     }
     if (held) {
-        if (held->scale * RenderTuning::kTooSmallHeld < scale && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes())
+        if (held->scale * RenderTuning::kTooSmallHeld < scale &&
+            BytesAt(picture, PictureCache::ScaleOf(key)) <= FirstRasterBytes())
             Queue(key);
-        if (SDL_Texture* t = UseHeld(exact, *held)) return t;
+        if (SDL_Texture* t = cache_.UseHeld(exact, *held, Loading())) return t;
     }
     // Not shown yet and on its way at another size (a pop-up that grows or shrinks as it appears):
     // not asked for at this size too; it shows, resized, once that one is made.
     if (asked.missing > 0 && asked.missing != exact.exact) {
         Key first = exact;
         first.exact = asked.missing;
-        if (auto f = textures_.find(first); f != textures_.end() && f->second.queued) return nullptr;
+        if (auto f = cache_.All().find(first); f != cache_.All().end() && f->second.queued) return nullptr;
     }
     if (rasters_.Threads()) asked.missing = exact.exact;
     return Stall(exact);
@@ -193,9 +151,9 @@ size_t PictureTextures::FirstRasterBytes() const {
 }
 
 SDL_Texture* PictureTextures::Find(const Key& key) {
-    auto it = textures_.find(key);
-    if (it != textures_.end() && !it->second.queued) {
-        Touch(it->second);
+    auto it = cache_.All().find(key);
+    if (it != cache_.All().end() && !it->second.queued) {
+        cache_.Touch(it->second, Loading());
         return it->second.texture;  // a failed picture is remembered as nullptr
     }
     if (Loading()) {
@@ -209,13 +167,13 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
     }
     // Another density of the same picture serves until this one is made: one that only has to shrink
     // as it is, any other while the right one waits in the queue.
-    const float scale = ScaleOf(key);
-    if (const Held* held = BestHeld(key, scale)) {
+    const float scale = PictureCache::ScaleOf(key);
+    if (const Held* held = cache_.BestHeld(key, scale)) {
         // Not a larger one than a first raster would be (see Resolve) while the one held serves.
         if ((held->scale < scale * RenderTuning::kFitsRatio && BytesAt(*key.picture, scale) <= FirstRasterBytes()) ||
             held->scale > scale * RenderTuning::kTooLargeHeld)
             Queue(key);
-        if (SDL_Texture* t = UseHeld(key, *held)) return t;
+        if (SDL_Texture* t = cache_.UseHeld(key, *held, Loading())) return t;
     }
     return Stall(key);
 }
@@ -237,11 +195,26 @@ SDL_Texture* PictureTextures::GetTinted(const Picture& base, const Tint& tint, f
 }
 
 void PictureTextures::NextFrame(double now) {
-    texels_.Resizes().NextFrame(now, budget_);
-    ++frame_;
-    now_ = now;
-    texels_.NextFrame(frame_, now_);
+    texels_.Resizes().NextFrame(now, cache_.Budget());
+    cache_.NextFrame(now);
+    texels_.NextFrame(cache_.Frame(), now);
     FreeLater();
+}
+
+void PictureTextures::SetOwnPixels(bool own) {
+    texels_.SetOwnPixels(own);
+    if (!cache_.BudgetFixed())
+        cache_.SetBudget(texels_.OwnPixels() ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget, false);
+}
+
+void PictureTextures::SetBudget(size_t bytes) { cache_.SetBudget(bytes, true); }
+
+void PictureTextures::SetOutputPixels(size_t pixels) {
+    outputPixels_ = pixels;
+    // About eight screens' worth of pixels at the output's density, and never less than the default.
+    const size_t budget = std::max(texels_.OwnPixels() ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget,
+                                   pixels * 4 * RenderTuning::kBudgetScreens);
+    if (!cache_.BudgetFixed() && budget != cache_.Budget()) cache_.SetBudget(budget, false);
 }
 
 }  // namespace engine

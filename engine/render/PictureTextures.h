@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/PictureCache.h"
 #include "engine/render/PictureKey.h"
 #include "engine/render/PictureRaster.h"
 #include "engine/render/PictureTexels.h"
@@ -139,15 +140,15 @@ public:
     int Workers() const;
 
     void Clear();
-    size_t Count() const { return textures_.size(); }
+    size_t Count() const { return cache_.Count(); }
     // True when `picture` (with `tint` when not nullptr) is held at any size.
     bool Holds(const Picture& picture, const Tint* tint, bool mirrored) const;
     // True when `picture` is held made at the size it shows at `pixelsPerUnit` (copied pixel for
     // pixel, not resized).
     bool HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored = false) const;
     // Bytes of pixels held by the cache, and its budget.
-    size_t Bytes() const { return bytes_; }
-    size_t Budget() const { return budget_; }
+    size_t Bytes() const { return cache_.Bytes(); }
+    size_t Budget() const { return cache_.Budget(); }
     // The largest raster a picture not held at any size is first made at in play (half the
     // output's pixels), and the largest made for it while it grows; see Resolve.
     size_t FirstRasterBytes() const;
@@ -172,7 +173,7 @@ public:
     ResizedTexels& Resizes() { return texels_.Resizes(); }
     const ResizedTexels& Resizes() const { return texels_.Resizes(); }
     SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending) {
-        return texels_.ResizedLater(texture, from, w, h, pending, rasters_.Threads(), budget_);
+        return texels_.ResizedLater(texture, from, w, h, pending, rasters_.Threads(), cache_.Budget());
     }
     bool Software() const { return texels_.Software(); }
     double ResizingUntil(SDL_Texture* texture) const { return texels_.ResizingUntil(texture); }
@@ -195,63 +196,26 @@ private:
     using Key = PictureKey;
     using KeyHash = PictureKeyHash;
     using Raster = PictureRaster;
+    using Entry = PictureCache::Entry;
+    using Variant = PictureCache::Variant;
+    using Held = PictureCache::Held;
     // The raster `key` needs, or nullptr when the picture cannot be drawn.
     std::shared_ptr<Raster> Plan(const Key& key) const;
     void Destroy(SDL_Texture* texture);  // with its pixels, its info and its copy
     // Frees pixels on a worker (see RasterQueue), the rest with them.
     void FreeLater(SDL_Surface* pixels) { rasters_.FreeOffThread(pixels); }
     void FreeLater() { rasters_.FreeLater(); }
-    struct Entry {
-        SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
-        size_t bytes = 0;
-        uint64_t used = 0;  // frame it was last drawn in
-        double seen = 0;    // and the game time then
-        bool queued = false;
-        bool waited = false;             // a frame in play waited for it in vain: later frames do not
-        bool pinned = false;             // made for the scene while it loaded: kept until the next load
-        std::shared_ptr<Raster> raster;  // being rasterised by a worker
-    };
-    // One picture as one variant (tint colours, mirroring) across buckets: which buckets it has whole.
-    struct Variant {
-        const Picture* picture;
-        const Picture* mask;
-        const Picture* trim;
-        uint64_t colours;
-        bool mirrored;
-        bool operator==(const Variant&) const = default;
-    };
-    struct VariantHash {
-        size_t operator()(const Variant& v) const {
-            return KeyHash()(Key{v.picture, v.mask, v.trim, v.colours, 0, -1, v.mirrored});
-        }
-    };
-    static Variant VariantOf(const Key& k) { return {k.picture, k.mask, k.trim, k.colours, k.mirrored}; }
 
     // The whole-picture texture for `key`, or the nearest size it has while that one is queued.
     SDL_Texture* Find(const Key& key);
     // The texture of a picture (key without its size) shown at `pixelsPerUnit`: made at that size
     // once it has held, until then the nearest it has.
     SDL_Texture* Resolve(Key key, float pixelsPerUnit);
-    static float ScaleOf(const Key& key);
     // A tint's colours as a key holds them: rgb << 32 | trim argb.
     static uint64_t ColoursOf(const Tint& tint);
-    // The sizes a variant is held at.
-    struct Held {
-        int bucket;
-        int exact;
-        float scale;
-    };
-    const Held* BestHeld(const Key& key, float scale) const;
-    // Marks an entry drawn in this frame.
-    void Touch(Entry& e);
-    // The raster held at the size nearest to that of `exact`, when it is within RenderTuning::kNearExactPercent.
-    const Held* NearExact(const Key& exact) const;
-    SDL_Texture* UseHeld(const Key& key, const Held& held);
     Tiling TilingAt(const Picture& picture, int width) const;
     // Makes the texture of `key` now and keeps it.
     Entry& MakeNow(const Key& key);
-    // Keeps a made texture (of a queued raster, or made at once) for `key`.
-    Entry& Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes);
     // `urgent`: asked for while a scene loads (or a frame waits for it), so the scene's first frame waits for it.
     void Queue(const Key& key, bool urgent = false);
     SDL_Texture* Stall(const Key& key);
@@ -263,10 +227,6 @@ private:
     void TakeDone(bool waitUrgent, double maxMilliseconds = -1);
     // Turns one finished raster into its texture.
     void Land(const Key& key);
-    void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
-    // Frees the textures drawn longest ago, not pinned, until the cache is within its budget.
-    void Trim();
-    std::vector<std::unordered_map<Key, Entry, KeyHash>::iterator> evictable_;  // Trim's, kept for its capacity
 
     // The request being answered (Purpose::Now outside one), and what its answer was.
     Request request_;
@@ -284,20 +244,17 @@ private:
         PictureTextures& cache;
         Request saved;
     };
-    uint64_t frame_ = 1;
     // Before the textures: they free pixels through it as they go.
     RasterQueue rasters_;
     PictureTexels texels_;
-    std::unordered_map<Key, Entry, KeyHash> textures_;
-    std::unordered_map<Variant, std::vector<Held>, VariantHash> held_;
+    PictureCache cache_;
     // The width a variant was last asked at, and since when (game time).
     struct Asked {
         int width = 0;
         double since = 0;
         int missing = 0;  // the width last asked for when none was held
     };
-    std::unordered_map<Variant, Asked, VariantHash> asked_;
-    double now_ = 0;
+    std::unordered_map<Variant, Asked, PictureCache::VariantHash> asked_;
     std::vector<Key> queue_;
     // The widths a tiled picture is shown at, waits for and was last asked at.
     struct TileState {
@@ -305,10 +262,6 @@ private:
         double since = 0;
     };
     std::unordered_map<const Picture*, TileState> tileStates_;
-    size_t bytes_ = 0;
-    size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back
-    size_t budget_ = RenderTuning::kPictureBudget;
-    bool budgetFixed_ = false;
     uint64_t stalls_ = 0;
     uint64_t version_ = ~uint64_t(0);
 };

@@ -41,16 +41,16 @@ PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float 
     TileState& st = tileStates_[&picture];
     if (st.asked != width) {
         st.asked = width;
-        st.since = now_;
+        st.since = cache_.Now();
     }
     if (st.shown == 0 || Loading()) {
         st.shown = width;
         st.pending = 0;
     } else if (width == st.shown) {
         st.pending = 0;
-    } else if (now_ - st.since >= RenderTuning::kSteadyTileSeconds && st.pending != width) {
+    } else if (cache_.Now() - st.since >= RenderTuning::kSteadyTileSeconds && st.pending != width) {
         // Tiles still waiting for a density that did not last are not made.
-        for (auto& [key, e] : textures_)
+        for (auto& [key, e] : cache_.All())
             if (key.picture == &picture && key.tile >= 0 && key.exact == st.pending && e.raster)
                 e.raster->cancelled = true;
         st.pending = width;
@@ -76,10 +76,10 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
     Answering answering(*this, request);
     if (column < 0 || row < 0 || column >= tiling.columns || row >= tiling.rows) return nullptr;
     const Key key{&picture, nullptr, nullptr, 0, kExactBucket, row * tiling.columns + column, false, tiling.exact};
-    auto it = textures_.find(key);
-    if (it != textures_.end() && !it->second.queued) {
+    auto it = cache_.All().find(key);
+    if (it != cache_.All().end() && !it->second.queued) {
         if (!queueOnly) {
-            Touch(it->second);
+            cache_.Touch(it->second, Loading());
         }
         return it->second.texture;
     }
@@ -104,7 +104,7 @@ SDL_Texture* PictureTextures::GetStandIn(const Picture& picture, const Request& 
             false};
     // One not made with the scene (a pop-up zooming in from past the size that is kept in tiles)
     // is no larger than a first raster: it only shows while the tiles on the screen are made.
-    if (rasters_.Threads() && !Loading() && !textures_.count(key))
+    if (rasters_.Threads() && !Loading() && !cache_.All().count(key))
         while (key.bucket > kMinBucket && BytesAt(picture, BucketScale(key.bucket)) > FirstRasterBytes()) --key.bucket;
     return Find(key);
 }
