@@ -239,9 +239,9 @@ void NodeWalk::DrawPicture(const Picture& picture, const PictureTextures::Tint* 
         if (tiling.tiled) {
             DrawTiles(picture, tiling, place, x0, y0, x1, y0 + size.y, color);
             // Tiles at a new density are made off the frame and shown once those on the screen are all there.
-            const PictureTextures::Tiling pending = pictures_->PendingTiling(picture);
+            const PictureTextures::Tiling pending = pictures_->Tilings().Pending(picture);
             if (pending.tiled && !preparing_ && RequestTiles(picture, pending, place, x0, y0, x1, y0 + size.y))
-                pictures_->ShowPendingTiling(picture);
+                pictures_->Tilings().ShowPending(picture);
             return;
         }
     }

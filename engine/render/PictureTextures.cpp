@@ -16,7 +16,9 @@ namespace engine {
 using namespace picture_textures;
 
 PictureTextures::PictureTextures(SDL_Renderer* renderer)
-    : texels_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }), cache_(texels_, rasters_) {}
+    : texels_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }),
+      cache_(texels_, rasters_),
+      tiling_(cache_) {}
 
 PictureTextures::~PictureTextures() {
     rasters_.SetWorkers(0);  // waits for the rasters being drawn
@@ -28,7 +30,7 @@ void PictureTextures::Clear() {
     rasters_.Clear();
     cache_.Clear();
     texels_.Clear();
-    tileStates_.clear();
+    tiling_.Clear();
     asked_.clear();
     queue_.clear();
     FreeLater();

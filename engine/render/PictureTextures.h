@@ -28,6 +28,7 @@
 #include "engine/render/PictureKey.h"
 #include "engine/render/PictureRaster.h"
 #include "engine/render/PictureTexels.h"
+#include "engine/render/PictureTiling.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
@@ -97,20 +98,11 @@ public:
     SDL_Texture* GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored = false,
                            const Request& request = {});
 
-    // How a picture shown at a density is split into tiles; `tiled` is false for one kept whole.
-    struct Tiling {
-        bool tiled = false;
-        int exact = 0;              // the raster's width: tiles are made at the density shown
-        int width = 0, height = 0;  // the whole raster, pixels
-        int columns = 0, rows = 0;
-    };
-    // The tiles a large picture is shown in: made at the density it is shown at once that has held
-    // for RenderTuning::kSteadySeconds; until then (a zoom) at the density it had before.
+    // Large pictures in tiles (see PictureTiling): the tiling a picture is shown in, and the one at
+    // a new density while its tiles are made.
+    using Tiling = PictureTiling::Tiling;
     Tiling TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request = {});
-    // The tiling at the new density while its tiles are made (tiled is false when there is none);
-    // ShowPendingTiling makes it the one shown, once those on the screen are ready.
-    Tiling PendingTiling(const Picture& picture) const;
-    void ShowPendingTiling(const Picture& picture);
+    PictureTiling& Tilings() { return tiling_; }
     // Tile (column, row) of `tiling`, or nullptr when it is not made yet (it is queued then, and
     // made with the scene while it loads). `queueOnly`: ask for it ahead of need (queued, also while
     // loading), nothing is returned.
@@ -213,7 +205,6 @@ private:
     SDL_Texture* Resolve(Key key, float pixelsPerUnit);
     // A tint's colours as a key holds them: rgb << 32 | trim argb.
     static uint64_t ColoursOf(const Tint& tint);
-    Tiling TilingAt(const Picture& picture, int width) const;
     // Makes the texture of `key` now and keeps it.
     Entry& MakeNow(const Key& key);
     // `urgent`: asked for while a scene loads (or a frame waits for it), so the scene's first frame waits for it.
@@ -248,6 +239,7 @@ private:
     RasterQueue rasters_;
     PictureTexels texels_;
     PictureCache cache_;
+    PictureTiling tiling_;
     // The width a variant was last asked at, and since when (game time).
     struct Asked {
         int width = 0;
@@ -256,12 +248,6 @@ private:
     };
     std::unordered_map<Variant, Asked, PictureCache::VariantHash> asked_;
     std::vector<Key> queue_;
-    // The widths a tiled picture is shown at, waits for and was last asked at.
-    struct TileState {
-        int shown = 0, pending = 0, asked = 0;
-        double since = 0;
-    };
-    std::unordered_map<const Picture*, TileState> tileStates_;
     uint64_t stalls_ = 0;
     uint64_t version_ = ~uint64_t(0);
 };

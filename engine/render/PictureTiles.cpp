@@ -1,6 +1,7 @@
 // Large pictures in tiles, made at the density they are shown at once it holds, with a whole copy at a low density
 // standing in for tiles not made yet.
 #include "engine/render/PictureTextures.h"
+#include "engine/render/PictureTiling.h"
 
 #include <SDL.h>
 
@@ -17,7 +18,7 @@ namespace engine {
 
 using namespace picture_textures;
 
-PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int width) const {
+PictureTiling::Tiling PictureTiling::At(const Picture& picture, int width) const {
     Tiling t;
     t.exact = width;
     const float scale = float(width) / picture.size.x;
@@ -29,8 +30,7 @@ PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int wi
     return t;
 }
 
-PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request) {
-    Answering answering(*this, request);
+PictureTiling::Tiling PictureTiling::Of(const Picture& picture, float pixelsPerUnit, bool loading) {
     if (!picture.drawTile || picture.size.x <= 0 || picture.size.y <= 0 || pixelsPerUnit <= 0) return Tiling{};
     // Tiles are made at the density shown, so that they are copied pixel for pixel. While that
     // changes (a zoom), the tiles already made are drawn resized; once it has held for a while the
@@ -38,12 +38,12 @@ PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float 
     const float largest = std::max(picture.size.x, picture.size.y);
     const float ppu = std::min(pixelsPerUnit, float(kMaxTiledSide) / largest);
     const int width = RasterSide(picture.size.x, ppu, kMaxTiledSide);
-    TileState& st = tileStates_[&picture];
+    State& st = states_[&picture];
     if (st.asked != width) {
         st.asked = width;
         st.since = cache_.Now();
     }
-    if (st.shown == 0 || Loading()) {
+    if (st.shown == 0 || loading) {
         st.shown = width;
         st.pending = 0;
     } else if (width == st.shown) {
@@ -55,20 +55,24 @@ PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float 
                 e.raster->cancelled = true;
         st.pending = width;
     }
-    return TilingAt(picture, st.shown);
+    return At(picture, st.shown);
 }
 
-PictureTextures::Tiling PictureTextures::PendingTiling(const Picture& picture) const {
-    auto it = tileStates_.find(&picture);
-    if (it == tileStates_.end() || it->second.pending == 0) return Tiling{};
-    return TilingAt(picture, it->second.pending);
+PictureTiling::Tiling PictureTiling::Pending(const Picture& picture) const {
+    auto it = states_.find(&picture);
+    if (it == states_.end() || it->second.pending == 0) return Tiling{};
+    return At(picture, it->second.pending);
 }
 
-void PictureTextures::ShowPendingTiling(const Picture& picture) {
-    auto it = tileStates_.find(&picture);
-    if (it == tileStates_.end() || it->second.pending == 0) return;
+void PictureTiling::ShowPending(const Picture& picture) {
+    auto it = states_.find(&picture);
+    if (it == states_.end() || it->second.pending == 0) return;
     it->second.shown = it->second.pending;
     it->second.pending = 0;
+}
+
+PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request) {
+    return tiling_.Of(picture, pixelsPerUnit, request.purpose == Purpose::Load || request.purpose == Purpose::LoadSoon);
 }
 
 SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly,
