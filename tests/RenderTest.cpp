@@ -981,46 +981,62 @@ TEST_F(RenderTest, TheCacheMakesRoomForPicturesOnTheirWay) {
     EXPECT_COLOR(At({0, 0}), kRed);  // made at last, over the others
 }
 
-TEST_F(RenderTest, WhatASceneHoldsAtItsLoadIsPinnedUntilTheNextLoad) {
+TEST_F(RenderTest, APictureThatKeepsComingBackOutlastsOnesShownOnce) {
     Open(540, 960);
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetBudget(800 << 10);  // three 200 x 300 pictures
+    Draw();                      // the scene loads empty: what follows is made in play
     std::map<std::string, Node*> holders;
-    const auto add = [&](const std::string& name) {
+    for (const char* name : {"again", "a", "b", "c", "d", "e", "f"}) {
         Sprites().Register(Halves(name, {200, 300}));
         holders[name] = Root()->CreateChild(name);
         AddImage(name, {0, 0}, holders[name]);
-    };
+    }
+    // One at a time, a second apart; "again" comes back after it was dropped.
     const auto show = [&](const std::string& name) {
         for (auto& [n, holder] : holders) holder->SetActive(n == name);
         Draw();
         for (int i = 0; i < 5; ++i) game.Step(0.2);
     };
-    // A panel shown between balls, hidden when the scene loads, and the ball it shows at first.
-    add("ball");
-    add("panel");
-    holders["panel"]->SetActive(false);
-    Draw();
-    const uint64_t stalls = cache.StallCount();
-    // Pictures made in play, many more than the budget holds: the pinned ones stay, the others go
-    // least recently drawn first.
-    for (const char* name : {"a", "b", "c", "d", "e"}) {
-        add(name);
-        show(name);
-        EXPECT_LE(cache.Bytes(), cache.Budget() + (480 << 10)) << name;  // the two pinned, and the one shown
-    }
-    EXPECT_EQ(cache.StallCount(), stalls + 5);
-    EXPECT_FALSE(cache.HasExact(*Sprites().Find("a"), 1));
-    for (const char* name : {"panel", "ball"}) {
-        show(name);
-        EXPECT_TRUE(cache.HasExact(*Sprites().Find(name), 1)) << name;
-    }
-    EXPECT_EQ(cache.StallCount(), stalls + 5);  // the pinned ones showed again without a raster
-    EXPECT_COLOR(At({-50, 0}), kRed);
-    // Another scene lets the pins go: the cache keeps to its budget again.
-    game.world().ReplaceSceneRoot("next");
-    Draw();
+    for (const char* name : {"again", "a", "b", "c"}) show(name);
+    const engine::Picture& again = *Sprites().Find("again");
+    EXPECT_FALSE(cache.HasExact(again, 1));  // the oldest went
+    for (const char* name : {"again", "d", "e", "f"}) show(name);
+    // Seen longer ago than "d", but it came back: "d" went instead.
+    EXPECT_TRUE(cache.HasExact(again, 1));
+    EXPECT_FALSE(cache.HasExact(*Sprites().Find("d"), 1));
     EXPECT_LE(cache.Bytes(), cache.Budget());
+}
+
+TEST_F(RenderTest, APictureThatStallsEachTimeItComesBackIsDroppedLast) {
+    Open(540, 960);
+    engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
+    cache.SetBudget(800 << 10);  // three 200 x 300 pictures
+    Draw();                      // the scene loads empty: what follows is made in play
+    std::map<std::string, Node*> holders;
+    for (const char* name : {"ball", "a", "b", "c", "d", "e", "f", "g"}) {
+        Sprites().Register(Halves(name, {200, 300}));
+        holders[name] = Root()->CreateChild(name);
+        AddImage(name, {0, 0}, holders[name]);
+    }
+    const auto show = [&](const std::string& name, double seconds) {
+        for (auto& [n, holder] : holders) holder->SetActive(n == name);
+        Draw();
+        for (double t = 0; t < seconds; t += 0.2) game.Step(0.2);
+    };
+    show("a", 1);  // the scene's first frame: not in play
+    const engine::Picture& ball = *Sprites().Find("ball");
+    for (const char* name : {"ball", "b", "c", "d"}) show(name, 1);
+    EXPECT_FALSE(cache.HasExact(ball, 1));
+    // It came back and stalled again; then a long while unseen, longer than any other, yet the
+    // others went: it shows again without a stall.
+    show("ball", 10);
+    for (const char* name : {"e", "f", "g", "a", "b"}) show(name, 1);
+    EXPECT_TRUE(cache.HasExact(ball, 1));
+    EXPECT_LE(cache.Bytes(), cache.Budget());
+    const uint64_t stalls = cache.StallCount();
+    show("ball", 1);
+    EXPECT_EQ(cache.StallCount(), stalls);
 }
 
 TEST_F(RenderTest, AFlipBooksNextFramesAreNotMadeAheadIntoAFullCache) {
@@ -1665,25 +1681,32 @@ TEST_F(RenderTest, AFigureTakingUpAnotherFlipBookShowsItsLastPoseUntilTheNewOneI
 
 namespace {
 
-TEST_F(RenderTest, TheFirstFrameOfAFlipBookNotPlayingIsMadeWhenTheSceneLoads) {
+TEST_F(RenderTest, TheSceneHiddenPicturesAndFlipBooksFirstFramesAreMadeWhenItLoads) {
     Open(540, 960);
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetWorkers(1);
     Sprites().Register(Solid("run_00", {100, 100}, kRed));
     Sprites().Register(Solid("run_01", {100, 100}, kBlue));
     Sprites().Register(Solid("shown", {50, 50}, kGrey));
+    Sprites().Register(Solid("popup", {80, 80}, kGreen));
     AddImage("shown", {200, 200});
     Node* book = AddFlipBook(Root(), "run");
     Node* first = AddImage("run_00", {0, 0}, book);
     AddImage("run_01", {0, 0}, book)->SetActive(false);
     first->SetActive(false);
+    // A pop-up hidden under a hidden holder, as a scene keeps its result cards.
+    Node* holder = Root()->CreateChild("holder");
+    AddImage("popup", {-150, -150}, holder);
+    holder->SetActive(false);
     Draw();
     cache.Finish();
-    // The animation starts: its first frame is there already.
+    // The animation starts and the pop-up shows: both are there already.
     first->SetActive(true);
+    holder->SetActive(true);
     Draw();
     EXPECT_EQ(cache.StallCount(), 0u);
     EXPECT_COLOR(At({0, 0}), kRed);
+    EXPECT_COLOR(At({-150, -150}), kGreen);
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ void NodeWalk::Prepare(World& world) {
     DrawNode(world.SceneRoot(), Press{});
     DrawNode(world.PersistentRoot(), Press{});
     // The hidden pictures (pop-ups, results, a button's other state) and the first frame of every
-    // flip-book not playing yet (a figure's other animations) are made in the background and pinned
-    // with the rest, so that showing one later does not wait for it.
+    // flip-book not playing yet (a figure's other animations) are made in the background, so that
+    // showing one later does not wait for it.
     ahead_ = true;
     WarmHidden(world.SceneRoot());
     ahead_ = false;

@@ -2,8 +2,7 @@
 // The walk over the shown nodes of the world (the active scene, then the objects kept across scenes)
 // that turns them into a frame's draw commands: images and their tint masks, flip-books (frame sets),
 // large pictures in tiles, and text. A scene's first frame is preceded by its load: the same walk
-// asks for every picture the scene holds without drawing, so that they are made (and pinned) before
-// it shows.
+// asks for every picture the scene holds without drawing, so that they are made before it shows.
 #include <SDL_rect.h>
 
 #include <cstdint>

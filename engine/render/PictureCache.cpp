@@ -1,5 +1,5 @@
-// The picture cache's textures, their bytes and budget, and its eviction: what was drawn least recently goes first,
-// except what the scene pinned at its load.
+// The picture cache's textures, their bytes and budget, and its eviction: what was seen least recently goes first,
+// weighed by how often it came back.
 #include "engine/render/PictureCache.h"
 
 #include <SDL.h>
@@ -45,13 +45,13 @@ const PictureCache::Held* PictureCache::NearExact(const Key& exact) const {
     return best;
 }
 
-SDL_Texture* PictureCache::UseHeld(const Key& key, const Held& held, bool pin) {
+SDL_Texture* PictureCache::UseHeld(const Key& key, const Held& held) {
     Key other = key;
     other.bucket = held.bucket;
     other.exact = held.exact;
     auto o = textures_.find(other);
     if (o == textures_.end() || !o->second.texture) return nullptr;
-    Touch(o->second, pin);
+    Touch(o->second);
     return o->second.texture;
 }
 
@@ -71,31 +71,78 @@ void PictureCache::Drop(Entries::iterator it) {
         }
     }
     bytes_ -= std::min(bytes_, e.bytes);
+    if (key.tile >= 0) tileBytes_ -= std::min(tileBytes_, e.bytes);
     freedSinceTrim_ += e.bytes;
+    if (e.texture) {
+        if (gone_.size() >= RenderTuning::kGoneRemembered) gone_.clear();
+        gone_[key] = e.spells;
+    }
     textures_.erase(it);
 }
 
-void PictureCache::Touch(Entry& e, bool pin) {
+void PictureCache::Touch(Entry& e) {
+    if (now_ - e.seen > RenderTuning::kReturnGap) ++e.spells;  // shown again after a while
     e.used = frame_;
     e.seen = now_;
-    e.pinned = e.pinned || pin;
 }
 
 void PictureCache::Trim() {
     if (bytes_ + rasters_.InFlightBytes() <= budget_) return;
-    // The one eviction rule: the texture drawn longest ago goes first, never one drawn in the
-    // current frame nor one the scene pinned at its load.
-    evictable_.clear();
+    // Tiles keep at most RenderTuning::kTileShare of the budget when whole pictures want more: a
+    // camera panning over a large picture makes new tiles all the time, and must not push out the
+    // pictures shown again and again, whose loss stalls the frame that shows them next. A tile is made
+    // again off the frame while the stand-in shows. Within each, what was least recently seen goes
+    // first, but what keeps coming back counts as seen more recently the more often it has come back,
+    // and a size of a picture that has another size held (which stands in while it is made again) as
+    // less so. A picture that stalled a frame in play each time it came back goes last of all.
+    const auto unseen = [this](const Key& key, const Entry& e) {
+        const double t = (now_ - e.seen) / double(1 + 2 * std::min(e.spells, RenderTuning::kMostReturnsWeighed));
+        auto v = key.tile < 0 ? held_.find(VariantOf(key)) : held_.end();
+        return v != held_.end() && v->second.size() > 1 ? t * RenderTuning::kOtherSizeHeldWeight : t;
+    };
+    // Weighed once, then dropped in order until what is held and what the workers are making fit
+    // the budget: whole pictures and tiles, then tiles just made (the ring ahead of the camera,
+    // about to show: dropping them would only have them made again, with a stand-in meanwhile),
+    // then the pictures that stall.
+    enum { kPictures, kTiles, kRing, kStalling };
+    for (auto& pool : evictable_) pool.clear();
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         const Entry& e = it->second;
-        if (!e.texture || e.raster || e.used >= frame_ || e.pinned) continue;
-        evictable_.push_back(it);
+        if (!e.texture || e.raster || e.used >= frame_) continue;
+        const bool tile = it->first.tile >= 0;
+        const int pool = tile && now_ - e.seen < RenderTuning::kReturnGap ? kRing
+                         : tile                                           ? kTiles
+                         : e.stalls && e.spells > 0                       ? kStalling
+                                                                          : kPictures;
+        evictable_[pool].push_back(Evictable{unseen(it->first, it->second), it->second.used, it});
     }
-    std::sort(evictable_.begin(), evictable_.end(), [](const auto& a, const auto& b) {
-        return a->second.used != b->second.used ? a->second.used < b->second.used : a->second.seen < b->second.seen;
-    });
-    for (size_t next = 0; bytes_ + rasters_.InFlightBytes() > budget_ && next < evictable_.size(); ++next)
-        Drop(evictable_[next]);
+    // The pictures that stall are not dropped at all while they fit a small share of the budget and
+    // have shown lately: each would cost a frame its wait every time it came back.
+    auto& stalling = evictable_[kStalling];
+    size_t stallingBytes = 0;
+    for (const Evictable& v : stalling) stallingBytes += v.it->second.bytes;
+    if (stallingBytes <= size_t(double(budget_) * RenderTuning::kStallingShare))
+        std::erase_if(stalling, [this](const Evictable& v) {
+            return now_ - v.it->second.seen < RenderTuning::kStallingKeptSeconds;
+        });
+    for (auto& pool : evictable_)
+        std::sort(pool.begin(), pool.end(), [](const Evictable& a, const Evictable& b) {
+            return a.unseen != b.unseen ? a.unseen > b.unseen : a.used < b.used;
+        });
+    size_t next[4] = {0, 0, 0, 0};
+    while (bytes_ + rasters_.InFlightBytes() > budget_) {
+        // Of pictures and tiles, the one over its share first.
+        const bool tiles = tileBytes_ > size_t(double(budget_) * RenderTuning::kTileShare);
+        const int order[4] = {tiles ? kTiles : kPictures, tiles ? kPictures : kTiles, kRing, kStalling};
+        const Evictable* victim = nullptr;
+        for (int pool : order)
+            if (next[pool] < evictable_[pool].size()) {
+                victim = &evictable_[pool][next[pool]++];
+                break;
+            }
+        if (!victim) break;  // all of it is on the screen
+        Drop(victim->it);
+    }
     rasters_.FreeLater();
 }
 
@@ -105,7 +152,13 @@ PictureCache::Entry& PictureCache::Keep(const Key& key, Entry& e, SDL_Texture* t
     e.queued = false;
     e.used = frame_;
     e.seen = now_;
+    // Made before and dropped: it came back, and is kept longer from now on.
+    if (auto g = gone_.find(key); g != gone_.end()) {
+        e.spells = g->second + 1;
+        gone_.erase(g);
+    }
     bytes_ += bytes;
+    if (key.tile >= 0) tileBytes_ += bytes;
     if (e.texture && key.tile < 0) held_[VariantOf(key)].push_back(Held{key.bucket, key.exact, ScaleOf(key)});
     Trim();
     return e;
@@ -118,16 +171,14 @@ void PictureCache::Destroy(SDL_Texture* texture) {
     if (rasters_.Threads()) rasters_.FreeOffThread(std::move(pixels));
 }
 
-void PictureCache::Unpin() {
-    for (auto& [key, e] : textures_) e.pinned = false;
-}
-
 void PictureCache::Clear() {
     for (auto& [key, e] : textures_)
         if (e.texture) Destroy(e.texture);
     textures_.clear();
     held_.clear();
+    gone_.clear();
     bytes_ = 0;
+    tileBytes_ = 0;
 }
 
 void PictureCache::SetBudget(size_t bytes, bool fixed) {

@@ -1,7 +1,8 @@
 #pragma once
 // The picture cache: the textures of pictures by PictureKey, the bytes they hold and the budget, and
-// the one eviction rule: when the textures held pass the budget, the one drawn longest ago goes
-// first, never one drawn in the current frame nor one the scene pinned at its load.
+// the one eviction rule: when the textures held pass the budget, the one seen longest ago goes first,
+// never one drawn in the current frame, with a picture that keeps coming back counted as seen more
+// recently the more often it has come back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,9 +28,10 @@ public:
         size_t bytes = 0;
         uint64_t used = 0;  // frame it was last drawn in
         double seen = 0;    // and the game time then
+        int spells = 0;     // times it was shown again after RenderTuning::kReturnGap unseen, or made again
         bool queued = false;
         bool waited = false;                    // a frame in play waited for it in vain: later frames do not
-        bool pinned = false;                    // made for the scene while it loaded: kept until the next load
+        bool stalls = false;                    // a frame in play waited for it: nothing stands in while it is made
         std::shared_ptr<PictureRaster> raster;  // being rasterised by a worker
     };
     using Entries = std::unordered_map<Key, Entry, PictureKeyHash>;
@@ -69,14 +71,13 @@ public:
     // The size held nearest to that of `exact`, when it is within RenderTuning::kNearExactPercent.
     const Held* NearExact(const Key& exact) const;
     // The texture of `key` at the size `held` (drawn in this frame), or nullptr.
-    SDL_Texture* UseHeld(const Key& key, const Held& held, bool pin);
-    // Marks an entry drawn in this frame; `pin`: pinned for the scene that is loading.
-    void Touch(Entry& e, bool pin);
+    SDL_Texture* UseHeld(const Key& key, const Held& held);
+    // Marks an entry drawn in this frame.
+    void Touch(Entry& e);
     // Keeps a made texture (of a queued raster, or made at once) for `key`.
     Entry& Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes);
-    // Lets go of the last scene's pins.
-    void Unpin();
-    // Frees the textures drawn longest ago, not pinned, until the cache is within its budget.
+    // Frees the textures seen longest ago (see Trim in PictureCache.cpp) until the cache is within its
+    // budget.
     void Trim();
     void Clear();
 
@@ -101,8 +102,17 @@ private:
     RasterQueue& rasters_;
     Entries textures_;
     std::unordered_map<Variant, std::vector<Held>, VariantHash> held_;
-    std::vector<Entries::iterator> evictable_;  // Trim's, kept for its capacity
+    struct Evictable {
+        double unseen;
+        uint64_t used;
+        Entries::iterator it;
+    };
+    std::vector<Evictable> evictable_[4];  // Trim's, kept for their capacity
+    // Dropped entries and how often they had come back, so that one made again is known as such.
+    std::unordered_map<Key, int, PictureKeyHash> gone_;
     size_t bytes_ = 0;
+    size_t tileBytes_ = 0;  // of them, the tiles'
+
     size_t freedSinceTrim_ = 0;
     size_t budget_ = RenderTuning::kPictureBudget;
     bool budgetFixed_ = false;

@@ -29,11 +29,14 @@ SDL_Texture* PictureTextures::Stall(const Key& key) {
     }
     if (!cache_.All().count(key)) ++stalls_;  // not again while it is still being made
     if (!rasters_.Threads() || !DefersStalls()) {
-        return MakeNow(key).texture;
+        Entry& e = MakeNow(key);
+        e.stalls = e.stalls || !Loading();
+        return e.texture;
     }
     // Made by the workers together with the frame's other missing pictures; the frame waits for
     // them (WaitForStalls) and asks again.
     Queue(key, true);
+    if (auto it = cache_.All().find(key); it != cache_.All().end() && !Loading()) it->second.stalls = true;
     return nullptr;
 }
 
@@ -47,7 +50,6 @@ bool PictureTextures::WaitForStalls() {
 
 void PictureTextures::Queue(const Key& key, bool urgent) {
     auto [it, added] = cache_.All().try_emplace(key);
-    it->second.pinned = it->second.pinned || Loading();
     if (added) {
         it->second.queued = true;
         if (!rasters_.Threads()) {
@@ -117,7 +119,6 @@ void PictureTextures::Land(const Key& key) {
 
 PictureCache::Entry& PictureTextures::MakeNow(const Key& key) {
     Entry& e = cache_.All()[key];
-    e.pinned = e.pinned || Loading();
     if (e.texture) return e;
     std::shared_ptr<Raster> raster = Plan(key);
     size_t bytes = 0;
@@ -149,8 +150,6 @@ void PictureTextures::Pump(double milliseconds) {
 }
 
 void PictureTextures::StartLoad() {
-    // The last scene's pins are let go: what the new one shows is pinned as it is asked for.
-    cache_.Unpin();
 #if defined(__GLIBC__)
     // Textures dropped and rasters thrown away leave free memory inside the allocator's heaps, which
     // it keeps; it is given back to the system as a scene loads. Never in play: trimming holds each

@@ -94,7 +94,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     exact.exact = RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize);
     auto it = cache_.All().find(exact);
     if (it != cache_.All().end() && !it->second.queued) {
-        cache_.Touch(it->second, Loading());
+        cache_.Touch(it->second);
         return it->second.texture;
     }
     if (Loading()) {
@@ -106,7 +106,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     // A raster within a few percent of the size shown serves as well, resized once while that size
     // holds: the camera's small sways would otherwise make one at every size it rests at.
     if (const Held* near = cache_.NearExact(exact)) {
-        if (SDL_Texture* t = cache_.UseHeld(exact, *near, Loading())) return t;
+        if (SDL_Texture* t = cache_.UseHeld(exact, *near)) return t;
     }
     // Shown at one size for a while (not in the middle of a zoom or a pop-up's growth): made at it.
     Asked& asked = asked_[PictureCache::VariantOf(exact)];
@@ -130,7 +130,7 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
         if (held->scale * RenderTuning::kTooSmallHeld < scale &&
             BytesAt(picture, PictureCache::ScaleOf(key)) <= FirstRasterBytes())
             Queue(key);
-        if (SDL_Texture* t = cache_.UseHeld(exact, *held, Loading())) return t;
+        if (SDL_Texture* t = cache_.UseHeld(exact, *held)) return t;
     }
     // Not shown yet and on its way at another size (a pop-up that grows or shrinks as it appears):
     // not asked for at this size too; it shows, resized, once that one is made.
@@ -155,7 +155,7 @@ size_t PictureTextures::FirstRasterBytes() const {
 SDL_Texture* PictureTextures::Find(const Key& key) {
     auto it = cache_.All().find(key);
     if (it != cache_.All().end() && !it->second.queued) {
-        cache_.Touch(it->second, Loading());
+        cache_.Touch(it->second);
         return it->second.texture;  // a failed picture is remembered as nullptr
     }
     if (Loading()) {
@@ -175,7 +175,7 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
         if ((held->scale < scale * RenderTuning::kFitsRatio && BytesAt(*key.picture, scale) <= FirstRasterBytes()) ||
             held->scale > scale * RenderTuning::kTooLargeHeld)
             Queue(key);
-        if (SDL_Texture* t = cache_.UseHeld(key, *held, Loading())) return t;
+        if (SDL_Texture* t = cache_.UseHeld(key, *held)) return t;
     }
     return Stall(key);
 }

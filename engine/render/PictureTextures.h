@@ -3,15 +3,16 @@
 // density bucket (a power of the square root of two pixels per canvas unit) no smaller than the
 // density they are shown at, so a picture stays sharp however large it is drawn.
 //
-// Memory is bounded by one eviction rule: when the textures held pass the byte budget, the one drawn
-// longest ago goes first, never one drawn in the current frame nor one the scene pinned at its load
-// (every picture it holds, shown or hidden, and the first frame of each of its frame sets). A picture
-// too large to keep whole at its density is kept in tiles, with one whole copy at a low density that
-// stands in for a tile not made yet.
+// Memory is bounded by one eviction rule (PictureCache): when the textures held pass the byte budget,
+// the one seen longest ago goes first, never one drawn in the current frame, with a picture that
+// keeps coming back counted as seen more recently the more often it has come back. A picture too
+// large to keep whole at its density is kept in tiles (PictureTiling), with one whole copy at a low
+// density that stands in for a tile not made yet.
 //
 // Rasterising is kept off the frames in play where it can be: what a scene shows is rasterised when it
-// loads (Purpose::Load), on every worker thread at once, and what it hides after it (LoadSoon);
-// in play, the next pictures of what is shown are asked for ahead of need (Purpose::Soon), and a picture that
+// loads (Purpose::Load), on every worker thread at once, and what it hides (pop-ups, the first frame
+// of each flip-book) after it (LoadSoon);
+// in play, the next frames of a playing flip-book are asked for ahead of need (Purpose::Soon), and a picture that
 // needs another density (a figure that grows, the camera zooming) is drawn from the density it
 // already has while the right one waits. Queued pictures are rasterised by worker threads
 // (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made

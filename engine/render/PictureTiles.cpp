@@ -83,7 +83,7 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
     auto it = cache_.All().find(key);
     if (it != cache_.All().end() && !it->second.queued) {
         if (!queueOnly) {
-            cache_.Touch(it->second, Loading());
+            cache_.Touch(it->second);
         }
         return it->second.texture;
     }

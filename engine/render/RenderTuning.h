@@ -46,6 +46,22 @@ struct RenderTuning {
     // Otherwise the budget is this many screens' worth of pixels at the output's size: a high-density
     // screen needs larger rasters of the same pictures.
     static constexpr size_t kBudgetScreens = 8;
+    // A picture unseen for longer than this (seconds) and shown again has "come back": each return
+    // makes it count as seen more recently, up to kMostReturnsWeighed returns.
+    static constexpr double kReturnGap = 1.0;
+    static constexpr int kMostReturnsWeighed = 4;
+    // A size of a picture that has another size held counts as this many times longer unseen: the
+    // other stands in while it is made again.
+    static constexpr double kOtherSizeHeldWeight = 3;
+    // Tiles keep to this share of the budget when whole pictures want room: a camera panning over a
+    // large picture makes new tiles all the time, which must not push out what keeps coming back.
+    static constexpr double kTileShare = 0.5;
+    // Pictures that stalled a frame each time they came back are not dropped at all while they fit
+    // this share of the budget and were shown within kStallingKeptSeconds.
+    static constexpr double kStallingShare = 1.0 / 16;
+    static constexpr double kStallingKeptSeconds = 30;
+    // How many dropped pictures' return counts are remembered (a picture made again is known as such).
+    static constexpr size_t kGoneRemembered = 4096;
     // Once this many bytes of pixels were freed, the allocator gives memory back to the system when
     // the next scene loads (not in play: it can take milliseconds).
     static constexpr size_t kTrimAfterBytes = size_t(32) << 20;
