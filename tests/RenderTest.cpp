@@ -942,7 +942,6 @@ TEST_F(RenderTest, TheCacheMakesRoomForPicturesOnTheirWay) {
     cache.SetWorkers(2);
     cache.stallWaitMilliseconds = 1;
     cache.SetBudget(size_t(1) << 20);  // four 200 x 300 pictures at most
-    Draw();                            // the scene loads empty: what follows is made in play
     std::atomic<bool> release{false};
     Sprites().Register(Painted("slow", {200, 300}, [&release](float, float) {
         while (!release) std::this_thread::yield();
@@ -985,7 +984,6 @@ TEST_F(RenderTest, APictureThatKeepsComingBackOutlastsOnesShownOnce) {
     Open(540, 960);
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetBudget(800 << 10);  // three 200 x 300 pictures
-    Draw();                      // the scene loads empty: what follows is made in play
     std::map<std::string, Node*> holders;
     for (const char* name : {"again", "a", "b", "c", "d", "e", "f"}) {
         Sprites().Register(Halves(name, {200, 300}));
@@ -1012,7 +1010,6 @@ TEST_F(RenderTest, APictureThatStallsEachTimeItComesBackIsDroppedLast) {
     Open(540, 960);
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetBudget(800 << 10);  // three 200 x 300 pictures
-    Draw();                      // the scene loads empty: what follows is made in play
     std::map<std::string, Node*> holders;
     for (const char* name : {"ball", "a", "b", "c", "d", "e", "f", "g"}) {
         Sprites().Register(Halves(name, {200, 300}));
@@ -1044,7 +1041,6 @@ TEST_F(RenderTest, AFlipBooksNextFramesAreNotMadeAheadIntoAFullCache) {
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetWorkers(2);
     cache.SetBudget(800 << 10);  // three 200 x 300 pictures
-    Draw();                      // the scene loads empty: what follows is made in play
     std::vector<Node*> holders;
     for (const char* name : {"p0", "p1", "p2"}) {
         Sprites().Register(Halves(name, {200, 300}));
@@ -1681,32 +1677,25 @@ TEST_F(RenderTest, AFigureTakingUpAnotherFlipBookShowsItsLastPoseUntilTheNewOneI
 
 namespace {
 
-TEST_F(RenderTest, TheSceneHiddenPicturesAndFlipBooksFirstFramesAreMadeWhenItLoads) {
+TEST_F(RenderTest, TheFirstFrameOfAFlipBookNotPlayingIsMadeWhenTheSceneLoads) {
     Open(540, 960);
     engine::PictureTextures& cache = *Sdl(*renderer).Pictures();
     cache.SetWorkers(1);
     Sprites().Register(Solid("run_00", {100, 100}, kRed));
     Sprites().Register(Solid("run_01", {100, 100}, kBlue));
     Sprites().Register(Solid("shown", {50, 50}, kGrey));
-    Sprites().Register(Solid("popup", {80, 80}, kGreen));
     AddImage("shown", {200, 200});
     Node* book = AddFlipBook(Root(), "run");
     Node* first = AddImage("run_00", {0, 0}, book);
     AddImage("run_01", {0, 0}, book)->SetActive(false);
     first->SetActive(false);
-    // A pop-up hidden under a hidden holder, as a scene keeps its result cards.
-    Node* holder = Root()->CreateChild("holder");
-    AddImage("popup", {-150, -150}, holder);
-    holder->SetActive(false);
     Draw();
     cache.Finish();
-    // The animation starts and the pop-up shows: both are there already.
+    // The animation starts: its first frame is there already.
     first->SetActive(true);
-    holder->SetActive(true);
     Draw();
     EXPECT_EQ(cache.StallCount(), 0u);
     EXPECT_COLOR(At({0, 0}), kRed);
-    EXPECT_COLOR(At({-150, -150}), kGreen);
 }
 
 }  // namespace

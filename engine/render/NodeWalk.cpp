@@ -68,17 +68,16 @@ void NodeWalk::Prepare(World& world) {
     pictures_->StartLoad();
     DrawNode(world.SceneRoot(), Press{});
     DrawNode(world.PersistentRoot(), Press{});
-    // The hidden pictures (pop-ups, results, a button's other state) and the first frame of every
-    // flip-book not playing yet (a figure's other animations) are made in the background, so that
-    // showing one later does not wait for it.
+    // The first frame of every flip-book not playing yet (a figure's other animations) is made in
+    // the background, so that starting one later does not wait for it.
     ahead_ = true;
-    WarmHidden(world.SceneRoot());
+    WarmFlipBooks(world.SceneRoot());
     ahead_ = false;
     pictures_->FinishLoad();
     preparing_ = false;
 }
 
-void NodeWalk::WarmHidden(Node* node) {
+void NodeWalk::WarmFlipBooks(Node* node) {
     const size_t n = node->ChildCount();
     if (node->GetComponent<FrameSet>()) {
         bool playing = false;
@@ -86,9 +85,7 @@ void NodeWalk::WarmHidden(Node* node) {
         if (!playing && n > 0) DrawNode(node->Child(0), Press{});
         return;
     }
-    // A hidden picture (a pop-up, a result, a button's other state) is made with the scene too.
-    if (!node->ActiveInHierarchy()) DrawNode(node, Press{});
-    for (size_t i = 0; i < n; ++i) WarmHidden(node->Child(i));
+    for (size_t i = 0; i < n; ++i) WarmFlipBooks(node->Child(i));
 }
 
 void NodeWalk::DrawNode(Node* node, Press press, const Node* flipBook) {
@@ -135,9 +132,10 @@ void NodeWalk::DrawNode(Node* node, Press press, const Node* flipBook) {
         Node* child = node->Child(i);
         if (child->ActiveInHierarchy()) DrawNode(child, press, frames);
     }
-    if (last == n || !frames) return;
-    // The next frames of a playing flip-book, in order round to the start, are asked for ahead of
-    // need, a few at a time (its other hidden pictures were made with the scene).
+    if (last == n) return;
+    // The hidden pictures after a shown one, in order round to the start (the next frames of a
+    // flip-book; a result, an icon or a button's other state that takes the shown one's place), are
+    // asked for ahead of need, a few at a time.
     int asked = 0;
     for (size_t k = 1; k < n && asked < RenderTuning::kFramesAhead; ++k) {
         Node* child = node->Child((last + k) % n);

@@ -2,7 +2,8 @@
 // The walk over the shown nodes of the world (the active scene, then the objects kept across scenes)
 // that turns them into a frame's draw commands: images and their tint masks, flip-books (frame sets),
 // large pictures in tiles, and text. A scene's first frame is preceded by its load: the same walk
-// asks for every picture the scene holds without drawing, so that they are made before it shows.
+// asks for the pictures the scene shows (and shows next) without drawing, so that they are made
+// before it shows.
 #include <SDL_rect.h>
 
 #include <cstdint>
@@ -58,12 +59,11 @@ private:
         Vec2 offset;
     };
 
-    // Rasterises what the scene holds, shown or hidden, and the first frame of each of its flip-books
-    // that is not playing, at the density each has now, without drawing.
+    // Rasterises what the scene shows and what its shown nodes show next (their hidden children: the
+    // frames of a flip-book), at the density each has now, without drawing.
     void Prepare(World& world);
-    // Asks, ahead of need, for the hidden pictures below `node` and the first frame of each
-    // flip-book there that is not playing.
-    void WarmHidden(Node* node);
+    // Asks, ahead of need, for the first frame of each flip-book below `node` that is not playing.
+    void WarmFlipBooks(Node* node);
     // Follows the registry: a replaced picture drops the textures and trims made for the old one.
     void Sync(World& world);
     // `flipBook`: the node's parent when the node is the shown frame of a flip-book.

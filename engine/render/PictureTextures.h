@@ -9,10 +9,10 @@
 // large to keep whole at its density is kept in tiles (PictureTiling), with one whole copy at a low
 // density that stands in for a tile not made yet.
 //
-// Rasterising is kept off the frames in play where it can be: what a scene shows is rasterised when it
-// loads (Purpose::Load), on every worker thread at once, and what it hides (pop-ups, the first frame
-// of each flip-book) after it (LoadSoon);
-// in play, the next frames of a playing flip-book are asked for ahead of need (Purpose::Soon), and a picture that
+// Rasterising is kept off the frames in play where it can be: what a scene shows, and what its shown
+// nodes show next, is rasterised when it loads (Purpose::Load), on every worker thread at once, and
+// the first frame of each flip-book not playing after it (LoadSoon); in play, the next pictures of
+// what is shown are asked for ahead of need (Purpose::Soon), and a picture that
 // needs another density (a figure that grows, the camera zooming) is drawn from the density it
 // already has while the right one waits. Queued pictures are rasterised by worker threads
 // (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made
