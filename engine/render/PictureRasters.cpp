@@ -3,9 +3,6 @@
 #include "engine/render/PictureTextures.h"
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +22,7 @@ std::shared_ptr<PictureTextures::Raster> PictureTextures::Plan(const Key& key) c
     const bool tile = key.tile >= 0;
     if ((tile ? !picture.drawTile : !picture.draw) || picture.size.x <= 0 || picture.size.y <= 0) return nullptr;
     auto r = std::make_shared<Raster>();
-    r->scale = ScaleOf(key);
+    r->scale = PictureCache::ScaleOf(key);
     r->tile = tile;
     if (tile) {
         const int width = RasterSide(picture.size.x, r->scale, kMaxTiledSide);
@@ -50,11 +47,12 @@ std::shared_ptr<PictureTextures::Raster> PictureTextures::Plan(const Key& key) c
         r->trimArgb = uint32_t(key.colours);
     }
     r->mirrored = key.mirrored;
-    r->straight = mode_ == Mode::Straight;
+    r->straight = !texels_.Premultiplied();
     return r;
 }
 
-void PictureTextures::Rasterise(Raster& r) {
+void PictureRaster::Rasterise() {
+    PictureRaster& r = *this;
     const int w = r.w, h = r.h;
     const size_t n = size_t(w) * size_t(h);
     std::vector<uint32_t> px(n, 0u);
@@ -132,73 +130,6 @@ void PictureTextures::Rasterise(Raster& r) {
     }
     r.cropX = cropX, r.cropY = cropY, r.cropW = cropW, r.cropH = cropH;
     r.opaque = opaque;
-}
-
-SDL_Texture* PictureTextures::Upload(const Key& key, Raster& r, size_t& bytes) {
-    bytes = 0;
-    // A picture of one colour is kept as one pixel. The software renderer's textures are
-    // streaming, so that their pixels can be resized.
-    const int tw = r.solid ? 1 : r.cropW, th = r.solid ? 1 : r.cropH;
-    // A handle keeps the raster's pixels as they are (a texture of one pixel until the renderer
-    // must draw it).
-    const bool handle = ownPixels_ && !r.solid;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                         handle ? 1 : tw, handle ? 1 : th);
-    if (!tex) {
-        Log::Error("Cannot make a texture for picture \"" + key.picture->name + "\": " + SDL_GetError());
-        return nullptr;
-    }
-    // Opaque pictures (the ground, full-screen panels) are copied without blending.
-    SDL_SetTextureBlendMode(tex, r.opaque                       ? SDL_BLENDMODE_NONE
-                                 : mode_ == Mode::Premultiplied ? PremultipliedBlend()
-                                                                : SDL_BLENDMODE_BLEND);
-    TextureInfo& info = info_[tex];
-    info.serial = ++serials_ | (uint64_t(1) << 63);
-    info.solid = r.solid;
-    info.solidRgb = r.pixels.empty() ? 0 : r.pixels[0] & 0xffffff;
-    info.opaque = r.opaque;
-    info.crop = {float(r.cropX) / float(r.w), float(r.cropY) / float(r.h), float(r.cropX + r.cropW) / float(r.w),
-                 float(r.cropY + r.cropH) / float(r.h)};
-    bytes = size_t(tw) * size_t(th) * 4;
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    if (handle) {
-        auto pixels = std::make_shared<std::vector<uint32_t>>(std::move(r.pixels));
-        SDL_SetTextureUserData(
-            tex, SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), tw, th, 32, tw * 4, SDL_PIXELFORMAT_ARGB8888));
-        info.pixels = std::move(pixels);
-        return tex;
-    }
-    SDL_UpdateTexture(tex, nullptr, r.pixels.data(), tw * 4);
-    if (software_) SDL_SetTextureUserData(tex, SoftwarePixels(tex, tw, th));
-    return tex;
-}
-
-void PictureTextures::Destroy(SDL_Texture* texture) {
-    FreeSoftwarePixels(texture);
-    if (auto it = info_.find(texture); it != info_.end()) {
-        if (it->second.texels) SDL_DestroyTexture(it->second.texels);
-        // A worker's rasters go back to its allocator on a worker: freed here, the allocator may
-        // give pages back to the system meanwhile, milliseconds on this thread.
-        if (workers_ && it->second.pixels) freeLater_.push_back(std::move(it->second.pixels));
-        info_.erase(it);
-    }
-    SDL_DestroyTexture(texture);
-}
-
-void PictureTextures::FreeLater(SDL_Surface* pixels) {
-    if (workers_) freeLater_.push_back(std::shared_ptr<SDL_Surface>(pixels, SDL_FreeSurface));
-    else SDL_FreeSurface(pixels);
-}
-
-void PictureTextures::FreeLater() {
-    if (freeLater_.empty()) return;
-    if (!workers_) {
-        freeLater_.clear();
-        return;
-    }
-    workers_->Submit([held = std::move(freeLater_)] {}, true);
-    freeLater_.clear();
 }
 
 }  // namespace engine

@@ -1,9 +1,6 @@
 #include "engine/render/PictureTextures.h"
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,49 +16,24 @@ namespace engine {
 using namespace picture_textures;
 
 PictureTextures::PictureTextures(SDL_Renderer* renderer)
-    : renderer_(renderer), resizes_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }) {
-    SDL_RendererInfo info;
-    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // Whether this renderer blends premultiplied pixels decides how pictures are rasterised, on
-    // whichever thread: found out once, on a texture of one pixel.
-    if (renderer) {
-        if (SDL_Texture* probe =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
-            if (SDL_SetTextureBlendMode(probe, PremultipliedBlend()) == 0) mode_ = Mode::Premultiplied;
-            SDL_DestroyTexture(probe);
-        }
-    }
-}
+    : texels_(renderer, [this](SDL_Surface* pixels) { FreeLater(pixels); }),
+      cache_(texels_, rasters_),
+      tiling_(cache_) {}
 
 PictureTextures::~PictureTextures() {
-    workers_.reset();  // waits for the rasters being drawn
+    rasters_.SetWorkers(0);  // waits for the rasters being drawn
     Clear();
 }
 
 void PictureTextures::Clear() {
     // Rasters still being drawn are waited for and thrown away.
-    if (workers_) workers_->WaitIdle();
-    {
-        std::lock_guard<std::mutex> lock(doneMutex_);
-        done_.clear();
-    }
-    inFlight_ = 0;
-    inFlightBytes_ = 0;
-    urgent_.clear();
-    resizes_.Clear();
-    for (auto& [key, e] : textures_)
-        if (e.texture) Destroy(e.texture);
-    textures_.clear();
-    info_.clear();
-    others_.clear();
-    tileStates_.clear();
-    held_.clear();
+    rasters_.Clear();
+    cache_.Clear();
+    texels_.Clear();
+    tiling_.Clear();
     asked_.clear();
-    gone_.clear();
     queue_.clear();
-    bytes_ = 0;
-    tileBytes_ = 0;
-    if (workers_) FreeLater();
+    FreeLater();
 }
 
 void PictureTextures::Sync(uint64_t registryReplacements) {
@@ -81,45 +53,6 @@ int PictureTextures::Bucket(float pixelsPerUnit, float largestSide, int maxSide)
 
 float PictureTextures::BucketScale(int bucket) { return std::exp(float(bucket) * kLogStep); }
 
-float PictureTextures::ScaleOf(const Key& key) {
-    return key.exact > 0 ? float(key.exact) / key.picture->size.x : BucketScale(key.bucket);
-}
-
-const PictureTextures::Held* PictureTextures::BestHeld(const Key& key, float scale) const {
-    auto v = held_.find(VariantOf(key));
-    if (v == held_.end()) return nullptr;
-    // The smallest that only has to shrink, or else the largest.
-    const Held* best = nullptr;
-    for (const Held& h : v->second) {
-        const bool fits = h.scale >= scale * RenderTuning::kFitsRatio;
-        if (!best) best = &h;
-        else if (fits && (best->scale < scale * RenderTuning::kFitsRatio || h.scale < best->scale)) best = &h;
-        else if (!fits && best->scale < scale * RenderTuning::kFitsRatio && h.scale > best->scale) best = &h;
-    }
-    return best;
-}
-
-const PictureTextures::Held* PictureTextures::NearExact(const Key& exact) const {
-    auto v = held_.find(VariantOf(exact));
-    if (v == held_.end()) return nullptr;
-    const Held* best = nullptr;
-    for (const Held& h : v->second)
-        if (h.exact > 0 && std::abs(h.exact - exact.exact) * 100 <= exact.exact * RenderTuning::kNearExactPercent &&
-            (!best || std::abs(h.exact - exact.exact) < std::abs(best->exact - exact.exact)))
-            best = &h;
-    return best;
-}
-
-SDL_Texture* PictureTextures::UseHeld(const Key& key, const Held& held) {
-    Key other = key;
-    other.bucket = held.bucket;
-    other.exact = held.exact;
-    auto o = textures_.find(other);
-    if (o == textures_.end() || !o->second.texture) return nullptr;
-    Touch(o->second);
-    return o->second.texture;
-}
-
 uint64_t PictureTextures::ColoursOf(const Tint& tint) {
     return (uint64_t(tint.rgb & 0xffffff) << 32) | (tint.trim ? tint.trimArgb : 0);
 }
@@ -127,15 +60,15 @@ uint64_t PictureTextures::ColoursOf(const Tint& tint) {
 bool PictureTextures::Holds(const Picture& picture, const Tint* tint, bool mirrored) const {
     const Variant v{&picture, tint ? tint->mask : nullptr, tint ? tint->trim : nullptr, tint ? ColoursOf(*tint) : 0,
                     mirrored};
-    return held_.count(v) != 0;
+    return cache_.Holds(v);
 }
 
 bool PictureTextures::HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored) const {
     const Key key{
         &picture,     nullptr, nullptr,  0,
         kExactBucket, -1,      mirrored, RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize)};
-    auto it = textures_.find(key);
-    return it != textures_.end() && it->second.texture;
+    auto it = cache_.All().find(key);
+    return it != cache_.All().end() && it->second.texture;
 }
 
 SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
@@ -144,9 +77,9 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     // first. A pop-up zooming in from far larger than it comes to rest at would otherwise have a
     // raster of megabytes made for a few frames (and resized texels at every size it passes). It
     // shows resized until its size holds, and is then made at that size.
-    if (workers_ && !Loading() && pixelsPerUnit > 0) {
+    if (rasters_.Threads() && !Loading() && pixelsPerUnit > 0) {
         const size_t bytes = BytesAt(picture, pixelsPerUnit), most = FirstRasterBytes();
-        if (bytes > most && !held_.count(VariantOf(key))) {
+        if (bytes > most && !cache_.Holds(PictureCache::VariantOf(key))) {
             pixelsPerUnit *= std::sqrt(float(double(most) / double(bytes)));
             while (BytesAt(picture, pixelsPerUnit) > most) pixelsPerUnit *= 0.99f;  // whole pixels round up
         }
@@ -159,53 +92,54 @@ SDL_Texture* PictureTextures::Resolve(Key key, float pixelsPerUnit) {
     Key exact = key;
     exact.bucket = kExactBucket;
     exact.exact = RasterSide(picture.size.x, pixelsPerUnit, RenderTuning::kMaxTextureSize);
-    auto it = textures_.find(exact);
-    if (it != textures_.end() && !it->second.queued) {
-        Touch(it->second);
+    auto it = cache_.All().find(exact);
+    if (it != cache_.All().end() && !it->second.queued) {
+        cache_.Touch(it->second);
         return it->second.texture;
     }
     if (Loading()) {
-        if (!workers_) return MakeNow(exact).texture;
+        if (!rasters_.Threads()) return MakeNow(exact).texture;
         // What shows next is not waited for: the workers have it ready a few frames on.
         Queue(exact, !Ahead());
         return nullptr;
     }
     // A raster within a few percent of the size shown serves as well, resized once while that size
     // holds: the camera's small sways would otherwise make one at every size it rests at.
-    if (const Held* near = NearExact(exact)) {
-        if (SDL_Texture* t = UseHeld(exact, *near)) return t;
+    if (const Held* near = cache_.NearExact(exact)) {
+        if (SDL_Texture* t = cache_.UseHeld(exact, *near)) return t;
     }
     // Shown at one size for a while (not in the middle of a zoom or a pop-up's growth): made at it.
-    Asked& asked = asked_[VariantOf(exact)];
+    Asked& asked = asked_[PictureCache::VariantOf(exact)];
     if (asked.width != exact.exact) {
         asked.width = exact.exact;
-        asked.since = now_;
+        asked.since = cache_.Now();
     }
-    const bool steady = now_ - asked.since >= RenderTuning::kSteadySeconds;
+    const bool steady = cache_.Now() - asked.since >= RenderTuning::kSteadySeconds;
     if (steady) Queue(exact);
     // Until then another size serves, unless the nearest is much too small to look sharp: then a
     // bucket a little larger than needed, which serves the whole of a growth.
-    const float scale = ScaleOf(exact);
-    const Held* held = BestHeld(exact, scale);
+    const float scale = PictureCache::ScaleOf(exact);
+    const Held* held = cache_.BestHeld(exact, scale);
     if (Ahead()) {
         if (!steady && (!held || held->scale * RenderTuning::kTooSmallHeld < scale) &&
-            BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes())
+            BytesAt(picture, PictureCache::ScaleOf(key)) <= FirstRasterBytes())
             Queue(key);
         return nullptr;
     }
     if (held) {
-        if (held->scale * RenderTuning::kTooSmallHeld < scale && BytesAt(picture, ScaleOf(key)) <= FirstRasterBytes())
+        if (held->scale * RenderTuning::kTooSmallHeld < scale &&
+            BytesAt(picture, PictureCache::ScaleOf(key)) <= FirstRasterBytes())
             Queue(key);
-        if (SDL_Texture* t = UseHeld(exact, *held)) return t;
+        if (SDL_Texture* t = cache_.UseHeld(exact, *held)) return t;
     }
     // Not shown yet and on its way at another size (a pop-up that grows or shrinks as it appears):
     // not asked for at this size too; it shows, resized, once that one is made.
     if (asked.missing > 0 && asked.missing != exact.exact) {
         Key first = exact;
         first.exact = asked.missing;
-        if (auto f = textures_.find(first); f != textures_.end() && f->second.queued) return nullptr;
+        if (auto f = cache_.All().find(first); f != cache_.All().end() && f->second.queued) return nullptr;
     }
-    if (workers_) asked.missing = exact.exact;
+    if (rasters_.Threads()) asked.missing = exact.exact;
     return Stall(exact);
 }
 
@@ -219,13 +153,13 @@ size_t PictureTextures::FirstRasterBytes() const {
 }
 
 SDL_Texture* PictureTextures::Find(const Key& key) {
-    auto it = textures_.find(key);
-    if (it != textures_.end() && !it->second.queued) {
-        Touch(it->second);
+    auto it = cache_.All().find(key);
+    if (it != cache_.All().end() && !it->second.queued) {
+        cache_.Touch(it->second);
         return it->second.texture;  // a failed picture is remembered as nullptr
     }
     if (Loading()) {
-        if (!workers_) return MakeNow(key).texture;
+        if (!rasters_.Threads()) return MakeNow(key).texture;
         Queue(key, !Ahead());
         return nullptr;
     }
@@ -235,13 +169,13 @@ SDL_Texture* PictureTextures::Find(const Key& key) {
     }
     // Another density of the same picture serves until this one is made: one that only has to shrink
     // as it is, any other while the right one waits in the queue.
-    const float scale = ScaleOf(key);
-    if (const Held* held = BestHeld(key, scale)) {
+    const float scale = PictureCache::ScaleOf(key);
+    if (const Held* held = cache_.BestHeld(key, scale)) {
         // Not a larger one than a first raster would be (see Resolve) while the one held serves.
         if ((held->scale < scale * RenderTuning::kFitsRatio && BytesAt(*key.picture, scale) <= FirstRasterBytes()) ||
             held->scale > scale * RenderTuning::kTooLargeHeld)
             Queue(key);
-        if (SDL_Texture* t = UseHeld(key, *held)) return t;
+        if (SDL_Texture* t = cache_.UseHeld(key, *held)) return t;
     }
     return Stall(key);
 }
@@ -262,78 +196,27 @@ SDL_Texture* PictureTextures::GetTinted(const Picture& base, const Tint& tint, f
     return Resolve(Key{&base, tint.mask, tint.trim, ColoursOf(tint), 0, -1, mirrored}, pixelsPerUnit);
 }
 
-SDL_Surface* PictureTextures::SoftwarePixels(SDL_Texture* texture, int w, int h) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    SDL_UnlockTexture(texture);
-    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-}
-
-void PictureTextures::FreeSoftwarePixels(SDL_Texture* texture) {
-    if (auto* s = static_cast<SDL_Surface*>(SDL_GetTextureUserData(texture))) SDL_FreeSurface(s);
-    SDL_SetTextureUserData(texture, nullptr);
-}
-
 void PictureTextures::NextFrame(double now) {
-    resizes_.NextFrame(now, budget_);
-    ++frame_;
-    now_ = now;
+    texels_.Resizes().NextFrame(now, cache_.Budget());
+    cache_.NextFrame(now);
+    texels_.NextFrame(cache_.Frame(), now);
     FreeLater();
 }
 
-void PictureTextures::PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized) const {
-    if (!opaque && !resized) return;  // keeps the blending it was made with
-    // Resized texels are straight alpha (software renderer) and serve opaque and other pictures.
-    const SDL_BlendMode want = opaque && alpha == 255                     ? SDL_BLENDMODE_NONE
-                               : !resized && mode_ == Mode::Premultiplied ? PremultipliedBlend()
-                                                                          : SDL_BLENDMODE_BLEND;
-    SDL_BlendMode have = SDL_BLENDMODE_BLEND;
-    // Set only on a change: the software renderer remakes its copy routine for each new mode.
-    if (SDL_GetTextureBlendMode(texture, &have) != 0 || have != want) SDL_SetTextureBlendMode(texture, want);
+void PictureTextures::SetOwnPixels(bool own) {
+    texels_.SetOwnPixels(own);
+    if (!cache_.BudgetFixed())
+        cache_.SetBudget(texels_.OwnPixels() ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget, false);
 }
 
-SDL_Texture* PictureTextures::ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending) {
-    pending = false;
-    auto it = info_.find(texture);
-    if (!workers_ || it == info_.end() || !it->second.pixels) return resizes_.Resized(texture, from, w, h);
-    if (w <= 0 || h <= 0 || w > RenderTuning::kMaxTextureSize || h > RenderTuning::kMaxTextureSize) return nullptr;
-    return resizes_.Later(texture, from, w, h, pending, it->second.pixels, *workers_, budget_);
-}
+void PictureTextures::SetBudget(size_t bytes) { cache_.SetBudget(bytes, true); }
 
-bool PictureTextures::DrawnAt(SDL_Texture* texture, int w, int h) {
-    auto it = info_.find(texture);
-    if (it == info_.end()) {
-        // Not one of this cache's (a label's): kept apart, and forgotten when not drawn for a while.
-        if (others_.size() > 1024)
-            std::erase_if(others_, [this](const auto& o) { return o.second.drawnFrame + 2 < frame_; });
-        it = others_.try_emplace(texture).first;
-    }
-    TextureInfo& i = it->second;
-    if (i.drawnFrame + 1 >= frame_ && i.drawnFrame != 0 && (i.drawnW != w || i.drawnH != h)) i.resizedAt = now_;
-    i.drawnW = w, i.drawnH = h, i.drawnFrame = frame_;
-    // Until a raster at the new size could be there.
-    return now_ - i.resizedAt < RenderTuning::kResizingSeconds;
-}
-
-SDL_Texture* PictureTextures::Texels(SDL_Texture* texture) {
-    auto it = info_.find(texture);
-    if (it == info_.end() || !it->second.pixels) return texture;
-    TextureInfo& info = it->second;
-    if (!info.texels) {
-        const auto* pixels = static_cast<const SDL_Surface*>(SDL_GetTextureUserData(texture));
-        if (!pixels) return texture;
-        info.texels =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
-        if (!info.texels) return texture;
-        SDL_UpdateTexture(info.texels, nullptr, pixels->pixels, pixels->pitch);
-        SDL_SetTextureScaleMode(info.texels, SDL_ScaleModeLinear);
-    }
-    // Blended as the handle is.
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND, have = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &mode);
-    if (SDL_GetTextureBlendMode(info.texels, &have) != 0 || have != mode) SDL_SetTextureBlendMode(info.texels, mode);
-    return info.texels;
+void PictureTextures::SetOutputPixels(size_t pixels) {
+    outputPixels_ = pixels;
+    // About eight screens' worth of pixels at the output's density, and never less than the default.
+    const size_t budget = std::max(texels_.OwnPixels() ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget,
+                                   pixels * 4 * RenderTuning::kBudgetScreens);
+    if (!cache_.BudgetFixed() && budget != cache_.Budget()) cache_.SetBudget(budget, false);
 }
 
 }  // namespace engine

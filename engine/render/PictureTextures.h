@@ -3,31 +3,34 @@
 // density bucket (a power of the square root of two pixels per canvas unit) no smaller than the
 // density they are shown at, so a picture stays sharp however large it is drawn.
 //
-// Memory is bounded: the textures live in a cache with a byte budget, and when it is passed the
-// textures drawn longest ago go first (never one drawn in the current frame), weighed by how often
-// they came back; the tiles of large pictures keep to half the budget when others want room. A
-// picture too large to keep whole at its density is kept in tiles, with one whole copy
-// at a low density that stands in for a tile not made yet.
+// Memory is bounded by one eviction rule (PictureCache): when the textures held pass the byte budget,
+// the one seen longest ago goes first, never one drawn in the current frame, with a picture that
+// keeps coming back counted as seen more recently the more often it has come back. A picture too
+// large to keep whole at its density is kept in tiles (PictureTiling), with one whole copy at a low
+// density that stands in for a tile not made yet.
 //
 // Rasterising is kept off the frames in play where it can be: what a scene shows, and what its shown
-// flip-books show next, is rasterised when it loads (Purpose::Load), on every worker thread at once;
-// in play, the next pictures of what is shown are asked for ahead of need (Purpose::Soon), and a picture that
+// nodes show next, is rasterised when it loads (Purpose::Load), on every worker thread at once, and
+// the first frame of each flip-book not playing after it (LoadSoon); in play, the next pictures of
+// what is shown are asked for ahead of need (Purpose::Soon), and a picture that
 // needs another density (a figure that grows, the camera zooming) is drawn from the density it
 // already has while the right one waits. Queued pictures are rasterised by worker threads
 // (RasterWorkers) and become textures after a frame is shown (Pump); without workers they are made
 // there, a little at a time. A picture never seen before is asked for in the middle of a frame,
 // which waits a little for it (without workers, rasterises it); StallCount() counts those.
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/render/PictureCache.h"
+#include "engine/render/PictureKey.h"
+#include "engine/render/PictureRaster.h"
+#include "engine/render/PictureTexels.h"
+#include "engine/render/PictureTiling.h"
+#include "engine/render/RasterQueue.h"
 #include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/software/ResizedTexels.h"
@@ -96,20 +99,11 @@ public:
     SDL_Texture* GetTinted(const Picture& base, const Tint& tint, float pixelsPerUnit, bool mirrored = false,
                            const Request& request = {});
 
-    // How a picture shown at a density is split into tiles; `tiled` is false for one kept whole.
-    struct Tiling {
-        bool tiled = false;
-        int exact = 0;              // the raster's width: tiles are made at the density shown
-        int width = 0, height = 0;  // the whole raster, pixels
-        int columns = 0, rows = 0;
-    };
-    // The tiles a large picture is shown in: made at the density it is shown at once that has held
-    // for RenderTuning::kSteadySeconds; until then (a zoom) at the density it had before.
+    // Large pictures in tiles (see PictureTiling): the tiling a picture is shown in, and the one at
+    // a new density while its tiles are made.
+    using Tiling = PictureTiling::Tiling;
     Tiling TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request = {});
-    // The tiling at the new density while its tiles are made (tiled is false when there is none);
-    // ShowPendingTiling makes it the one shown, once those on the screen are ready.
-    Tiling PendingTiling(const Picture& picture) const;
-    void ShowPendingTiling(const Picture& picture);
+    PictureTiling& Tilings() { return tiling_; }
     // Tile (column, row) of `tiling`, or nullptr when it is not made yet (it is queued then, and
     // made with the scene while it loads). `queueOnly`: ask for it ahead of need (queued, also while
     // loading), nothing is returned.
@@ -129,7 +123,7 @@ public:
     // ones, until `milliseconds` have passed (at least one when any wait).
     void Pump(double milliseconds);
     // Pictures asked for and not yet textures (queued or being rasterised).
-    size_t Queued() const { return queue_.size() + inFlight_; }
+    size_t Queued() const { return queue_.size() + rasters_.InFlight(); }
     // Waits for every picture asked for and makes them all textures (tests, benchmarks).
     void Finish();
     // Worker threads for rasterising (0: everything is made on the calling thread). The window's
@@ -139,15 +133,15 @@ public:
     int Workers() const;
 
     void Clear();
-    size_t Count() const { return textures_.size(); }
+    size_t Count() const { return cache_.Count(); }
     // True when `picture` (with `tint` when not nullptr) is held at any size.
     bool Holds(const Picture& picture, const Tint* tint, bool mirrored) const;
     // True when `picture` is held made at the size it shows at `pixelsPerUnit` (copied pixel for
     // pixel, not resized).
     bool HasExact(const Picture& picture, float pixelsPerUnit, bool mirrored = false) const;
     // Bytes of pixels held by the cache, and its budget.
-    size_t Bytes() const { return bytes_; }
-    size_t Budget() const { return budget_; }
+    size_t Bytes() const { return cache_.Bytes(); }
+    size_t Budget() const { return cache_.Budget(); }
     // The largest raster a picture not held at any size is first made at in play (half the
     // output's pixels), and the largest made for it while it grows; see Resolve.
     size_t FirstRasterBytes() const;
@@ -156,73 +150,33 @@ public:
     void SetOutputPixels(size_t pixels);
     // Pictures rasterised in the middle of a frame since the start.
     uint64_t StallCount() const { return stalls_; }
-    // True when textures keep cairo's premultiplied pixels and blend as such (GPU renderers); then
-    // the colour they are drawn with must be premultiplied too. SDL's software renderer only blends
-    // straight alpha, so there the pixels are converted.
-    bool Premultiplied() const { return mode_ == Mode::Premultiplied; }
-    // True when every pixel of `texture` (a texture of this cache) is opaque: drawn without blending
-    // unless it is faded.
-    bool Opaque(SDL_Texture* texture) const {
-        auto it = info_.find(texture);
-        return it != info_.end() && it->second.opaque;
+    // What is known of each texture this cache makes (see PictureTexels): whether it keeps cairo's
+    // premultiplied pixels (GPU renderers; then the colour it is drawn with must be premultiplied
+    // too), is opaque or of one colour, the box of the raster it keeps, how it blends, and on SDL's
+    // software renderer its texels resized to the size they are drawn at.
+    using Crop = PictureTexels::Crop;
+    bool Premultiplied() const { return texels_.Premultiplied(); }
+    bool Opaque(SDL_Texture* texture) const { return texels_.Opaque(texture); }
+    uint64_t Serial(SDL_Texture* texture) const { return texels_.Serial(texture); }
+    bool Solid(SDL_Texture* texture, uint32_t& rgb) const { return texels_.Solid(texture, rgb); }
+    Crop CropOf(SDL_Texture* texture) const { return texels_.CropOf(texture); }
+    void PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized = false) const {
+        texels_.PrepareBlend(texture, opaque, alpha, resized);
     }
-    // A number of its own for each texture this cache makes (0 for one it did not make), so that a
-    // texture made again at a freed one's address is not taken for it.
-    uint64_t Serial(SDL_Texture* texture) const {
-        auto it = info_.find(texture);
-        return it != info_.end() ? it->second.serial : 0;
+    ResizedTexels& Resizes() { return texels_.Resizes(); }
+    const ResizedTexels& Resizes() const { return texels_.Resizes(); }
+    SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending) {
+        return texels_.ResizedLater(texture, from, w, h, pending, rasters_.Threads(), cache_.Budget());
     }
-    // True (and its colour, 0xRRGGBB) when every pixel of `texture` is the same opaque colour: drawn
-    // as a filled rectangle, far cheaper than a tinted copy.
-    bool Solid(SDL_Texture* texture, uint32_t& rgb) const {
-        auto it = info_.find(texture);
-        if (it == info_.end() || !it->second.solid) return false;
-        rgb = it->second.solidRgb;
-        return true;
-    }
-    // A picture's texture keeps only the box round its visible pixels (figures fill a fraction of
-    // theirs): the part of the whole raster it holds, as fractions (u across from the left, v down
-    // from the top). The whole of it for a texture not of this cache.
-    struct Crop {
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    };
-    Crop CropOf(SDL_Texture* texture) const {
-        auto it = info_.find(texture);
-        return it != info_.end() ? it->second.crop : Crop{};
-    }
-    // Sets the blend mode `texture` (of this cache; `resized`: from Resized) needs for a copy of a
-    // picture that is `opaque` or not with alpha `alpha` (0..255), when it is not set yet.
-    void PrepareBlend(SDL_Texture* texture, bool opaque, uint8_t alpha, bool resized = false) const;
-
-    // On SDL's software renderer only: picture textures' texels resized to the size they are drawn at.
-    ResizedTexels& Resizes() { return resizes_; }
-    const ResizedTexels& Resizes() const { return resizes_; }
-    // The same for a window that copies texels itself: a texture whose user data holds the resized
-    // texels. With workers the resizing is theirs: nullptr with `pending` set until they are done
-    // (the caller draws the picture resized to the nearest texel meanwhile).
-    SDL_Texture* ResizedLater(SDL_Texture* texture, const SDL_Rect& from, int w, int h, bool& pending);
-    bool Software() const { return software_; }
-    // When `texture`, last drawn growing or shrinking (DrawnAt), is drawn smoothly again.
-    double ResizingUntil(SDL_Texture* texture) const {
-        auto it = info_.find(texture);
-        return it != info_.end() ? it->second.resizedAt + RenderTuning::kResizingSeconds : 0;
-    }
-    // A window on the software renderer copies texels itself (the SDL texture is only a handle): a
-    // picture's texture keeps the worker's raster as its pixels, with no copy made on this thread,
-    // and the renderer's own copy of them is made only if it draws the picture (Texels).
+    bool Software() const { return texels_.Software(); }
+    double ResizingUntil(SDL_Texture* texture) const { return texels_.ResizingUntil(texture); }
     void SetOwnPixels(bool own);
-    // The texture the renderer draws for `texture`: itself, or for a handle its pixels as a
-    // texture, made the first time.
-    SDL_Texture* Texels(SDL_Texture* texture);
-    // Notes that `texture` is drawn resized to w x h in this frame; true while it is
-    // growing or shrinking, and for RenderTuning::kResizingSeconds after (a raster at the size it stops at is
-    // made meanwhile): then it is resized to the nearest texel as it is drawn, else smoothly.
-    bool DrawnAt(SDL_Texture* texture, int w, int h);
-    // The software renderer keeps a streaming texture's pixels in a surface: that surface, wrapped
-    // (nullptr when the texture cannot be locked), to be kept as the texture's user data so that the
-    // window can copy its texels itself. FreeSoftwarePixels frees the wrapper a texture keeps.
-    static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h);
-    static void FreeSoftwarePixels(SDL_Texture* texture);
+    SDL_Texture* Texels(SDL_Texture* texture) { return texels_.Texels(texture); }
+    bool DrawnAt(SDL_Texture* texture, int w, int h) { return texels_.DrawnAt(texture, w, h); }
+    static SDL_Surface* SoftwarePixels(SDL_Texture* texture, int w, int h) {
+        return PictureTexels::SoftwarePixels(texture, w, h);
+    }
+    static void FreeSoftwarePixels(SDL_Texture* texture) { PictureTexels::FreeSoftwarePixels(texture); }
     // Starts a frame shown at game time `now` (seconds), and one for the resized texels.
     void NextFrame(double now = 0);
 
@@ -232,143 +186,40 @@ public:
     static float BucketScale(int bucket);
 
 private:
-    struct Key {
-        const Picture* picture;
-        const Picture* mask;  // nullptr: the picture alone
-        const Picture* trim;
-        uint64_t colours;  // tint rgb << 32 | trim argb
-        int bucket;
-        int tile;  // -1: the whole picture, else row * columns + column
-        bool mirrored;
-        int exact = 0;  // made at the size shown: the raster's width (bucket is kExactBucket)
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            size_t h = std::hash<const void*>()(k.picture);
-            h ^= std::hash<const void*>()(k.mask) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= std::hash<const void*>()(k.trim) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= std::hash<uint64_t>()(k.colours) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= size_t((k.bucket + 64) * 2 + int(k.mirrored) + (k.tile + 1) * 256) * 0x9e3779b97f4a7c15ull;
-            h ^= std::hash<int>()(k.exact) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            return h;
-        }
-    };
-    // The pixels of one texture, rasterised on any thread from copies of the drawing functions (a
-    // picture may be replaced while they are drawn).
-    struct Raster {
-        PictureDrawer draw, mask, trim;
-        PictureTileDrawer drawTile;
-        uint32_t rgb = 0xffffff, trimArgb = 0xffffffff;
-        bool tint = false, tile = false, mirrored = false, straight = false;
-        int w = 0, h = 0, offsetX = 0, offsetY = 0;
-        float scale = 1;
-        // Made: the box round the visible pixels (cropW x cropH from cropX, cropY of w x h).
-        std::vector<uint32_t> pixels;
-        int cropX = 0, cropY = 0, cropW = 0, cropH = 0;
-        bool opaque = false;
-        bool solid = false;                  // every pixel the same opaque colour
-        std::atomic<bool> cancelled{false};  // no longer wanted: not drawn
-        std::atomic<bool> started{false};
-    };
+    using Key = PictureKey;
+    using KeyHash = PictureKeyHash;
+    using Raster = PictureRaster;
+    using Entry = PictureCache::Entry;
+    using Variant = PictureCache::Variant;
+    using Held = PictureCache::Held;
     // The raster `key` needs, or nullptr when the picture cannot be drawn.
     std::shared_ptr<Raster> Plan(const Key& key) const;
-    // The workers' task that draws `raster` and reports it done.
-    std::function<void()> Task(const Key& key, std::shared_ptr<Raster> raster);
-    static void Rasterise(Raster& raster);
-    // The texture of a made raster (nullptr and a log line when it cannot be made).
-    SDL_Texture* Upload(const Key& key, Raster& raster, size_t& bytes);
     void Destroy(SDL_Texture* texture);  // with its pixels, its info and its copy
-    // Pixels to free off this thread: freed, a large block goes back to the system, which can take
-    // milliseconds while the workers map and unmap their own.
-    std::vector<std::shared_ptr<const void>> freeLater_;
-    void FreeLater();                     // frees freeLater_ on a worker (here without workers)
-    void FreeLater(SDL_Surface* pixels);  // with the rest (at once without workers)
-    struct Entry {
-        SDL_Texture* texture = nullptr;  // nullptr: failed, or still queued
-        size_t bytes = 0;
-        uint64_t used = 0;  // frame it was last drawn in
-        double seen = 0;    // and the game time then
-        int spells = 0;     // times it was shown again after RenderTuning::kReturnGap unseen, or made again
-        bool queued = false;
-        bool waited = false;             // a frame in play waited for it in vain: later frames do not
-        bool stalls = false;             // a frame in play waited for it: nothing stands in while it is made
-        std::shared_ptr<Raster> raster;  // being rasterised by a worker
-    };
-    // One picture as one variant (tint colours, mirroring) across buckets: which buckets it has whole.
-    struct Variant {
-        const Picture* picture;
-        const Picture* mask;
-        const Picture* trim;
-        uint64_t colours;
-        bool mirrored;
-        bool operator==(const Variant&) const = default;
-    };
-    struct VariantHash {
-        size_t operator()(const Variant& v) const {
-            return KeyHash()(Key{v.picture, v.mask, v.trim, v.colours, 0, -1, v.mirrored});
-        }
-    };
-    static Variant VariantOf(const Key& k) { return {k.picture, k.mask, k.trim, k.colours, k.mirrored}; }
+    // Frees pixels on a worker (see RasterQueue), the rest with them.
+    void FreeLater(SDL_Surface* pixels) { rasters_.FreeOffThread(pixels); }
+    void FreeLater() { rasters_.FreeLater(); }
 
     // The whole-picture texture for `key`, or the nearest size it has while that one is queued.
     SDL_Texture* Find(const Key& key);
     // The texture of a picture (key without its size) shown at `pixelsPerUnit`: made at that size
     // once it has held, until then the nearest it has.
     SDL_Texture* Resolve(Key key, float pixelsPerUnit);
-    static float ScaleOf(const Key& key);
     // A tint's colours as a key holds them: rgb << 32 | trim argb.
     static uint64_t ColoursOf(const Tint& tint);
-    // The sizes a variant is held at.
-    struct Held {
-        int bucket;
-        int exact;
-        float scale;
-    };
-    const Held* BestHeld(const Key& key, float scale) const;
-    // Marks an entry drawn in this frame.
-    void Touch(Entry& e);
-    // Dropped entries and how often they had come back, so that one made again is known as such.
-    std::unordered_map<Key, int, KeyHash> gone_;
-    // The raster held at the size nearest to that of `exact`, when it is within RenderTuning::kNearExactPercent.
-    const Held* NearExact(const Key& exact) const;
-    SDL_Texture* UseHeld(const Key& key, const Held& held);
-    Tiling TilingAt(const Picture& picture, int width) const;
     // Makes the texture of `key` now and keeps it.
     Entry& MakeNow(const Key& key);
-    // Keeps a made texture (of a queued raster, or made at once) for `key`.
-    Entry& Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes);
     // `urgent`: asked for while a scene loads (or a frame waits for it), so the scene's first frame waits for it.
     void Queue(const Key& key, bool urgent = false);
     SDL_Texture* Stall(const Key& key);
-    // Draws on this thread one urgent raster of at most RenderTuning::kSmallRaster bytes that no worker has begun;
-    // false when there is none.
-    bool DrawSmallUrgent();
-    // The bytes of the urgent rasters not made yet; a frame in play waits for at most RenderTuning::kWaitedBytes,
-    // about what the workers make in a wait.
-    size_t UrgentBytes() const;
     static size_t BytesAt(const Picture& picture, float scale);
     size_t outputPixels_ = 0;
     // Gives a queued key's raster to the workers; false when it is not to be made now (see there).
     bool Submit(const Key& key, Entry& e, bool first = false);
-    // Turns the rasters the workers have finished into textures; with `waitUrgent`, first waits
-    // until every urgent one (asked for while a scene loads, or by a frame) is done.
-    // `maxMilliseconds` (not negative): waits for the urgent ones that long at most, or without
-    // `waitUrgent` spends that long at most making textures.
+    // Turns the rasters the workers have finished into textures (see RasterQueue::TakeDone).
     void TakeDone(bool waitUrgent, double maxMilliseconds = -1);
-    void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
-    // Frees the textures drawn longest ago until the cache is within its budget.
-    void Trim();
-    struct Evictable {
-        double unseen;
-        uint64_t used;
-        std::unordered_map<Key, Entry, KeyHash>::iterator it;
-    };
-    std::vector<Evictable> evictable_[4];  // Trim's, kept for their capacity
+    // Turns one finished raster into its texture.
+    void Land(const Key& key);
 
-    SDL_Renderer* renderer_;
-    bool software_ = false;
-    bool ownPixels_ = false;
     // The request being answered (Purpose::Now outside one), and what its answer was.
     Request request_;
     bool standInWanted_ = false;
@@ -385,57 +236,21 @@ private:
         PictureTextures& cache;
         Request saved;
     };
-    uint64_t frame_ = 1;
-    ResizedTexels resizes_;
-    std::unordered_map<Key, Entry, KeyHash> textures_;
-    std::unordered_map<Variant, std::vector<Held>, VariantHash> held_;
+    // Before the textures: they free pixels through it as they go.
+    RasterQueue rasters_;
+    PictureTexels texels_;
+    PictureCache cache_;
+    PictureTiling tiling_;
     // The width a variant was last asked at, and since when (game time).
     struct Asked {
         int width = 0;
         double since = 0;
         int missing = 0;  // the width last asked for when none was held
     };
-    std::unordered_map<Variant, Asked, VariantHash> asked_;
-    double now_ = 0;
+    std::unordered_map<Variant, Asked, PictureCache::VariantHash> asked_;
     std::vector<Key> queue_;
-    // The widths a tiled picture is shown at, waits for and was last asked at.
-    struct TileState {
-        int shown = 0, pending = 0, asked = 0;
-        double since = 0;
-    };
-    std::unordered_map<const Picture*, TileState> tileStates_;
-    struct TextureInfo {
-        std::shared_ptr<const std::vector<uint32_t>> pixels;  // a handle's texels (SetOwnPixels)
-        SDL_Texture* texels = nullptr;                        // and the renderer's copy of them, once drawn by it
-        uint64_t serial = 0;
-        bool opaque = false;
-        bool solid = false;
-        uint32_t solidRgb = 0;
-        Crop crop;
-        int drawnW = 0, drawnH = 0;  // the size it was last resized to (DrawnAt), and when
-        uint64_t drawnFrame = 0;
-        double resizedAt = -1e9;  // when that size last changed from one frame to the next
-    };
-    std::unordered_map<SDL_Texture*, TextureInfo> info_;
-    std::unordered_map<SDL_Texture*, TextureInfo> others_;  // DrawnAt for textures not of this cache
-    size_t bytes_ = 0;
-    size_t tileBytes_ = 0;  // of them, the tiles'
-    uint64_t serials_ = 0;
-    size_t freedSinceTrim_ = 0;  // bytes of pixels freed since memory was last given back
-    size_t budget_ = RenderTuning::kPictureBudget;
-    bool budgetFixed_ = false;
     uint64_t stalls_ = 0;
     uint64_t version_ = ~uint64_t(0);
-    enum class Mode { Premultiplied, Straight } mode_ = Mode::Straight;
-
-    std::unique_ptr<RasterWorkers> workers_;
-    size_t inFlight_ = 0;       // rasters given to the workers, not yet textures
-    size_t inFlightBytes_ = 0;  // and their pixels, which the budget makes room for
-    static size_t RasterBytes(const Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
-    std::unordered_set<Key, KeyHash> urgent_;  // of those, waited for (a scene loading, a frame)
-    std::mutex doneMutex_;                     // guards done_ (workers add, this thread takes)
-    std::condition_variable doneReady_;
-    std::vector<Key> done_;
 };
 
 }  // namespace engine

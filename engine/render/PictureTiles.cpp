@@ -1,11 +1,9 @@
 // Large pictures in tiles, made at the density they are shown at once it holds, with a whole copy at a low density
 // standing in for tiles not made yet.
 #include "engine/render/PictureTextures.h"
+#include "engine/render/PictureTiling.h"
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +18,7 @@ namespace engine {
 
 using namespace picture_textures;
 
-PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int width) const {
+PictureTiling::Tiling PictureTiling::At(const Picture& picture, int width) const {
     Tiling t;
     t.exact = width;
     const float scale = float(width) / picture.size.x;
@@ -32,8 +30,7 @@ PictureTextures::Tiling PictureTextures::TilingAt(const Picture& picture, int wi
     return t;
 }
 
-PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request) {
-    Answering answering(*this, request);
+PictureTiling::Tiling PictureTiling::Of(const Picture& picture, float pixelsPerUnit, bool loading) {
     if (!picture.drawTile || picture.size.x <= 0 || picture.size.y <= 0 || pixelsPerUnit <= 0) return Tiling{};
     // Tiles are made at the density shown, so that they are copied pixel for pixel. While that
     // changes (a zoom), the tiles already made are drawn resized; once it has held for a while the
@@ -41,37 +38,41 @@ PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float 
     const float largest = std::max(picture.size.x, picture.size.y);
     const float ppu = std::min(pixelsPerUnit, float(kMaxTiledSide) / largest);
     const int width = RasterSide(picture.size.x, ppu, kMaxTiledSide);
-    TileState& st = tileStates_[&picture];
+    State& st = states_[&picture];
     if (st.asked != width) {
         st.asked = width;
-        st.since = now_;
+        st.since = cache_.Now();
     }
-    if (st.shown == 0 || Loading()) {
+    if (st.shown == 0 || loading) {
         st.shown = width;
         st.pending = 0;
     } else if (width == st.shown) {
         st.pending = 0;
-    } else if (now_ - st.since >= RenderTuning::kSteadyTileSeconds && st.pending != width) {
+    } else if (cache_.Now() - st.since >= RenderTuning::kSteadyTileSeconds && st.pending != width) {
         // Tiles still waiting for a density that did not last are not made.
-        for (auto& [key, e] : textures_)
+        for (auto& [key, e] : cache_.All())
             if (key.picture == &picture && key.tile >= 0 && key.exact == st.pending && e.raster)
                 e.raster->cancelled = true;
         st.pending = width;
     }
-    return TilingAt(picture, st.shown);
+    return At(picture, st.shown);
 }
 
-PictureTextures::Tiling PictureTextures::PendingTiling(const Picture& picture) const {
-    auto it = tileStates_.find(&picture);
-    if (it == tileStates_.end() || it->second.pending == 0) return Tiling{};
-    return TilingAt(picture, it->second.pending);
+PictureTiling::Tiling PictureTiling::Pending(const Picture& picture) const {
+    auto it = states_.find(&picture);
+    if (it == states_.end() || it->second.pending == 0) return Tiling{};
+    return At(picture, it->second.pending);
 }
 
-void PictureTextures::ShowPendingTiling(const Picture& picture) {
-    auto it = tileStates_.find(&picture);
-    if (it == tileStates_.end() || it->second.pending == 0) return;
+void PictureTiling::ShowPending(const Picture& picture) {
+    auto it = states_.find(&picture);
+    if (it == states_.end() || it->second.pending == 0) return;
     it->second.shown = it->second.pending;
     it->second.pending = 0;
+}
+
+PictureTextures::Tiling PictureTextures::TilingOf(const Picture& picture, float pixelsPerUnit, const Request& request) {
+    return tiling_.Of(picture, pixelsPerUnit, request.purpose == Purpose::Load || request.purpose == Purpose::LoadSoon);
 }
 
 SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tiling, int column, int row, bool queueOnly,
@@ -79,16 +80,16 @@ SDL_Texture* PictureTextures::GetTile(const Picture& picture, const Tiling& tili
     Answering answering(*this, request);
     if (column < 0 || row < 0 || column >= tiling.columns || row >= tiling.rows) return nullptr;
     const Key key{&picture, nullptr, nullptr, 0, kExactBucket, row * tiling.columns + column, false, tiling.exact};
-    auto it = textures_.find(key);
-    if (it != textures_.end() && !it->second.queued) {
+    auto it = cache_.All().find(key);
+    if (it != cache_.All().end() && !it->second.queued) {
         if (!queueOnly) {
-            Touch(it->second);
+            cache_.Touch(it->second);
         }
         return it->second.texture;
     }
     // While a scene loads, the tiles on the screen are made with it and those round them queued.
     if (Loading() && !queueOnly) {
-        if (!workers_) return MakeNow(key).texture;
+        if (!rasters_.Threads()) return MakeNow(key).texture;
         Queue(key, true);
         return nullptr;
     }
@@ -107,7 +108,7 @@ SDL_Texture* PictureTextures::GetStandIn(const Picture& picture, const Request& 
             false};
     // One not made with the scene (a pop-up zooming in from past the size that is kept in tiles)
     // is no larger than a first raster: it only shows while the tiles on the screen are made.
-    if (workers_ && !Loading() && !textures_.count(key))
+    if (rasters_.Threads() && !Loading() && !cache_.All().count(key))
         while (key.bucket > kMinBucket && BytesAt(picture, BucketScale(key.bucket)) > FirstRasterBytes()) --key.bucket;
     return Find(key);
 }

@@ -20,10 +20,7 @@
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/WindowTarget.h"
-#include "engine/scene/FrameSet.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Text.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -77,6 +74,7 @@ bool SdlRenderer::Setup() {
         pictures_->SetOwnPixels(true);
     }
     texts_ = std::make_unique<TextTextures>(renderer);
+    walk_ = std::make_unique<NodeWalk>(*pictures_, *texts_);
     return true;
 }
 
@@ -84,6 +82,7 @@ SdlRenderer::~SdlRenderer() {
     // What is on its way to the screen lands before the textures go, then the caches before the
     // renderer that made their textures.
     target_->WaitUntilShown();
+    walk_.reset();
     pictures_.reset();
     texts_.reset();
 }
@@ -131,38 +130,13 @@ void SdlRenderer::PlaceCanvas() {
 void SdlRenderer::Render(World& world) {
     lastWorld_ = &world;
     target_->BeginFrame();
-    // A new scene's pictures are made before its first frame is drawn.
-    if (world.SceneGeneration() != preparedGeneration_) Prepare(world);
-
     PlaceCanvas();
-
-    registry_ = &world.game().services().Get<SpriteRegistry>();
-    if (registry_->Version() != registryVersion_) {
-        registryVersion_ = registry_->Version();
-        trims_.clear();
-        lastFrames_.clear();
-    }
-    pictures_->Sync(registry_->Replacements());
     const size_t outputPixels = size_t(Width()) * size_t(Height());
     pictures_->SetOutputPixels(outputPixels);
     texts_->SetOutputPixels(outputPixels);
-    now_ = world.game().clock().frameTime;
-    pictures_->NextFrame(now_);
-    texts_->NextFrame();
-
-    ++framesDrawn_;
-    const auto gather = [&] {
-        commands_.clear();
-        gathering_ = true;
-        DrawNode(world.SceneRoot());
-        DrawNode(world.PersistentRoot());
-        gathering_ = false;
-    };
-    gather();
-    // Pictures never seen before are made by the workers together, and the frame waits a little for
-    // them, then is gathered again; what is still missing shows in a later frame.
-    if (pictures_->WaitForStalls()) gather();
-    RenderTarget::Frame frame{commands_, *pictures_, SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h}, clearColor, now_};
+    const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    walk_->Gather(world, NodeWalk::Canvas{clip, ppu_, CanvasToPixel({0, 0})}, commands_);
+    RenderTarget::Frame frame{commands_, *pictures_, clip, clearColor, walk_->Now()};
     RenderTarget::FindCovered(frame);
     target_->DrawFrame(frame);
 }

@@ -1,52 +1,66 @@
-// The picture cache's budget and its eviction: what was seen least recently goes first, weighed by how often it came
-// back.
-#include "engine/render/PictureTextures.h"
+// The picture cache's textures, their bytes and budget, and its eviction: what was seen least recently goes first,
+// weighed by how often it came back.
+#include "engine/render/PictureCache.h"
 
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/render/PictureTexels.h"
 #include "engine/render/PictureTexturesShared.h"
-#include "engine/render/RasterWorkers.h"
+#include "engine/render/RasterQueue.h"
 #include "engine/render/Sprites.h"
 
 namespace engine {
 
 using namespace picture_textures;
 
-void PictureTextures::SetOwnPixels(bool own) {
-    ownPixels_ = software_ && own;
-    if (!budgetFixed_) budget_ = ownPixels_ ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget;
+float PictureCache::ScaleOf(const Key& key) {
+    return key.exact > 0 ? float(key.exact) / key.picture->size.x : std::exp(float(key.bucket) * kLogStep);
 }
 
-void PictureTextures::SetBudget(size_t bytes) {
-    budget_ = bytes;
-    budgetFixed_ = true;
-    Trim();
+const PictureCache::Held* PictureCache::BestHeld(const Key& key, float scale) const {
+    auto v = held_.find(VariantOf(key));
+    if (v == held_.end()) return nullptr;
+    // The smallest that only has to shrink, or else the largest.
+    const Held* best = nullptr;
+    for (const Held& h : v->second) {
+        const bool fits = h.scale >= scale * RenderTuning::kFitsRatio;
+        if (!best) best = &h;
+        else if (fits && (best->scale < scale * RenderTuning::kFitsRatio || h.scale < best->scale)) best = &h;
+        else if (!fits && best->scale < scale * RenderTuning::kFitsRatio && h.scale > best->scale) best = &h;
+    }
+    return best;
 }
 
-void PictureTextures::SetOutputPixels(size_t pixels) {
-    outputPixels_ = pixels;
-    // About eight screens' worth of pixels at the output's density, and never less than the default.
-    const size_t budget = std::max(ownPixels_ ? RenderTuning::kOwnPixelsBudget : RenderTuning::kPictureBudget,
-                                   pixels * 4 * RenderTuning::kBudgetScreens);
-    if (budgetFixed_ || budget == budget_) return;
-    budget_ = budget;
-    Trim();
+const PictureCache::Held* PictureCache::NearExact(const Key& exact) const {
+    auto v = held_.find(VariantOf(exact));
+    if (v == held_.end()) return nullptr;
+    const Held* best = nullptr;
+    for (const Held& h : v->second)
+        if (h.exact > 0 && std::abs(h.exact - exact.exact) * 100 <= exact.exact * RenderTuning::kNearExactPercent &&
+            (!best || std::abs(h.exact - exact.exact) < std::abs(best->exact - exact.exact)))
+            best = &h;
+    return best;
 }
 
-void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
+SDL_Texture* PictureCache::UseHeld(const Key& key, const Held& held) {
+    Key other = key;
+    other.bucket = held.bucket;
+    other.exact = held.exact;
+    auto o = textures_.find(other);
+    if (o == textures_.end() || !o->second.texture) return nullptr;
+    Touch(o->second);
+    return o->second.texture;
+}
+
+void PictureCache::Drop(Entries::iterator it) {
     const Key& key = it->first;
     Entry& e = it->second;
     if (e.texture) {
         // Resized texels of this texture must never be taken for those of a later one.
-        resizes_.ForgetSource(e.texture);
+        texels_.Resizes().ForgetSource(e.texture);
         Destroy(e.texture);
         if (key.tile < 0) {
             auto v = held_.find(VariantOf(key));
@@ -66,14 +80,14 @@ void PictureTextures::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it)
     textures_.erase(it);
 }
 
-void PictureTextures::Touch(Entry& e) {
+void PictureCache::Touch(Entry& e) {
     if (now_ - e.seen > RenderTuning::kReturnGap) ++e.spells;  // shown again after a while
     e.used = frame_;
     e.seen = now_;
 }
 
-void PictureTextures::Trim() {
-    if (bytes_ + inFlightBytes_ <= budget_) return;
+void PictureCache::Trim() {
+    if (bytes_ + rasters_.InFlightBytes() <= budget_) return;
     // Tiles keep at most RenderTuning::kTileShare of the budget when whole pictures want more: a
     // camera panning over a large picture makes new tiles all the time, and must not push out the
     // pictures shown again and again, whose loss stalls the frame that shows them next. A tile is made
@@ -116,7 +130,7 @@ void PictureTextures::Trim() {
             return a.unseen != b.unseen ? a.unseen > b.unseen : a.used < b.used;
         });
     size_t next[4] = {0, 0, 0, 0};
-    while (bytes_ + inFlightBytes_ > budget_) {
+    while (bytes_ + rasters_.InFlightBytes() > budget_) {
         // Of pictures and tiles, the one over its share first.
         const bool tiles = tileBytes_ > size_t(double(budget_) * RenderTuning::kTileShare);
         const int order[4] = {tiles ? kTiles : kPictures, tiles ? kPictures : kTiles, kRing, kStalling};
@@ -129,7 +143,59 @@ void PictureTextures::Trim() {
         if (!victim) break;  // all of it is on the screen
         Drop(victim->it);
     }
-    FreeLater();
+    rasters_.FreeLater();
+}
+
+PictureCache::Entry& PictureCache::Keep(const Key& key, Entry& e, SDL_Texture* texture, size_t bytes) {
+    e.texture = texture;
+    e.bytes = bytes;
+    e.queued = false;
+    e.used = frame_;
+    e.seen = now_;
+    // Made before and dropped: it came back, and is kept longer from now on.
+    if (auto g = gone_.find(key); g != gone_.end()) {
+        e.spells = g->second + 1;
+        gone_.erase(g);
+    }
+    bytes_ += bytes;
+    if (key.tile >= 0) tileBytes_ += bytes;
+    if (e.texture && key.tile < 0) held_[VariantOf(key)].push_back(Held{key.bucket, key.exact, ScaleOf(key)});
+    Trim();
+    return e;
+}
+
+void PictureCache::Destroy(SDL_Texture* texture) {
+    // A worker's rasters go back to its allocator on a worker: freed here, the allocator may give
+    // pages back to the system meanwhile, milliseconds on this thread.
+    std::shared_ptr<const void> pixels = texels_.Destroy(texture);
+    if (rasters_.Threads()) rasters_.FreeOffThread(std::move(pixels));
+}
+
+void PictureCache::Clear() {
+    for (auto& [key, e] : textures_)
+        if (e.texture) Destroy(e.texture);
+    textures_.clear();
+    held_.clear();
+    gone_.clear();
+    bytes_ = 0;
+    tileBytes_ = 0;
+}
+
+void PictureCache::SetBudget(size_t bytes, bool fixed) {
+    budget_ = bytes;
+    budgetFixed_ = budgetFixed_ || fixed;
+    Trim();
+}
+
+size_t PictureCache::Freed(bool taken) {
+    const size_t freed = freedSinceTrim_;
+    if (taken) freedSinceTrim_ = 0;
+    return freed;
+}
+
+void PictureCache::NextFrame(double now) {
+    ++frame_;
+    now_ = now;
 }
 
 }  // namespace engine

@@ -1,6 +1,4 @@
-// The walk over the shown nodes that queues a frame's copies (or, while a scene loads, asks for its
-// pictures): images and their tint masks, flip-books (frame sets), large pictures in tiles, and text.
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/NodeWalk.h"
 
 #include <SDL.h>
 
@@ -10,6 +8,7 @@
 #include "engine/Game.h"
 #include "engine/render/RenderTuning.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/TextTextures.h"
 #include "engine/scene/FrameSet.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -24,14 +23,39 @@ uint32_t Rgb(const Color& c) { return (uint32_t(Byte(c.r)) << 16) | (uint32_t(By
 float Len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }  // namespace
 
-void SdlRenderer::Prepare(World& world) {
+void NodeWalk::Gather(World& world, const Canvas& canvas, std::vector<DrawCommand>& commands) {
+    canvas_ = canvas;
+    commands_ = &commands;
+    // A new scene's pictures are made before its first frame is drawn.
+    if (world.SceneGeneration() != preparedGeneration_) Prepare(world);
+    Sync(world);
+    now_ = world.game().clock().frameTime;
+    pictures_->NextFrame(now_);
+    texts_->NextFrame();
+    ++framesDrawn_;
+    const auto gather = [&] {
+        commands.clear();
+        gathering_ = true;
+        DrawNode(world.SceneRoot());
+        DrawNode(world.PersistentRoot());
+        gathering_ = false;
+    };
+    gather();
+    if (pictures_->WaitForStalls()) gather();
+}
+
+void NodeWalk::Sync(World& world) {
     registry_ = &world.game().services().Get<SpriteRegistry>();
     if (registry_->Version() != registryVersion_) {
         registryVersion_ = registry_->Version();
         trims_.clear();
+        lastFrames_.clear();
     }
     pictures_->Sync(registry_->Replacements());
-    PlaceCanvas();
+}
+
+void NodeWalk::Prepare(World& world) {
+    Sync(world);
     preparedGeneration_ = world.SceneGeneration();
     ++scenesPrepared_;
     lastFrames_.clear();
@@ -52,7 +76,7 @@ void SdlRenderer::Prepare(World& world) {
     preparing_ = false;
 }
 
-void SdlRenderer::WarmFlipBooks(Node* node) {
+void NodeWalk::WarmFlipBooks(Node* node) {
     const size_t n = node->ChildCount();
     if (node->GetComponent<FrameSet>()) {
         bool playing = false;
@@ -63,16 +87,17 @@ void SdlRenderer::WarmFlipBooks(Node* node) {
     for (size_t i = 0; i < n; ++i) WarmFlipBooks(node->Child(i));
 }
 
-void SdlRenderer::DrawNode(Node* node, const Node* flipBook) {
+void NodeWalk::DrawNode(Node* node, const Node* flipBook) {
     if (!node || (!node->ActiveInHierarchy() && !ahead_)) return;
     const size_t count = node->ComponentCount();
     if (count > 0) {
         const WorldTransform w = node->GetWorldTransform();
         const float rad = w.rotation * kDeg2Rad;
         const float c = std::cos(rad), s = std::sin(rad);
-        const float k = ppu_;
+        const Vec2 canvas = w.position;
+        const float k = canvas_.ppu;
         Placement at;
-        at.origin = CanvasToPixel(w.position);
+        at.origin = canvas_.ToPixel(canvas);
         // Canvas y is up, pixel y is down.
         at.ex = Vec2{c * w.scale.x, -s * w.scale.x} * k;
         at.ey = Vec2{-s * w.scale.y, -c * w.scale.y} * k;
@@ -116,7 +141,7 @@ void SdlRenderer::DrawNode(Node* node, const Node* flipBook) {
     }
 }
 
-PictureTextures::Request SdlRenderer::Asking(bool standIn) const {
+PictureTextures::Request NodeWalk::Asking(bool standIn) const {
     using Purpose = PictureTextures::Purpose;
     const Purpose purpose = preparing_   ? (ahead_ ? Purpose::LoadSoon : Purpose::Load)
                             : ahead_     ? Purpose::Soon
@@ -125,7 +150,7 @@ PictureTextures::Request SdlRenderer::Asking(bool standIn) const {
     return {purpose, standIn};
 }
 
-const Picture* SdlRenderer::TrimOf(const Picture& mask) {
+const Picture* NodeWalk::TrimOf(const Picture& mask) {
     auto it = trims_.find(&mask);
     if (it != trims_.end()) return it->second;
     std::string name = mask.name + "_trim";
@@ -134,7 +159,7 @@ const Picture* SdlRenderer::TrimOf(const Picture& mask) {
     return trim;
 }
 
-void SdlRenderer::DrawImage(const Image& image, const Placement& at, const Node* flipBook) {
+void NodeWalk::DrawImage(const Image& image, const Placement& at, const Node* flipBook) {
     const Picture* picture = image.GetPicture();
     if (!picture) return;
     const Vec2 size = image.size();
@@ -147,7 +172,7 @@ void SdlRenderer::DrawImage(const Image& image, const Placement& at, const Node*
     flipBook_ = nullptr;
 }
 
-void SdlRenderer::DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha) {
+void NodeWalk::DrawImagePictures(const Image& image, const Placement& at, Vec2 size, float fill, float alpha) {
     const Picture* picture = image.GetPicture();
     const Material* material = image.material.get();
     if (!material || !material->tinted) {
@@ -175,8 +200,8 @@ void SdlRenderer::DrawImagePictures(const Image& image, const Placement& at, Vec
     if (trim) DrawPicture(*trim, nullptr, at, size, fill, material->trim, alpha * Clamp(material->trim.a, 0, 1));
 }
 
-void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at,
-                              Vec2 size, float fill, const Color& tint, float alpha) {
+void NodeWalk::DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size,
+                           float fill, const Color& tint, float alpha) {
     if (picture.size.x <= 0 || picture.size.y <= 0) return;
     // Pixels per picture unit along each side, as shown.
     const float density =
@@ -205,9 +230,9 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tin
         if (tiling.tiled) {
             DrawTiles(picture, tiling, place, x0, y0, x1, y0 + size.y, color);
             // Tiles at a new density are made off the frame and shown once those on the screen are all there.
-            const PictureTextures::Tiling pending = pictures_->PendingTiling(picture);
+            const PictureTextures::Tiling pending = pictures_->Tilings().Pending(picture);
             if (pending.tiled && !preparing_ && RequestTiles(picture, pending, place, x0, y0, x1, y0 + size.y))
-                pictures_->ShowPendingTiling(picture);
+                pictures_->Tilings().ShowPending(picture);
             return;
         }
     }
@@ -251,7 +276,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const PictureTextures::Tin
     DrawQuad(tex, place, x0, y0, x1, y0 + size.y, u0, u1, color);
 }
 
-void SdlRenderer::RememberShown(const Picture* picture, const PictureTextures::Tint* tint) {
+void NodeWalk::RememberShown(const Picture* picture, const PictureTextures::Tint* tint) {
     Substitute shown{picture, tint ? *tint : PictureTextures::Tint{}, tint != nullptr, framesDrawn_};
     lastFrames_[flipBook_] = shown;
     if (const Node* figure = flipBook_->Parent()) {
@@ -263,8 +288,8 @@ void SdlRenderer::RememberShown(const Picture* picture, const PictureTextures::T
     }
 }
 
-void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
-                            float x0, float y0, float x1, float y1, SDL_Color color) {
+void NodeWalk::DrawTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at, float x0,
+                         float y0, float x1, float y1, SDL_Color color) {
     // The stand-in (the whole picture at a low density) shows where a tile is still on its way; it
     // also tells whether the picture is opaque. A scene's first frame has every tile it shows made,
     // so the stand-in (the largest raster of all, the ground's) is made right after, not waited for.
@@ -279,7 +304,7 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
         mark.opaque = true;
         mark.color = color;  // a faded picture covers nothing
         mark.left = s.left, mark.right = s.right, mark.top = s.top, mark.bottom = s.bottom;
-        commands_.push_back(mark);
+        commands_->push_back(mark);
     }
     // Tiles on the canvas, and a ring of one round them made ahead of the camera.
     for (int row = s.r0 - 1; row <= s.r1 + 1; ++row)
@@ -299,15 +324,15 @@ void SdlRenderer::DrawTiles(const Picture& picture, const PictureTextures::Tilin
         }
 }
 
-SdlRenderer::TileSpan SdlRenderer::TilesShown(const PictureTextures::Tiling& tiling, const Placement& at, float x0,
-                                              float y0, float x1, float y1) const {
+NodeWalk::TileSpan NodeWalk::TilesShown(const PictureTextures::Tiling& tiling, const Placement& at, float x0, float y0,
+                                        float x1, float y1) const {
     TileSpan s;
     const Vec2 topLeft = at.Map(x0, y1), bottomRight = at.Map(x1, y0);
     const float L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
     if (R <= L || B <= T) return s;
     const float pxX = (R - L) / float(tiling.width), pxY = (B - T) / float(tiling.height);  // screen px per texel
-    s.left = std::max(L, float(clip_.x)), s.right = std::min(R, float(clip_.x + clip_.w));
-    s.top = std::max(T, float(clip_.y)), s.bottom = std::min(B, float(clip_.y + clip_.h));
+    s.left = std::max(L, float(canvas_.clip.x)), s.right = std::min(R, float(canvas_.clip.x + canvas_.clip.w));
+    s.top = std::max(T, float(canvas_.clip.y)), s.bottom = std::min(B, float(canvas_.clip.y + canvas_.clip.h));
     if (s.left >= s.right || s.top >= s.bottom) return s;
     const int size = RenderTuning::kTileSize;
     s.c0 = std::max(0, int((s.left - L) / pxX) / size),
@@ -318,8 +343,8 @@ SdlRenderer::TileSpan SdlRenderer::TilesShown(const PictureTextures::Tiling& til
     return s;
 }
 
-bool SdlRenderer::RequestTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
-                               float x0, float y0, float x1, float y1) {
+bool NodeWalk::RequestTiles(const Picture& picture, const PictureTextures::Tiling& tiling, const Placement& at,
+                            float x0, float y0, float x1, float y1) {
     const TileSpan s = TilesShown(tiling, at, x0, y0, x1, y1);
     bool ready = true;
     if (s.shown)
@@ -329,8 +354,8 @@ bool SdlRenderer::RequestTiles(const Picture& picture, const PictureTextures::Ti
     return ready;
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0,
-                           float u1, SDL_Color color, float v0, float v1) {
+void NodeWalk::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1, float u0,
+                        float u1, SDL_Color color, float v0, float v1) {
     if (preparing_ || ahead_ || !texture) return;
     // A texture that keeps only the box round its visible pixels covers that part of the rectangle.
     const PictureTextures::Crop crop = pictures_->CropOf(texture);
@@ -355,13 +380,13 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
         // Not turned or mirrored: keep only the part inside the canvas, so that a picture far larger
         // than the screen (the field) costs what the screen shows.
         const float L = p[0].x, R = p[1].x, T = p[0].y, B = p[3].y;
-        const float cl = std::max(L, float(clip_.x)), cr = std::min(R, float(clip_.x + clip_.w));
-        const float ct = std::max(T, float(clip_.y)), cb = std::min(B, float(clip_.y + clip_.h));
+        const float cl = std::max(L, float(canvas_.clip.x)), cr = std::min(R, float(canvas_.clip.x + canvas_.clip.w));
+        const float ct = std::max(T, float(canvas_.clip.y)), cb = std::min(B, float(canvas_.clip.y + canvas_.clip.h));
         if (cl >= cr || ct >= cb) return;
         c.left = cl, c.right = cr, c.top = ct, c.bottom = cb;
         c.u0 = u0 + (cl - L) / (R - L) * (u1 - u0), c.u1 = u0 + (cr - L) / (R - L) * (u1 - u0);
         c.v0 = v0 + (ct - T) / (B - T) * (v1 - v0), c.v1 = v0 + (cb - T) / (B - T) * (v1 - v0);
-        commands_.push_back(c);
+        commands_->push_back(c);
         return;
     }
     // Turned: skip it when its bounding box misses the canvas.
@@ -370,17 +395,17 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Placement& at, float x0, 
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
         minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     }
-    if (maxX <= float(clip_.x) || minX >= float(clip_.x + clip_.w) || maxY <= float(clip_.y) ||
-        minY >= float(clip_.y + clip_.h))
+    if (maxX <= float(canvas_.clip.x) || minX >= float(canvas_.clip.x + canvas_.clip.w) ||
+        maxY <= float(canvas_.clip.y) || minY >= float(canvas_.clip.y + canvas_.clip.h))
         return;
     const float u[4] = {u0, u1, u1, u0};
     const float v[4] = {v0, v0, v1, v1};
     c.turned = true;
     for (int i = 0; i < 4; ++i) c.vert[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{u[i], v[i]}};
-    commands_.push_back(c);
+    commands_->push_back(c);
 }
 
-void SdlRenderer::DrawText(const Text& text, const Placement& at) {
+void NodeWalk::DrawText(const Text& text, const Placement& at) {
     if (ahead_) return;
     if (text.text.empty() || text.fontSize <= 0) return;
     const float alpha = Clamp(text.color.a, 0, 1);
@@ -424,9 +449,9 @@ void SdlRenderer::DrawText(const Text& text, const Placement& at) {
     unitsPerPixel = text.fontSize / float(e.style.pixelSize);
     const float w = e.width * unitsPerPixel, h = e.height * unitsPerPixel;
     const float x0 = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? -w : -w / 2;
-    const size_t before = commands_.size();
+    const size_t before = commands_->size();
     DrawQuad(e.texture, at, x0, -h / 2, x0 + w, h / 2, 0, 1, SDL_Color{255, 255, 255, Byte(alpha)});
-    if (commands_.size() > before) commands_.back().serial = e.serial;
+    if (commands_->size() > before) commands_->back().serial = e.serial;
 }
 
 }  // namespace engine
