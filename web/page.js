@@ -19,7 +19,8 @@
   // chases (daily-digest, a count of dates from that date).
   const inMatch = params.get('scene') === 'Game';
   const MATCH_VALUES = new Set(['daily', 'daily-digest']);
-  const PAGE_OWN = new Set(['speed']);  // game frames per browser frame, for tests and demos
+  // speed: game frames per browser frame; field-density: the field's density held (tests and demos).
+  const PAGE_OWN = new Set(['speed', 'field-density']);
   const switchOn = (value) => value === '' || value === '1' || value === 'true';
   const autoplay = params.has('autoplay') && switchOn(params.get('autoplay'));
   const SAVES = autoplay ? '/bot-save' : '/save';  // IndexedDB for a player, memory for the bot
@@ -175,9 +176,11 @@
     message.textContent = text;
   }
 
-  // The canvas's density: the screen's own, at most twice the page's, lowered toward 1 while frames
-  // come late and raised again once they keep up (the game sees it as the device pixel ratio, and
-  // draws its pictures and texts for the canvas's pixels). Without WebGL the game draws with SDL's
+  // The canvas's density: the screen's own, at most twice the page's (the game sees it as the device
+  // pixel ratio, and draws its texts and pictures for the canvas's pixels). While frames come late
+  // the field (the ground and the players, below the first text) is drawn at a lower density,
+  // stepped toward 1 and raised again once frames keep up, and stretched over the canvas; the texts
+  // and the HUD stay at the canvas's density, sharp. Without WebGL the game draws with SDL's
   // software renderer, whose pixels are the page's: the density is 1.
   const DENSITY_CAP = 2, DENSITY_STEP = 0.5;
   const screenDensity = window.devicePixelRatio || 1;
@@ -190,8 +193,11 @@
     } catch (e) { return false; }
   })();
   const densityMax = webgl ? Math.min(DENSITY_CAP, screenDensity) : 1;
-  let density = densityMax;
-  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => density });
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => densityMax });
+  // The field's density; field-density=N holds it at N (1 to the canvas's).
+  const held = parseFloat(params.get('field-density'));
+  let density = Number.isFinite(held) ? Math.min(densityMax, Math.max(1, held)) : densityMax;
+  stats.canvasDensity = densityMax;
   stats.density = density;
   stats.densityChanges = [];  // {atMs, density}
   const adapt = { since: 0, intervals: [], good: 0, lateAt: Infinity, lateMs: -Infinity };
@@ -199,11 +205,12 @@
     density = d;
     stats.density = d;
     stats.densityChanges.push({ atMs: Math.round(now), density: d });
-    window.dispatchEvent(new Event('resize'));  // the game takes the new size as a resized window
+    Module.runchaseFieldScale = d / densityMax;  // the game reads it each frame
   }
   // Judged every two seconds of frames: late when the median interval misses a 60 Hz frame by a
   // fifth; a density found late is tried again only after half a minute of frames that keep up.
   function adaptDensity(now, interval) {
+    if (Number.isFinite(held)) return;
     if (interval > 0 && interval < 1000) adapt.intervals.push(interval);
     if (now - adapt.since < 2000) return;
     const v = adapt.intervals.sort((a, b) => a - b);
@@ -243,6 +250,7 @@
     arguments: flagsFromParams(),
     canvas: canvas,
     runchaseSpeed: Math.max(1, parseInt(params.get('speed') || '1', 10) || 1),
+    runchaseFieldScale: density / densityMax,
     runchaseStats: stats,
     print: (line) => {
       console.log(line);

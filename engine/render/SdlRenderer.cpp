@@ -145,7 +145,9 @@ void SdlRenderer::Render(World& world) {
     pictures_->Sync(registry_->Replacements());
     const size_t outputPixels = size_t(Width()) * size_t(Height());
     pictures_->SetOutputPixels(outputPixels);
-    texts_->SetOutputPixels(outputPixels);
+    // Texts are made for the output's own pixels.
+    const float textDensity = TextDensity();
+    texts_->SetOutputPixels(size_t(double(outputPixels) * textDensity * textDensity));
     now_ = world.game().clock().frameTime;
     pictures_->NextFrame(now_);
     texts_->NextFrame();
@@ -153,6 +155,7 @@ void SdlRenderer::Render(World& world) {
     ++framesDrawn_;
     const auto gather = [&] {
         commands_.clear();
+        pastText_ = false;
         gathering_ = true;
         DrawNode(world.SceneRoot());
         DrawNode(world.PersistentRoot());

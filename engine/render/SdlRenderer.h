@@ -55,6 +55,13 @@ public:
     // The share of the canvas the last frame drew again (0 when it changed nothing).
     double DrawnShare() const { return target_->DrawnShare(); }
 
+    // Dynamic resolution for a window drawn through a GPU renderer (the browser's WebGL): frames are
+    // laid out and their pictures made at `scale` (0.25 to 1) of the window's density, the field
+    // drawn at that density and stretched over the window, the texts and all drawn after them at the
+    // window's (see GpuWindow). Other targets stay at 1.
+    void SetFieldScale(float scale) { target_->SetFieldScale(scale); }
+    float FieldScale() const { return target_->FieldScale(); }
+
     // The game window (nullptr offscreen), for tests that read what it shows.
     SDL_Window* Window() const { return target_->Window(); }
     // Cache sizes, for tests and diagnostics.
@@ -106,6 +113,10 @@ private:
     void DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size,
                      float fill, const Color& tint, float alpha);
     void DrawText(const Text& text, const Placement& at);
+    // The walk has queued a text: the pictures after it are made for the output's pixels too.
+    bool pastText_ = false;
+    // Texts are made for the output's pixels: its pixels per pixel of the frame's layout.
+    float TextDensity() const { return target_->OutputDensity(); }
     // The pixel size each label was last shown at, and when that last changed.
     struct TextSize {
         int px = 0;
