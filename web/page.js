@@ -179,9 +179,11 @@
   // The canvas's density: the screen's own, at most twice the page's (the game sees it as the device
   // pixel ratio, and draws its texts and pictures for the canvas's pixels). While frames come late
   // the field (the ground and the players, below the first text) is drawn at a lower density,
-  // stepped toward 1 and raised again once frames keep up, and stretched over the canvas; the texts
-  // and the HUD stay at the canvas's density, sharp. Without WebGL the game draws with SDL's
-  // software renderer, whose pixels are the page's: the density is 1.
+  // stepped toward 1 and stretched over the canvas, the texts and the HUD staying at the canvas's
+  // density, sharp; should frames still come late with the field at 1, the canvas itself is lowered
+  // toward 1 (the slowest phones: all of it blurred). Once frames keep up it goes back the same way.
+  // Without WebGL the game draws with SDL's software renderer, whose pixels are the page's: the
+  // density is 1.
   const DENSITY_CAP = 2, DENSITY_STEP = 0.5;
   const screenDensity = window.devicePixelRatio || 1;
   // The game's WebGL context is made here, before the game asks for one (it then gets this one):
@@ -193,22 +195,34 @@
     } catch (e) { return false; }
   })();
   const densityMax = webgl ? Math.min(DENSITY_CAP, screenDensity) : 1;
-  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => densityMax });
-  // The field's density; field-density=N holds it at N (1 to the canvas's).
+  // The steps from the sharpest to the cheapest: the field lowered first, then the canvas.
+  const steps = [];
+  for (let d = densityMax; d > 1; d -= DENSITY_STEP) steps.push({ canvas: densityMax, field: d });
+  for (let c = densityMax; c > 1; c -= DENSITY_STEP) steps.push({ canvas: c, field: 1 });
+  steps.push({ canvas: 1, field: 1 });
+  // field-density=N holds the field's density at N (1 to the canvas's), the canvas at its own.
   const held = parseFloat(params.get('field-density'));
-  let density = Number.isFinite(held) ? Math.min(densityMax, Math.max(1, held)) : densityMax;
-  stats.canvasDensity = densityMax;
+  if (Number.isFinite(held)) steps.splice(0, steps.length, { canvas: densityMax, field: Math.min(densityMax, Math.max(1, held)) });
+  let step = 0;
+  let canvasDensity = steps[step].canvas, density = steps[step].field;
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => canvasDensity });
+  stats.canvasDensity = canvasDensity;
   stats.density = density;
-  stats.densityChanges = [];  // {atMs, density}
+  stats.densityChanges = [];  // {atMs, density (the field's), canvas}
   const adapt = { since: 0, intervals: [], good: 0, lateAt: Infinity, lateMs: -Infinity };
-  function setDensity(d, now) {
-    density = d;
-    stats.density = d;
-    stats.densityChanges.push({ atMs: Math.round(now), density: d });
-    Module.runchaseFieldScale = d / densityMax;  // the game reads it each frame
+  function setStep(next, now) {
+    step = next;
+    const resized = steps[step].canvas !== canvasDensity;
+    canvasDensity = steps[step].canvas;
+    density = steps[step].field;
+    stats.canvasDensity = canvasDensity;
+    stats.density = density;
+    stats.densityChanges.push({ atMs: Math.round(now), density: density, canvas: canvasDensity });
+    Module.runchaseFieldScale = density / canvasDensity;  // the game reads it each frame
+    if (resized) window.dispatchEvent(new Event('resize'));  // the game takes it as a resized window
   }
   // Judged every two seconds of frames: late when the median interval misses a 60 Hz frame by a
-  // fifth; a density found late is tried again only after half a minute of frames that keep up.
+  // fifth; a step found late is tried again only after half a minute of frames that keep up.
   function adaptDensity(now, interval) {
     if (Number.isFinite(held)) return;
     if (interval > 0 && interval < 1000) adapt.intervals.push(interval);
@@ -218,18 +232,17 @@
     adapt.since = now;
     if (v.length < 30) return;
     const median = v[v.length >> 1], p90 = v[Math.floor(v.length * 0.9)];
-    if (median > 20 && density > 1) {
-      adapt.lateAt = density;
+    if (median > 20 && step < steps.length - 1) {
+      adapt.lateAt = step;
       adapt.lateMs = now;
       adapt.good = 0;
-      setDensity(Math.max(1, density - DENSITY_STEP), now);
+      setStep(step + 1, now);
     } else if (p90 <= 18) {
       adapt.good++;
-      const next = Math.min(densityMax, density + DENSITY_STEP);
-      const triedLate = next >= adapt.lateAt && now - adapt.lateMs < 30000;
-      if (next > density && adapt.good >= 3 && !triedLate) {
+      const triedLate = step - 1 <= adapt.lateAt && now - adapt.lateMs < 30000;
+      if (step > 0 && adapt.good >= 3 && !triedLate) {
         adapt.good = 0;
-        setDensity(next, now);
+        setStep(step - 1, now);
       }
     } else {
       adapt.good = 0;
@@ -250,7 +263,7 @@
     arguments: flagsFromParams(),
     canvas: canvas,
     runchaseSpeed: Math.max(1, parseInt(params.get('speed') || '1', 10) || 1),
-    runchaseFieldScale: density / densityMax,
+    runchaseFieldScale: density / canvasDensity,
     runchaseStats: stats,
     print: (line) => {
       console.log(line);

@@ -652,7 +652,7 @@ try {
       `(<= 33; p95 ${f.intervalP95Ms} ms, ${f.over33Percent}% over 33 ms, work ${f.workMedianMs} ms, field density ${f.density}, ` +
       `canvas ${f.canvas})`);
     const lowered = f.densityChanges.some((c) => c.density < 2);
-    goal(lowered, 'late frames lower the field\'s density (' + f.densityChanges.map((c) => c.density).join(' -> ') + ')');
+    goal(lowered, 'late frames lower the field\'s density (field/canvas: ' + f.densityChanges.map((c) => `${c.density}/${c.canvas}`).join(' -> ') + ')');
   }
 
   // 4. The daily chase of a date is the one the desktop makes (the same table as its unit test).
