@@ -61,6 +61,12 @@ void End(int exitCode) {
     EM_ASM({ Module.runchaseEnded($0); }, exitCode);
 }
 
+// The share of the canvas's density the page has the field drawn at (the texts keep all of it):
+// lowered while frames come late.
+void FollowPageDensity(engine::SdlRenderer& window) {
+    window.SetFieldScale(float(EM_ASM_DOUBLE({ return Module.runchaseFieldScale || 1; })));
+}
+
 // A replay: the recorded frames, each with its own step, at the page's pace; the page's own touches
 // play no part.
 void ReplayFrame() {
@@ -69,6 +75,7 @@ void ReplayFrame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     engine::Input ignored;
+    FollowPageDensity(*static_cast<engine::SdlRenderer*>(game.renderer()));
     if (!game.renderer()->PumpEvents(ignored)) return End(0);
     for (int i = 1; i <= web->gameFramesPerFrame && !game.QuitRequested(); ++i) {
         const std::optional<double> step = replays->NextStep();
@@ -87,10 +94,11 @@ void ReplayFrame() {
 void Frame() {
     engine::Game& game = *web->game;
     if (ReplayRecorder::GetInstance()->PlayingBack()) return ReplayFrame();
-    engine::Renderer* window = game.renderer();
+    auto* window = static_cast<engine::SdlRenderer*>(game.renderer());
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     if (web->frameStats) web->frameStats->FrameStart(game);
+    FollowPageDensity(*window);
     // Presses are placed after the last frame's game time by their own event stamps.
     game.input().SetWallClock(double(web->lastTicks), game.clock().frameTime);
     web->lastTicks = SDL_GetTicks();
@@ -109,9 +117,8 @@ void Frame() {
     if (web->frameStats) web->frameStats->FrameDone(game);
     const double workMs = double(SDL_GetPerformanceCounter() - start) / freq * 1000.0;
     // Whether this frame reached the screen (a still one is not presented).
-    const auto* drawn = static_cast<engine::SdlRenderer*>(window);
-    const uint64_t still = drawn->StillFrames();
-    EM_ASM({ Module.runchaseFrameDone($0, $1, $2); }, workMs, still != web->stillFrames ? 0 : 1, drawn->DrawnShare());
+    const uint64_t still = window->StillFrames();
+    EM_ASM({ Module.runchaseFrameDone($0, $1, $2); }, workMs, still != web->stillFrames ? 0 : 1, window->DrawnShare());
     web->stillFrames = still;
     StoreSavesAfterFlush();
     const bool timeUp = web->cl.seconds && game.clock().frameTime + 1e-9 >= *web->cl.seconds;

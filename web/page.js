@@ -19,7 +19,8 @@
   // chases (daily-digest, a count of dates from that date).
   const inMatch = params.get('scene') === 'Game';
   const MATCH_VALUES = new Set(['daily', 'daily-digest']);
-  const PAGE_OWN = new Set(['speed']);  // game frames per browser frame, for tests and demos
+  // speed: game frames per browser frame; field-density: the field's density held (tests and demos).
+  const PAGE_OWN = new Set(['speed', 'field-density']);
   const switchOn = (value) => value === '' || value === '1' || value === 'true';
   const autoplay = params.has('autoplay') && switchOn(params.get('autoplay'));
   const SAVES = autoplay ? '/bot-save' : '/save';  // IndexedDB for a player, memory for the bot
@@ -175,10 +176,14 @@
     message.textContent = text;
   }
 
-  // The canvas's density: the screen's own, at most twice the page's, lowered toward 1 while frames
-  // come late and raised again once they keep up (the game sees it as the device pixel ratio, and
-  // draws its pictures and texts for the canvas's pixels). Without WebGL the game draws with SDL's
-  // software renderer, whose pixels are the page's: the density is 1.
+  // The canvas's density: the screen's own, at most twice the page's (the game sees it as the device
+  // pixel ratio, and draws its texts and pictures for the canvas's pixels). While frames come late
+  // the field (the ground and the players, below the first text) is drawn at a lower density,
+  // stepped toward 1 and stretched over the canvas, the texts and the HUD staying at the canvas's
+  // density, sharp; should frames still come late with the field at 1, the canvas itself is lowered
+  // toward 1 (the slowest phones: all of it blurred). Once frames keep up it goes back the same way.
+  // Without WebGL the game draws with SDL's software renderer, whose pixels are the page's: the
+  // density is 1.
   const DENSITY_CAP = 2, DENSITY_STEP = 0.5;
   const screenDensity = window.devicePixelRatio || 1;
   // The game's WebGL context is made here, before the game asks for one (it then gets this one):
@@ -190,20 +195,36 @@
     } catch (e) { return false; }
   })();
   const densityMax = webgl ? Math.min(DENSITY_CAP, screenDensity) : 1;
-  let density = densityMax;
-  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => density });
+  // The steps from the sharpest to the cheapest: the field lowered first, then the canvas.
+  const steps = [];
+  for (let d = densityMax; d > 1; d -= DENSITY_STEP) steps.push({ canvas: densityMax, field: d });
+  for (let c = densityMax; c > 1; c -= DENSITY_STEP) steps.push({ canvas: c, field: 1 });
+  steps.push({ canvas: 1, field: 1 });
+  // field-density=N holds the field's density at N (1 to the canvas's), the canvas at its own.
+  const held = parseFloat(params.get('field-density'));
+  if (Number.isFinite(held)) steps.splice(0, steps.length, { canvas: densityMax, field: Math.min(densityMax, Math.max(1, held)) });
+  let step = 0;
+  let canvasDensity = steps[step].canvas, density = steps[step].field;
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => canvasDensity });
+  stats.canvasDensity = canvasDensity;
   stats.density = density;
-  stats.densityChanges = [];  // {atMs, density}
+  stats.densityChanges = [];  // {atMs, density (the field's), canvas}
   const adapt = { since: 0, intervals: [], good: 0, lateAt: Infinity, lateMs: -Infinity };
-  function setDensity(d, now) {
-    density = d;
-    stats.density = d;
-    stats.densityChanges.push({ atMs: Math.round(now), density: d });
-    window.dispatchEvent(new Event('resize'));  // the game takes the new size as a resized window
+  function setStep(next, now) {
+    step = next;
+    const resized = steps[step].canvas !== canvasDensity;
+    canvasDensity = steps[step].canvas;
+    density = steps[step].field;
+    stats.canvasDensity = canvasDensity;
+    stats.density = density;
+    stats.densityChanges.push({ atMs: Math.round(now), density: density, canvas: canvasDensity });
+    Module.runchaseFieldScale = density / canvasDensity;  // the game reads it each frame
+    if (resized) window.dispatchEvent(new Event('resize'));  // the game takes it as a resized window
   }
   // Judged every two seconds of frames: late when the median interval misses a 60 Hz frame by a
-  // fifth; a density found late is tried again only after half a minute of frames that keep up.
+  // fifth; a step found late is tried again only after half a minute of frames that keep up.
   function adaptDensity(now, interval) {
+    if (Number.isFinite(held)) return;
     if (interval > 0 && interval < 1000) adapt.intervals.push(interval);
     if (now - adapt.since < 2000) return;
     const v = adapt.intervals.sort((a, b) => a - b);
@@ -211,18 +232,17 @@
     adapt.since = now;
     if (v.length < 30) return;
     const median = v[v.length >> 1], p90 = v[Math.floor(v.length * 0.9)];
-    if (median > 20 && density > 1) {
-      adapt.lateAt = density;
+    if (median > 20 && step < steps.length - 1) {
+      adapt.lateAt = step;
       adapt.lateMs = now;
       adapt.good = 0;
-      setDensity(Math.max(1, density - DENSITY_STEP), now);
+      setStep(step + 1, now);
     } else if (p90 <= 18) {
       adapt.good++;
-      const next = Math.min(densityMax, density + DENSITY_STEP);
-      const triedLate = next >= adapt.lateAt && now - adapt.lateMs < 30000;
-      if (next > density && adapt.good >= 3 && !triedLate) {
+      const triedLate = step - 1 <= adapt.lateAt && now - adapt.lateMs < 30000;
+      if (step > 0 && adapt.good >= 3 && !triedLate) {
         adapt.good = 0;
-        setDensity(next, now);
+        setStep(step - 1, now);
       }
     } else {
       adapt.good = 0;
@@ -243,6 +263,7 @@
     arguments: flagsFromParams(),
     canvas: canvas,
     runchaseSpeed: Math.max(1, parseInt(params.get('speed') || '1', 10) || 1),
+    runchaseFieldScale: density / canvasDensity,
     runchaseStats: stats,
     print: (line) => {
       console.log(line);

@@ -20,6 +20,7 @@ struct DrawCommand {
     SDL_Vertex vert[4];
     uint64_t serial = 0;  // what the texture holds (0: known by its address only)
     SDL_Rect box{};       // the pixels it can touch
+    bool text = false;    // a label (drawn at the output's density: RenderTarget::SetFieldScale)
 };
 
 }  // namespace engine

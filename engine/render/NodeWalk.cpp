@@ -35,6 +35,7 @@ void NodeWalk::Gather(World& world, const Canvas& canvas, std::vector<DrawComman
     ++framesDrawn_;
     const auto gather = [&] {
         commands.clear();
+        pastText_ = false;
         gathering_ = true;
         DrawNode(world.SceneRoot());
         DrawNode(world.PersistentRoot());
@@ -65,8 +66,10 @@ void NodeWalk::Prepare(World& world) {
     pictures_->NextFrame(world.game().clock().frameTime);
     preparing_ = true;
     pictures_->StartLoad();
+    pastText_ = false;
     DrawNode(world.SceneRoot());
     DrawNode(world.PersistentRoot());
+    pastText_ = false;
     // The first frame of every flip-book not playing yet (a figure's other animations) is made in
     // the background, so that starting one later does not wait for it.
     ahead_ = true;
@@ -203,9 +206,10 @@ void NodeWalk::DrawImagePictures(const Image& image, const Placement& at, Vec2 s
 void NodeWalk::DrawPicture(const Picture& picture, const PictureTextures::Tint* masked, const Placement& at, Vec2 size,
                            float fill, const Color& tint, float alpha) {
     if (picture.size.x <= 0 || picture.size.y <= 0) return;
-    // Pixels per picture unit along each side, as shown.
+    // Pixels per picture unit along each side, as shown (on the output's pixels once past a text).
     const float density =
-        std::max(Len(at.ex) * std::fabs(size.x) / picture.size.x, Len(at.ey) * std::fabs(size.y) / picture.size.y);
+        std::max(Len(at.ex) * std::fabs(size.x) / picture.size.x, Len(at.ey) * std::fabs(size.y) / picture.size.y) *
+        (pastText_ ? TextDensity() : 1);
     float x0 = -picture.pivot.x * size.x, x1 = x0 + size.x * fill;
     const float y0 = -picture.pivot.y * size.y;
     float u0 = 0, u1 = fill;
@@ -410,7 +414,8 @@ void NodeWalk::DrawText(const Text& text, const Placement& at) {
     if (text.text.empty() || text.fontSize <= 0) return;
     const float alpha = Clamp(text.color.a, 0, 1);
     if (alpha <= 0) return;
-    const float density = std::max(Len(at.ex), Len(at.ey));  // pixels per local unit
+    // Pixels per local unit: of the output, also when the field is drawn at a lower density.
+    const float density = std::max(Len(at.ex), Len(at.ey)) * TextDensity();
     int px = std::min(int(std::lround(text.fontSize * density)), RenderTuning::kMaxTextPixelSize);
     if (px < 1) return;
     // A label that grows or shrinks (a pulse) is drawn resized while it does, from the size it was
@@ -451,7 +456,11 @@ void NodeWalk::DrawText(const Text& text, const Placement& at) {
     const float x0 = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? -w : -w / 2;
     const size_t before = commands_->size();
     DrawQuad(e.texture, at, x0, -h / 2, x0 + w, h / 2, 0, 1, SDL_Color{255, 255, 255, Byte(alpha)});
-    if (commands_->size() > before) commands_->back().serial = e.serial;
+    if (commands_->size() > before) {
+        commands_->back().serial = e.serial;
+        commands_->back().text = true;
+        pastText_ = true;
+    }
 }
 
 }  // namespace engine

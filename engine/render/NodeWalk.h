@@ -33,6 +33,9 @@ public:
         SDL_Rect clip{0, 0, 1 << 20, 1 << 20};
         float ppu = 1;
         Vec2 centre;
+        // Output pixels per pixel of the frame's layout: texts, and what is drawn after the first
+        // of them, are made for the output's pixels (above 1 only while the field is drawn smaller).
+        float outputDensity = 1;
         Vec2 ToPixel(Vec2 canvas) const { return {centre.x + canvas.x * ppu, centre.y - canvas.y * ppu}; }
     };
 
@@ -97,6 +100,9 @@ private:
     PictureTextures* pictures_;
     TextTextures* texts_;
     Canvas canvas_;
+    // The walk has queued a text: the pictures after it are made for the output's pixels too.
+    bool pastText_ = false;
+    float TextDensity() const { return canvas_.outputDensity; }
     std::vector<DrawCommand>* commands_ = nullptr;
     // What the walk is for: a scene's load (Prepare), a frame (gathering its copies), and within
     // either the pictures shown next (asked for, not drawn).

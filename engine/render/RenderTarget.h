@@ -58,6 +58,14 @@ public:
     int Height() const { return height_; }
     // The output's size in pixels, read again (a window that was resized).
     virtual void RefreshSize() {}
+    // Dynamic resolution (a window drawn through a GPU renderer only, see GpuWindow): frames are laid
+    // out at `scale` (0.25 to 1) of the output's density, Width and Height being the field's; 1: at
+    // the output's own.
+    virtual void SetFieldScale(float) {}
+    virtual float FieldScale() const { return 1; }
+    // The output's pixels per pixel of the frame's layout (above 1 only while the field is scaled):
+    // texts, and what is drawn after the first of them, are made for the output's pixels.
+    virtual float OutputDensity() const { return 1; }
 
     // Before the frame's copies are gathered.
     virtual void BeginFrame() {}

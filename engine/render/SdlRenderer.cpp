@@ -133,9 +133,13 @@ void SdlRenderer::Render(World& world) {
     PlaceCanvas();
     const size_t outputPixels = size_t(Width()) * size_t(Height());
     pictures_->SetOutputPixels(outputPixels);
-    texts_->SetOutputPixels(outputPixels);
+    // Texts are made for the output's own pixels.
+    const float textDensity = target_->OutputDensity();
+    texts_->SetOutputPixels(size_t(double(outputPixels) * textDensity * textDensity));
     const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
-    walk_->Gather(world, NodeWalk::Canvas{clip, ppu_, CanvasToPixel({0, 0})}, commands_);
+    NodeWalk::Canvas canvas{clip, ppu_, CanvasToPixel({0, 0})};
+    canvas.outputDensity = textDensity;
+    walk_->Gather(world, canvas, commands_);
     RenderTarget::Frame frame{commands_, *pictures_, clip, clearColor, walk_->Now()};
     RenderTarget::FindCovered(frame);
     target_->DrawFrame(frame);

@@ -56,6 +56,13 @@ public:
     // The share of the canvas the last frame drew again (0 when it changed nothing).
     double DrawnShare() const { return target_->DrawnShare(); }
 
+    // Dynamic resolution for a window drawn through a GPU renderer (the browser's WebGL): frames are
+    // laid out and their pictures made at `scale` (0.25 to 1) of the window's density, the field
+    // drawn at that density and stretched over the window, the texts and all drawn after them at the
+    // window's (see GpuWindow). Other targets stay at 1.
+    void SetFieldScale(float scale) { target_->SetFieldScale(scale); }
+    float FieldScale() const { return target_->FieldScale(); }
+
     // The game window (nullptr offscreen), for tests that read what it shows.
     SDL_Window* Window() const { return target_->Window(); }
     // Cache sizes, for tests and diagnostics.

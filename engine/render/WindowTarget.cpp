@@ -164,6 +164,7 @@ SDL_Surface* WindowTarget::ReadBackThroughTexture(const std::function<void()>& d
 GpuWindow::GpuWindow(SDL_Window* window, SDL_Renderer* renderer) : WindowTarget(window, renderer) {
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    RefreshSize();
 }
 
 void GpuWindow::DrawFrame(Frame& frame) {
@@ -185,6 +186,7 @@ void GpuWindow::DrawFrame(Frame& frame) {
         }
     }
     still_ = false;
+    if (pass_ == Pass::Shown && DrawFieldScaled(frame, incremental)) return;
     Clear(frame, dirty_.Areas(), incremental);
     DrawThroughRenderer(frame, frame.first, frame.commands.size(), dirty_.Areas(), incremental);
 }

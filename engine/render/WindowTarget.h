@@ -49,16 +49,40 @@ private:
 // A window drawn through SDL_Renderer, which presents it (with vsync where the renderer has it). In
 // the browser the canvas keeps its last frame, so only where a frame changed is drawn; elsewhere a
 // frame is drawn whole. A frame that changes nothing is neither drawn nor presented.
+//
+// Dynamic resolution with the labels at the window's own density (SetFieldScale, ScaledField.cpp):
+// a frame is laid out and its pictures made at a fraction of the window's density (Width and Height
+// are the field's), the field (every copy of the frame before its first text: the ground, the
+// players, the ball) is drawn into a texture of that size and stretched over the window, and the
+// texts and everything drawn after them (the HUD, buttons, boxes over the match), their pictures
+// made for the window's pixels, go over it at the window's density. A screenshot is drawn whole at
+// the field's size.
 class GpuWindow : public WindowTarget {
 public:
     GpuWindow(SDL_Window* window, SDL_Renderer* renderer);
+    ~GpuWindow() override;
+    void RefreshSize() override;
     void DrawFrame(Frame& frame) override;
     void Present() override;
     SDL_Surface* ReadBack(const std::function<void()>& drawAgain) override { return ReadBackThroughTexture(drawAgain); }
     uint64_t StillFrames() const override { return stillFrames_; }
     bool WaitedForRefresh() const override { return waited_; }
+    void SetFieldScale(float scale) override;
+    float FieldScale() const override { return fieldScale_; }
+    float OutputDensity() const override {
+        return width_ > 0 && outputWidth_ > width_ ? float(outputWidth_) / float(width_) : 1;
+    }
 
 private:
+    // Draws the frame with its field scaled; false when it is drawn as usual (the scale is 1, no
+    // texture for the field).
+    bool DrawFieldScaled(Frame& frame, bool incremental);
+    float fieldScale_ = 1;
+    SDL_Texture* field_ = nullptr;  // the field at fieldScale_, over the whole window
+    bool fieldKept_ = false;        // field_ holds the last frame's field
+    std::vector<SDL_Rect> fieldAreas_, shownAreas_;
+    int outputWidth_ = 0, outputHeight_ = 0;  // the window's pixels (width_, height_: the frame's layout)
+
     DirtyAreas dirty_;
     bool vsync_ = false;   // the renderer's present waits for the display's refresh
     bool waited_ = false;  // the last frame's present did

@@ -5,8 +5,9 @@
 // save, checks the game's events in the console, takes screenshots that must not be blank, reloads
 // and checks that the save of the match played by touches came back from IndexedDB, plays a ball
 // with the server gone (the service worker's copy), and measures the frame interval at a phone's
-// density, at 1920x1080 and under CPU throttling, and checks that a few dates' daily chases, and the
-// digest of 20,000 dates' chases, are the desktop's. Prints the page's figures.
+// density, at 1920x1080 and under CPU throttling, checks that labels keep their sharp edges with the
+// field drawn at a lower density, and that a few dates' daily chases, and the digest of 20,000 dates'
+// chases, are the desktop's. Prints the page's figures.
 //
 //   node tests/web/browser-test.mjs [build/web] [folder for screenshots]
 // CHROMIUM sets the browser (default: chromium on PATH).
@@ -88,6 +89,28 @@ function screenshotSpread(file) {
   const total = png.data.length / (4 * 7);
   const top = Math.max(...counts.values());
   return { colours: counts.size, topShare: top / total };
+}
+// How sharp the edges in a rectangle of a screenshot (device pixels) are: the mean of the steepest
+// tenth of the steps between neighbouring pixels' lightness, over the rectangle's range of lightness.
+// A label stretched from fewer pixels has the same range but gentler steps.
+function edgeContrast(file, { x, y, w, h }) {
+  const png = PNG.sync.read(fs.readFileSync(file));
+  const light = (px, py) => {
+    const i = 4 * (py * png.width + px);
+    return 0.299 * png.data[i] + 0.587 * png.data[i + 1] + 0.114 * png.data[i + 2];
+  };
+  const steps = [];
+  let lo = 255, hi = 0;
+  for (let py = y; py < y + h; py++)
+    for (let px = x; px < x + w; px++) {
+      const v = light(px, py);
+      lo = Math.min(lo, v);
+      hi = Math.max(hi, v);
+      steps.push(Math.max(Math.abs(light(px + 1, py) - v), Math.abs(light(px, py + 1) - v)));
+    }
+  steps.sort((a, b) => b - a);
+  const top = steps.slice(0, Math.max(1, Math.floor(steps.length / 10)));
+  return top.reduce((a, b) => a + b, 0) / top.length / Math.max(1, hi - lo);
 }
 async function screenshot(page, name) {
   const file = path.join(shots, name + '.png');
@@ -561,6 +584,36 @@ try {
     check(figures.homeIdle3x.drawnPercent <= 25, `the home screen draws only what moves ` +
       `(${figures.homeIdle3x.drawnPercent}% of the canvas per frame, work ${figures.homeIdle3x.workMedianMs} ms)`);
   }
+  // The field's density lowered (held at 1 on the 2x canvas) leaves the texts as sharp as at 2x: the
+  // start card's TAP TO START and the HUD's "overs" have the edges they have with the field at 2x,
+  // while the field (the bowler's end, behind the card) is softer.
+  {
+    const rects = { tap: [148, 385, 244, 37], overs: [235, 925, 70, 17], field: [185, 7, 92, 96] };
+    const contrast = {};
+    for (const [name, query] of [['2x', ''], ['1x', '&field-density=1']]) {
+      log = listen(page);
+      await page.goto(base + '?seed=7&scene=Game' + query);
+      if (!(await drawn(page))) continue;
+      await sleep(2500);
+      const file = await screenshot(page, 'web-field-density-' + name);
+      contrast[name] = { density: (await stats(page)).density };
+      for (const [part, [x, y, w, h]] of Object.entries(rects)) {
+        const a = await canvasToPage(page, x, y), b = await canvasToPage(page, x + w, y + h);
+        contrast[name][part] = +edgeContrast(file, { x: Math.round(a.x * PHONE.deviceScaleFactor),
+          y: Math.round(a.y * PHONE.deviceScaleFactor), w: Math.round((b.x - a.x) * PHONE.deviceScaleFactor),
+          h: Math.round((b.y - a.y) * PHONE.deviceScaleFactor) }).toFixed(3);
+      }
+    }
+    figures.textSharpness = contrast;
+    const [full, low] = [contrast['2x'], contrast['1x']];
+    if (full && low) {
+      check(low.density === 1 && low.field < 0.9 * full.field, `field-density=1 draws the field at density 1 ` +
+        `(its edge contrast ${low.field} against ${full.field} at 2x)`);
+      check(low.tap >= 0.9 * full.tap && low.overs >= 0.9 * full.overs, `with the field at density 1 the texts stay ` +
+        `sharp: edge contrast of TAP TO START ${low.tap} (${full.tap} at 2x), of the HUD's overs ${low.overs} (${full.overs})`);
+    }
+  }
+
   // A bot match at 390x844x3, at 1920x1080, and at 390x844x3 with the CPU four times slower (a
   // mid-range phone): the density first settles.
   const botFigures = async (viewport, throttle) => {
@@ -584,7 +637,7 @@ try {
     const f = figures.botMatch3x;
     goal(f.intervalMedianMs <= 17 && f.intervalP95Ms <= 25 && f.over33Percent <= 1,
       `a bot match at 390x844x3 keeps up: interval median ${f.intervalMedianMs} ms (<= 17), p95 ${f.intervalP95Ms} ms ` +
-      `(<= 25), ${f.over33Percent}% over 33 ms (<= 1); work ${f.workMedianMs} ms; density ${f.density}, canvas ${f.canvas}`);
+      `(<= 25), ${f.over33Percent}% over 33 ms (<= 1); work ${f.workMedianMs} ms; field density ${f.density}, canvas ${f.canvas}`);
   }
   figures.botMatch1080p = await botFigures({ width: 1920, height: 1080, deviceScaleFactor: 1 }, 1);
   if (figures.botMatch1080p) {
@@ -596,9 +649,10 @@ try {
   if (figures.botMatch3xThrottled4) {
     const f = figures.botMatch3xThrottled4;
     goal(f.intervalMedianMs <= 33, `under 4x CPU throttling at 390x844x3 the interval median is ${f.intervalMedianMs} ms ` +
-      `(<= 33; p95 ${f.intervalP95Ms} ms, work ${f.workMedianMs} ms, density ${f.density})`);
+      `(<= 33; p95 ${f.intervalP95Ms} ms, ${f.over33Percent}% over 33 ms, work ${f.workMedianMs} ms, field density ${f.density}, ` +
+      `canvas ${f.canvas})`);
     const lowered = f.densityChanges.some((c) => c.density < 2);
-    goal(lowered, 'late frames lower the density (' + f.densityChanges.map((c) => c.density).join(' -> ') + ')');
+    goal(lowered, 'late frames lower the field\'s density (field/canvas: ' + f.densityChanges.map((c) => `${c.density}/${c.canvas}`).join(' -> ') + ')');
   }
 
   // 4. The daily chase of a date is the one the desktop makes (the same table as its unit test).
