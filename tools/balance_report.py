@@ -138,14 +138,6 @@ def share(counter, keys):
     return sum(counter[k] for k in keys) / n if n else 0.0
 
 
-def line(counter):
-    n = sum(counter.values())
-    if not n:
-        return "-"
-    return (f"n={n} six {share(counter, ['6']):.0%} four {share(counter, ['4']):.0%} "
-            f"runs {share(counter, ['1', '2', '3']):.0%} caught {share(counter, ['CAUGHT']):.0%}")
-
-
 # ---- single event logs -------------------------------------------------------------------------
 
 def report_file(t):
@@ -159,24 +151,24 @@ def report_file(t):
     print("  by timing class:")
     for k in TIMING_ORDER:
         if k in t.by_timing:
-            print(f"    {k:10s} {line(t.by_timing[k])}")
+            print(f"    {k:10s} {contact_line(t.by_timing[k])}")
     print("  by shot type and timing class:")
     for key in sorted(t.by_type, key=lambda k: (str(k[0]), TIMING_ORDER.index(k[1]) if k[1] in TIMING_ORDER else 9)):
-        print(f"    {str(key[0]):9s} {key[1]:10s} {line(t.by_type[key])}")
+        print(f"    {str(key[0]):9s} {key[1]:10s} {contact_line(t.by_type[key])}")
     print("  full-power PERFECT by shot (direction):")
     for anim in sorted(t.by_shot):
-        print(f"    {anim:24s} {line(t.by_shot[anim])}")
+        print(f"    {anim:24s} {contact_line(t.by_shot[anim])}")
 
 
 def compare_files(a, b):
     rows = [("won", f"{a.wins}/{a.matches}", f"{b.wins}/{b.matches}")]
     for k in TIMING_ORDER:
-        rows.append((f"all {k}", line(a.by_timing[k]), line(b.by_timing[k])))
+        rows.append((f"all {k}", contact_line(a.by_timing[k]), contact_line(b.by_timing[k])))
     for st in ["LOFTED", "GROUNDED", "DEFENSIVE"]:
         for k in TIMING_ORDER:
-            rows.append((f"{st} {k}", line(a.by_type[(st, k)]), line(b.by_type[(st, k)])))
+            rows.append((f"{st} {k}", contact_line(a.by_type[(st, k)]), contact_line(b.by_type[(st, k)])))
     for anim in sorted(set(a.by_shot) | set(b.by_shot)):
-        rows.append((f"full-power PERFECT {anim}", line(a.by_shot[anim]), line(b.by_shot[anim])))
+        rows.append((f"full-power PERFECT {anim}", contact_line(a.by_shot[anim]), contact_line(b.by_shot[anim])))
     print(f"| | {a.path} | {b.path} |")
     print("|---|---|---|")
     for r in rows:
